@@ -1,0 +1,2 @@
+// Keeps every library non-empty while a subsystem has no sources yet.
+namespace qv { }

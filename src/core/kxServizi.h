@@ -1,0 +1,51 @@
+#pragma once
+// Small seams between the logic and the outside world: the clock, the event pump and the
+// wait window. The program installs the real ones; tests install their own, so no test waits
+// for real time or needs a window.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace qv {
+
+// "Today" and the passing of time.
+class Orologio {
+public:
+    virtual ~Orologio() = default;
+    virtual QDateTime Adesso() const;
+    // Waits nMillisecondi (the real clock sleeps; a test clock only moves its time on).
+    virtual void Attendi(int nMillisecondi);
+    QDate Oggi() const { return Adesso().date(); }
+};
+
+// "Let pending events through".
+class PompaEventi {
+public:
+    virtual ~PompaEventi() = default;
+    virtual void LasciaPassareEventi();
+};
+
+// The wait window shown during long operations.
+class FinestraAttesa {
+public:
+    virtual ~FinestraAttesa() = default;
+    // Writes the message (and, with lProgress, makes room for the progress line).
+    virtual void Msg(const QString& cMessaggio, bool lProgress = false, int nSize = 2);
+    virtual void Mostra() {}
+    virtual void Chiudi() {}
+};
+
+// The current implementations. Passing nullptr restores the default one.
+Orologio& OrologioCorrente();
+void ImpostaOrologio(Orologio* p);
+PompaEventi& PompaCorrente();
+void ImpostaPompa(PompaEventi* p);
+FinestraAttesa& AttesaCorrente();
+void ImpostaAttesa(FinestraAttesa* p);
+
+// Shorthands used everywhere.
+inline QDate Oggi() { return OrologioCorrente().Oggi(); }
+inline void LasciaPassareEventi() { PompaCorrente().LasciaPassareEventi(); }
+
+} // namespace qv

@@ -1,0 +1,52 @@
+#include "supporto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace qvtest {
+
+RisposteMessaggi::RisposteMessaggi(QList<int> risposte) : m_risposte(std::move(risposte))
+{
+    qv::ImpostaGestoreMessaggi([this](const QString& m, int s, const QString& t, int) {
+        m_mostrati.append({m, s, t});
+        if (!m_risposte.isEmpty())
+            return m_risposte.takeFirst();
+        return qv::PulsantePredefinito(s);
+    });
+}
+
+RisposteMessaggi::~RisposteMessaggi() { qv::ImpostaGestoreMessaggi({}); }
+
+QStringList RisposteMessaggi::Testi() const
+{
+    QStringList l;
+    for (const auto& m : m_mostrati)
+        l << m.cMessaggio;
+    return l;
+}
+
+OrologioProva::OrologioProva(QDateTime adesso) : m_adesso(std::move(adesso)) { qv::ImpostaOrologio(this); }
+OrologioProva::~OrologioProva() { qv::ImpostaOrologio(nullptr); }
+
+PompaProva::PompaProva() { qv::ImpostaPompa(this); }
+PompaProva::~PompaProva() { qv::ImpostaPompa(nullptr); }
+
+AttesaProva::AttesaProva() { qv::ImpostaAttesa(this); }
+AttesaProva::~AttesaProva() { qv::ImpostaAttesa(nullptr); }
+
+CartellaProva::CartellaProva() = default;
+
+QString CartellaProva::Percorso() const { return m_dir.path() + QLatin1Char('/'); }
+
+QString CartellaProva::Scrivi(const QString& cNome, const QByteArray& contenuto) const
+{
+    const QString p = File(cNome);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(contenuto);
+    return p;
+}
+
+} // namespace qvtest

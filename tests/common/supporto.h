@@ -1,0 +1,92 @@
+#pragma once
+// Shared test doubles: scripted answers to messages, a clock that does not wait, an event
+// pump that counts, a wait window that records, and a temporary folder.
+
+#include "kxMessaggio.h"
+#include "kxServizi.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace qvtest {
+
+struct MessaggioMostrato {
+    QString cMessaggio;
+    int nStile = 0;
+    QString cTitolo;
+};
+
+// Answers messages from a script while it lives. A message past the end of the script is
+// answered with the default button of its set. Every message shown is recorded.
+class RisposteMessaggi {
+public:
+    explicit RisposteMessaggi(QList<int> risposte = {});
+    ~RisposteMessaggi();
+    void Aggiungi(int nRisposta) { m_risposte.append(nRisposta); }
+    const QList<MessaggioMostrato>& Mostrati() const { return m_mostrati; }
+    QStringList Testi() const;
+    int Quanti() const { return m_mostrati.size(); }
+
+private:
+    QList<int> m_risposte;
+    QList<MessaggioMostrato> m_mostrati;
+};
+
+// A clock whose time moves only when told to, or by Attendi.
+class OrologioProva : public qv::Orologio {
+public:
+    explicit OrologioProva(QDateTime adesso = QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
+    ~OrologioProva() override;
+    QDateTime Adesso() const override { return m_adesso; }
+    void Attendi(int nMillisecondi) override { m_adesso = m_adesso.addMSecs(nMillisecondi); ++m_attese; }
+    void Imposta(const QDateTime& d) { m_adesso = d; }
+    int Attese() const { return m_attese; }
+
+private:
+    QDateTime m_adesso;
+    int m_attese = 0;
+};
+
+class PompaProva : public qv::PompaEventi {
+public:
+    PompaProva();
+    ~PompaProva() override;
+    void LasciaPassareEventi() override { ++m_volte; }
+    int Volte() const { return m_volte; }
+
+private:
+    int m_volte = 0;
+};
+
+class AttesaProva : public qv::FinestraAttesa {
+public:
+    AttesaProva();
+    ~AttesaProva() override;
+    void Msg(const QString& cMessaggio, bool, int) override { m_messaggi.append(cMessaggio); }
+    void Mostra() override { m_visibile = true; }
+    void Chiudi() override { m_visibile = false; }
+    const QStringList& Messaggi() const { return m_messaggi; }
+    bool Visibile() const { return m_visibile; }
+
+private:
+    QStringList m_messaggi;
+    bool m_visibile = false;
+};
+
+// A temporary folder, removed at the end of the test. Percorso() ends in "/".
+class CartellaProva {
+public:
+    CartellaProva();
+    QString Percorso() const;
+    QString File(const QString& cNome) const { return Percorso() + cNome; }
+    // Writes a file (folders created as needed) and returns its full path.
+    QString Scrivi(const QString& cNome, const QByteArray& contenuto) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace qvtest
