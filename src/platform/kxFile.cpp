@@ -1,0 +1,46 @@
+#include "kxFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qv {
+
+QString RisolviPercorso(const QString& cPercorso)
+{
+    if (cPercorso.isEmpty() || QFileInfo::exists(cPercorso))
+        return cPercorso;
+    QString p = QDir::fromNativeSeparators(cPercorso);
+    const bool assoluto = p.startsWith(u'/');
+    const QStringList parti = p.split(u'/', Qt::SkipEmptyParts);
+    QString corrente = assoluto ? QStringLiteral("/") : QString();
+    bool trovato = true;
+    for (int i = 0; i < parti.size(); ++i) {
+        const QString& parte = parti[i];
+        QString scelto = parte;
+        if (trovato && parte != u"." && parte != u"..") {
+            const QString base = corrente.isEmpty() ? QStringLiteral(".") : corrente;
+            if (!QFileInfo::exists(corrente + parte)) {
+                const QStringList voci = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+                scelto.clear();
+                for (const QString& v : voci) {
+                    if (v.compare(parte, Qt::CaseInsensitive) == 0) {
+                        scelto = v;
+                        break;
+                    }
+                }
+                if (scelto.isEmpty()) {
+                    scelto = parte;
+                    trovato = false;
+                }
+            }
+        }
+        corrente += scelto;
+        if (i + 1 < parti.size())
+            corrente += u'/';
+    }
+    if (p.endsWith(u'/') && !corrente.endsWith(u'/'))
+        corrente += u'/';
+    return corrente;
+}
+
+} // namespace qv

@@ -1,0 +1,14 @@
+#pragma once
+// File names of the data folder mix letter cases (DatiStudio.MDB, Tabelle.mdb); on Linux every
+// lookup goes through this resolver, which finds an existing entry whatever its case.
+
+#include <QString>
+
+namespace qv {
+
+// The existing path that matches cPercorso component by component without regard to case;
+// when a component does not exist the rest is kept as given (so the result can be used to
+// create the file). An exact match is always preferred.
+QString RisolviPercorso(const QString& cPercorso);
+
+} // namespace qv

@@ -1,0 +1,98 @@
+#include "kxFile.h"
+#include "kxGestioneStringhe.h"
+#include "kxTipiJet.h"
+#include "kxVersioni.h"
+#include "mDittaInLinea.h"
+#include "supporto.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <stdexcept>
+
+using namespace qv;
+
+TEST(ParametriGlobali, ChiaviSenzaMaiuscoleEAzzeramento)
+{
+    ImpostaParametro(QString());
+    ImpostaParametro("Metodo", 251);
+    ImpostaParametro("metodo", 252);
+    EXPECT_EQ(NumeroParametri(), 1);
+    EXPECT_EQ(LeggiParametro("METODO").toInt(), 252);
+    ImpostaParametro(QString());
+    EXPECT_EQ(NumeroParametri(), 0);
+    EXPECT_THROW(LeggiParametro("Metodo"), std::out_of_range);
+}
+
+TEST(DittaInLinea, NessunaDittaAllInizio)
+{
+    const DittaInLineaRecord r;
+    EXPECT_FALSE(r.InLinea());
+    EXPECT_EQ(r.cEsercizioCodice, " ");
+    EXPECT_EQ(r.cDittaDescrizione, "NESSUNA DITTA IN LINEA");
+}
+
+TEST(Bit, ByteInBitEBitInByte)
+{
+    EXPECT_EQ(ByteInBit(5), "00000101");
+    EXPECT_EQ(ByteInBit(0), "00000000");
+    EXPECT_EQ(ByteInBit(255), "11111111");
+    EXPECT_EQ(BitInByte("0101"), 5);
+    EXPECT_EQ(BitInByte("2"), 2);
+    EXPECT_EQ(BitInByte(""), 0);
+    EXPECT_EQ(BitInByte("1x1"), 5);
+    EXPECT_THROW(BitInByte("100000000"), std::overflow_error);
+    // The message window splits 292 % 256 = 36 into icon 2 and buttons 4.
+    const QString b = ByteInBit(36);
+    EXPECT_EQ(BitInByte(b.left(4)), 2);
+    EXPECT_EQ(BitInByte(b.right(4)), 4);
+}
+
+TEST(Percorso, CresceERestituisceIlPrecedente)
+{
+    for (int i = 0; i <= 14; ++i)
+        Percorso(i, QStringLiteral("/p%1/").arg(i));
+    EXPECT_EQ(Percorso(20), "");
+    for (int i = 15; i <= 20; ++i)
+        EXPECT_EQ(Percorso(i), "") << i;
+    EXPECT_EQ(Percorso(20, "/venti/"), "");
+    EXPECT_EQ(Percorso(20), "/venti/");
+    EXPECT_EQ(Percorso(7, "/nuovo/"), "/p7/");
+    EXPECT_EQ(Percorso(7), "/nuovo/");
+    EXPECT_EQ(Percorso(7, QString()), "/nuovo/");
+    EXPECT_EQ(Percorso(-1), "");
+    EXPECT_THROW(Percorso(-1, "x"), std::out_of_range);
+}
+
+TEST(Versioni, ConfrontabiliComeTesto)
+{
+    EXPECT_EQ(VersioneConfrontabile(QStringLiteral("1.0.90")), "000100000090");
+    EXPECT_EQ(VersioneConfrontabile(QStringLiteral("1.0.108")), "000100000108");
+    EXPECT_LT(VersioneConfrontabile(QStringLiteral("1.0.90")), VersioneConfrontabile(QStringLiteral("1.0.108")));
+    EXPECT_GT(VersioneConfrontabile(QStringLiteral("2.0.0")), VersioneConfrontabile(QStringLiteral("1.99.999")));
+    EXPECT_GT(VersioneConfrontabile(QStringLiteral("10.0.0")), VersioneConfrontabile(QStringLiteral("9.9.9")));
+    EXPECT_EQ(VersioneConfrontabile(QStringLiteral("1.2.3.4")), VersioneConfrontabile(QStringLiteral("1.2.3")));
+    QString vuota;
+    EXPECT_EQ(VersioneConfrontabile(vuota), VersioneConfrontabile(VersioneProgramma()));
+    EXPECT_EQ(vuota, VersioneProgramma());
+}
+
+TEST(TipiJet, DichiaratoAndataERitorno)
+{
+    const TipoDichiarato casi[] = {{TipoJet::Testo, 16, true}, {TipoJet::Memo, 0, false},
+                                   {TipoJet::Currency, 0, true}, {TipoJet::DataOra, 0, false},
+                                   {TipoJet::SiNo, 0, false}, {TipoJet::Long, 0, true}};
+    for (const auto& t : casi)
+        EXPECT_EQ(LeggiTipoDichiarato(ScriviTipoDichiarato(t)), t) << qPrintable(ScriviTipoDichiarato(t));
+    EXPECT_EQ(ScriviTipoDichiarato({TipoJet::Counter, 0, false}), "INTEGER");
+    EXPECT_FALSE(LeggiTipoDichiarato("BLOB").has_value());
+}
+
+TEST(File, RisolvePercorsiSenzaMaiuscole)
+{
+    qvtest::CartellaProva c;
+    c.Scrivi("ARCHIVI.KX/DatiStudio.MDB", "x");
+    EXPECT_EQ(RisolviPercorso(c.File("archivi.kx/datistudio.mdb")), c.File("ARCHIVI.KX/DatiStudio.MDB"));
+    EXPECT_EQ(RisolviPercorso(c.File("Archivi.kx/Nuovo.MDB")), c.File("ARCHIVI.KX/Nuovo.MDB"));
+    EXPECT_EQ(RisolviPercorso(c.File("ARCHIVI.KX/DatiStudio.MDB")), c.File("ARCHIVI.KX/DatiStudio.MDB"));
+}
