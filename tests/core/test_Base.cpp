@@ -1,6 +1,7 @@
 #include "kxFile.h"
 #include "kxGestioneStringhe.h"
 #include "kxTipiJet.h"
+#include "RegistroSistema.h"
 #include "kxVersioni.h"
 #include "mDittaInLinea.h"
 #include "supporto.h"
@@ -95,4 +96,20 @@ TEST(File, RisolvePercorsiSenzaMaiuscole)
     EXPECT_EQ(RisolviPercorso(c.File("archivi.kx/datistudio.mdb")), c.File("ARCHIVI.KX/DatiStudio.MDB"));
     EXPECT_EQ(RisolviPercorso(c.File("Archivi.kx/Nuovo.MDB")), c.File("ARCHIVI.KX/Nuovo.MDB"));
     EXPECT_EQ(RisolviPercorso(c.File("ARCHIVI.KX/DatiStudio.MDB")), c.File("ARCHIVI.KX/DatiStudio.MDB"));
+}
+
+TEST(Registro, ValoriNelFileImpostazioni)
+{
+    qvtest::CartellaProva c;
+    qputenv("QUADRELVISTO_SETTINGS", c.File("prova.ini").toUtf8());
+    EXPECT_EQ(LeggiRegistro("ArchiviPath").toString(), "");
+    EXPECT_TRUE(ScriviRegistro("ArchiviPath", 1, "/dati/ARCHIVI.KX/Quadrelvisto/"));
+    EXPECT_EQ(LeggiRegistro("ArchiviPath").toString(), "/dati/ARCHIVI.KX/Quadrelvisto/");
+    ScriviRegistro("ArchiviPath", 1, "/altro/", 0, "Software\\Quorvel\\Ostrel");
+    EXPECT_EQ(LeggiRegistro("ArchiviPath", 1, 0, "Software\\Quorvel\\Ostrel").toString(), "/altro/");
+    EXPECT_EQ(LeggiRegistro("ArchiviPath").toString(), "/dati/ARCHIVI.KX/Quadrelvisto/");
+    RegistroSistema r;
+    r.cNome = "ChiusuraRegolare";
+    r.vPredefinito = "True";
+    EXPECT_EQ(r.Leggi().toString(), "True");
 }

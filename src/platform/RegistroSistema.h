@@ -1,0 +1,37 @@
+#pragma once
+// The settings store that stands in for the registry: an INI file, one section per key path.
+// The file is ~/.config/Quorvel/Quadrelvisto.ini, or the file named by QUADRELVISTO_SETTINGS.
+
+#include <QString>
+#include <QVariant>
+
+namespace qv {
+
+constexpr int HKEY_CURRENT_USER_QV = 0;   // the only root the program uses; 0 stands for it
+constexpr int HKEY_LOCAL_MACHINE_QV = 2;
+inline const QString CHIAVE_PROGRAMMA = QStringLiteral("Software\\Quorvel\\Quadrelvisto");
+
+// The settings file in use.
+QString FileImpostazioni();
+
+class RegistroSistema {
+public:
+    int hRadice = HKEY_CURRENT_USER_QV;
+    QString cChiave = CHIAVE_PROGRAMMA;
+    QString cNome;
+    int nTipo = 1;
+    QVariant vPredefinito;          // returned by Leggi for an absent value (empty text if unset)
+
+    QVariant Leggi() const;
+    void Scrivi(const QVariant& vValore) const;
+    bool Esiste() const;
+    void Elimina() const;
+};
+
+// Reads a value of the program's key (or of cChiave); absent values read as the empty text.
+QVariant LeggiRegistro(const QString& cNome, int nTipo = 1, int hRadice = 0, const QString& cChiave = QString());
+// Writes a value; always true.
+bool ScriviRegistro(const QString& cNome, int nTipo, const QVariant& vValore, int hRadice = 0,
+                    const QString& cChiave = QString());
+
+} // namespace qv
