@@ -1,0 +1,91 @@
+#include "kxGestioneStringheXML.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+struct Caso {
+    const char* cIngresso; // UTF-8
+    const char* cAtteso;
+};
+} // namespace
+
+TEST(TestoXml, CasiTipici)
+{
+    const Caso casi[] = {
+        {"", ""},
+        {"Rossi & Figli", "Rossi e Figli"},
+        {"l’anno", "l&apos;anno"},
+        {"l'anno", "l&apos;anno"},
+        {"“sì” \"no\"", "&quot;s&#236;&quot; &quot;no&quot;"},
+        {"città", "citt&#224;"},
+        {"€ 100", "&#8364; 100"},
+        {"ÿ", "&#255;"},
+        {"‘x", "&#8216;x"},
+        {"a\x7F" "b", "a&#127;b"},
+        {"😀!", "&#128512;!"},
+        // A closing tag keeps its slash; its markup is escaped.
+        {"testo </b> fine", "testo &lt;/b&gt; fine"},
+        {"<b>1 > 0</b>", "&lt;b&gt;1 &gt; 0&lt;/b&gt;"},
+        // The escaped closing tag survives the slash rule, then its ampersand becomes "e".
+        {"&lt;/p", "elt;/p"},
+        {"31/12/2015 C:\\dati", "31-12-2015 C:-dati"},
+        {"a\fb\vc\x01" "d\x1F" "e", "abcde"},
+        {"riga\tuno\r\nriga\ndue", "riga\tuno\r\nriga\ndue"},
+        // An input holding a placeholder comes out with what the placeholder stands for.
+        {"x###@####y", "x&lt;/y"},
+        {"x@@@#@@@@y", "xelt;/y"},
+    };
+    for (const Caso& c : casi) {
+        QString t = QString::fromUtf8(c.cIngresso);
+        const QString r = TestoXml(t);
+        EXPECT_EQ(r, QString::fromUtf8(c.cAtteso)) << c.cIngresso;
+        EXPECT_EQ(t, r) << "il testo del chiamante riceve il risultato: " << c.cIngresso;
+    }
+}
+
+TEST(TestoXml, SoloAsciiEAmpersandSoloNelleEntita)
+{
+    QString t = QString::fromUtf8("Società & C. “Ünïcødé” ’ € <x/> 𝄞 ") + QChar(0x0085) + QChar(u'\0');
+    const QString r = TestoXml(t);
+    for (const QChar c : r)
+        EXPECT_TRUE(c.unicode() >= 32 && c.unicode() <= 126) << int(c.unicode());
+    // Every ampersand opens an entity.
+    for (qsizetype i = r.indexOf(u'&'); i >= 0; i = r.indexOf(u'&', i + 1)) {
+        const QString resto = r.mid(i);
+        EXPECT_TRUE(resto.startsWith("&apos;") || resto.startsWith("&quot;") || resto.startsWith("&gt;")
+                    || resto.startsWith("&lt;") || resto.startsWith("&#"))
+            << resto.toStdString();
+    }
+    EXPECT_TRUE(r.contains("&#119070;")); // one reference for the surrogate pair
+    EXPECT_TRUE(r.contains("&#133;"));
+}
+
+TEST(TestoXml, SurrogatoIsolatoDiventaCarattereSostitutivo)
+{
+    QString t = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00);
+    EXPECT_EQ(TestoXml(t), "a&#65533;b&#65533;");
+    EXPECT_EQ(TestoXml(QString(QChar(0xFFFF))), "&#65533;");
+}
+
+TEST(PulisciTesto, BarreEControlli)
+{
+    const Caso casi[] = {
+        {"", ""},
+        {"31/12/2015", "31-12-2015"},
+        {"dal 01/01/2015 al 31\\12\\2015", "dal 01-01-2015 al 31-12-2015"},
+        {"</b> e &lt;/b> e a/b", "</b> e &lt;/b> e a-b"},
+        {"###@####", "</"},
+        {"@@@#@@@@", "&lt;/"},
+        {"a\tb\nc\rd\x0B\x0C\x1B" "e", "a\tb\nc\rde"},
+        // Nothing else is touched here.
+        {"Rossi & Figli ’città’ <b>", "Rossi & Figli ’città’ <b>"},
+    };
+    for (const Caso& c : casi) {
+        QString t = QString::fromUtf8(c.cIngresso);
+        const QString r = PulisciTesto(t);
+        EXPECT_EQ(r, QString::fromUtf8(c.cAtteso)) << c.cIngresso;
+        EXPECT_EQ(t, r) << c.cIngresso;
+    }
+}
