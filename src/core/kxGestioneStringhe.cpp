@@ -1,6 +1,12 @@
 #include "kxGestioneStringhe.h"
 
+#include "kxFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <stdexcept>
 
 namespace qv {
@@ -10,6 +16,46 @@ QStringList& Percorsi()
 {
     static QStringList a;
     return a;
+}
+
+// Blanks (and only blanks) removed at both ends.
+QString TogliSpazi(const QString& c)
+{
+    qsizetype i = 0, j = c.size();
+    while (i < j && c[i] == u' ')
+        ++i;
+    while (j > i && c[j - 1] == u' ')
+        --j;
+    return c.mid(i, j - i);
+}
+
+// Upper case character by character, so the length never changes.
+QString Maiuscolo(const QString& c)
+{
+    QList<uint> u = c.toUcs4();
+    for (uint& x : u)
+        x = QChar::toUpper(char32_t(x));
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(u.constData()), u.size());
+}
+
+bool Cifra(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The wildcards * and ? of a file search, without regard to case.
+QRegularExpression Jolly(QString cModello)
+{
+    if (cModello == u"*.*")
+        cModello = QStringLiteral("*");
+    QString re;
+    for (const QChar c : cModello) {
+        if (c == u'*')
+            re += QStringLiteral(".*");
+        else if (c == u'?')
+            re += u'.';
+        else
+            re += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(re),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
 } // namespace
 
@@ -53,6 +99,83 @@ uint8_t BitInByte(const QString& cBit)
             throw std::overflow_error("Overflow");
     }
     return uint8_t(somma);
+}
+
+QString SoloAlfanumerici(const QString& cTesto, bool lSenzaSpazi)
+{
+    QString r;
+    for (const QChar c : Maiuscolo(TogliSpazi(cTesto))) {
+        if (Cifra(c) || (c >= u'A' && c <= u'Z') || (c == u' ' && !lSenzaSpazi))
+            r += c;
+    }
+    return r;
+}
+
+QString AllineaADestra(const QString& cTesto, int nLarghezza, const QString& cRiempimento)
+{
+    if (nLarghezza <= 0)
+        return QString();
+    const QChar riempi = cRiempimento.isEmpty() ? QChar(u' ') : cRiempimento[0];
+    return (QString(nLarghezza, riempi) + cTesto).right(nLarghezza);
+}
+
+QString FormattaCodice(QString& cTesto, int nLarghezza)
+{
+    cTesto = Maiuscolo(TogliSpazi(cTesto));
+    if (cTesto.isEmpty())
+        return QString();
+    if (cTesto.size() > 255)
+        throw std::overflow_error("Overflow");
+    if (SoloCifre(cTesto))
+        return AllineaADestra(cTesto, nLarghezza, QStringLiteral(" "));
+    return cTesto;
+}
+
+QString FormattaCodice(const QString& cTesto, int nLarghezza)
+{
+    QString c = cTesto;
+    return FormattaCodice(c, nLarghezza);
+}
+
+bool SoloCifre(const QString& cTesto)
+{
+    return std::all_of(cTesto.begin(), cTesto.end(), Cifra);
+}
+
+Importo ValoreImporto(const QString& cTesto)
+{
+    return Importo::DaTesto(cTesto).value_or(Importo());
+}
+
+QString DirSicura(const QString& cPercorso, int nAttributi)
+{
+    if (cPercorso.isEmpty())
+        return QString();
+    const qsizetype barra = cPercorso.lastIndexOf(u'/');
+    const QString cartella = barra < 0 ? QStringLiteral(".") : cPercorso.left(barra + 1);
+    QString modello = cPercorso.mid(barra + 1);
+    if (modello.isEmpty())
+        modello = QStringLiteral("*");
+    const QDir dir(RisolviPercorso(cartella));
+    if (!dir.exists())
+        return QString();
+
+    QDir::Filters filtri = QDir::Files | QDir::System | QDir::NoDotAndDotDot;
+    if (nAttributi & faCartella)
+        filtri |= QDir::Dirs;
+    if (nAttributi & faNascosto)
+        filtri |= QDir::Hidden;
+    QStringList voci = dir.entryList(filtri, QDir::NoSort);
+    std::sort(voci.begin(), voci.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    const QRegularExpression re = Jolly(modello);
+    for (const QString& v : voci) {
+        if (re.match(v).hasMatch())
+            return v;
+    }
+    return QString();
 }
 
 } // namespace qv

@@ -1,6 +1,8 @@
 #pragma once
 // The path table and the small text and value helpers every subsystem uses.
 
+#include "Importo.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -23,5 +25,35 @@ QString ByteInBit(uint8_t nByte);
 // The text read as a binary number (any character other than a digit counts 0).
 // Throws std::overflow_error when the value exceeds 255.
 uint8_t BitInByte(const QString& cBit);
+
+// cTesto upper-cased and trimmed, keeping only the digits 0-9, the letters A-Z and, unless
+// lSenzaSpazi, the blank. Accented letters and every other character are dropped.
+QString SoloAlfanumerici(const QString& cTesto, bool lSenzaSpazi = false);
+
+// The last nLarghezza characters of nLarghezza copies of the first character of cRiempimento
+// (a blank when it is empty) followed by cTesto. A width of 0 or less gives the empty text.
+QString AllineaADestra(const QString& cTesto, int nLarghezza, const QString& cRiempimento = QStringLiteral(" "));
+
+// Replaces cTesto, in the caller's variable, by itself trimmed and upper-cased; returns it
+// right-aligned with blanks to nLarghezza when it is made of digits only, as it is otherwise.
+// Throws std::overflow_error for a text longer than 255 characters (cTesto already replaced).
+QString FormattaCodice(QString& cTesto, int nLarghezza);
+QString FormattaCodice(const QString& cTesto, int nLarghezza);
+
+// True when every character is a digit 0-9 (true for the empty text).
+bool SoloCifre(const QString& cTesto);
+
+// The amount written in cTesto in the Italian form ("1.234,56"); 0 when it does not convert.
+Importo ValoreImporto(const QString& cTesto);
+
+// Attribute mask of DirSicura.
+enum AttributoFile : int { faNormale = 0, faSolaLettura = 1, faNascosto = 2, faSistema = 4, faCartella = 16 };
+
+// The name (without folder) of the first entry that matches cPercorso, a path whose last
+// component may hold the wildcards * and ?; folder and name are matched without regard to
+// case. Plain files always qualify; folders only with faCartella in nAttributi, hidden entries
+// (name beginning with ".") only with faNascosto. A path ending in "/" lists its folder.
+// The first match in name order (without regard to case) is returned. The empty text when nothing matches or the search fails.
+QString DirSicura(const QString& cPercorso, int nAttributi = faNormale);
 
 } // namespace qv

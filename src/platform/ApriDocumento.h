@@ -1,0 +1,42 @@
+#pragma once
+// Opening a document, a web page or an e-mail address with the program the system associates
+// with it. The program installs nothing: the real opener is the default; tests install a
+// recording one, so no test ever starts a program.
+
+#include <QString>
+#include <QStringList>
+
+namespace qv {
+
+class ApritoreDocumenti {
+public:
+    virtual ~ApritoreDocumenti() = default;
+    // Hands cDocumento (a file path or an address such as https://… or mailto:…) to its
+    // program without waiting; true when the program was started.
+    virtual bool Apri(const QString& cDocumento);
+};
+
+// The opener in use; nullptr restores the real one.
+ApritoreDocumenti& ApritoreCorrente();
+void ImpostaApritore(ApritoreDocumenti* p);
+
+inline bool ApriDocumento(const QString& cDocumento) { return ApritoreCorrente().Apri(cDocumento); }
+
+// Records the requests instead of starting anything, while it lives.
+class ApritoreProva : public ApritoreDocumenti {
+public:
+    explicit ApritoreProva(bool lEsito = true) : m_lEsito(lEsito) { ImpostaApritore(this); }
+    ~ApritoreProva() override { ImpostaApritore(nullptr); }
+    bool Apri(const QString& cDocumento) override
+    {
+        m_richieste.append(cDocumento);
+        return m_lEsito;
+    }
+    const QStringList& Richieste() const { return m_richieste; }
+
+private:
+    bool m_lEsito;
+    QStringList m_richieste;
+};
+
+} // namespace qv

@@ -1,0 +1,197 @@
+#include "ApriDocumento.h"
+#include "MarcatoreEsclusivo.h"
+#include "kxSistema.h"
+#include "supporto.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace qv;
+
+namespace {
+
+// Runs fn in a child process and returns its exit code (-1 when it did not exit normally).
+template <typename F>
+int InProcessoFiglio(F fn)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(fn());
+    int stato = 0;
+    if (pid < 0 || ::waitpid(pid, &stato, 0) != pid || !WIFEXITED(stato))
+        return -1;
+    return WEXITSTATUS(stato);
+}
+
+} // namespace
+
+TEST(AggiungiBarra, Casi)
+{
+    struct Caso {
+        const char* testo;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"/home/dati/", "/home/dati/"},
+        {"C:\\Dati\\", "C:\\Dati\\"},
+        {"/home/dati  ", "/home/dati/"},
+        {"/home/dati/  ", "/home/dati/"},
+        {"", ""},        // an empty folder must not become the root
+        {"   ", ""},
+    };
+    for (const Caso& c : casi) {
+        QString t = c.testo;
+        AggiungiBarra(t);
+        EXPECT_EQ(t, c.atteso) << c.testo;
+    }
+}
+
+TEST(Cartelle, FinisconoConLaBarra)
+{
+    EXPECT_EQ(CartellaTemporanea(), QDir::tempPath() + "/");
+    EXPECT_TRUE(CartellaWindows().endsWith(u'/'));
+    EXPECT_TRUE(QFileInfo(CartellaSistema()).isDir());
+    EXPECT_EQ(TagliaAlNullo(QString::fromUtf8("abc\0def", 7)), "abc");
+    EXPECT_EQ(TagliaAlNullo("abc"), "abc");
+}
+
+TEST(EsisteFile, ModelliCartelleEBarraFinale)
+{
+    qvtest::CartellaProva c;
+    c.Scrivi("Dati/DatiStudio.MDB", "x");
+    const QString d = c.Percorso();
+    EXPECT_TRUE(EsisteFile(d + "Dati/DatiStudio.MDB"));
+    EXPECT_TRUE(EsisteFile(d + "dati/datistudio.mdb"));
+    EXPECT_TRUE(EsisteFile(d + "Dati/*.mdb"));
+    EXPECT_TRUE(EsisteFile(d + "Dati"));         // folders count
+    EXPECT_FALSE(EsisteFile(d + "Dati/"));       // but not with a closing slash
+    EXPECT_FALSE(EsisteFile(d + "Dati/*.xls"));
+    EXPECT_FALSE(EsisteFile(d + "Manca/DatiStudio.MDB"));
+    EXPECT_FALSE(EsisteFile(""));
+}
+
+TEST(TrasformaTesto, DecodificaRestituisceIlTestoCodificato)
+{
+    const QString testi[] = {
+        "", "a", "ftp.quorvel.example", "Città, perché: € 12,50", QString::fromUtf8("𝄞 chiave \t\n fine"),
+        QString(1000, u'x'),
+    };
+    for (const QString& t : testi) {
+        const QString c = CodificaTesto(t, "prima", "seconda");
+        EXPECT_EQ(DecodificaTesto(c, "prima", "seconda"), t);
+        EXPECT_EQ(TrasformaTesto(-1, TrasformaTesto(1, t, "", ""), "", ""), t);
+        for (const QChar ch : c)
+            EXPECT_TRUE((ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'F')) << c.toStdString();
+    }
+    const QString c = CodificaTesto("assistenza", "prima", "seconda");
+    EXPECT_NE(c, CodificaTesto("assistenza", "prima", "terza"));
+    EXPECT_NE(DecodificaTesto(c, "prima", "terza"), "assistenza");
+    EXPECT_FALSE(c.contains("assistenza", Qt::CaseInsensitive));
+    EXPECT_NE(CodificaTesto("aaaa", "k", "k").mid(0, 2), CodificaTesto("aaaa", "k", "k").mid(2, 2));
+    // A damaged text gives what could be read before the damage.
+    EXPECT_EQ(DecodificaTesto(c.left(8) + "zz" + c.mid(10), "prima", "seconda"), "assi");
+    EXPECT_EQ(TrasformaTesto(0, "tale", "a", "b"), "tale");
+}
+
+TEST(Processi, NomeEsattoDellEseguibile)
+{
+    const QString io = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    EXPECT_TRUE(ProcessoAttivo(io));
+    EXPECT_FALSE(ProcessoAttivo(io.toUpper()));
+    EXPECT_FALSE(ProcessoAttivo(""));
+}
+
+TEST(Processi, TerminaOgniProcessoConQuelNome)
+{
+    qvtest::CartellaProva c;
+    const QString nome = QStringLiteral("qvattesa%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QFile::copy("/bin/sleep", c.File(nome)));
+    QFile(c.File(nome)).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    QProcess a, b;
+    a.start(c.File(nome), {"30"});
+    b.start(c.File(nome), {"30"});
+    ASSERT_TRUE(a.waitForStarted(10000));
+    ASSERT_TRUE(b.waitForStarted(10000));
+    EXPECT_TRUE(ProcessoAttivo(nome));
+    EXPECT_FALSE(ProcessoAttivo(nome.toUpper()));
+    TerminaProcesso(nome.toUpper());
+    EXPECT_EQ(a.state(), QProcess::Running);
+
+    TerminaProcesso(nome);
+    EXPECT_TRUE(a.waitForFinished(10000));
+    EXPECT_TRUE(b.waitForFinished(10000));
+    EXPECT_FALSE(ProcessoAttivo(nome));
+    if (a.state() != QProcess::NotRunning)
+        a.kill();
+    if (b.state() != QProcess::NotRunning)
+        b.kill();
+}
+
+TEST(IstanzaUnica, IlSecondoProcessoNonPrendeIlMarcatore)
+{
+    qvtest::CartellaProva c;
+    const QString file = c.File("KX-Quadrelvisto.EXEC");
+    {
+        MarcatoreEsclusivo primo(file);
+        ASSERT_TRUE(primo.Preso());
+        EXPECT_EQ(InProcessoFiglio([&] { return MarcatoreEsclusivo(file).Preso() ? 0 : 1; }), 1);
+        EXPECT_FALSE(MarcatoreEsclusivo(file).Preso());
+    }
+    // Released with its holder: the file left behind blocks nobody.
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(InProcessoFiglio([&] { return MarcatoreEsclusivo(file).Preso() ? 0 : 1; }), 0);
+}
+
+TEST(IstanzaUnica, UnProgrammaAvviatoNonEreditaIlMarcatore)
+{
+    qvtest::CartellaProva c;
+    const QString file = c.File("KX-Quadrelvisto.EXEC");
+    QProcess avviato;
+    {
+        MarcatoreEsclusivo primo(file);
+        ASSERT_TRUE(primo.Preso());
+        avviato.start("/bin/sleep", {"30"});
+        ASSERT_TRUE(avviato.waitForStarted(10000));
+    }
+    // The program we started is still running, yet the marker is free once we let it go.
+    EXPECT_TRUE(MarcatoreEsclusivo(file).Preso());
+    avviato.kill();
+    avviato.waitForFinished(10000);
+}
+
+TEST(IstanzaUnica, MarcatoreNellaCartellaTemporaneaPerTuttaLaVita)
+{
+    qvtest::CartellaProva c;
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(QDir(c.Percorso()).path()));
+    EXPECT_EQ(FileMarcatoreIstanza(), c.File("KX-Quadrelvisto.EXEC"));
+    EXPECT_TRUE(PrendiMarcatoreIstanza());
+    EXPECT_TRUE(PrendiMarcatoreIstanza());   // asking again keeps it
+    const QString file = FileMarcatoreIstanza();
+    EXPECT_EQ(InProcessoFiglio([&] { return MarcatoreEsclusivo(file).Preso() ? 0 : 1; }), 1);
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
+}
+
+TEST(ApriDocumento, IlDoppioDiProvaRegistraLeRichieste)
+{
+    ApritoreDocumenti* reale = &ApritoreCorrente();
+    {
+        ApritoreProva prova(false);
+        EXPECT_FALSE(ApriDocumento("https://www.example.org/validazione"));
+        EXPECT_FALSE(ApriDocumento("/tmp/Bilancio.rtf"));
+        EXPECT_EQ(prova.Richieste(), QStringList({"https://www.example.org/validazione", "/tmp/Bilancio.rtf"}));
+    }
+    EXPECT_EQ(&ApritoreCorrente(), reale);
+    EXPECT_FALSE(ApriDocumento(""));   // the real opener starts nothing for an empty request
+}

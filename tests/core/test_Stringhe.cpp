@@ -1,0 +1,128 @@
+#include "kxGestioneStringhe.h"
+#include "supporto.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <stdexcept>
+
+using namespace qv;
+
+TEST(SoloAlfanumerici, TieneCifreLettereESpazi)
+{
+    struct Caso {
+        const char* testo;
+        bool lSenzaSpazi;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"  ab-c 1 ", false, "ABC 1"},
+        {"  ab-c 1 ", true, "ABC1"},
+        {"Città di Forlì", false, "CITT DI FORL"},   // accented letters dropped, not made plain
+        {"Straße 5", true, "STRAE5"},                // no letter is turned into two
+        {"a.b/c_d", false, "ABCD"},
+        {"", false, ""},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(SoloAlfanumerici(QString::fromUtf8(c.testo), c.lSenzaSpazi), QString::fromUtf8(c.atteso)) << c.testo;
+}
+
+TEST(AllineaADestra, TagliaORiempieASinistra)
+{
+    EXPECT_EQ(AllineaADestra("12345", 3, " "), "345");
+    EXPECT_EQ(AllineaADestra("7", 4, "0"), "0007");
+    EXPECT_EQ(AllineaADestra("7", 4, "0X"), "0007");   // only the first character fills
+    EXPECT_EQ(AllineaADestra("12", 5), "   12");
+    EXPECT_EQ(AllineaADestra("abc", 3, "0"), "abc");
+    EXPECT_EQ(AllineaADestra("abc", 0, "0"), "");
+}
+
+TEST(FormattaCodice, LaVariabileDelChiamanteRestaSenzaRiempimento)
+{
+    QString c = "  12 ";
+    EXPECT_EQ(FormattaCodice(c, 5), "   12");
+    EXPECT_EQ(c, "12");
+
+    c = " ab1 ";
+    EXPECT_EQ(FormattaCodice(c, 5), "AB1");
+    EXPECT_EQ(c, "AB1");
+
+    c = "1 2";
+    EXPECT_EQ(FormattaCodice(c, 5), "1 2");
+
+    c = "   ";
+    EXPECT_EQ(FormattaCodice(c, 5), "");
+    EXPECT_EQ(c, "");
+
+    // A code longer than the width keeps its last characters, as the alignment does.
+    EXPECT_EQ(FormattaCodice(QString("123456"), 4), "3456");
+}
+
+TEST(FormattaCodice, TestoTroppoLungoEOverflow)
+{
+    QString c = QString(255, u'9');
+    EXPECT_EQ(FormattaCodice(c, 3), "999");
+    c = " " + QString(256, u'a') + " ";
+    EXPECT_THROW(FormattaCodice(c, 3), std::overflow_error);
+    EXPECT_EQ(c, QString(256, u'A'));
+}
+
+TEST(SoloCifre, Casi)
+{
+    EXPECT_TRUE(SoloCifre(""));
+    EXPECT_TRUE(SoloCifre("0123456789"));
+    EXPECT_FALSE(SoloCifre("1 2"));
+    EXPECT_FALSE(SoloCifre("12a"));
+    EXPECT_FALSE(SoloCifre(QString::fromUtf8("١٢")));   // digits of other scripts do not count
+}
+
+TEST(ValoreImporto, FormaItalianaEZeroSeNonConverte)
+{
+    EXPECT_EQ(ValoreImporto("1.234,56"), Importo::DaDecimillesimi(12345600));
+    EXPECT_EQ(ValoreImporto(" -12,5 "), Importo::DaDecimillesimi(-125000));
+    EXPECT_EQ(ValoreImporto("7"), Importo::DaUnita(7));
+    EXPECT_EQ(ValoreImporto("abc"), Importo());
+    EXPECT_EQ(ValoreImporto(""), Importo());
+    EXPECT_EQ(ValoreImporto("12,5x"), Importo());
+    EXPECT_EQ(ValoreImporto("99999999999999999999999"), Importo());   // out of range: 0, no error
+}
+
+class DirSicuraProva : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cartella.Scrivi("Pippo.TXT", "a");
+        cartella.Scrivi("altro.dat", "b");
+        cartella.Scrivi(".nascosto.txt", "c");
+        cartella.Scrivi("voce[1].txt", "d");
+        QDir().mkpath(cartella.File("Sotto"));
+    }
+    qvtest::CartellaProva cartella;
+};
+
+TEST_F(DirSicuraProva, ModelliESenzaRiguardoAlleMaiuscole)
+{
+    const QString d = cartella.Percorso();
+    EXPECT_EQ(DirSicura(d + "*.txt"), "Pippo.TXT");
+    EXPECT_EQ(DirSicura(d + "pippo.txt"), "Pippo.TXT");
+    EXPECT_EQ(DirSicura(d + "P?PPO.*"), "Pippo.TXT");
+    EXPECT_EQ(DirSicura(d + "voce[1].txt"), "voce[1].txt");   // brackets are plain characters
+    EXPECT_EQ(DirSicura(d + "*.*"), "altro.dat");
+    EXPECT_EQ(DirSicura(d), "altro.dat");                      // a closing "/" lists the folder
+    EXPECT_EQ(DirSicura(d + "*.xls"), "");
+    EXPECT_EQ(DirSicura(d + "manca/*.txt"), "");
+    EXPECT_EQ(DirSicura(""), "");
+}
+
+TEST_F(DirSicuraProva, AttributiCartelleENascosti)
+{
+    const QString d = cartella.Percorso();
+    EXPECT_EQ(DirSicura(d + "sotto"), "");
+    EXPECT_EQ(DirSicura(d + "sotto", faCartella), "Sotto");
+    EXPECT_EQ(DirSicura(d + ".nascosto.txt"), "");
+    EXPECT_EQ(DirSicura(d + ".NASCOSTO.txt", faNascosto), ".nascosto.txt");
+    // The folder part is found without regard to case as well.
+    QDir().mkpath(cartella.File("Sotto/Dentro"));
+    cartella.Scrivi("Sotto/Dentro/Esercizio2015.MDB", "x");
+    EXPECT_EQ(DirSicura(d + "SOTTO/dentro/esercizio2015.mdb"), "Esercizio2015.MDB");
+}
