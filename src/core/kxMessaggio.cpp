@@ -1,32 +1,69 @@
 #include "kxMessaggio.h"
 
+#include "kxMessaggioLayout.h"
+#include "mDittaInLinea.h"
+
 #include <cstdio>
 
 namespace qv {
 
 namespace {
 GestoreMessaggi g_gestore;
+
+QVariant Parametro(const char* cChiave)
+{
+    const QString c = QString::fromLatin1(cChiave);
+    return EsisteParametro(c) ? LeggiParametro(c) : QVariant();
 }
+} // namespace
 
 int PulsantePredefinito(int nStile)
 {
-    static const int pulsanti[6][3] = {{mrOK, 0, 0},     {mrOK, mrAnnulla, 0},     {mrInterrompi, mrRiprova, mrIgnora},
-                                       {mrSI, mrNO, mrAnnulla}, {mrSI, mrNO, 0}, {mrRiprova, mrAnnulla, 0}};
-    const int set = (nStile % 256) % 16;
-    int n = nStile / 256;
-    if (set > 5)
-        return mrAnnulla;
-    if (n > 2 || pulsanti[set][n] == 0)
-        n = 0;
-    return pulsanti[set][n];
+    const CodiceMessaggio c = DividiCodiceMessaggio(nStile);
+    const auto set = PulsantiMessaggio(c.nPulsanti);
+    return set[OrdineTabulazioneMessaggio(c.nPulsanti, c.nPredefinito).first()].nRisultato;
+}
+
+DatiFinestraMessaggio LeggiDatiFinestraMessaggio()
+{
+    DatiFinestraMessaggio d;
+    d.cMessaggio = Parametro(cChiaveMessaggio).toString();
+    d.cTitolo = Parametro(cChiaveTitolo).toString();
+    d.nCodice = Parametro(cChiaveParametri).toInt() & 0xFFFF;
+    const int n = Parametro(cChiaveFontSize).toInt();
+    d.nFontSize = (n >= 1 && n <= 255) ? n : 12;
+    return d;
+}
+
+void ScaricaFinestraMessaggio(int nRisultato)
+{
+    const QString vuoto = QStringLiteral("");
+    ImpostaParametro(QString::fromLatin1(cChiaveMessaggio), vuoto);
+    ImpostaParametro(QString::fromLatin1(cChiaveTitolo), vuoto);
+    ImpostaParametro(QString::fromLatin1(cChiaveParametri), vuoto);
+    ImpostaParametro(QString::fromLatin1(cChiaveFontSize), vuoto);
+    ImpostaParametro(QString::fromLatin1(cChiaveOutput), nRisultato);
 }
 
 int MostraMessaggio(const QString& cMessaggio, int nStile, const QString& cTitolo, int nFontSize)
 {
-    if (g_gestore)
-        return g_gestore(cMessaggio, nStile, cTitolo, nFontSize);
-    std::fprintf(stderr, "%s%s%s\n", qPrintable(cTitolo), cTitolo.isEmpty() ? "" : ": ", qPrintable(cMessaggio));
-    return PulsantePredefinito(nStile);
+    ImpostaParametro(QString::fromLatin1(cChiaveMessaggio), cMessaggio);
+    ImpostaParametro(QString::fromLatin1(cChiaveTitolo), cTitolo);
+    ImpostaParametro(QString::fromLatin1(cChiaveParametri), nStile);
+    ImpostaParametro(QString::fromLatin1(cChiaveFontSize), nFontSize);
+
+    const DatiFinestraMessaggio d = LeggiDatiFinestraMessaggio();
+    int nRisultato;
+    if (g_gestore) {
+        nRisultato = g_gestore(d.cMessaggio, d.nCodice, d.cTitolo, d.nFontSize);
+    } else {
+        std::fprintf(stderr, "%s%s%s\n", qPrintable(d.cTitolo), d.cTitolo.isEmpty() ? "" : ": ",
+                     qPrintable(d.cMessaggio));
+        nRisultato = PulsantePredefinito(d.nCodice);
+    }
+    // The window has unloaded by now; a handler that is no window leaves the unload to us.
+    ScaricaFinestraMessaggio(nRisultato);
+    return Parametro(cChiaveOutput).toInt() & 0xFF;
 }
 
 void ImpostaGestoreMessaggi(GestoreMessaggi gestore) { g_gestore = std::move(gestore); }

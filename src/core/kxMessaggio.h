@@ -1,6 +1,9 @@
 #pragma once
-// Every message and question of the program goes through MostraMessaggio. The answer comes
-// from the installed handler: the program's message window, or an answer script in tests.
+// Every message and question of the program goes through MostraMessaggio. The procedure and
+// the window talk through ParametriGlobali: MostraMessaggio stores the inputs, the window
+// reads them at load and, when it unloads, empties them and stores the button pressed under
+// "OutputFinestra". The window is reached through one handler: the program's message window,
+// or an answer script in tests.
 
 #include <QString>
 #include <functional>
@@ -20,6 +23,8 @@ enum StileMessaggio : int {
     msSecondoPulsante = 256, msTerzoPulsante = 512
 };
 
+// The window: gets the inputs as the window reads them back from ParametriGlobali and returns
+// the code of the button pressed.
 using GestoreMessaggi =
     std::function<int(const QString& cMessaggio, int nStile, const QString& cTitolo, int nFontSize)>;
 
@@ -33,5 +38,25 @@ void ImpostaGestoreMessaggi(GestoreMessaggi gestore);
 
 // The result of the default button of a button-and-icon code.
 int PulsantePredefinito(int nStile);
+
+// Keys of ParametriGlobali used by the message window.
+inline constexpr char cChiaveMessaggio[] = "MessaggioFinestra";
+inline constexpr char cChiaveTitolo[] = "TitoloFinestra";
+inline constexpr char cChiaveParametri[] = "ParametriFinestra";
+inline constexpr char cChiaveFontSize[] = "FontSizeFinestra";
+inline constexpr char cChiaveOutput[] = "OutputFinestra";
+
+// The inputs of a message as the window reads them at load: the code as 16 bits, the font
+// size as a byte with 0 (or a size that does not fit) meaning 12. Missing keys read as empty.
+struct DatiFinestraMessaggio {
+    QString cMessaggio;
+    QString cTitolo;
+    int nCodice = 0;
+    int nFontSize = 12;
+};
+DatiFinestraMessaggio LeggiDatiFinestraMessaggio();
+
+// The window's unload: empties the four inputs and stores nRisultato under "OutputFinestra".
+void ScaricaFinestraMessaggio(int nRisultato);
 
 } // namespace qv

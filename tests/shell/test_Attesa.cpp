@@ -1,0 +1,104 @@
+#include "frmAttesa.h"
+#include "kxServizi.h"
+#include "supporto.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QTextBrowser>
+
+using namespace qv;
+
+namespace {
+
+QByteArray Leggi(const QString& cFile)
+{
+    QFile f(cFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The text the page shows (the picture left out).
+QString Mostrato(const frmAttesa& f)
+{
+    return f.Pagina()->toPlainText().remove(QChar::ObjectReplacementCharacter).simplified();
+}
+
+class Attesa : public ::testing::Test {
+protected:
+    qvtest::CartellaProva cartella;
+    qvtest::PompaProva pompa;
+    frmAttesa finestra{nullptr, cartella.Percorso()};
+};
+
+} // namespace
+
+TEST_F(Attesa, PaginaDelMessaggio)
+{
+    finestra.Msg("Attendere prego, configurazione in corso...", false, 2);
+    EXPECT_EQ(finestra.FilePagina(), cartella.File("working.htm"));
+    EXPECT_EQ(Leggi(cartella.File("working.htm")),
+              "<html><body><p align=\"center\" style=\"margin-top: 0; margin-bottom: 0\">"
+              "<font face=\"Tahoma\" size=\"2\">Attendere prego, configurazione in corso...</font></p>"
+              "<p align=\"center\" style=\"margin-top: 0; margin-bottom: 0\">"
+              "<img border=\"0\" src=\"working.gif\" width=\"300\" height=\"10\"></p></body></html>\n");
+    EXPECT_EQ(Mostrato(finestra), "Attendere prego, configurazione in corso...");
+    EXPECT_EQ(finestra.AltezzaTwips(), 800);
+    EXPECT_EQ(finestra.height(), 53);
+    EXPECT_FALSE(finestra.Progresso()->isVisibleTo(&finestra));
+    // Pending events go through twice for each message.
+    EXPECT_EQ(pompa.Volte(), 2);
+}
+
+TEST_F(Attesa, FinestraAltaConLaBarraDiAvanzamento)
+{
+    finestra.Msg("Creazione strutture...", true, 2);
+    EXPECT_EQ(finestra.AltezzaTwips(), 1300);
+    EXPECT_EQ(finestra.height(), 87);
+    EXPECT_TRUE(finestra.Progresso()->isVisibleTo(&finestra));
+    finestra.Msg("Fatto", false, 2);
+    EXPECT_EQ(finestra.AltezzaTwips(), 800);
+    EXPECT_FALSE(finestra.Progresso()->isVisibleTo(&finestra));
+    EXPECT_EQ(pompa.Volte(), 4);
+}
+
+TEST_F(Attesa, IlSecondoMessaggioSostituisceIlPrimoEIlMarkupPassa)
+{
+    finestra.Msg("Apertura archivi...", false, 2);
+    finestra.Msg("Rossi &amp; <b>Bianchi</b> & C.", false, 3);
+    const QByteArray pagina = Leggi(cartella.File("working.htm"));
+    EXPECT_FALSE(pagina.contains("Apertura archivi"));
+    EXPECT_TRUE(pagina.contains("size=\"3\">Rossi &amp; <b>Bianchi</b> & C.</font>"));
+    EXPECT_EQ(pagina.count('\n'), 1);
+    EXPECT_EQ(Mostrato(finestra), "Rossi & Bianchi & C.");
+    EXPECT_TRUE(finestra.Pagina()->toHtml().contains("font-weight"));
+}
+
+TEST_F(Attesa, SeLaPaginaNonSiScriveRestaLaPrecedente)
+{
+    finestra.Msg("Primo", false, 2);
+    // A folder in place of the page: it cannot be written.
+    ASSERT_TRUE(QFile::remove(cartella.File("working.htm")));
+    ASSERT_TRUE(QDir().mkpath(cartella.File("working.htm")));
+    finestra.Msg("Secondo", true, 2);
+    EXPECT_EQ(Mostrato(finestra), "Primo");
+    EXPECT_EQ(finestra.AltezzaTwips(), 1300);
+    EXPECT_EQ(pompa.Volte(), 4);
+
+    // No folder at all: nothing shown, the work goes on.
+    frmAttesa senza(nullptr, cartella.File("manca/ancora"));
+    senza.Msg("Terzo", false, 2);
+    EXPECT_EQ(Mostrato(senza), "");
+    EXPECT_EQ(senza.AltezzaTwips(), 800);
+}
+
+TEST(AttesaInstallata, DiventaLaFinestraCorrenteFinoAllaDistruzione)
+{
+    frmAttesa* p = InstallaFinestraAttesa();
+    EXPECT_EQ(&AttesaCorrente(), static_cast<FinestraAttesa*>(p));
+    EXPECT_TRUE(p->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(p->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    delete p;
+    EXPECT_NE(&AttesaCorrente(), static_cast<FinestraAttesa*>(p));
+}
