@@ -42,7 +42,9 @@ QString DocumentoHtml::DecodificaEntita(const QString& cTesto)
         {"igrave", QChar(0xEC)}, {"ograve", QChar(0xF2)}, {"ugrave", QChar(0xF9)}, {"Agrave", QChar(0xC0)},
         {"Egrave", QChar(0xC8)}, {"Eacute", QChar(0xC9)}, {"Igrave", QChar(0xCC)}, {"Ograve", QChar(0xD2)},
         {"Ugrave", QChar(0xD9)}, {"euro", QChar(0x20AC)}, {"copy", QChar(0xA9)}, {"laquo", QChar(0xAB)},
-        {"raquo", QChar(0xBB)}, {"deg", QChar(0xB0)}};
+        {"raquo", QChar(0xBB)}, {"deg", QChar(0xB0)},
+        {"lsquo", QChar(0x2018)}, {"rsquo", QChar(0x2019)}, {"ldquo", QChar(0x201C)}, {"rdquo", QChar(0x201D)},
+        {"hellip", QChar(0x2026)}};
     QString r;
     r.reserve(cTesto.size());
     for (qsizetype i = 0; i < cTesto.size(); ++i) {
