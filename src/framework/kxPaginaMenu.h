@@ -132,14 +132,14 @@ std::optional<PulsantiScheda> LeggiPulsantiScheda(const QString& cCodice);
 // One list column ("ColumnGrid" + n).
 struct ColonnaElenco {
     enum Larghezza { Twips, Percentuale, PercentualeGriglia, Testo };
-    QString cIntestazione;   // piece 1
-    QString cCampo;          // piece 2
-    QString cLarghezza;      // piece 3 as written
+    QString cIntestazione;   // part 1
+    QString cCampo;          // part 2
+    QString cLarghezza;      // part 3 as written
     Larghezza tipoLarghezza = Twips;
     int nLarghezza = 0;      // twips of a fixed column
     double nPercentuale = 0; // the percentage of a "%" width
     int nAllineamento = 0;   // 0 left ("S" or empty), 1 right ("D"), 2 centre ("C")
-    QString cFormato;        // piece 5 without its first and last character
+    QString cFormato;        // part 5 without its first and last character
 };
 // Parses a column specification; on a malformed one returns nothing and sets cErrore.
 std::optional<ColonnaElenco> LeggiColonnaElenco(const QString& cSpecifica, QString* cErrore = nullptr);
@@ -147,7 +147,7 @@ std::optional<ColonnaElenco> LeggiColonnaElenco(const QString& cSpecifica, QStri
 // Widths in twips of the list columns for a grid nLarghezzaGriglia twips wide: fixed columns
 // take their width, "-" percentages a share of the grid less 16 pixels, the other percentages
 // a share of what the fixed columns leave (less 17 pixels for the scroll bar). fMisura gives
-// the width in twips of a quoted width piece in the grid's font.
+// the width in twips of a quoted width in the grid's font.
 QList<int> LarghezzeColonne(const QList<ColonnaElenco>& aColonne, int nLarghezzaGriglia,
                             const std::function<int(const QString&)>& fMisura = {});
 
