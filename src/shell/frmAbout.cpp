@@ -69,8 +69,13 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitle
     auto* l3 = Etichetta(QStringLiteral("etcDantelo_3"), QRect(6300, 4395, 2565, 255), QStringLiteral("E-mail: ") + INDIRIZZO_EMAIL,
                          fLink, Qt::white, Qt::AlignRight | Qt::AlignVCenter);
     l3->setToolTip(QStringLiteral("Clicca qui per mandare una e-mail a Quorvel"));
-    for (QLabel* l : {l2, l3})
+    for (QLabel* l : {l2, l3}) {
         l->setCursor(Qt::PointingHandCursor);
+        // A text longer than its place grows to the left, keeping the right edge.
+        const int nTesto = l->sizeHint().width();
+        if (nTesto > l->width())
+            l->setGeometry(l->geometry().right() + 1 - nTesto, l->y(), nTesto, l->height());
+    }
 }
 
 QLabel* frmAbout::Etichetta(const QString& cNome, const QRect& t, const QString& cTesto, const QFont& f, const QColor& c,

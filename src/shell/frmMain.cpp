@@ -81,8 +81,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     CostruisciBarraStato();
 
     DisplayMRUList();
-    if (QAction* a = Voce(QStringLiteral("MRUList1")))
+    if (QAction* a = Voce(QStringLiteral("MRUList1"))) {
         a->setChecked(false);
+        a->setCheckable(false);
+    }
     AttivaOpzione(0, false);
     if (Progettazione())
         setWindowTitle(objectName() + QStringLiteral(" - ") + windowTitle());
@@ -265,10 +267,8 @@ void frmMain::CostruisciMenu()
         case TipoVoce::Recente: {
             QAction* a = padre->addAction(IconaMenu(v.nIcona), v.cCaption);
             a->setObjectName(v.cKey);
-            if (v.tipo == TipoVoce::Recente) {
-                a->setCheckable(true);
+            if (v.tipo == TipoVoce::Recente)
                 a->setEnabled(false);
-            }
             const QString key = v.cKey;
             connect(a, &QAction::triggered, this, [this, key] { EseguiOpzione(key); });
             m_voci.insert(v.cKey, a);
@@ -444,6 +444,8 @@ void frmMain::DisplayMRUList()
         const StatoVoceRecente& s = stato[static_cast<size_t>(i)];
         a->setEnabled(s.lAbilitata);
         a->setText(s.cCaption);
+        // Only the marked item shows a check.
+        a->setCheckable(s.lSegnata);
         a->setChecked(s.lSegnata);
     }
 }
