@@ -3,7 +3,6 @@
 #include "kxMessaggio.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
