@@ -19,6 +19,10 @@ using qv::strutture::Valore;
 using qvtest::CartellaProva;
 using qvtest::RisposteMessaggi;
 
+namespace qv {
+void PrintTo(TipoArchivio t, std::ostream* os) { *os << Archivio(t).cNome.toStdString(); }
+} // namespace qv
+
 namespace {
 
 // A connection of the test itself, closed at the end.
@@ -219,6 +223,8 @@ struct CasoCampoMancante {
     const char* cNome;
     bool lConRighe;
 };
+
+void PrintTo(const CasoCampoMancante& c, std::ostream* os) { *os << c.cNome; }
 
 class SchemaCampoMancante : public ::testing::TestWithParam<CasoCampoMancante> {};
 
