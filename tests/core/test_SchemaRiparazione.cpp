@@ -1,0 +1,147 @@
+// Damaged database files: repaired when everything can be read back, reported otherwise.
+
+#include "schema/Dichiarazioni.h"
+#include "schema/MotoreStrutture.h"
+#include "schema/SqliteStrutture.h"
+#include "kxVersioni.h"
+#include "supporto.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <sqlite3.h>
+
+using namespace qv;
+using qvtest::CartellaProva;
+using qvtest::RisposteMessaggi;
+
+namespace {
+
+QByteArray Leggi(const QString& cFile)
+{
+    QFile f(cFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Scrivi(const QString& cFile, const QByteArray& b)
+{
+    QFile f(cFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+}
+
+// A file with the Soci register (and its two indexes) holding 200 members, and a table of
+// ballast after it.
+QString CreaSoci(const CartellaProva& dir, const QString& cNome)
+{
+    EXPECT_TRUE(ApriCreaMdb(dir.Percorso(), cNome));
+    EXPECT_TRUE(DichiaraTabella(*CercaTabellaDichiarata("Soci")));
+    sqlite3* db = DatabaseInCostruzione();
+    strutture::Esegui(db, "BEGIN");
+    for (int i = 1; i <= 200; ++i)
+        strutture::Esegui(db, "INSERT INTO Soci (NumeroOrdine, Cognome) VALUES (?1, ?2)", {i, QString("Socio %1").arg(i)});
+    strutture::Esegui(db, "CREATE TABLE Zavorra (Testo \"LONGTEXT\")");
+    for (int i = 0; i < 300; ++i)
+        strutture::Esegui(db, "INSERT INTO Zavorra VALUES (?1)", {QString(200, QChar('a' + i % 26))});
+    strutture::Esegui(db, "COMMIT");
+    const QString cFile = FileInCostruzione();
+    ChiudiMdb();
+    return cFile;
+}
+
+int PaginaRadice(const QString& cFile, const QString& cOggetto)
+{
+    sqlite3* db = strutture::Apri(cFile, SQLITE_OPEN_READONLY);
+    const int n = strutture::Valore(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", {cOggetto}).toInt();
+    strutture::Chiudi(db);
+    return n;
+}
+
+// Overwrites page n (from 1) with garbage.
+void Rovina(const QString& cFile, int nPagina)
+{
+    QByteArray b = Leggi(cFile);
+    const int nDim = 4096;
+    ASSERT_GE(b.size(), nPagina * nDim);
+    for (int i = 0; i < nDim; ++i)
+        b[(nPagina - 1) * nDim + i] = char(0xFF);
+    Scrivi(cFile, b);
+}
+
+struct CasoDanno {
+    const char* cNome;
+    std::function<void(const QString&)> danneggia;
+    bool lRiparato;
+    bool lCopiaParziale = false;
+};
+
+void PrintTo(const CasoDanno& c, std::ostream* os) { *os << c.cNome; }
+
+class SchemaRiparazione : public ::testing::TestWithParam<CasoDanno> {};
+
+} // namespace
+
+TEST_P(SchemaRiparazione, RiparatoOSegnalato)
+{
+    CartellaProva dir;
+    RisposteMessaggi messaggi;
+    const QString cNome = QStringLiteral("Ripara") + GetParam().cNome;
+    const QString cFile = CreaSoci(dir, cNome);
+    GetParam().danneggia(cFile);
+    const QByteArray danneggiato = Leggi(cFile);
+
+    const bool lAperto = ApriCreaMdb(dir.Percorso(), cNome);
+    EXPECT_EQ(lAperto, GetParam().lRiparato);
+    if (GetParam().lRiparato) {
+        ASSERT_NE(DatabaseInCostruzione(), nullptr);
+        EXPECT_EQ(messaggi.Quanti(), 0);
+        // The damaged file is kept beside the repaired one.
+        EXPECT_EQ(Leggi(dir.File(cNome + ".err")), danneggiato);
+        ChiudiMdb();
+        sqlite3* db = strutture::Apri(cFile, SQLITE_OPEN_READWRITE);
+        EXPECT_EQ(strutture::Valore(db, "PRAGMA quick_check").toString(), "ok");
+        EXPECT_EQ(strutture::Valore(db, "SELECT count(*) FROM Soci").toInt(), 200);
+        EXPECT_EQ(strutture::Valore(db, "SELECT Versione FROM KXVersione").toString(), VersioneProgramma());
+        // Indexes and the counter carry on.
+        EXPECT_FALSE(strutture::Esegui(db, "INSERT INTO Soci (NumeroOrdine) VALUES (5)"));
+        EXPECT_TRUE(strutture::Esegui(db, "INSERT INTO Soci (NumeroOrdine) VALUES (201)"));
+        EXPECT_EQ(strutture::Valore(db, "SELECT ID FROM Soci WHERE NumeroOrdine = 201").toInt(), 201);
+        strutture::Chiudi(db);
+
+        // A second damage replaces the older .err.
+        GetParam().danneggia(cFile);
+        const QByteArray secondo = Leggi(cFile);
+        EXPECT_TRUE(ApriCreaMdb(dir.Percorso(), cNome));
+        ChiudiMdb();
+        EXPECT_EQ(Leggi(dir.File(cNome + ".err")), secondo);
+    } else {
+        EXPECT_EQ(DatabaseInCostruzione(), nullptr);
+        ASSERT_EQ(messaggi.Quanti(), 1);
+        EXPECT_EQ(messaggi.Mostrati()[0].cMessaggio, "Impossibile aprire il file " + dir.Percorso() + cNome
+                                                         + ".mdb\nl'archivio potrebbe essere danneggiato!");
+        EXPECT_EQ(messaggi.Mostrati()[0].nStile, 16);
+        EXPECT_EQ(messaggi.Mostrati()[0].cTitolo, "Errore");
+        // The file is left as it was.
+        EXPECT_EQ(Leggi(cFile), danneggiato);
+        EXPECT_FALSE(QFile::exists(dir.File(cNome + ".err")));
+        // A copy that lost rows is left in the temporary folder; one that read nothing is removed.
+        EXPECT_EQ(QFile::exists(QDir::tempPath() + "/" + cNome + ".mdb"), GetParam().lCopiaParziale);
+    }
+    QFile::remove(QDir::tempPath() + "/" + cNome + ".mdb");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Danni, SchemaRiparazione,
+    ::testing::Values(
+        // Only an index is unreadable: every row is copied, the index rebuilt.
+        CasoDanno{"Indice", [](const QString& f) { Rovina(f, PaginaRadice(f, "Soci_idxNumeroOrdine")); }, true},
+        // Part of a table is unreadable: a repair would lose rows.
+        CasoDanno{"Righe", [](const QString& f) { Rovina(f, int(QFile(f).size() / 4096) - 3); }, false, true},
+        // Cut short: nothing can be read.
+        CasoDanno{"Troncato", [](const QString& f) { QFile::resize(f, QFile(f).size() / 2); }, false},
+        // Not a database at all.
+        CasoDanno{"Spazzatura", [](const QString& f) { Scrivi(f, QByteArray("non sono un archivio\n").repeated(500)); },
+                  false}),
+    [](const auto& i) { return std::string(i.param.cNome); });
