@@ -44,15 +44,20 @@ AvviatoreAggiornatore& AvviatoreAggiornatoreCorrente();
 // nullptr restores the real one.
 void ImpostaAvviatoreAggiornatore(AvviatoreAggiornatore* p);
 
-// Records the starts instead of starting anything, while it lives.
+// Records the starts instead of starting anything, while it lives; then the one in use
+// before it is back.
 class AvviatoreAggiornatoreProva : public AvviatoreAggiornatore {
 public:
     struct Avvio {
         QString cProgramma;
         QStringList aArgomenti;
     };
-    explicit AvviatoreAggiornatoreProva(bool lEsito = true) : m_lEsito(lEsito) { ImpostaAvviatoreAggiornatore(this); }
-    ~AvviatoreAggiornatoreProva() override { ImpostaAvviatoreAggiornatore(nullptr); }
+    explicit AvviatoreAggiornatoreProva(bool lEsito = true)
+        : m_lEsito(lEsito), m_precedente(&AvviatoreAggiornatoreCorrente())
+    {
+        ImpostaAvviatoreAggiornatore(this);
+    }
+    ~AvviatoreAggiornatoreProva() override { ImpostaAvviatoreAggiornatore(m_precedente); }
     bool Avvia(const QString& cProgramma, const QStringList& aArgomenti) override
     {
         m_avvii.append({cProgramma, aArgomenti});
@@ -62,6 +67,7 @@ public:
 
 private:
     bool m_lEsito;
+    AvviatoreAggiornatore* m_precedente;
     QList<Avvio> m_avvii;
 };
 
@@ -89,7 +95,8 @@ ServizioAggiornamento& ServizioAggiornamentoCorrente();
 // nullptr restores the real one.
 void ImpostaServizioAggiornamento(ServizioAggiornamento* p);
 
-// Records the calls instead of doing anything, while it lives.
+// Records the calls instead of doing anything, while it lives; then the one in use before
+// it is back.
 class ServizioAggiornamentoProva : public ServizioAggiornamento {
 public:
     struct Chiamata {
@@ -98,11 +105,12 @@ public:
         bool lOpzione = false;       // the property
         bool lArgomento = false;     // the argument of Avvio
     };
-    explicit ServizioAggiornamentoProva(bool lEsitoManuale = false) : m_lEsito(lEsitoManuale)
+    explicit ServizioAggiornamentoProva(bool lEsitoManuale = false)
+        : m_lEsito(lEsitoManuale), m_precedente(&ServizioAggiornamentoCorrente())
     {
         ImpostaServizioAggiornamento(this);
     }
-    ~ServizioAggiornamentoProva() override { ImpostaServizioAggiornamento(nullptr); }
+    ~ServizioAggiornamentoProva() override { ImpostaServizioAggiornamento(m_precedente); }
     void Avvio(bool lArgomento) override { Registra(QStringLiteral("Avvio"), lArgomento); }
     bool AggiornamentoManuale() override
     {
@@ -118,6 +126,7 @@ private:
                            cVersione, lOpzione, lArgomento});
     }
     bool m_lEsito;
+    ServizioAggiornamento* m_precedente;
     QList<Chiamata> m_chiamate;
 };
 
