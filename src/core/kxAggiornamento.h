@@ -7,16 +7,14 @@
 // "ProgrammaAggiornamento" of the program's key (a full path to its executable). It is started
 // through AvviatoreAggiornatore, so tests start nothing.
 
+#include "kxProdottoNomi.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace qv {
 
-// The product name under which the program is registered, logs and looks for its package.
-inline const QString NOME_PRODOTTO = QStringLiteral("Quadrelvisto");
-// The short text that describes the product.
-inline const QString DESCRIZIONE_PRODOTTO = QStringLiteral("Redazione dei conti annuali");
 // Settings value of the program's key naming the updater's executable.
 inline const QString VALORE_AGGIORNATORE = QStringLiteral("ProgrammaAggiornamento");
 

@@ -1,12 +1,12 @@
 #pragma once
 // The program's own names and addresses, and the twip arithmetic of the shell's windows.
 
+#include "kxProdottoNomi.h"
+
 #include <QString>
 
 namespace qv {
 
-inline const QString NOME_PRODOTTO = QStringLiteral("Quadrelvisto");
-inline const QString DESCRIZIONE_PRODOTTO = QStringLiteral("Redazione dei conti annuali");
 // Home page and support address of the maker, shown and opened by the main window and the about box.
 inline const QString INDIRIZZO_WEB = QStringLiteral("https://www.quorvel.example/");
 inline const QString INDIRIZZO_EMAIL = QStringLiteral("assistenza@quorvel.example");
