@@ -518,9 +518,33 @@ QVariant ConvertiPerCampo(const QVariant& v, const TipoDichiarato& t, const QStr
 
 namespace {
 
-// Text compares without regard to case, accented letters included. Pure ASCII text is
-// compared exactly as the engine's own NOCASE does, so an index of ASCII keys reads the same
-// in any tool; other text is compared after Unicode case folding.
+// Sort keys of a text: the letters without case and accents, then the letters without case.
+void ChiaviTesto(const QString& s, QString& primaria, QString& secondaria)
+{
+    primaria.clear();
+    secondaria.clear();
+    primaria.reserve(s.size());
+    secondaria.reserve(s.size());
+    for (const QChar c : s) {
+        const QChar f = c.toCaseFolded();
+        secondaria.append(f);
+        if (f.category() == QChar::Mark_NonSpacing)
+            continue;
+        if (f.decompositionTag() == QChar::Canonical) {
+            const QString d = f.decomposition();
+            if (!d.isEmpty()) {
+                primaria.append(d[0]);
+                continue;
+            }
+        }
+        primaria.append(f);
+    }
+}
+
+// Text compares without regard to case, accented letters included ('CITTÀ' = 'città'); an
+// accented letter sorts beside its plain one ('a' < 'À' < 'ab'). Pure ASCII text is compared
+// exactly as the engine's own NOCASE does, so an index of ASCII keys reads the same in any
+// tool; the order is the same on both paths (first difference, ASCII folded to lower case).
 int ConfrontaSenzaMaiuscole(void*, int n1, const void* p1, int n2, const void* p2)
 {
     const auto* a = static_cast<const unsigned char*>(p1);
@@ -531,12 +555,17 @@ int ConfrontaSenzaMaiuscole(void*, int n1, const void* p1, int n2, const void* p
         if (x == y)
             continue;
         if ((x | y) & 0x80) {
-            // Back to the start of the character, then compare the rest folded.
+            // Back to the start of the character, then compare the rest by its keys.
             while (i > 0 && (a[i] & 0xC0) == 0x80)
                 --i;
             const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a + i), n1 - i);
             const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b + i), n2 - i);
-            const int r = QString::compare(sa, sb, Qt::CaseInsensitive);
+            QString pa, sa2, pb, sb2;
+            ChiaviTesto(sa, pa, sa2);
+            ChiaviTesto(sb, pb, sb2);
+            int r = QString::compare(pa, pb, Qt::CaseSensitive);
+            if (r == 0)
+                r = QString::compare(sa2, sb2, Qt::CaseSensitive);
             return (r > 0) - (r < 0);
         }
         if (x >= 'A' && x <= 'Z')
