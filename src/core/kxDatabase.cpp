@@ -811,7 +811,8 @@ int ApriFile(const QString& cFile, bool lCrea, sqlite3** pDb, QString* pErrore =
 {
     *pDb = nullptr;
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (lCrea ? SQLITE_OPEN_CREATE : 0);
+    // One thread per connection: the engine need not lock around every call.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (lCrea ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(QFile::encodeName(cFile).constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <limits>
 
 namespace qv {
 
@@ -232,7 +233,6 @@ struct Recordset::InfoTabella {
 
 struct RecordsetAccesso {
     static std::unique_ptr<Recordset> Nuovo() { return std::unique_ptr<Recordset>(new Recordset()); }
-    static Recordset& R(Recordset& r) { return r; }
     static void Imposta(Recordset& r, const QString& cNome, const QString& cSorgente, const QString& cConnessione,
                         const QVariantList& parametri, bool lSolaLettura, std::shared_ptr<Connessione> conn)
     {
@@ -341,12 +341,12 @@ bool Recordset::Leggi(int* pNumero, QString* pErrore, QString* pTabellaMancante)
         k.nLettura = static_cast<unsigned char>(letture[size_t(i)]);
     }
 
-    QList<QVariant> valori;
+    std::vector<QVariant> valori;
     std::vector<qint64> rowid;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         rowid.push_back(lRowid ? sqlite3_column_int64(st, 0) : 0);
         for (int i = 0; i < nCampi; ++i)
-            valori.append(LeggiValore(st, i + nPrimo, letture[size_t(i)]));
+            valori.push_back(LeggiValore(st, i + nPrimo, letture[size_t(i)]));
     }
     if (rc != SQLITE_DONE)
         return errore(rc);
@@ -437,7 +437,11 @@ std::optional<TipoDichiarato> Recordset::TipoCampo(int nIndice) const
 
 int Recordset::IndiceCampo(QAnyStringView cCampo) const
 {
+    // The name as the statement spells it is the usual case and the cheap one.
     const int n = NumeroCampi();
+    for (int i = 0; i < n; ++i)
+        if (QAnyStringView::compare(m_colonne[size_t(i)].cNome, cCampo, Qt::CaseSensitive) == 0)
+            return i;
     for (int i = 0; i < n; ++i)
         if (QAnyStringView::compare(m_colonne[size_t(i)].cNome, cCampo, Qt::CaseInsensitive) == 0)
             return i;
@@ -459,16 +463,16 @@ void Recordset::ControllaCorrente() const
         NessunRecordCorrente();
 }
 
-QVariant Recordset::Campo(QAnyStringView cCampo) const { return Campo(IndiceObbligatorio(cCampo)); }
+const QVariant& Recordset::Campo(QAnyStringView cCampo) const { return Campo(IndiceObbligatorio(cCampo)); }
 
-QVariant Recordset::Campo(int nIndice) const
+const QVariant& Recordset::Campo(int nIndice) const
 {
     if (nIndice < 0 || nIndice >= NumeroCampi())
         NomeCampo(nIndice);
     if (m_lNuovo || m_lModificato)
-        return m_buffer[nIndice];
+        return m_buffer[size_t(nIndice)];
     ControllaCorrente();
-    return m_valori[qsizetype(m_nPos) * NumeroCampi() + nIndice];
+    return m_valori[size_t(m_nPos) * size_t(NumeroCampi()) + size_t(nIndice)];
 }
 
 void Recordset::ControllaScrivibile(int nIndice) const
@@ -496,11 +500,12 @@ void Recordset::ImpostaCampo(int nIndice, const QVariant& vValore)
     const QVariant v = k.tipo ? ConvertiPerCampo(vValore, *k.tipo, m_cTabella + u'.' + k.cOrigine) : vValore;
     if (!m_lNuovo && !m_lModificato) {
         const int n = NumeroCampi();
-        m_buffer = m_valori.mid(qsizetype(m_nPos) * n, n);
+        const auto inizio = m_valori.begin() + qsizetype(m_nPos) * n;
+        m_buffer.assign(inizio, inizio + n);
         m_cambiati.assign(size_t(n), 0);
         m_lModificato = true;
     }
-    m_buffer[nIndice] = v;
+    m_buffer[size_t(nIndice)] = v;
     m_cambiati[size_t(nIndice)] = 1;
 }
 
@@ -515,7 +520,7 @@ void Recordset::ApplicaTipo(int nIndice, TipoJet tipo)
     k.nLettura = static_cast<unsigned char>(l);
     const int n = NumeroCampi();
     for (qsizetype r = 0; r < qsizetype(m_rowid.size()); ++r) {
-        QVariant& v = m_valori[r * n + nIndice];
+        QVariant& v = m_valori[size_t(r * n + nIndice)];
         v = ConvertiGrezzo(v, l);
     }
 }
@@ -642,7 +647,7 @@ void Recordset::AddNew()
     SalvaPendente();
     CaricaInfoTabella();
     const int n = NumeroCampi();
-    m_buffer = QList<QVariant>(n);
+    m_buffer.assign(size_t(n), QVariant());
     m_cambiati.assign(size_t(n), 0);
     // A new row shows the literal defaults of its table at once; a Yes/No field without one
     // starts as No (it never holds Null).
@@ -733,7 +738,7 @@ void Recordset::Update()
                 for (size_t j = 0; j < daRileggere.size(); ++j)
                     m_buffer[daRileggere[j]] = LeggiValore(sel, int(j), static_cast<Lettura>(m_colonne[size_t(daRileggere[j])].nLettura));
         }
-        m_valori.append(m_buffer);
+        m_valori.insert(m_valori.end(), m_buffer.begin(), m_buffer.end());
         m_rowid.push_back(id);
         m_nPos = RecordCount() - 1;
         m_lEliminato = false;
@@ -757,7 +762,7 @@ void Recordset::Update()
                                      QStringLiteral("La riga da salvare non esiste più nella tabella '%1'.").arg(m_cTabella));
         }
         for (int i = 0; i < n; ++i)
-            m_valori[qsizetype(m_nPos) * n + i] = m_buffer[i];
+            m_valori[size_t(m_nPos) * size_t(n) + size_t(i)] = m_buffer[size_t(i)];
         m_rowid[size_t(m_nPos)] = nuovoId;
     }
     m_lNuovo = m_lModificato = false;
@@ -785,7 +790,8 @@ void Recordset::Delete()
                                  QStringLiteral("La riga da eliminare non esiste più nella tabella '%1'.").arg(m_cTabella));
     }
     const int n = NumeroCampi();
-    m_valori.remove(qsizetype(m_nPos) * n, n);
+    const auto inizio = m_valori.begin() + qsizetype(m_nPos) * n;
+    m_valori.erase(inizio, inizio + n);
     m_rowid.erase(m_rowid.begin() + m_nPos);
     m_lEliminato = true;
 }
@@ -1019,7 +1025,7 @@ bool Recordset::Find(const QString& cCriterio)
     SalvaPendente();
     const int n = NumeroCampi();
     for (int r = qMax(0, m_nPos); r < RecordCount(); ++r) {
-        if (Soddisfa(m_valori[qsizetype(r) * n + nCampo], k.op, k.valore)) {
+        if (Soddisfa(m_valori[size_t(r) * size_t(n) + size_t(nCampo)], k.op, k.valore)) {
             m_nPos = r;
             m_lEliminato = false;
             return true;
@@ -1036,7 +1042,7 @@ bool Recordset::Find(QAnyStringView cCampo, const QVariant& vValore)
     SalvaPendente();
     const int n = NumeroCampi();
     for (int r = qMax(0, m_nPos); r < RecordCount(); ++r) {
-        const QVariant& v = m_valori[qsizetype(r) * n + nCampo];
+        const QVariant& v = m_valori[size_t(r) * size_t(n) + size_t(nCampo)];
         const bool lUguale = Nullo(vValore) ? Nullo(v) : (!Nullo(v) && Confronta(v, vValore) == 0);
         if (lUguale) {
             m_nPos = r;

@@ -66,9 +66,10 @@ public:
     int IndiceCampo(QAnyStringView cCampo) const;  // -1 when missing
     bool EsisteCampo(QAnyStringView cCampo) const { return IndiceCampo(cCampo) >= 0; }
     // Value of the current row (or of the row being added). Throws at either end of the rows
-    // and for a field that is not in the recordset.
-    QVariant Campo(QAnyStringView cCampo) const;
-    QVariant Campo(int nIndice) const;
+    // and for a field that is not in the recordset. The reference is good until the row is
+    // changed or the recordset read again or closed.
+    const QVariant& Campo(QAnyStringView cCampo) const;
+    const QVariant& Campo(int nIndice) const;
     // Sets a field of the current row or of the row being added; saved by Update.
     void ImpostaCampo(QAnyStringView cCampo, const QVariant& vValore);
     void ImpostaCampo(int nIndice, const QVariant& vValore);
@@ -131,7 +132,7 @@ private:
     std::shared_ptr<Connessione> m_conn;
 
     std::vector<Colonna> m_colonne;
-    QList<QVariant> m_valori;  // row after row, NumeroCampi() values each
+    std::vector<QVariant> m_valori;  // row after row, NumeroCampi() values each
     std::vector<qint64> m_rowid;
     int m_nPos = -1;
     bool m_lEliminato = false;
@@ -142,7 +143,7 @@ private:
     std::unique_ptr<InfoTabella> m_info;
     bool m_lNuovo = false;
     bool m_lModificato = false;
-    QList<QVariant> m_buffer;
+    std::vector<QVariant> m_buffer;
     std::vector<char> m_cambiati;
     QHash<QByteArray, sqlite3_stmt*> m_scritture;
     QList<QPair<QString, TipoJet>> m_tipiDichiarati;
