@@ -157,8 +157,11 @@ QVariant LeggiValore(sqlite3_stmt* st, int i, Lettura l)
     if (t == SQLITE_NULL)
         return {};
     auto testo = [&] {
+        // Built inside the variant, so the text is not shared and released once more.
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        return QString::fromUtf8(p, sqlite3_column_bytes(st, i));
+        QVariant v(QMetaType::fromType<QString>());
+        *static_cast<QString*>(v.data()) = QString::fromUtf8(p, sqlite3_column_bytes(st, i));
+        return v;
     };
     switch (l) {
     case Lettura::Testo:
@@ -380,8 +383,14 @@ QVariant DataDaValore(const QVariant& v, const QString& cCampo)
 
 } // namespace
 
-QVariant ConvertiPerCampo(const QVariant& v, const TipoDichiarato& t, const QString& cCampo)
+QVariant ConvertiPerCampo(const QVariant& v, const TipoDichiarato& t, const QString& cTabella, const QString& cNomeCampo)
 {
+    // The full name only when a refusal needs it.
+    struct NomeCampo {
+        const QString& t;
+        const QString& c;
+        operator QString() const { return t.isEmpty() ? c : t + u'.' + c; }
+    } const cCampo{cTabella, cNomeCampo};
     if (!v.isValid() || v.isNull())
         return t.tipo == TipoJet::SiNo ? QVariant(false) : QVariant();
     const bool lImporto = v.metaType() == QMetaType::fromType<Importo>();
@@ -578,6 +587,66 @@ int ConfrontaSenzaMaiuscole(void*, int n1, const void* p1, int n2, const void* p
     return n1 - n2;
 }
 
+// LIKE without regard to case for every letter, accented ones too: % any text, _ one
+// character, an optional escape character.
+bool ComeSql(QStringView t, QStringView m, QChar cEscape)
+{
+    qsizetype i = 0, j = 0, stella = -1, ripresa = 0;
+    while (i < t.size()) {
+        if (j < m.size() && m[j] == u'%' && m[j] != cEscape) {
+            stella = j++;
+            ripresa = i;
+            continue;
+        }
+        if (j < m.size()) {
+            QChar c = m[j];
+            qsizetype passo = 1;
+            const bool lEscape = !cEscape.isNull() && c == cEscape && j + 1 < m.size();
+            if (lEscape) {
+                c = m[j + 1];
+                passo = 2;
+            }
+            if ((!lEscape && c == u'_') || c == t[i]) {
+                ++i;
+                j += passo;
+                continue;
+            }
+        }
+        if (stella < 0)
+            return false;
+        j = stella + 1;
+        i = ++ripresa;
+    }
+    while (j < m.size() && m[j] == u'%')
+        ++j;
+    return j == m.size();
+}
+
+void FunzioneLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    auto testo = [](sqlite3_value* v) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return QString::fromUtf8(p, sqlite3_value_bytes(v));
+    };
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL ||
+        (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QChar cEscape;
+    if (argc == 3) {
+        const QString e = testo(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        cEscape = e[0].toCaseFolded();
+    }
+    const QString m = testo(argv[0]).toCaseFolded();
+    const QString t = testo(argv[1]).toCaseFolded();
+    sqlite3_result_int(ctx, ComeSql(t, m, cEscape) ? 1 : 0);
+}
+
 } // namespace
 
 void ConfiguraConnessione(sqlite3* db)
@@ -587,6 +656,9 @@ void ConfiguraConnessione(sqlite3* db)
     sqlite3_busy_timeout(db, nAttesaOccupato);
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, ConfrontaSenzaMaiuscole, nullptr);
+    for (int n : {2, 3})
+        sqlite3_create_function_v2(db, "like", n, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FunzioneLike, nullptr,
+                                   nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -709,6 +781,8 @@ int Connessione::Esegui(const QString& cSql, const QVariantList& parametri)
     if (!parametri.isEmpty() || !PiuIstruzioni(cSql)) {
         int rc = SQLITE_OK;
         sqlite3_stmt* st = Prepara(cSql, &rc);
+        if (!st && rc == SQLITE_OK)
+            return 0;  // nothing but blanks or comments
         if (!st)
             throw ErroreMotore(m_db, rc);
         Reimposta r(st);

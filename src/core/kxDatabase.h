@@ -128,7 +128,7 @@ void ImpostaAggiornaStrutturaVersione(AggiornamentoVersione f);
 // of them order text alike.
 void ConfiguraConnessione(sqlite3* db);
 
-// Seconds a statement waits for a file locked by another process.
+// Milliseconds a statement waits for a file locked by another process.
 constexpr int nAttesaOccupato = 5000;
 
 } // namespace qv

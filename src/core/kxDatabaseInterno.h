@@ -26,8 +26,9 @@ QVariant LeggiValore(sqlite3_stmt* st, int i, Lettura l);
 // Importo as ten-thousandths, QDate/QDateTime as ISO text, bool as 0/1.
 void LegaValore(sqlite3_stmt* st, int i, const QVariant& v);
 // The value that a field of type t stores for v, in the form it is read back; throws
-// ErroreDatabase when the field refuses it (width, type, range). Null stays null.
-QVariant ConvertiPerCampo(const QVariant& v, const TipoDichiarato& t, const QString& cCampo);
+// ErroreDatabase when the field refuses it (width, type, range), naming the field as
+// "cTabella.cCampo". Null stays null.
+QVariant ConvertiPerCampo(const QVariant& v, const TipoDichiarato& t, const QString& cTabella, const QString& cCampo);
 // The error just raised by the engine on db.
 ErroreDatabase ErroreMotore(sqlite3* db, int rc);
 // An identifier quoted for SQL text.

@@ -218,6 +218,34 @@ std::optional<QVariant> DefaultLetterale(const QString& c)
 // Recordset
 // ---------------------------------------------------------------------------------------------
 
+ValoriRecordset::~ValoriRecordset()
+{
+    for (size_t i = 0; i < m_n; ++i)
+        (*this)[i].~QVariant();
+    for (QVariant* b : m_blocchi)
+        ::operator delete(static_cast<void*>(b));
+}
+
+void ValoriRecordset::push_back(QVariant&& v)
+{
+    if (m_n == m_blocchi.size() * nBlocco)
+        m_blocchi.push_back(static_cast<QVariant*>(::operator new(sizeof(QVariant) * nBlocco)));
+    new (&m_blocchi[m_n >> nBit][m_n & (nBlocco - 1)]) QVariant(std::move(v));
+    ++m_n;
+}
+
+void ValoriRecordset::erase(size_t inizio, size_t n)
+{
+    if (n == 0 || inizio >= m_n)
+        return;
+    n = qMin(n, m_n - inizio);
+    for (size_t i = inizio; i + n < m_n; ++i)
+        (*this)[i] = std::move((*this)[i + n]);
+    for (size_t i = m_n - n; i < m_n; ++i)
+        (*this)[i].~QVariant();
+    m_n -= n;
+}
+
 struct Recordset::InfoTabella {
     struct Col {
         QString cNome;
@@ -341,7 +369,7 @@ bool Recordset::Leggi(int* pNumero, QString* pErrore, QString* pTabellaMancante)
         k.nLettura = static_cast<unsigned char>(letture[size_t(i)]);
     }
 
-    std::vector<QVariant> valori;
+    ValoriRecordset valori;
     std::vector<qint64> rowid;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         rowid.push_back(lRowid ? sqlite3_column_int64(st, 0) : 0);
@@ -497,11 +525,12 @@ void Recordset::ImpostaCampo(int nIndice, const QVariant& vValore)
     if (!m_lNuovo)
         ControllaCorrente();
     const Colonna& k = m_colonne[size_t(nIndice)];
-    const QVariant v = k.tipo ? ConvertiPerCampo(vValore, *k.tipo, m_cTabella + u'.' + k.cOrigine) : vValore;
+    const QVariant v = k.tipo ? ConvertiPerCampo(vValore, *k.tipo, m_cTabella, k.cOrigine) : vValore;
     if (!m_lNuovo && !m_lModificato) {
         const int n = NumeroCampi();
-        const auto inizio = m_valori.begin() + qsizetype(m_nPos) * n;
-        m_buffer.assign(inizio, inizio + n);
+        m_buffer.resize(size_t(n));
+        for (int i = 0; i < n; ++i)
+            m_buffer[size_t(i)] = m_valori[size_t(m_nPos) * size_t(n) + size_t(i)];
         m_cambiati.assign(size_t(n), 0);
         m_lModificato = true;
     }
@@ -738,7 +767,8 @@ void Recordset::Update()
                 for (size_t j = 0; j < daRileggere.size(); ++j)
                     m_buffer[daRileggere[j]] = LeggiValore(sel, int(j), static_cast<Lettura>(m_colonne[size_t(daRileggere[j])].nLettura));
         }
-        m_valori.insert(m_valori.end(), m_buffer.begin(), m_buffer.end());
+        for (const QVariant& v : m_buffer)
+            m_valori.push_back(v);
         m_rowid.push_back(id);
         m_nPos = RecordCount() - 1;
         m_lEliminato = false;
@@ -790,8 +820,7 @@ void Recordset::Delete()
                                  QStringLiteral("La riga da eliminare non esiste più nella tabella '%1'.").arg(m_cTabella));
     }
     const int n = NumeroCampi();
-    const auto inizio = m_valori.begin() + qsizetype(m_nPos) * n;
-    m_valori.erase(inizio, inizio + n);
+    m_valori.erase(size_t(m_nPos) * size_t(n), size_t(n));
     m_rowid.erase(m_rowid.begin() + m_nPos);
     m_lEliminato = true;
 }

@@ -23,6 +23,40 @@ namespace qv {
 enum TipoCursore : int { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
 enum TipoBlocco : int { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
 
+// The values of a recordset, row after row, in blocks that never move once filled (reading
+// many rows copies nothing as the store grows).
+class ValoriRecordset {
+public:
+    ValoriRecordset() = default;
+    ValoriRecordset(ValoriRecordset&& o) noexcept { Scambia(o); }
+    ValoriRecordset& operator=(ValoriRecordset&& o) noexcept
+    {
+        ValoriRecordset t(std::move(o));
+        Scambia(t);
+        return *this;
+    }
+    ~ValoriRecordset();
+
+    size_t size() const { return m_n; }
+    QVariant& operator[](size_t i) { return m_blocchi[i >> nBit][i & (nBlocco - 1)]; }
+    const QVariant& operator[](size_t i) const { return m_blocchi[i >> nBit][i & (nBlocco - 1)]; }
+    void push_back(QVariant&& v);
+    void push_back(const QVariant& v) { push_back(QVariant(v)); }
+    // Removes n values from inizio on; the following ones move back.
+    void erase(size_t inizio, size_t n);
+
+private:
+    static constexpr size_t nBit = 10;
+    static constexpr size_t nBlocco = size_t(1) << nBit;
+    void Scambia(ValoriRecordset& o) noexcept
+    {
+        std::swap(m_blocchi, o.m_blocchi);
+        std::swap(m_n, o.m_n);
+    }
+    std::vector<QVariant*> m_blocchi;
+    size_t m_n = 0;
+};
+
 // Values read are converted by the column's declared type (kxTipiJet.h): text QString,
 // CURRENCY qv::Importo, DATETIME QDate (QDateTime when it has a time), YESNO bool, LONG,
 // INTEGER, BYTE and counters int, DOUBLE double, Null an invalid QVariant. A computed column
@@ -132,7 +166,7 @@ private:
     std::shared_ptr<Connessione> m_conn;
 
     std::vector<Colonna> m_colonne;
-    std::vector<QVariant> m_valori;  // row after row, NumeroCampi() values each
+    ValoriRecordset m_valori;  // row after row, NumeroCampi() values each
     std::vector<qint64> m_rowid;
     int m_nPos = -1;
     bool m_lEliminato = false;

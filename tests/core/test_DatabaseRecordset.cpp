@@ -105,6 +105,19 @@ TEST_F(Recordset_, TestoSenzaRiguardoAlleMaiuscole)
     ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT Codice FROM Voci WHERE Descrizione LIKE ? ORDER BY Codice",
                                        {"%SECONDA%"}, "rs3"));
     EXPECT_EQ(colRecordset("rs3").RecordCount(), 1);
+    struct CasoLike {
+        const char* cModello;
+        int nRighe;
+    } casiLike[] = {{"%CITTÀ DI%", 1}, {"città_di%", 1}, {"%i%", 2}, {"PRIM_", 1}, {"prim", 0}, {"%", 3}};
+    int k = 0;
+    for (const auto& c : casiLike) {
+        const QString nome = QStringLiteral("rsLike%1").arg(k++);
+        ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT * FROM Voci WHERE Descrizione LIKE ?",
+                                           {QString::fromUtf8(c.cModello)}, nome));
+        EXPECT_EQ(colRecordset(nome).RecordCount(), c.nRighe) << c.cModello;
+    }
+    ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT * FROM Voci WHERE 'a%b' LIKE ? ESCAPE '!'", {"A!%B"}, "rsEsc"));
+    EXPECT_EQ(colRecordset("rsEsc").RecordCount(), 3);
 
     // The unique index sees 'città' and 'CITTÀ' as the same key.
     ASSERT_TRUE(ApriRecordset("dbEsercizio", "Voci", adOpenStatic, adLockOptimistic, "rsVoci"));
