@@ -1,0 +1,1182 @@
+#include "kxDatabase.h"
+
+#include "Importo.h"
+#include "kxDatabaseInterno.h"
+#include "kxFile.h"
+#include "kxGestioneStringhe.h"
+#include "kxMessaggio.h"
+#include "kxServizi.h"
+#include "kxVersioni.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace qv {
+
+ErroreDatabase::ErroreDatabase(int nNumero, const QString& cDescrizione)
+    : std::runtime_error(cDescrizione.toStdString()), m_nNumero(nNumero), m_cDescrizione(cDescrizione)
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// Values
+// ---------------------------------------------------------------------------------------------
+
+namespace interno {
+
+Reimposta::~Reimposta()
+{
+    if (m_st) {
+        sqlite3_reset(m_st);
+        sqlite3_clear_bindings(m_st);
+    }
+}
+
+ErroreDatabase ErroreMotore(sqlite3* db, int rc)
+{
+    const int n = db ? sqlite3_extended_errcode(db) : rc;
+    QString c = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (c.isEmpty() || c == u"not an error")
+        c = QString::fromUtf8(sqlite3_errstr(rc));
+    return ErroreDatabase(n ? n : rc, c);
+}
+
+QString Identificatore(const QString& cNome)
+{
+    QString r = cNome;
+    r.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + r + u'"';
+}
+
+Lettura LetturaDi(const std::optional<TipoDichiarato>& tipo)
+{
+    if (!tipo)
+        return Lettura::Grezza;
+    switch (tipo->tipo) {
+    case TipoJet::Testo:
+    case TipoJet::Memo: return Lettura::Testo;
+    case TipoJet::Long:
+    case TipoJet::Integer:
+    case TipoJet::Byte:
+    case TipoJet::Counter: return Lettura::Intero;
+    case TipoJet::Double: return Lettura::Doppio;
+    case TipoJet::Currency: return Lettura::Valuta;
+    case TipoJet::DataOra: return Lettura::Data;
+    case TipoJet::SiNo: return Lettura::SiNo;
+    }
+    return Lettura::Grezza;
+}
+
+std::optional<TipoDichiarato> TipoDaDichiarato(const char* cDichiarato)
+{
+    if (!cDichiarato || !*cDichiarato)
+        return std::nullopt;
+    static QHash<QByteArray, std::optional<TipoDichiarato>> cache;
+    const QByteArray k(cDichiarato);
+    auto it = cache.constFind(k);
+    if (it != cache.constEnd())
+        return *it;
+    auto t = LeggiTipoDichiarato(QString::fromUtf8(k));
+    cache.insert(k, t);
+    return t;
+}
+
+namespace {
+
+inline int Cifre(const unsigned char* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned c = p[i] - '0';
+        if (c > 9)
+            return -1;
+        v = v * 10 + int(c);
+    }
+    return v;
+}
+
+// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" (also with T); null when the text is neither.
+QVariant DataDaTesto(const unsigned char* p, int n)
+{
+    if ((n == 10 || n == 19) && p[4] == '-' && p[7] == '-') {
+        const int a = Cifre(p, 4), m = Cifre(p + 5, 2), g = Cifre(p + 8, 2);
+        const QDate d(a, m, g);
+        if (a >= 0 && m >= 0 && g >= 0 && d.isValid()) {
+            if (n == 10)
+                return d;
+            if ((p[10] == ' ' || p[10] == 'T') && p[13] == ':' && p[16] == ':') {
+                const int h = Cifre(p + 11, 2), mi = Cifre(p + 14, 2), s = Cifre(p + 17, 2);
+                const QTime t(h, mi, s);
+                if (h >= 0 && mi >= 0 && s >= 0 && t.isValid())
+                    return QDateTime(d, t);
+            }
+        }
+    }
+    return {};
+}
+
+QString TestoData(const QDate& d)
+{
+    char b[16];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return QString::fromLatin1(b);
+}
+
+QString TestoDataOra(const QDateTime& dt)
+{
+    const QTime t = dt.time();
+    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0)
+        return TestoData(dt.date());
+    char b[16];
+    std::snprintf(b, sizeof b, " %02d:%02d:%02d", t.hour(), t.minute(), t.second());
+    return TestoData(dt.date()) + QString::fromLatin1(b);
+}
+
+inline QVariant Intero(qint64 n)
+{
+    if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+        return QVariant(int(n));
+    return QVariant(qlonglong(n));
+}
+
+} // namespace
+
+QVariant LeggiValore(sqlite3_stmt* st, int i, Lettura l)
+{
+    const int t = sqlite3_column_type(st, i);
+    if (t == SQLITE_NULL)
+        return {};
+    auto testo = [&] {
+        // Built inside the variant, so the text is not shared and released once more.
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        QVariant v(QMetaType::fromType<QString>());
+        *static_cast<QString*>(v.data()) = QString::fromUtf8(p, sqlite3_column_bytes(st, i));
+        return v;
+    };
+    switch (l) {
+    case Lettura::Testo:
+        return testo();
+    case Lettura::Intero:
+        if (t == SQLITE_INTEGER)
+            return Intero(sqlite3_column_int64(st, i));
+        break;
+    case Lettura::Doppio:
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+            return sqlite3_column_double(st, i);
+        break;
+    case Lettura::Valuta:
+        if (t == SQLITE_INTEGER)
+            return QVariant::fromValue(Importo::DaDecimillesimi(sqlite3_column_int64(st, i)));
+        if (t == SQLITE_FLOAT)
+            return QVariant::fromValue(Importo::DaDecimillesimi(std::llround(sqlite3_column_double(st, i))));
+        break;
+    case Lettura::Data:
+        if (t == SQLITE_TEXT) {
+            const auto* p = sqlite3_column_text(st, i);
+            QVariant d = DataDaTesto(p, sqlite3_column_bytes(st, i));
+            if (d.isValid())
+                return d;
+            return testo();
+        }
+        break;
+    case Lettura::SiNo:
+        if (t == SQLITE_INTEGER)
+            return sqlite3_column_int64(st, i) != 0;
+        if (t == SQLITE_FLOAT)
+            return sqlite3_column_double(st, i) != 0.0;
+        break;
+    case Lettura::Grezza:
+        break;
+    }
+    switch (t) {
+    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(st, i);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+    default: return testo();
+    }
+}
+
+void LegaValore(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    const QMetaType mt = v.metaType();
+    if (mt == QMetaType::fromType<Importo>()) {
+        sqlite3_bind_int64(st, i, v.value<Importo>().Decimillesimi());
+        return;
+    }
+    switch (mt.id()) {
+    case QMetaType::Bool: sqlite3_bind_int(st, i, v.toBool() ? 1 : 0); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong: sqlite3_bind_int64(st, i, v.toLongLong()); return;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(st, i, v.toDouble()); return;
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            sqlite3_bind_null(st, i);
+        else
+            sqlite3_bind_text16(st, i, TestoData(d).utf16(), 20, SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime d = v.toDateTime();
+        if (!d.isValid()) {
+            sqlite3_bind_null(st, i);
+        } else {
+            const QString s = TestoDataOra(d);
+            sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        }
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QString: {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        const QByteArray u = s.toUtf8();
+        sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+namespace {
+
+[[noreturn]] void Rifiuta(int n, const QString& c) { throw ErroreDatabase(n, c); }
+
+[[noreturn]] void NonCorrisponde(const QVariant& v, const QString& cCampo)
+{
+    Rifiuta(edTipoNonCorrispondente,
+            QStringLiteral("Tipo di dati non corrispondente: il campo '%1' non accetta il valore '%2'.")
+                .arg(cCampo, v.toString()));
+}
+
+[[noreturn]] void FuoriIntervallo(const QVariant& v, const QString& cCampo)
+{
+    Rifiuta(edOverflow, QStringLiteral("Il valore '%2' è fuori dall'intervallo ammesso dal campo '%1'.")
+                            .arg(cCampo, v.toString()));
+}
+
+bool Numerico(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong: return true;
+    default: return false;
+    }
+}
+
+// A number written as text: "12", "-3,5", "1.234,5" (Italian) or "3.5" when that is the only
+// separator and not a thousands group.
+std::optional<double> DoppioDaTesto(const QString& c)
+{
+    QString s = c.trimmed();
+    if (s.contains(u',')) {
+        s.remove(u'.');
+        s.replace(u',', u'.');
+    }
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+QString TestoDi(const QVariant& v)
+{
+    const QMetaType mt = v.metaType();
+    if (mt == QMetaType::fromType<Importo>())
+        return v.value<Importo>().Testo().replace(u'.', u',');
+    switch (mt.id()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15).replace(u'.', u',');
+    default: return v.toString();
+    }
+}
+
+QVariant DataDaValore(const QVariant& v, const QString& cCampo)
+{
+    QDateTime dt;
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            return {};
+        return d;
+    }
+    case QMetaType::QDateTime: dt = v.toDateTime(); break;
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty())
+            return {};
+        const QByteArray u = s.toUtf8();
+        QVariant r = DataDaTesto(reinterpret_cast<const unsigned char*>(u.constData()), int(u.size()));
+        if (r.isValid())
+            return r;
+        for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "d/M/yyyy H:mm:ss",
+                              "d/M/yyyy H:mm"}) {
+            const QString formato = QString::fromLatin1(f);
+            if (!formato.contains(u'H')) {
+                const QDate d = QDate::fromString(s, formato);
+                if (d.isValid())
+                    return d;
+            } else {
+                dt = QDateTime::fromString(s, formato);
+                if (dt.isValid())
+                    break;
+            }
+        }
+        if (!dt.isValid())
+            NonCorrisponde(v, cCampo);
+        break;
+    }
+    default: NonCorrisponde(v, cCampo);
+    }
+    if (!dt.isValid())
+        return {};
+    const QTime t = dt.time();
+    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0)
+        return dt.date();
+    return QDateTime(dt.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+} // namespace
+
+QVariant ConvertiPerCampo(const QVariant& v, const TipoDichiarato& t, const QString& cTabella, const QString& cNomeCampo)
+{
+    // The full name only when a refusal needs it.
+    struct NomeCampo {
+        const QString& t;
+        const QString& c;
+        operator QString() const { return t.isEmpty() ? c : t + u'.' + c; }
+    } const cCampo{cTabella, cNomeCampo};
+    if (!v.isValid() || v.isNull())
+        return t.tipo == TipoJet::SiNo ? QVariant(false) : QVariant();
+    const bool lImporto = v.metaType() == QMetaType::fromType<Importo>();
+    const int id = v.metaType().id();
+    switch (t.tipo) {
+    case TipoJet::Testo:
+    case TipoJet::Memo: {
+        const QString s = id == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : TestoDi(v);
+        if (t.tipo == TipoJet::Testo && s.size() > t.nLarghezza)
+            Rifiuta(edCampoTroppoPiccolo,
+                    QStringLiteral("Il campo '%1' è troppo piccolo per il dato da inserire: ammette al massimo "
+                                   "%2 caratteri, il dato ne ha %3.")
+                        .arg(cCampo)
+                        .arg(t.nLarghezza)
+                        .arg(s.size()));
+        return s;
+    }
+    case TipoJet::Long:
+    case TipoJet::Integer:
+    case TipoJet::Byte:
+    case TipoJet::Counter: {
+        qint64 n = 0;
+        if (id == QMetaType::Bool) {
+            n = v.toBool() ? -1 : 0;
+        } else if (Numerico(v)) {
+            if (id == QMetaType::ULongLong && v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+                FuoriIntervallo(v, cCampo);
+            n = v.toLongLong();
+        } else if (lImporto) {
+            n = Arrotonda(v.value<Importo>(), 0).Decimillesimi() / Importo::SCALA;
+        } else if (id == QMetaType::Double || id == QMetaType::Float) {
+            const double d = v.toDouble();
+            if (!std::isfinite(d) || std::fabs(d) > 9.0e18)
+                FuoriIntervallo(v, cCampo);
+            n = std::llround(d);
+        } else if (id == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return {};
+            bool ok = false;
+            n = s.toLongLong(&ok);
+            if (!ok) {
+                const auto d = DoppioDaTesto(s);
+                if (!d)
+                    NonCorrisponde(v, cCampo);
+                if (std::fabs(*d) > 9.0e18)
+                    FuoriIntervallo(v, cCampo);
+                n = std::llround(*d);
+            }
+        } else {
+            NonCorrisponde(v, cCampo);
+        }
+        qint64 nMin = std::numeric_limits<int>::min(), nMax = std::numeric_limits<int>::max();
+        if (t.tipo == TipoJet::Integer) {
+            nMin = -32768;
+            nMax = 32767;
+        } else if (t.tipo == TipoJet::Byte) {
+            nMin = 0;
+            nMax = 255;
+        }
+        if (n < nMin || n > nMax)
+            FuoriIntervallo(v, cCampo);
+        return int(n);
+    }
+    case TipoJet::Double: {
+        if (id == QMetaType::Bool)
+            return v.toBool() ? -1.0 : 0.0;
+        if (lImporto)
+            return v.value<Importo>().ToDouble();
+        if (Numerico(v) || id == QMetaType::Double || id == QMetaType::Float)
+            return v.toDouble();
+        if (id == QMetaType::QString) {
+            if (v.toString().trimmed().isEmpty())
+                return {};
+            if (auto d = DoppioDaTesto(v.toString()))
+                return *d;
+        }
+        NonCorrisponde(v, cCampo);
+    }
+    case TipoJet::Currency: {
+        if (lImporto)
+            return v;
+        if (id == QMetaType::Bool)
+            return QVariant::fromValue(Importo::DaUnita(v.toBool() ? -1 : 0));
+        if (Numerico(v)) {
+            const qint64 n = v.toLongLong();
+            if (n > Importo::MASSIMO / Importo::SCALA || n < -(Importo::MASSIMO / Importo::SCALA))
+                FuoriIntervallo(v, cCampo);
+            return QVariant::fromValue(Importo::DaUnita(n));
+        }
+        if (id == QMetaType::Double || id == QMetaType::Float) {
+            try {
+                return QVariant::fromValue(Importo::DaDouble(v.toDouble()));
+            } catch (const std::exception&) {
+                FuoriIntervallo(v, cCampo);
+            }
+        }
+        if (id == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return {};
+            if (auto i = Importo::DaTesto(s))
+                return QVariant::fromValue(*i);
+        }
+        NonCorrisponde(v, cCampo);
+    }
+    case TipoJet::DataOra:
+        return DataDaValore(v, cCampo);
+    case TipoJet::SiNo: {
+        if (id == QMetaType::Bool)
+            return v.toBool();
+        if (Numerico(v) || id == QMetaType::Double || id == QMetaType::Float)
+            return v.toDouble() != 0.0;
+        if (lImporto)
+            return !v.value<Importo>().Zero();
+        if (id == QMetaType::QString) {
+            const QString s = v.toString().trimmed().toLower();
+            if (s.isEmpty() || s == u"0" || s == u"false" || s == u"falso" || s == u"no")
+                return false;
+            if (s == u"-1" || s == u"1" || s == u"true" || s == u"vero" || s == u"sì" || s == u"si")
+                return true;
+        }
+        NonCorrisponde(v, cCampo);
+    }
+    }
+    return v;
+}
+
+} // namespace interno
+
+// ---------------------------------------------------------------------------------------------
+// Text comparison
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Sort keys of a text: the letters without case and accents, then the letters without case.
+void ChiaviTesto(const QString& s, QString& primaria, QString& secondaria)
+{
+    primaria.clear();
+    secondaria.clear();
+    primaria.reserve(s.size());
+    secondaria.reserve(s.size());
+    for (const QChar c : s) {
+        const QChar f = c.toCaseFolded();
+        secondaria.append(f);
+        if (f.category() == QChar::Mark_NonSpacing)
+            continue;
+        if (f.decompositionTag() == QChar::Canonical) {
+            const QString d = f.decomposition();
+            if (!d.isEmpty()) {
+                primaria.append(d[0]);
+                continue;
+            }
+        }
+        primaria.append(f);
+    }
+}
+
+// Text compares without regard to case, accented letters included ('CITTÀ' = 'città'); an
+// accented letter sorts beside its plain one ('a' < 'À' < 'ab'). Pure ASCII text is compared
+// exactly as the engine's own NOCASE does, so an index of ASCII keys reads the same in any
+// tool; the order is the same on both paths (first difference, ASCII folded to lower case).
+int ConfrontaSenzaMaiuscole(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    const int n = n1 < n2 ? n1 : n2;
+    for (int i = 0; i < n; ++i) {
+        unsigned char x = a[i], y = b[i];
+        if (x == y)
+            continue;
+        if ((x | y) & 0x80) {
+            // Back to the start of the character, then compare the rest by its keys.
+            while (i > 0 && (a[i] & 0xC0) == 0x80)
+                --i;
+            const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a + i), n1 - i);
+            const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b + i), n2 - i);
+            QString pa, sa2, pb, sb2;
+            ChiaviTesto(sa, pa, sa2);
+            ChiaviTesto(sb, pb, sb2);
+            int r = QString::compare(pa, pb, Qt::CaseSensitive);
+            if (r == 0)
+                r = QString::compare(sa2, sb2, Qt::CaseSensitive);
+            return (r > 0) - (r < 0);
+        }
+        if (x >= 'A' && x <= 'Z')
+            x += 32;
+        if (y >= 'A' && y <= 'Z')
+            y += 32;
+        if (x != y)
+            return int(x) - int(y);
+    }
+    return n1 - n2;
+}
+
+// LIKE without regard to case for every letter, accented ones too: % any text, _ one
+// character, an optional escape character.
+bool ComeSql(QStringView t, QStringView m, QChar cEscape)
+{
+    qsizetype i = 0, j = 0, stella = -1, ripresa = 0;
+    while (i < t.size()) {
+        if (j < m.size() && m[j] == u'%' && m[j] != cEscape) {
+            stella = j++;
+            ripresa = i;
+            continue;
+        }
+        if (j < m.size()) {
+            QChar c = m[j];
+            qsizetype passo = 1;
+            const bool lEscape = !cEscape.isNull() && c == cEscape && j + 1 < m.size();
+            if (lEscape) {
+                c = m[j + 1];
+                passo = 2;
+            }
+            if ((!lEscape && c == u'_') || c == t[i]) {
+                ++i;
+                j += passo;
+                continue;
+            }
+        }
+        if (stella < 0)
+            return false;
+        j = stella + 1;
+        i = ++ripresa;
+    }
+    while (j < m.size() && m[j] == u'%')
+        ++j;
+    return j == m.size();
+}
+
+void FunzioneLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    auto testo = [](sqlite3_value* v) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return QString::fromUtf8(p, sqlite3_value_bytes(v));
+    };
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL ||
+        (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QChar cEscape;
+    if (argc == 3) {
+        const QString e = testo(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        cEscape = e[0].toCaseFolded();
+    }
+    const QString m = testo(argv[0]).toCaseFolded();
+    const QString t = testo(argv[1]).toCaseFolded();
+    sqlite3_result_int(ctx, ComeSql(t, m, cEscape) ? 1 : 0);
+}
+
+} // namespace
+
+void ConfiguraConnessione(sqlite3* db)
+{
+    if (!db)
+        return;
+    sqlite3_busy_timeout(db, nAttesaOccupato);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, ConfrontaSenzaMaiuscole, nullptr);
+    for (int n : {2, 3})
+        sqlite3_create_function_v2(db, "like", n, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FunzioneLike, nullptr,
+                                   nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connections
+// ---------------------------------------------------------------------------------------------
+
+struct ConnessioneAccesso {
+    static std::shared_ptr<Connessione> Crea(const QString& cNome, const QString& cFile, sqlite3* db)
+    {
+        return std::shared_ptr<Connessione>(new Connessione(cNome, cFile, db));
+    }
+    static void Chiudi(Connessione& c) { c.Chiudi(); }
+};
+
+namespace {
+
+struct StatoConnessioni {
+    QHash<QString, std::shared_ptr<Connessione>> aperte;
+    QString cCorrente;
+    AggiornamentoVersione aggiorna;
+};
+
+StatoConnessioni& Stato()
+{
+    static StatoConnessioni s;
+    return s;
+}
+
+QString Chiave(const QString& c) { return c.toCaseFolded(); }
+
+} // namespace
+
+namespace interno {
+std::shared_ptr<Connessione> TrovaConnessione(const QString& cNome)
+{
+    auto& s = Stato();
+    auto it = s.aperte.constFind(Chiave(cNome));
+    if (it == s.aperte.constEnd() || !(*it)->Aperta())
+        return nullptr;
+    return *it;
+}
+} // namespace interno
+
+using namespace interno;
+
+Connessione::Connessione(QString cNome, QString cFile, sqlite3* db)
+    : m_cNome(std::move(cNome)), m_cFile(std::move(cFile)), m_db(db)
+{
+}
+
+Connessione::~Connessione() { Chiudi(); }
+
+void Connessione::Chiudi()
+{
+    for (sqlite3_stmt* st : std::as_const(m_istruzioni))
+        sqlite3_finalize(st);
+    m_istruzioni.clear();
+    if (m_db)
+        sqlite3_close_v2(m_db);  // statements still held by recordsets are finalised by them
+    m_db = nullptr;
+    m_nLivello = 0;
+}
+
+sqlite3_stmt* Connessione::Prepara(const QString& cSql, int* pRc)
+{
+    if (!m_db) {
+        if (pRc)
+            *pRc = SQLITE_MISUSE;
+        return nullptr;
+    }
+    auto it = m_istruzioni.constFind(cSql);
+    if (it != m_istruzioni.constEnd())
+        return *it;
+    if (m_istruzioni.size() >= 256) {
+        for (sqlite3_stmt* st : std::as_const(m_istruzioni))
+            sqlite3_finalize(st);
+        m_istruzioni.clear();
+    }
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = cSql.toUtf8();
+    const int rc = sqlite3_prepare_v3(m_db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (pRc)
+        *pRc = rc;
+    if (rc != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    m_istruzioni.insert(cSql, st);
+    return st;
+}
+
+namespace {
+
+void EseguiPreparata(sqlite3* db, sqlite3_stmt* st)
+{
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        ErroreDatabase e = ErroreMotore(db, rc);
+        sqlite3_reset(st);
+        throw e;
+    }
+}
+
+bool PiuIstruzioni(const QString& cSql)
+{
+    int fine = int(cSql.size());
+    while (fine > 0 && (cSql[fine - 1].isSpace() || cSql[fine - 1] == u';'))
+        --fine;
+    return cSql.left(fine).contains(u';');
+}
+
+} // namespace
+
+int Connessione::Esegui(const QString& cSql, const QVariantList& parametri)
+{
+    if (!m_db)
+        throw ErroreDatabase(edConnessioneChiusa, QStringLiteral("La connessione '%1' è chiusa.").arg(m_cNome));
+    if (!parametri.isEmpty() || !PiuIstruzioni(cSql)) {
+        int rc = SQLITE_OK;
+        sqlite3_stmt* st = Prepara(cSql, &rc);
+        if (!st && rc == SQLITE_OK)
+            return 0;  // nothing but blanks or comments
+        if (!st)
+            throw ErroreMotore(m_db, rc);
+        Reimposta r(st);
+        if (parametri.size() > sqlite3_bind_parameter_count(st))
+            throw ErroreDatabase(SQLITE_RANGE, QStringLiteral("Troppi valori per l'istruzione: %1.").arg(cSql));
+        for (int i = 0; i < parametri.size(); ++i)
+            LegaValore(st, i + 1, parametri[i]);
+        EseguiPreparata(m_db, st);
+        return sqlite3_changes(m_db);
+    }
+    const QByteArray u = cSql.toUtf8();
+    const char* p = u.constData();
+    const char* fine = p + u.size();
+    int n = 0;
+    while (p < fine) {
+        sqlite3_stmt* st = nullptr;
+        const char* coda = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, p, int(fine - p), &st, &coda);
+        if (rc != SQLITE_OK)
+            throw ErroreMotore(m_db, rc);
+        if (st) {
+            try {
+                EseguiPreparata(m_db, st);
+            } catch (...) {
+                sqlite3_finalize(st);
+                throw;
+            }
+            n = sqlite3_changes(m_db);
+            sqlite3_finalize(st);
+        }
+        if (!coda || coda <= p)
+            break;
+        p = coda;
+    }
+    return n;
+}
+
+void Connessione::Inizia()
+{
+    if (!m_db)
+        throw ErroreDatabase(edConnessioneChiusa, QStringLiteral("La connessione '%1' è chiusa.").arg(m_cNome));
+    if (m_nLivello > 0 && sqlite3_get_autocommit(m_db))
+        m_nLivello = 0;  // the engine ended the transaction itself (after an error)
+    if (m_nLivello == 0)
+        Esegui(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        Esegui(QStringLiteral("SAVEPOINT qv_livello_%1").arg(m_nLivello));
+    ++m_nLivello;
+}
+
+void Connessione::Conferma()
+{
+    if (!m_db)
+        throw ErroreDatabase(edConnessioneChiusa, QStringLiteral("La connessione '%1' è chiusa.").arg(m_cNome));
+    if (m_nLivello == 0)
+        throw ErroreDatabase(edNessunaTransazione, QStringLiteral("Nessuna transazione attiva sulla connessione '%1'.").arg(m_cNome));
+    if (sqlite3_get_autocommit(m_db)) {
+        m_nLivello = 0;
+        throw ErroreDatabase(edNessunaTransazione,
+                             QStringLiteral("La transazione della connessione '%1' è stata annullata dal motore del "
+                                            "database: le modifiche non sono state salvate.")
+                                 .arg(m_cNome));
+    }
+    if (m_nLivello == 1)
+        Esegui(QStringLiteral("COMMIT"));
+    else
+        Esegui(QStringLiteral("RELEASE qv_livello_%1").arg(m_nLivello - 1));
+    --m_nLivello;
+}
+
+void Connessione::Annulla()
+{
+    if (!m_db)
+        throw ErroreDatabase(edConnessioneChiusa, QStringLiteral("La connessione '%1' è chiusa.").arg(m_cNome));
+    if (m_nLivello == 0)
+        throw ErroreDatabase(edNessunaTransazione, QStringLiteral("Nessuna transazione attiva sulla connessione '%1'.").arg(m_cNome));
+    if (sqlite3_get_autocommit(m_db)) {
+        m_nLivello = 0;
+        return;
+    }
+    if (m_nLivello == 1) {
+        Esegui(QStringLiteral("ROLLBACK"));
+    } else {
+        const QString sp = QStringLiteral("qv_livello_%1").arg(m_nLivello - 1);
+        Esegui(QStringLiteral("ROLLBACK TO ") + sp);
+        Esegui(QStringLiteral("RELEASE ") + sp);
+    }
+    --m_nLivello;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening, compaction, version stamp
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Opens an existing database file (or creates it); SQLITE_OK and *pDb when it is a readable
+// database.
+int ApriFile(const QString& cFile, bool lCrea, sqlite3** pDb, QString* pErrore = nullptr)
+{
+    *pDb = nullptr;
+    sqlite3* db = nullptr;
+    // One thread per connection: the engine need not lock around every call.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (lCrea ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(QFile::encodeName(cFile).constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (pErrore)
+            *pErrore = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        if (db)
+            rc = sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close_v2(db);
+        return rc;
+    }
+    *pDb = db;
+    return SQLITE_OK;
+}
+
+void AttendiMarcatore(const QString& cFlag, const QString& cArchivio)
+{
+    if (!QFileInfo::exists(cFlag))
+        return;
+    Orologio& orologio = OrologioCorrente();
+    FinestraAttesa& attesa = AttesaCorrente();
+    QDateTime adesso = orologio.Adesso();
+    // The deadline in whole seconds, on a clock that carries the date (midnight is no wrap).
+    const QDateTime scadenza = adesso.addMSecs(-adesso.time().msec()).addSecs(80);
+    attesa.Mostra();
+    attesa.Msg(QStringLiteral("Attendere prego, Archivio %1 bloccato da altro utente...").arg(cArchivio), false, 2);
+    qint64 nUltimo = -1;
+    for (;;) {
+        if (!QFileInfo::exists(cFlag))
+            break;
+        adesso = orologio.Adesso();
+        const qint64 nResidui = qMax<qint64>(0, adesso.secsTo(scadenza));
+        if (nResidui != nUltimo) {
+            attesa.Msg(QStringLiteral("Attendere prego (%1s), Archivio %2 bloccato da altro utente...")
+                           .arg(nResidui)
+                           .arg(cArchivio),
+                       false, 2);
+            nUltimo = nResidui;
+        }
+        LasciaPassareEventi();
+        if (adesso >= scadenza) {
+            // A marker that outlasts the wait was left by a workstation that stopped.
+            QFile::remove(cFlag);
+            LasciaPassareEventi();
+            break;
+        }
+        orologio.Attendi(200);
+    }
+    attesa.Chiudi();
+}
+
+bool CompattazioneDovuta(const QString& cFile, const QString& cBak)
+{
+    const QFileInfo f(cFile);
+    if (!f.exists())
+        return false;
+    const QFileInfo b(cBak);
+    return !b.exists() || b.lastModified().date() != f.lastModified().date();
+}
+
+// Keeps a copy of the file as cBak (through cTemp, renamed at once, with the file's previous
+// modification time) and compacts the file in place. False when no copy could be made.
+bool Compatta(const QString& cFile, const QString& cTemp, const QString& cBak)
+{
+    const QDateTime dPrima = QFileInfo(cFile).lastModified();
+    sqlite3* db = nullptr;
+    if (ApriFile(cFile, false, &db) != SQLITE_OK)
+        return false;
+    ConfiguraConnessione(db);
+    bool ok = false;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) == SQLITE_OK) {
+        const QByteArray t = cTemp.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+    if (ok) {
+        QFile f(cTemp);
+        if (f.open(QIODevice::ReadWrite)) {
+            f.setFileTime(dPrima, QFileDevice::FileModificationTime);
+            f.close();
+        }
+        ok = std::rename(QFile::encodeName(cTemp).constData(), QFile::encodeName(cBak).constData()) == 0;
+    }
+    LasciaPassareEventi();
+    if (ok)
+        sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr);
+    else
+        QFile::remove(cTemp);
+    sqlite3_close_v2(db);
+    LasciaPassareEventi();
+    return ok;
+}
+
+// Compaction at opening, under the lock marker. The marker is created exclusively; when
+// another workstation holds it, that one is compacting and this opening does not.
+void CompattaConMarcatore(const QString& cFile, const QString& cTemp, const QString& cBak, const QString& cFlag)
+{
+    QFile marcatore(cFlag);
+    if (!marcatore.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return;
+    marcatore.write("Flag\n");
+    marcatore.close();
+    LasciaPassareEventi();
+    struct Rimozione {
+        const QString& c;
+        ~Rimozione()
+        {
+            QFile::remove(c);
+            LasciaPassareEventi();
+        }
+    } rimozione{cFlag};
+    Compatta(cFile, cTemp, cBak);
+}
+
+QString VersioneSenzaRevisione()
+{
+    const QStringList p = VersioneProgramma().split(u'.');
+    const int nRevisione = p.value(2).toInt();
+    return QStringLiteral("%1.%2.%3").arg(p.value(0), p.value(1)).arg(qMax(0, nRevisione - 1));
+}
+
+// Makes sure the version table holds a stamp and returns it; errors are ignored (the result is
+// then what could be read, the empty text when nothing could).
+QString LeggiVersione(sqlite3* db)
+{
+    if (sqlite3_exec(db, "CREATE TABLE KXVersione (Versione TEXT(20) COLLATE NOCASE)", nullptr, nullptr, nullptr) ==
+        SQLITE_OK)
+        sqlite3_exec(db, "INSERT INTO KXVersione (Versione) VALUES ('0.0.0')", nullptr, nullptr, nullptr);
+    QString cVersione;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM KXVersione", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        const qint64 n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        st = nullptr;
+        if (n == 0) {
+            cVersione = VersioneSenzaRevisione();
+            if (sqlite3_prepare_v2(db, "INSERT INTO KXVersione (Versione) VALUES (?)", -1, &st, nullptr) == SQLITE_OK) {
+                const QByteArray u = cVersione.toUtf8();
+                sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                sqlite3_step(st);
+            }
+        } else if (sqlite3_prepare_v2(db, "SELECT Versione FROM KXVersione LIMIT 1", -1, &st, nullptr) == SQLITE_OK &&
+                   sqlite3_step(st) == SQLITE_ROW) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            cVersione = p ? QString::fromUtf8(p) : QString();
+        }
+    }
+    sqlite3_finalize(st);
+    return cVersione;
+}
+
+} // namespace
+
+bool ApriDatabase(int nPercorso, const QString& cArchivio, const QString& cNome, const QString& cCartella, bool lCrea,
+                  bool /*lShape: no data-shape provider here*/, bool lCompatta)
+{
+    QString cartella = cCartella;
+    if (cartella.isEmpty()) {
+        if (nPercorso < 0)
+            throw std::out_of_range("Indice non compreso nell'intervallo");
+        cartella = Percorso(nPercorso);
+        if (cartella.isEmpty())
+            throw std::out_of_range("Indice non compreso nell'intervallo");
+    }
+    cartella = QDir::fromNativeSeparators(cartella);
+    if (!cartella.endsWith(u'/'))
+        cartella += u'/';
+    const QString nome = cNome.isEmpty() ? cArchivio : cNome;
+    auto& stato = Stato();
+    if (DatabaseAperto(nome)) {
+        stato.cCorrente = nome;
+        return true;
+    }
+
+    const QString base = cartella + cArchivio;
+    const QString cFlag = RisolviPercorso(base + QStringLiteral(".Flag"));
+    const QString cTemp = RisolviPercorso(base + QStringLiteral(".mdb_"));
+    const QString cBak = RisolviPercorso(base + QStringLiteral(".bak"));
+    const bool lUsr = cArchivio.toUpper().contains(QStringLiteral(".USR"));
+    const QString cFile = RisolviPercorso(base + (lUsr ? QString() : QStringLiteral(".mdb")));
+
+    AttendiMarcatore(cFlag, cArchivio);
+    if (QFileInfo::exists(cTemp)) {
+        QFile::remove(cTemp);
+        LasciaPassareEventi();
+    }
+    if (lCompatta && CompattazioneDovuta(cFile, cBak))
+        CompattaConMarcatore(cFile, cTemp, cBak, cFlag);
+
+    sqlite3* db = nullptr;
+    if (ApriFile(cFile, false, &db) != SQLITE_OK) {
+        if (!lCrea)
+            return false;
+        // A file that exists but is no database is never overwritten.
+        QString cErrore;
+        int rc = SQLITE_CANTOPEN;
+        if (QFileInfo::exists(cFile))
+            cErrore = QStringLiteral("il file esiste e non è un database");
+        else
+            rc = ApriFile(cFile, true, &db, &cErrore);
+        if (!db) {
+            MostraMessaggio(QStringLiteral("Errore nella creazione del database '%1'").arg(base) + u'\n' +
+                                QStringLiteral("Errore %1 %2").arg(rc).arg(cErrore),
+                            0, QString(), 0);
+            return false;
+        }
+    }
+    ConfiguraConnessione(db);
+    QString cVersione = LeggiVersione(db);
+
+    auto conn = ConnessioneAccesso::Crea(nome, cFile, db);
+    stato.aperte.insert(Chiave(nome), conn);
+
+    if (stato.aggiorna)
+        stato.aggiorna(nome, cVersione);
+
+    QString cCorrente = VersioneProgramma();
+    if (VersioneConfrontabile(cVersione) < VersioneConfrontabile(cCorrente)) {
+        try {
+            conn->Esegui(QStringLiteral("UPDATE KXVersione SET Versione = ?"), {cCorrente});
+        } catch (const ErroreDatabase&) {
+            // A file that cannot be written keeps its stamp; the steps run again next time.
+        }
+    }
+    stato.cCorrente = nome;
+    return true;
+}
+
+void ChiudiDatabase(const QString& cNome, bool lCompatta)
+{
+    auto& stato = Stato();
+    auto it = stato.aperte.find(Chiave(cNome));
+    if (it == stato.aperte.end())
+        throw ErroreDatabase(edElementoMancante, QStringLiteral("La connessione '%1' non è aperta.").arg(cNome));
+    std::shared_ptr<Connessione> conn = *it;
+    const QString cFile = conn->File();
+    ConnessioneAccesso::Chiudi(*conn);
+    stato.aperte.erase(it);
+    stato.cCorrente.clear();
+    if (lCompatta) {
+        const QString cTemp = cFile + u'_';
+        QFile::remove(cTemp);
+        Compatta(cFile, cTemp, cFile + QStringLiteral(".bak"));
+    }
+}
+
+bool DatabaseAperto(const QString& cNome) { return TrovaConnessione(cNome) != nullptr; }
+
+QString DatabaseCorrente() { return Stato().cCorrente; }
+
+Connessione& colDatabase(const QString& cNome)
+{
+    auto c = TrovaConnessione(cNome);
+    if (!c)
+        throw ErroreDatabase(edElementoMancante, QStringLiteral("La connessione '%1' non è aperta.").arg(cNome));
+    return *c;
+}
+
+QStringList DatabaseAperti()
+{
+    QStringList l;
+    for (const auto& c : std::as_const(Stato().aperte))
+        l << c->Nome();
+    l.sort(Qt::CaseInsensitive);
+    return l;
+}
+
+sqlite3* ConnessioneSqlite(const QString& cNome) { return colDatabase(cNome).Sqlite(); }
+
+QString FileDatabase(const QString& cNome) { return colDatabase(cNome).File(); }
+
+int EseguiSQL(const QString& cNome, const QString& cSql, const QVariantList& parametri)
+{
+    return colDatabase(cNome).Esegui(cSql, parametri);
+}
+
+namespace {
+Connessione& ConnessioneTransazione(const QString& cNome)
+{
+    return colDatabase(cNome.isEmpty() ? Stato().cCorrente : cNome);
+}
+} // namespace
+
+void IniziaTransazione(const QString& cNome) { ConnessioneTransazione(cNome).Inizia(); }
+void ConfermaTransazione(const QString& cNome) { ConnessioneTransazione(cNome).Conferma(); }
+void AnnullaTransazione(const QString& cNome) { ConnessioneTransazione(cNome).Annulla(); }
+
+void ImpostaAggiornaStrutturaVersione(AggiornamentoVersione f) { Stato().aggiorna = std::move(f); }
+
+} // namespace qv

@@ -1,0 +1,134 @@
+#pragma once
+// Named connections to the program's database files (SQLite), kept in the collection
+// colDatabase by name, with the lock marker, the compaction at opening and the version stamp;
+// transactions of a connection; statements run on a connection by name.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qv {
+
+// An error of the data layer, raised to the caller: a number and an Italian description.
+// Errors of the engine carry its extended result code; the layer's own refusals carry the
+// numbers below.
+class ErroreDatabase : public std::runtime_error {
+public:
+    ErroreDatabase(int nNumero, const QString& cDescrizione);
+    int Numero() const { return m_nNumero; }
+    const QString& Descrizione() const { return m_cDescrizione; }
+
+private:
+    int m_nNumero;
+    QString m_cDescrizione;
+};
+
+enum NumeroErroreDatabase : int {
+    edOverflow = 6,                 // number out of the field's range
+    edTipoNonCorrispondente = 13,   // value not convertible to the field's type
+    edCriterioNonValido = 3001,     // find criterion not understood
+    edNessunRecordCorrente = 3021,  // at the beginning or end of the rows, or row deleted
+    edNessunaTransazione = 3034,    // commit or rollback without a transaction
+    edCampoTroppoPiccolo = 3163,    // text longer than the field's width
+    edCampoNonAggiornabile = 3164,  // computed field, or a recordset opened read-only
+    edRigaNonTrovata = 3197,        // the row to save or delete no longer exists
+    edNonAggiornabile = 3251,       // the recordset does not allow adding, saving or deleting rows
+    edElementoMancante = 3265,      // name not in the collection, field not in the recordset
+    edCampoRichiesto = 3314,        // required field left empty
+    edConnessioneChiusa = 3704,     // the recordset's connection has been closed
+};
+
+// One open connection. Taken from colDatabase by name.
+class Connessione {
+public:
+    ~Connessione();
+    Connessione(const Connessione&) = delete;
+    Connessione& operator=(const Connessione&) = delete;
+
+    const QString& Nome() const { return m_cNome; }
+    // Full path of the database file.
+    const QString& File() const { return m_cFile; }
+    // The engine's handle; nullptr once the connection is closed.
+    sqlite3* Sqlite() const { return m_db; }
+    bool Aperta() const { return m_db != nullptr; }
+
+    // Runs a statement, with its values bound in order to the ? placeholders. Without
+    // parameters the text may hold several statements separated by ";". Returns the number
+    // of rows changed by the last statement. Throws ErroreDatabase.
+    int Esegui(const QString& cSql, const QVariantList& parametri = {});
+
+    // Transactions; they nest (an inner one is a savepoint). Throw ErroreDatabase.
+    void Inizia();
+    void Conferma();
+    void Annulla();
+    int LivelloTransazione() const { return m_nLivello; }
+
+    // A prepared statement kept for reuse (reset, without bindings). The connection owns it.
+    // nullptr when it cannot be prepared: the engine's code in *pRc, its message in
+    // sqlite3_errmsg.
+    sqlite3_stmt* Prepara(const QString& cSql, int* pRc = nullptr);
+
+private:
+    friend struct ConnessioneAccesso;
+    Connessione(QString cNome, QString cFile, sqlite3* db);
+    void Chiudi();
+
+    QString m_cNome;
+    QString m_cFile;
+    sqlite3* m_db = nullptr;
+    int m_nLivello = 0;
+    QHash<QString, sqlite3_stmt*> m_istruzioni;
+};
+
+// Opens the database cArchivio of folder cCartella (empty: entry nPercorso of the path table)
+// under the connection name cNome (empty: cArchivio). True when the connection is open and
+// registered. See the .cpp for the lock marker, compaction and version stamp.
+// An empty path-table entry throws std::out_of_range.
+bool ApriDatabase(int nPercorso, const QString& cArchivio, const QString& cNome = QString(),
+                  const QString& cCartella = QString(), bool lCrea = false, bool lShape = false,
+                  bool lCompatta = false);
+// Closes the connection; with lCompatta the file is compacted afterwards (its previous copy
+// kept as ".bak"). A name that is not open throws ErroreDatabase.
+void ChiudiDatabase(const QString& cNome, bool lCompatta = false);
+bool DatabaseAperto(const QString& cNome);
+// The connection opened (or found open) last; empty after any ChiudiDatabase.
+QString DatabaseCorrente();
+// The connection by name (keys compare without regard to case); throws ErroreDatabase when
+// it is not open.
+Connessione& colDatabase(const QString& cNome);
+QStringList DatabaseAperti();
+
+// Shorthands on a connection by name (no default for an empty name).
+sqlite3* ConnessioneSqlite(const QString& cNome);
+QString FileDatabase(const QString& cNome);
+int EseguiSQL(const QString& cNome, const QString& cSql, const QVariantList& parametri = {});
+
+// Transactions of the connection cNome; an empty name means DatabaseCorrente().
+void IniziaTransazione(const QString& cNome = QString());
+void ConfermaTransazione(const QString& cNome = QString());
+void AnnullaTransazione(const QString& cNome = QString());
+
+// Called by ApriDatabase once a newly opened connection is registered, with its name and the
+// stored version stamp, before the stamp is raised: the migrations by version. An exception
+// goes back to the caller of ApriDatabase (the stamp is then not raised). Empty: nothing.
+using AggiornamentoVersione = std::function<void(const QString& cNome, QString& cVersione)>;
+void ImpostaAggiornaStrutturaVersione(AggiornamentoVersione f);
+
+// Sets up a connection of ours that was not opened by ApriDatabase (busy timeout, journal
+// mode, the text comparison without regard to case, accented letters included). Every
+// connection that writes indexed text columns of our files must go through it, so that all
+// of them order text alike.
+void ConfiguraConnessione(sqlite3* db);
+
+// Milliseconds a statement waits for a file locked by another process.
+constexpr int nAttesaOccupato = 5000;
+
+} // namespace qv

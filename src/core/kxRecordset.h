@@ -1,0 +1,237 @@
+#pragma once
+// Named recordsets: the rows of a statement, read at opening and kept in memory under a name
+// in the collection colRecordset, with moves, finds and writes back to their table.
+
+#include "kxDatabase.h"
+#include "kxTipiJet.h"
+
+#include <QAnyStringView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qv {
+
+// Cursor and lock types as callers pass them. The cursor type is accepted and ignored (every
+// recordset is static: its rows are read at opening); a read-only lock refuses writes.
+enum TipoCursore : int { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
+enum TipoBlocco : int { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
+
+// The values of a recordset, row after row, in blocks that never move once filled (reading
+// many rows copies nothing as the store grows).
+class ValoriRecordset {
+public:
+    ValoriRecordset() = default;
+    ValoriRecordset(ValoriRecordset&& o) noexcept { Scambia(o); }
+    ValoriRecordset& operator=(ValoriRecordset&& o) noexcept
+    {
+        ValoriRecordset t(std::move(o));
+        Scambia(t);
+        return *this;
+    }
+    ~ValoriRecordset();
+
+    size_t size() const { return m_n; }
+    QVariant& operator[](size_t i) { return m_blocchi[i >> nBit][i & (nBlocco - 1)]; }
+    const QVariant& operator[](size_t i) const { return m_blocchi[i >> nBit][i & (nBlocco - 1)]; }
+    void push_back(QVariant&& v);
+    void push_back(const QVariant& v) { push_back(QVariant(v)); }
+    // Removes n values from inizio on; the following ones move back.
+    void erase(size_t inizio, size_t n);
+
+private:
+    static constexpr size_t nBit = 10;
+    static constexpr size_t nBlocco = size_t(1) << nBit;
+    void Scambia(ValoriRecordset& o) noexcept
+    {
+        std::swap(m_blocchi, o.m_blocchi);
+        std::swap(m_n, o.m_n);
+    }
+    std::vector<QVariant*> m_blocchi;
+    size_t m_n = 0;
+};
+
+// Values read are converted by the column's declared type (kxTipiJet.h): text QString,
+// CURRENCY qv::Importo, DATETIME QDate (QDateTime when it has a time), YESNO bool, LONG,
+// INTEGER, BYTE and counters int, DOUBLE double, Null an invalid QVariant. A computed column
+// has no declared type and keeps the engine's value (integer, double, text): a SUM of amounts
+// gives ten-thousandths unless its type is declared with DichiaraTipo.
+//
+// Writing goes back to the one table the columns come from, row by row through the rowid;
+// a statement over several tables, with DISTINCT, GROUP BY or UNION gives a read-only
+// recordset. Values written are checked as the old engine did: width of text, required
+// fields, type and range of numbers; a refusal throws ErroreDatabase.
+class Recordset {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    const QString& Nome() const { return m_cNome; }
+    // The statement (or table name) the recordset was opened with.
+    const QString& Sorgente() const { return m_cSorgente; }
+    const QString& NomeConnessione() const { return m_cConnessione; }
+
+    // Rows and position.
+    int RecordCount() const { return int(m_rowid.size()); }
+    bool Eof() const;
+    bool Bof() const;
+    // Index of the current row (0 for the first), -1 before the first, RecordCount() after
+    // the last.
+    int Posizione() const { return m_nPos; }
+    // Moving saves a pending change of the current row first.
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    void VaiA(int nIndice);
+
+    // Fields (names compare without regard to case).
+    int NumeroCampi() const { return int(m_colonne.size()); }
+    QString NomeCampo(int nIndice) const;
+    // Declared type of a field; empty for a computed field whose type was not declared.
+    std::optional<TipoDichiarato> TipoCampo(int nIndice) const;
+    int IndiceCampo(QAnyStringView cCampo) const;  // -1 when missing
+    bool EsisteCampo(QAnyStringView cCampo) const { return IndiceCampo(cCampo) >= 0; }
+    // Value of the current row (or of the row being added). Throws at either end of the rows
+    // and for a field that is not in the recordset. The reference is good until the row is
+    // changed or the recordset read again or closed.
+    const QVariant& Campo(QAnyStringView cCampo) const;
+    const QVariant& Campo(int nIndice) const;
+    // Sets a field of the current row or of the row being added; saved by Update.
+    void ImpostaCampo(QAnyStringView cCampo, const QVariant& vValore);
+    void ImpostaCampo(int nIndice, const QVariant& vValore);
+    // Gives a computed field a type, converting the values read (CURRENCY: ten-thousandths).
+    void DichiaraTipo(QAnyStringView cCampo, TipoJet tipo);
+
+    // Writing.
+    bool Aggiornabile() const { return m_lAggiornabile; }
+    bool InModifica() const { return m_lNuovo || m_lModificato; }
+    bool InAggiunta() const { return m_lNuovo; }
+    // Starts a new row (fields empty); saved by Update, which gives the counter at once and
+    // leaves the new row current at the end of the rows.
+    void AddNew();
+    // Saves the current row or the row being added.
+    void Update();
+    // Drops the pending change.
+    void CancelUpdate();
+    // Deletes the current row from its table; the position stays on the deleted row (no
+    // current row) until the next move.
+    void Delete();
+    // Reads the rows again and moves to the first.
+    void Requery();
+
+    // Searches from the current row forward for the first row that satisfies the criterion
+    // "Campo op valore" (op one of = <> < > <= >= LIKE; values 'text', #date#, numbers; LIKE
+    // with * or % as wildcard); text compares without regard to case. True when found;
+    // otherwise the recordset is left at its end. Throws on a criterion it cannot read.
+    bool Find(const QString& cCriterio);
+    // The same with a value instead of text: the first row whose field equals vValore.
+    bool Find(QAnyStringView cCampo, const QVariant& vValore);
+
+    // A field: its name in the result, the column of the table it comes from (empty for a
+    // computed field) and its declared type.
+    struct Colonna {
+        QString cNome;
+        QString cOrigine;
+        std::optional<TipoDichiarato> tipo;
+        unsigned char nLettura = 0;
+    };
+
+private:
+    friend struct RecordsetAccesso;
+    Recordset();
+    bool Leggi(int* pNumero, QString* pErrore, QString* pTabellaMancante);
+    void ControllaCorrente() const;
+    void ControllaScrivibile(int nIndice) const;
+    int IndiceObbligatorio(QAnyStringView cCampo) const;
+    void SalvaPendente();
+    void ApplicaTipo(int nIndice, TipoJet tipo);
+    void CaricaInfoTabella();
+    sqlite3_stmt* IstruzioneScrittura(char cTipo, const std::vector<int>& campi);
+    Connessione& ConnessioneAperta() const;
+
+    QString m_cNome;
+    QString m_cSorgente;
+    QString m_cConnessione;
+    QString m_cSql;
+    QVariantList m_parametri;
+    bool m_lSolaLettura = false;
+    std::shared_ptr<Connessione> m_conn;
+
+    std::vector<Colonna> m_colonne;
+    ValoriRecordset m_valori;  // row after row, NumeroCampi() values each
+    std::vector<qint64> m_rowid;
+    int m_nPos = -1;
+    bool m_lEliminato = false;
+
+    bool m_lAggiornabile = false;
+    QString m_cTabella;
+    struct InfoTabella;
+    std::unique_ptr<InfoTabella> m_info;
+    bool m_lNuovo = false;
+    bool m_lModificato = false;
+    std::vector<QVariant> m_buffer;
+    std::vector<char> m_cambiati;
+    QHash<QByteArray, sqlite3_stmt*> m_scritture;
+    QList<QPair<QString, TipoJet>> m_tipiDichiarati;
+};
+
+// Opens the statement cSql (or the whole table, when cSql is a table name) on the connection
+// cDatabase as the recordset cNome (empty: cSql itself). A name already open is kept as it
+// is (its statement is not run again). True when a recordset of that name is open. A failure
+// returns false without message; with lCreaTabella a missing table is first recreated through
+// the hook of ImpostaCreazioneTabellaMancante and the statement tried once more, and a
+// failure of that shows a message.
+bool ApriRecordset(const QString& cDatabase, const QString& cSql, int nCursore = adOpenStatic,
+                   int nBlocco = adLockOptimistic, const QString& cNome = QString(),
+                   bool lCreaTabella = false);
+// The same with values bound in order to the ? placeholders of cSql.
+bool ApriRecordsetParametri(const QString& cDatabase, const QString& cSql, const QVariantList& parametri,
+                            const QString& cNome = QString(), bool lCreaTabella = false,
+                            int nBlocco = adLockOptimistic);
+// Closes the recordset (a pending change is dropped). A name not open throws ErroreDatabase.
+void ChiudiRecordset(const QString& cNome);
+bool RecordsetAperto(const QString& cNome);
+// The recordset opened (or found open) last; empty after any ChiudiRecordset.
+QString RecordsetCorrente();
+// The recordset by name (no default for an empty name); throws ErroreDatabase when missing.
+Recordset& colRecordset(const QString& cNome);
+QStringList RecordsetAperti();
+
+// Record calls; an empty name means RecordsetCorrente().
+void AggiungiRecord(const QString& cNome = QString());
+// Nothing to do before changing fields; kept for the callers' workflow.
+void ModificaRecord(const QString& cNome = QString());
+void AggiornaRecord(const QString& cNome = QString());
+// Moves to the first row and searches forward (see Recordset::Find).
+bool CercaRecord(const QString& cCriterio, const QString& cNome = QString());
+bool CercaRecordValore(const QString& cCampo, const QVariant& vValore, const QString& cNome = QString());
+
+// Recreates a missing table of a connection (installed by the schema builder); true when the
+// table now exists. Without it a missing table stays missing and is reported.
+using CreazioneTabella = std::function<bool(const QString& cConnessione, const QString& cTabella)>;
+void ImpostaCreazioneTabellaMancante(CreazioneTabella f);
+
+// Closes the named recordsets when it goes out of scope, whichever way the scope is left,
+// so that a failed step never leaves a recordset that a later opening of the name would
+// silently reuse.
+class GuardiaRecordset {
+public:
+    explicit GuardiaRecordset(QStringList nomi) : m_nomi(std::move(nomi)) {}
+    explicit GuardiaRecordset(const QString& cNome) : m_nomi{cNome} {}
+    ~GuardiaRecordset();
+    GuardiaRecordset(const GuardiaRecordset&) = delete;
+    GuardiaRecordset& operator=(const GuardiaRecordset&) = delete;
+
+private:
+    QStringList m_nomi;
+};
+
+} // namespace qv

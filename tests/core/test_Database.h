@@ -1,0 +1,76 @@
+#pragma once
+// Shared by the data-layer tests: a temporary data folder, database files made directly with
+// the engine (as the schema builder leaves them), and a clean collection after each test.
+
+#include "kxGestioneTabelle.h"
+#include "supporto.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace qvtest {
+
+// Runs the statements on a new or existing file, outside the data layer.
+inline void CreaFile(const QString& cFile, const char* cSql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(cFile).constData(), &db), SQLITE_OK);
+    char* e = nullptr;
+    const int rc = sqlite3_exec(db, cSql, nullptr, nullptr, &e);
+    const QString errore = QString::fromUtf8(e ? e : "");
+    sqlite3_free(e);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << errore.toStdString();
+}
+
+// One value read directly from a file.
+inline QString Leggi(const QString& cFile, const char* cSql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(cFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    QString r = QStringLiteral("<errore>");
+    if (sqlite3_prepare_v2(db, cSql, -1, &st, nullptr) == SQLITE_OK) {
+        r = QStringLiteral("<nessuna riga>");
+        if (sqlite3_step(st) == SQLITE_ROW)
+            r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+inline void ImpostaDataFile(const QString& cFile, const QDateTime& d)
+{
+    QFile f(cFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(d, QFileDevice::FileModificationTime));
+}
+
+inline QDateTime DataFile(const QString& cFile) { return QFileInfo(cFile).lastModified(); }
+
+class BaseDati : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (const QString& r : qv::RecordsetAperti())
+            qv::ChiudiRecordset(r);
+        for (const QString& d : qv::DatabaseAperti())
+            qv::ChiudiDatabase(d);
+        qv::ImpostaAggiornaStrutturaVersione({});
+        qv::ImpostaCreazioneTabellaMancante({});
+    }
+
+    CartellaProva cartella;
+    RisposteMessaggi messaggi;
+    OrologioProva orologio;
+    PompaProva pompa;
+    AttesaProva attesa;
+};
+
+} // namespace qvtest

@@ -1,0 +1,434 @@
+// Named recordsets: names and defaults, typed values, refusals, transactions, finds.
+#include "test_Database.h"
+
+#include "Importo.h"
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+class Recordset_ : public BaseDati {
+protected:
+    void SetUp() override
+    {
+        CreaFile(cartella.File("Esercizio2024.mdb"),
+                 "CREATE TABLE Voci (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                 " Codice \"TEXT(5) REQUIRED\" COLLATE NOCASE,"
+                 " Descrizione TEXT(50) COLLATE NOCASE,"
+                 " Importo CURRENCY DEFAULT 0,"
+                 " Data DATETIME,"
+                 " Attivo YESNO DEFAULT 0,"
+                 " Nota LONGTEXT COLLATE NOCASE,"
+                 " Numero LONG);"
+                 "CREATE UNIQUE INDEX Voci_Codice ON Voci (Codice);"
+                 "CREATE TABLE Righe (ID INTEGER PRIMARY KEY AUTOINCREMENT, Codice TEXT(5) COLLATE NOCASE, Valore CURRENCY);"
+                 "INSERT INTO Voci (Codice, Descrizione, Importo, Data, Attivo) VALUES"
+                 " ('ABC', 'Prima', 15000, '2024-01-31', 1),"
+                 " ('DEF', 'Seconda', -2500, '2024-12-31 13:45:00', 0),"
+                 " ('CITTÀ', 'Città di mare', 0, NULL, 0);");
+        ASSERT_TRUE(ApriDatabase(0, "Esercizio2024", "dbEsercizio", cartella.Percorso()));
+    }
+
+    QString File() const { return cartella.File("Esercizio2024.mdb"); }
+    static Importo I(const char* c) { return *Importo::DaTesto(QString::fromUtf8(c)); }
+};
+
+TEST_F(Recordset_, ValoriConvertitiDalTipoDichiarato)
+{
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Voci ORDER BY ID", adOpenStatic, adLockOptimistic, "rs"));
+    Recordset& rs = colRecordset("rs");
+    ASSERT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.Campo("codice").toString(), "ABC");
+    EXPECT_EQ(rs.Campo("Importo").value<Importo>(), I("1,5"));
+    EXPECT_EQ(rs.Campo("Data").metaType().id(), QMetaType::QDate);
+    EXPECT_EQ(rs.Campo("Data").toDate(), QDate(2024, 1, 31));
+    EXPECT_EQ(rs.Campo("Attivo").metaType().id(), QMetaType::Bool);
+    EXPECT_TRUE(rs.Campo("Attivo").toBool());
+    EXPECT_EQ(rs.Campo("ID").metaType().id(), QMetaType::Int);
+    EXPECT_TRUE(rs.Campo("Nota").isNull());
+    rs.MoveNext();
+    EXPECT_EQ(rs.Campo("Importo").value<Importo>(), I("-0,25"));
+    EXPECT_EQ(rs.Campo("Data").toDateTime(), QDateTime(QDate(2024, 12, 31), QTime(13, 45)));
+    EXPECT_FALSE(rs.Campo("Attivo").toBool());
+    rs.MoveNext();
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_THROW(rs.Campo("Codice"), ErroreDatabase);
+    EXPECT_THROW(rs.MoveNext(), ErroreDatabase);
+    rs.MoveFirst();
+    EXPECT_THROW(rs.Campo("NonCe"), ErroreDatabase);
+}
+
+TEST_F(Recordset_, ImportiEsatti)
+{
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Righe", adOpenStatic, adLockOptimistic, "rsRighe"));
+    for (int i = 0; i < 10; ++i) {
+        AggiungiRecord("rsRighe");
+        colRecordset("rsRighe").ImpostaCampo("Codice", "R");
+        colRecordset("rsRighe").ImpostaCampo("Valore", QVariant::fromValue(I("0,1")));
+        AggiornaRecord("rsRighe");
+    }
+    // Ten times 0,1 is exactly 1, stored as ten-thousandths.
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT SUM(Valore) AS Totale FROM Righe", adOpenStatic, adLockReadOnly, "rsTot"));
+    Recordset& tot = colRecordset("rsTot");
+    EXPECT_EQ(tot.Campo("Totale").toLongLong(), 10000);  // a computed field keeps the engine's value
+    tot.DichiaraTipo("Totale", TipoJet::Currency);
+    EXPECT_EQ(tot.Campo("Totale").value<Importo>(), Importo::DaUnita(1));
+    EXPECT_EQ(Leggi(File(), "SELECT typeof(Valore) || ' ' || Valore FROM Righe LIMIT 1"), "integer 1000");
+
+    // Any caller's number goes in as an amount: 2 is two euro, "3,25" Italian text, 0.1 rounded.
+    Recordset& rs = colRecordset("rsRighe");
+    struct Caso {
+        QVariant v;
+        Importo atteso;
+    } casi[] = {{2, Importo::DaUnita(2)}, {"3,25", I("3,25")}, {0.1, I("0,1")}, {QVariant::fromValue(I("-0,0001")), I("-0,0001")}};
+    for (const auto& c : casi) {
+        rs.AddNew();
+        rs.ImpostaCampo("Valore", c.v);
+        rs.Update();
+        EXPECT_EQ(rs.Campo("Valore").value<Importo>(), c.atteso) << c.v.toString().toStdString();
+    }
+    rs.Requery();
+    rs.MoveLast();
+    EXPECT_EQ(rs.Campo("Valore").value<Importo>(), I("-0,0001"));
+}
+
+TEST_F(Recordset_, TestoSenzaRiguardoAlleMaiuscole)
+{
+    // ='abc' finds 'ABC', accented letters too; the values go in bound.
+    ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT * FROM Voci WHERE Codice = ?", {"abc"}, "rs1"));
+    ASSERT_EQ(colRecordset("rs1").RecordCount(), 1);
+    EXPECT_EQ(colRecordset("rs1").Campo("Descrizione").toString(), "Prima");
+    ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT * FROM Voci WHERE Codice = ?", {"città"}, "rs2"));
+    EXPECT_EQ(colRecordset("rs2").RecordCount(), 1);
+    ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT Codice FROM Voci WHERE Descrizione LIKE ? ORDER BY Codice",
+                                       {"%SECONDA%"}, "rs3"));
+    EXPECT_EQ(colRecordset("rs3").RecordCount(), 1);
+    struct CasoLike {
+        const char* cModello;
+        int nRighe;
+    } casiLike[] = {{"%CITTÀ DI%", 1}, {"città_di%", 1}, {"%i%", 2}, {"PRIM_", 1}, {"prim", 0}, {"%", 3}};
+    int k = 0;
+    for (const auto& c : casiLike) {
+        const QString nome = QStringLiteral("rsLike%1").arg(k++);
+        ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT * FROM Voci WHERE Descrizione LIKE ?",
+                                           {QString::fromUtf8(c.cModello)}, nome));
+        EXPECT_EQ(colRecordset(nome).RecordCount(), c.nRighe) << c.cModello;
+    }
+    ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT * FROM Voci WHERE 'a%b' LIKE ? ESCAPE '!'", {"A!%B"}, "rsEsc"));
+    EXPECT_EQ(colRecordset("rsEsc").RecordCount(), 3);
+
+    // The unique index sees 'città' and 'CITTÀ' as the same key.
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "Voci", adOpenStatic, adLockOptimistic, "rsVoci"));
+    Recordset& rs = colRecordset("rsVoci");
+    rs.AddNew();
+    rs.ImpostaCampo("Codice", "città");
+    EXPECT_THROW(rs.Update(), ErroreDatabase);
+    rs.CancelUpdate();
+
+    // Ordering: case does not count, an accented letter sorts beside its plain one.
+    EseguiSQL("dbEsercizio", "INSERT INTO Righe (Codice) VALUES ('b'), ('À'), ('a'), ('B'), ('Ab')");
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT Codice FROM Righe ORDER BY Codice, ID", adOpenStatic, adLockReadOnly, "rsOrd"));
+    QStringList ordine;
+    for (Recordset& o = colRecordset("rsOrd"); !o.Eof(); o.MoveNext())
+        ordine << o.Campo(0).toString();
+    EXPECT_EQ(ordine, (QStringList{"a", "À", "Ab", "b", "B"}));
+}
+
+TEST_F(Recordset_, LarghezzaTipoERichiestoRifiutati)
+{
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Voci", adOpenStatic, adLockOptimistic, "rs"));
+    Recordset& rs = colRecordset("rs");
+    struct Caso {
+        const char* cCampo;
+        QVariant v;
+        int nErrore;
+    } casi[] = {
+        {"Codice", "ABCDEF", edCampoTroppoPiccolo},
+        {"Descrizione", QString(51, u'x'), edCampoTroppoPiccolo},
+        {"Importo", "dieci", edTipoNonCorrispondente},
+        {"Data", "31/02/2024", edTipoNonCorrispondente},
+        {"Numero", 3000000000LL, edOverflow},
+        {"Numero", "tre", edTipoNonCorrispondente},
+    };
+    rs.AddNew();
+    for (const auto& c : casi) {
+        try {
+            rs.ImpostaCampo(c.cCampo, c.v);
+            ADD_FAILURE() << c.cCampo << " accepted " << c.v.toString().toStdString();
+        } catch (const ErroreDatabase& e) {
+            EXPECT_EQ(e.Numero(), c.nErrore) << c.cCampo;
+            EXPECT_TRUE(e.Descrizione().contains(QStringLiteral("Voci.") + c.cCampo)) << e.what();
+        }
+    }
+    // Five characters fit (counted as characters, not bytes).
+    rs.ImpostaCampo("Codice", "ÀÈÌÒÙ");
+    rs.ImpostaCampo("Codice", QVariant());
+    try {
+        rs.Update();
+        ADD_FAILURE() << "required field accepted empty";
+    } catch (const ErroreDatabase& e) {
+        EXPECT_EQ(e.Numero(), edCampoRichiesto);
+        EXPECT_EQ(e.Descrizione(), "Il campo 'Voci.Codice' è obbligatorio e non può restare vuoto.");
+    }
+    rs.CancelUpdate();
+    EXPECT_EQ(Leggi(File(), "SELECT COUNT(*) FROM Voci"), "3");
+
+    // An existing row cannot lose a required value either; the row keeps its value.
+    rs.MoveFirst();
+    rs.ImpostaCampo("Codice", QVariant());
+    EXPECT_THROW(rs.Update(), ErroreDatabase);
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.Campo("Codice").toString(), "ABC");
+}
+
+TEST_F(Recordset_, NuovoRecord_ContatoreEPredefinitiSubito)
+{
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Voci ORDER BY ID", adOpenStatic, adLockOptimistic, "rs"));
+    Recordset& rs = colRecordset("rs");
+    rs.AddNew();
+    EXPECT_EQ(rs.Campo("Importo").value<Importo>(), Importo());  // the default shows at once
+    EXPECT_EQ(rs.Campo("Attivo").toBool(), false);
+    rs.ImpostaCampo("Codice", "NEW");
+    rs.ImpostaCampo("Data", QDateTime(QDate(2024, 6, 30), QTime(0, 0)));
+    rs.ImpostaCampo("Attivo", true);
+    EXPECT_TRUE(rs.Campo("ID").isNull());
+    AggiornaRecord("rs");
+    EXPECT_EQ(rs.Campo("ID").toInt(), 4);
+    EXPECT_EQ(rs.RecordCount(), 4);
+    EXPECT_EQ(rs.Posizione(), 3);
+    EXPECT_EQ(Leggi(File(), "SELECT Data || '|' || Attivo || '|' || Importo FROM Voci WHERE ID = 4"), "2024-06-30|1|0");
+}
+
+TEST_F(Recordset_, ModificaPerRowidEMovimenti)
+{
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT Codice, Descrizione AS Testo, Importo FROM Voci ORDER BY Codice DESC",
+                              adOpenStatic, adLockOptimistic, "rs"));
+    Recordset& rs = colRecordset("rs");
+    ASSERT_TRUE(rs.Aggiornabile());
+    ModificaRecord("rs");
+    rs.ImpostaCampo("Testo", "Modificata");  // an alias writes its column
+    rs.MoveNext();                            // moving saves, as the old engine did
+    rs.ImpostaCampo("Importo", QVariant::fromValue(I("7,77")));
+    AggiornaRecord("");
+    EXPECT_EQ(Leggi(File(), "SELECT Descrizione FROM Voci WHERE Codice = 'DEF'"), "Modificata");
+    EXPECT_EQ(Leggi(File(), "SELECT Importo FROM Voci WHERE Codice = 'CITTÀ'"), "77700");
+
+    // Deleting: the next move lands on the row after the deleted one.
+    rs.MoveFirst();
+    rs.Delete();
+    EXPECT_THROW(rs.Campo("Codice"), ErroreDatabase);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Campo("Codice").toString(), "CITTÀ");
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(Leggi(File(), "SELECT COUNT(*) FROM Voci WHERE Codice = 'DEF'"), "0");
+
+    // A row deleted by someone else cannot be saved silently.
+    EseguiSQL("dbEsercizio", "DELETE FROM Voci WHERE Codice = 'CITTÀ'");
+    rs.ImpostaCampo("Testo", "persa?");
+    try {
+        rs.Update();
+        ADD_FAILURE();
+    } catch (const ErroreDatabase& e) {
+        EXPECT_EQ(e.Numero(), edRigaNonTrovata);
+    }
+}
+
+TEST_F(Recordset_, SoloLetturaQuandoLeRigheNonSonoDiUnaTabella)
+{
+    const char* casi[] = {
+        "SELECT Codice, COUNT(*) AS n FROM Righe GROUP BY Codice",
+        "SELECT DISTINCT Codice FROM Voci",
+        "SELECT COUNT(*) AS n FROM Voci",
+        "SELECT v.Codice, r.Valore FROM Voci v JOIN Righe r ON r.Codice = v.Codice",
+        "SELECT Codice FROM Voci UNION SELECT Codice FROM Righe",
+        "WITH x AS (SELECT * FROM Voci) SELECT * FROM x",
+    };
+    int n = 0;
+    for (const char* c : casi) {
+        const QString nome = QStringLiteral("rs%1").arg(n++);
+        ASSERT_TRUE(ApriRecordset("dbEsercizio", c, adOpenStatic, adLockOptimistic, nome)) << c;
+        EXPECT_FALSE(colRecordset(nome).Aggiornabile()) << c;
+        EXPECT_THROW(colRecordset(nome).AddNew(), ErroreDatabase) << c;
+    }
+    // A filter over one table with a subquery stays writable; a computed field does not.
+    ASSERT_TRUE(ApriRecordset("dbEsercizio",
+                              "SELECT *, Importo * 2 AS Doppio FROM Voci WHERE Codice IN (SELECT Codice FROM Righe GROUP BY Codice) OR 1",
+                              adOpenStatic, adLockOptimistic, "rsF"));
+    EXPECT_TRUE(colRecordset("rsF").Aggiornabile());
+    EXPECT_THROW(colRecordset("rsF").ImpostaCampo("Doppio", 1), ErroreDatabase);
+    // Read-only by the caller's choice.
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Voci", adOpenStatic, adLockReadOnly, "rsL"));
+    EXPECT_THROW(colRecordset("rsL").ImpostaCampo("Codice", "X"), ErroreDatabase);
+}
+
+TEST_F(Recordset_, StessoNomeTieneIlPrimo)
+{
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Voci WHERE Codice = 'ABC'", adOpenStatic, adLockOptimistic, "rs"));
+    colRecordset("rs").MoveNext();
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Voci", adOpenStatic, adLockOptimistic, "RS"));
+    EXPECT_EQ(colRecordset("rs").RecordCount(), 1);
+    EXPECT_TRUE(colRecordset("rs").Eof());  // rows and position kept
+    EXPECT_EQ(RecordsetCorrente(), "RS");
+    EXPECT_EQ(RecordsetAperti(), QStringList{"rs"});
+}
+
+TEST_F(Recordset_, NomiVuotiUltimoRecordsetEUltimaConnessione)
+{
+    // An empty name: the statement is the name, and two calls share it.
+    const QString cSql = QStringLiteral("SELECT * FROM Righe");
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", cSql));
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", cSql));
+    EXPECT_EQ(RecordsetAperti(), QStringList{cSql});
+    // Record calls with an empty name use the last recordset.
+    AggiungiRecord();
+    colRecordset(RecordsetCorrente()).ImpostaCampo("Codice", "X");
+    AggiornaRecord();
+    EXPECT_EQ(Leggi(File(), "SELECT COUNT(*) FROM Righe"), "1");
+    EXPECT_TRUE(CercaRecord("Codice = 'x'"));
+    ChiudiRecordset(cSql);
+    EXPECT_EQ(RecordsetCorrente(), "");
+    EXPECT_THROW(AggiungiRecord(), ErroreDatabase);
+    EXPECT_THROW(ChiudiRecordset(cSql), ErroreDatabase);
+    // The connection name of a recordset has no default.
+    EXPECT_FALSE(ApriRecordset("", "SELECT * FROM Righe", adOpenStatic, adLockOptimistic, "rsX"));
+
+    // Transactions with an empty name use the last connection opened.
+    CreaFile(cartella.File("DatiGenerali.mdb"), "CREATE TABLE G (A TEXT(5))");
+    ASSERT_TRUE(ApriDatabase(0, "DatiGenerali", "dbDatiGenerali", cartella.Percorso()));
+    IniziaTransazione();
+    EseguiSQL("dbDatiGenerali", "INSERT INTO G VALUES ('g')");
+    EseguiSQL("dbEsercizio", "INSERT INTO Righe (Codice) VALUES ('e')");
+    AnnullaTransazione();
+    EXPECT_EQ(Leggi(cartella.File("DatiGenerali.mdb"), "SELECT COUNT(*) FROM G"), "0");
+    EXPECT_EQ(Leggi(File(), "SELECT COUNT(*) FROM Righe"), "2");
+}
+
+TEST_F(Recordset_, Transazioni)
+{
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Righe", adOpenStatic, adLockOptimistic, "rs"));
+    auto aggiungi = [](const char* c) {
+        AggiungiRecord("rs");
+        colRecordset("rs").ImpostaCampo("Codice", c);
+        AggiornaRecord("rs");
+    };
+    IniziaTransazione("dbEsercizio");
+    aggiungi("A");
+    aggiungi("B");
+    AnnullaTransazione("dbEsercizio");
+    EXPECT_EQ(Leggi(File(), "SELECT COUNT(*) FROM Righe"), "0");
+
+    // Nested: the inner rollback drops only its own rows.
+    IniziaTransazione("dbEsercizio");
+    aggiungi("C");
+    IniziaTransazione("dbEsercizio");
+    aggiungi("D");
+    AnnullaTransazione("dbEsercizio");
+    ConfermaTransazione("dbEsercizio");
+    EXPECT_EQ(Leggi(File(), "SELECT group_concat(Codice) FROM Righe"), "C");
+    EXPECT_THROW(ConfermaTransazione("dbEsercizio"), ErroreDatabase);
+}
+
+TEST_F(Recordset_, ApriturFallitaLiberaIlNome)
+{
+    // A failed opening registers nothing and leaves the current name alone.
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Voci", adOpenStatic, adLockOptimistic, "rsPrima"));
+    EXPECT_FALSE(ApriRecordset("dbEsercizio", "SELECT * FROM Manca", adOpenStatic, adLockOptimistic, "rsX"));
+    EXPECT_FALSE(ApriRecordset("dbEsercizio", "SELEC * FROM Voci", adOpenStatic, adLockOptimistic, "rsX"));
+    EXPECT_FALSE(RecordsetAperto("rsX"));
+    EXPECT_EQ(RecordsetCorrente(), "rsPrima");
+    EXPECT_EQ(messaggi.Quanti(), 0);
+
+    // A step that fails midway closes its recordset, so the next opening of the name runs
+    // its own statement.
+    try {
+        GuardiaRecordset g("rsUPN");
+        ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Voci WHERE Codice = 'ABC'", adOpenStatic, adLockOptimistic, "rsUPN"));
+        colRecordset("rsUPN").ImpostaCampo("Codice", "TROPPO LUNGO");
+    } catch (const ErroreDatabase&) {
+    }
+    EXPECT_FALSE(RecordsetAperto("rsUPN"));
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Voci", adOpenStatic, adLockOptimistic, "rsUPN"));
+    EXPECT_EQ(colRecordset("rsUPN").RecordCount(), 3);
+}
+
+TEST_F(Recordset_, TabellaMancanteRicreataERiprovata)
+{
+    QStringList richieste;
+    ImpostaCreazioneTabellaMancante([&](const QString& cConnessione, const QString& cTabella) {
+        richieste << cConnessione + u'|' + cTabella;
+        EseguiSQL(cConnessione, QStringLiteral("CREATE TABLE %1 (Codice TEXT(5), Valore CURRENCY)").arg(cTabella));
+        return true;
+    });
+    // The caller's own statement runs again, not the whole table.
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT Valore FROM Nuova WHERE Codice = 'x'", adOpenStatic, adLockOptimistic,
+                              "rs", true));
+    EXPECT_EQ(richieste, QStringList{"dbEsercizio|Nuova"});
+    EXPECT_EQ(colRecordset("rs").NumeroCampi(), 1);
+    EXPECT_EQ(messaggi.Quanti(), 0);
+
+    // Without creation a missing table is reported and nothing is registered.
+    ImpostaCreazioneTabellaMancante({});
+    EXPECT_FALSE(ApriRecordset("dbEsercizio", "SELECT * FROM Altra", adOpenStatic, adLockOptimistic, "rs2", true));
+    ASSERT_EQ(messaggi.Quanti(), 1);
+    EXPECT_EQ(messaggi.Testi()[0], "Errore nella creazione della tabella 'SELECT * FROM Altra'\nErrore 1 no such table: Altra");
+    EXPECT_FALSE(RecordsetAperto("rs2"));
+}
+
+TEST_F(Recordset_, RicercaNelRecordset)
+{
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Voci ORDER BY ID", adOpenStatic, adLockOptimistic, "rs"));
+    Recordset& rs = colRecordset("rs");
+    struct Caso {
+        const char* cCriterio;
+        const char* cTrovato;  // nullptr: none
+    } casi[] = {
+        {"Codice = 'def'", "DEF"},
+        {"ID = 3", "CITTÀ"},
+        {"Importo < 0", "DEF"},
+        {"Importo >= 1.5", "ABC"},
+        {"Data > #2024-06-01#", "DEF"},
+        {"Descrizione LIKE 'sec*'", "DEF"},
+        {"[Descrizione] LIKE '%MARE'", "CITTÀ"},
+        {"Data = Null", "CITTÀ"},
+        {"Codice = 'l''altro'", nullptr},
+    };
+    for (const auto& c : casi) {
+        const bool lTrovato = CercaRecord(c.cCriterio, "rs");
+        EXPECT_EQ(lTrovato, c.cTrovato != nullptr) << c.cCriterio;
+        if (c.cTrovato && lTrovato) {
+            EXPECT_EQ(rs.Campo("Codice").toString(), QString::fromUtf8(c.cTrovato)) << c.cCriterio;
+        }
+        if (!c.cTrovato) {
+            EXPECT_TRUE(rs.Eof());
+        }
+    }
+    EXPECT_THROW(CercaRecord("Codice ~ 1", "rs"), ErroreDatabase);
+    EXPECT_TRUE(CercaRecordValore("Data", QDate(2024, 1, 31), "rs"));
+    EXPECT_EQ(rs.Campo("Codice").toString(), "ABC");
+    // Find goes on from the current row.
+    rs.MoveFirst();
+    EXPECT_TRUE(rs.Find("Attivo = 0"));
+    EXPECT_EQ(rs.Campo("Codice").toString(), "DEF");
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Find("Attivo = 0"));
+    EXPECT_EQ(rs.Campo("Codice").toString(), "CITTÀ");
+}
+
+TEST_F(Recordset_, ConnessioneChiusaSottoIlRecordset)
+{
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Voci", adOpenStatic, adLockOptimistic, "rs"));
+    ChiudiDatabase("dbEsercizio");
+    // The rows read stay readable; writing needs the connection.
+    ASSERT_TRUE(RecordsetAperto("rs"));
+    EXPECT_EQ(colRecordset("rs").Campo("Codice").toString(), "ABC");
+    try {
+        colRecordset("rs").AddNew();
+        ADD_FAILURE();
+    } catch (const ErroreDatabase& e) {
+        EXPECT_EQ(e.Numero(), edConnessioneChiusa);
+    }
+}
+
+} // namespace
