@@ -655,6 +655,7 @@ void ConfiguraConnessione(sqlite3* db)
         return;
     sqlite3_busy_timeout(db, nAttesaOccupato);
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, ConfrontaSenzaMaiuscole, nullptr);
     for (int n : {2, 3})
         sqlite3_create_function_v2(db, "like", n, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FunzioneLike, nullptr,

@@ -1,5 +1,7 @@
 #include "kxRecordset.h"
 
+#include "schema/MotoreStrutture.h"
+
 #include "Importo.h"
 #include "kxDatabaseInterno.h"
 #include "kxMessaggio.h"
@@ -1090,10 +1092,16 @@ bool Recordset::Find(QAnyStringView cCampo, const QVariant& vValore)
 
 namespace {
 
+// A missing table is recreated from its declaration.
+bool CreazionePredefinita(const QString& cConnessione, const QString& cTabella)
+{
+    return RicreaTabella(ConnessioneSqlite(cConnessione), cTabella);
+}
+
 struct StatoRecordset {
     QHash<QString, std::shared_ptr<Recordset>> aperti;
     QString cCorrente;
-    CreazioneTabella crea;
+    CreazioneTabella crea = CreazionePredefinita;
 };
 
 StatoRecordset& Stato()
@@ -1227,7 +1235,10 @@ bool CercaRecordValore(const QString& cCampo, const QVariant& vValore, const QSt
     return rs.Find(cCampo, vValore);
 }
 
-void ImpostaCreazioneTabellaMancante(CreazioneTabella f) { Stato().crea = std::move(f); }
+void ImpostaCreazioneTabellaMancante(CreazioneTabella f)
+{
+    Stato().crea = f ? std::move(f) : CreazioneTabella(CreazionePredefinita);
+}
 
 GuardiaRecordset::~GuardiaRecordset()
 {

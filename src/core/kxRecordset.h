@@ -217,6 +217,7 @@ bool CercaRecordValore(const QString& cCampo, const QVariant& vValore, const QSt
 // Recreates a missing table of a connection (installed by the schema builder); true when the
 // table now exists. Without it a missing table stays missing and is reported.
 using CreazioneTabella = std::function<bool(const QString& cConnessione, const QString& cTabella)>;
+// An empty function restores the default, which recreates a declared table.
 void ImpostaCreazioneTabellaMancante(CreazioneTabella f);
 
 // Closes the named recordsets when it goes out of scope, whichever way the scope is left,

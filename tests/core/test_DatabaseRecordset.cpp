@@ -432,3 +432,13 @@ TEST_F(Recordset_, ConnessioneChiusaSottoIlRecordset)
 }
 
 } // namespace
+
+TEST_F(Recordset_, TabellaDichiarataRicreataDallaDichiarazione)
+{
+    // With the program's own fallback a declared table comes back with its declared columns.
+    ImpostaCreazioneTabellaMancante({});
+    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Soci", adOpenStatic, adLockOptimistic, "rsSoci", true));
+    EXPECT_GT(colRecordset("rsSoci").NumeroCampi(), 1);
+    EXPECT_EQ(colRecordset("rsSoci").RecordCount(), 0);
+    EXPECT_EQ(messaggi.Quanti(), 0);
+}

@@ -1,5 +1,7 @@
 #include "schema/SqliteStrutture.h"
 
+#include "kxDatabase.h"
+
 #include <sqlite3.h>
 
 namespace qv::strutture {
@@ -109,7 +111,9 @@ sqlite3* Apri(const QString& cFile, int nFlag, ErroreSql* errore)
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 5000);
+    // The same collation, functions and pragmas as every connection of the data layer, so
+    // indexes of text are ordered alike whoever writes them.
+    ConfiguraConnessione(db);
     sqlite3_extended_result_codes(db, 0);
     return db;
 }
