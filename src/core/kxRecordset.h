@@ -214,8 +214,8 @@ void AggiornaRecord(const QString& cNome = QString());
 bool CercaRecord(const QString& cCriterio, const QString& cNome = QString());
 bool CercaRecordValore(const QString& cCampo, const QVariant& vValore, const QString& cNome = QString());
 
-// Recreates a missing table of a connection (installed by the schema builder); true when the
-// table now exists. Without it a missing table stays missing and is reported.
+// Recreates a missing table of a connection; true when the table now exists. The default
+// recreates a declared table from its declaration; an undeclared one is reported.
 using CreazioneTabella = std::function<bool(const QString& cConnessione, const QString& cTabella)>;
 // An empty function restores the default, which recreates a declared table.
 void ImpostaCreazioneTabellaMancante(CreazioneTabella f);
