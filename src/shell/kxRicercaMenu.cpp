@@ -7,7 +7,6 @@
 #include "schema/SqliteStrutture.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
@@ -326,6 +325,9 @@ bool InstallaCopiaRicerca(const QString& cCartella)
     if (!temporaneo.flush())
         return false;
     temporaneo.close();
+    // A damaged copy never replaces a working database.
+    if (ArchivioRicerca prova; !prova.Apri(temporaneo.fileName()))
+        return false;
     temporaneo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                               QFileDevice::ReadOther);
     if (std::rename(QFile::encodeName(temporaneo.fileName()).constData(),

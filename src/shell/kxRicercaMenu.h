@@ -87,7 +87,8 @@ private:
 
 // Replaces the search database of cCartella (ending in "/") with the installer's copy when
 // there is one: copied to a temporary name, renamed over the old file, and only then deleted.
-// Failures leave everything as it was. True when the copy was installed.
+// Failures, and a copy that is no search database, leave everything as it was. True when the
+// copy was installed.
 bool InstallaCopiaRicerca(const QString& cCartella);
 
 // ---- Results page ----------------------------------------------------------------------------

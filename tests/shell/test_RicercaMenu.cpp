@@ -49,6 +49,14 @@ StatoVoce Menu(QSet<QString> spente = {}, QSet<QString> assenti = {})
     };
 }
 
+// The files of a folder in name order.
+QStringList FileDi(const CartellaProva& c)
+{
+    QStringList r = QDir(c.Percorso()).entryList(QDir::Files | QDir::Hidden);
+    r.sort();
+    return r;
+}
+
 QStringList Comandi(const QList<RigaRisultato>& righe)
 {
     QStringList r;
@@ -317,7 +325,7 @@ TEST_F(ArchivioProva, LaCopiaDellInstallatoreSostituisceLArchivio)
     QString q = QStringLiteral("backup");
     EXPECT_TRUE(EseguiRicercaMenu(q, cartella.Percorso(), Menu()).startsWith(QStringLiteral("Sono state trovate 2")));
     EXPECT_FALSE(QFile::exists(cartella.File(FILE_RICERCA_NUOVO)));
-    EXPECT_EQ(QDir(cartella.Percorso()).entryList(QDir::Files), QStringList({FILE_RICERCA}));
+    EXPECT_EQ(FileDi(cartella), QStringList({FILE_RICERCA}));
 
 }
 
@@ -330,7 +338,17 @@ TEST_F(ArchivioProva, UnaCopiaDellInstallatoreCheNonSiPuoInstallareResta)
     QString q = QStringLiteral("backup");
     EXPECT_EQ(EseguiRicercaMenu(q, cartella.Percorso(), Menu()), PaginaArchivioMancante());
     EXPECT_TRUE(QFile::exists(cartella.File(FILE_RICERCA_NUOVO)));
-    EXPECT_EQ(QDir(cartella.Percorso()).entryList(QDir::Files), QStringList({FILE_RICERCA_NUOVO}));
+    EXPECT_EQ(FileDi(cartella), QStringList({FILE_RICERCA_NUOVO}));
+}
+
+TEST_F(ArchivioProva, UnaCopiaDellInstallatoreGuastaNonSostituisceLArchivio)
+{
+    cartella.Scrivi(FILE_RICERCA_NUOVO, QByteArray(4096, 'z'));
+    const QByteArray prima = Impronta(cFile);
+    QString q = QStringLiteral("backup");
+    EXPECT_TRUE(EseguiRicercaMenu(q, cartella.Percorso(), Menu()).startsWith(QStringLiteral("Sono state trovate 2")));
+    EXPECT_EQ(Impronta(cFile), prima);
+    EXPECT_EQ(FileDi(cartella), QStringList({FILE_RICERCA, FILE_RICERCA_NUOVO}));
 }
 
 TEST(IndiceRicerca, LArchivioDellaCartellaDelProgrammaHaSoloChiaviDelMenu)

@@ -6,6 +6,7 @@
 #include "frmRicerca.h"
 #include "kxGestioneStringhe.h"
 #include "mDittaInLinea.h"
+#include "mMenuPrincipale.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -50,6 +51,13 @@ TEST_F(FinestraRicerca, MostraLaPaginaEUnLinkSceltoNeDaLaChiave)
     EXPECT_TRUE(f.Pagina().contains(QStringLiteral("<A HREF='#GestioneNotaIntegrativa'>")));
     EXPECT_TRUE(f.webRicerca()->toHtml().contains(QStringLiteral("href=\"#GestioneNotaIntegrativa\"")));
     EXPECT_FALSE(f.webRicerca()->toHtml().contains(QStringLiteral("#GestioneBilancio")));
+
+    // In design mode the caption carries the window's name.
+    ImpostaProgettazione(true);
+    QString q2 = q;
+    const frmRicerca progetto(q2, cartella.Percorso(), &FinestraRicerca::Stato);
+    ImpostaProgettazione(false);
+    EXPECT_EQ(progetto.windowTitle(), QStringLiteral("frmRicerca - Trova menù"));
 
     f.show();
     emit f.webRicerca()->anchorClicked(QUrl(QStringLiteral("#GestioneNotaIntegrativa")));
