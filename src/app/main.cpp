@@ -3,6 +3,7 @@
 #include "frmMain.h"
 #include "frmProprieta.h"
 #include "frmProveSviluppo.h"
+#include "frmRicerca.h"
 #include "kxGestioneStringhe.h"
 #include "kxMessaggio.h"
 #include "mMenuPrincipale.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
 
     qv::frmMain principale;
     principale.ImpostaEseguiOpzione([&principale](const QString& c) { EseguiOpzione(principale, c); });
+    principale.ImpostaRicerca([&principale](QString& c) { return qv::frmRicerca::Cerca(principale, c); });
     principale.AggiornaDaDittaInLinea();
     principale.showMaximized();
     principale.setEnabled(true);
