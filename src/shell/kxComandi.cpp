@@ -52,13 +52,14 @@ void EseguiModaleReale(QWidget* form)
     }
     QEventLoop ciclo;
     FineModale fine(ciclo);
+    const QPointer<QWidget> vivo(form);
     form->installEventFilter(&fine);
     QObject::connect(form, &QObject::destroyed, &ciclo, &QEventLoop::quit);
     form->setWindowModality(Qt::ApplicationModal);
     form->show();
     ciclo.exec();
-    if (QPointer<QWidget>(form))
-        form->removeEventFilter(&fine);
+    if (vivo)
+        vivo->removeEventFilter(&fine);
 }
 
 // Notes the forms that were closed to be deleted: until the deletion comes they still exist,
