@@ -1,0 +1,233 @@
+#include "kxComandi.h"
+
+#include "ApriDocumento.h"
+#include "frmAbout.h"
+#include "frmMain.h"
+#include "frmProprieta.h"
+#include "frmProveSviluppo.h"
+#include "kxMinimize.h"
+#include "kxTabellaComandi.h"
+#include "mMenuPrincipale.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+namespace qv {
+
+namespace {
+
+struct FormRegistrato {
+    FabbricaForm fabbrica;
+    bool lSoloProgettazione = false;
+};
+
+// Ends a modal loop when its window hides or goes away.
+class FineModale : public QObject {
+public:
+    explicit FineModale(QEventLoop& ciclo) : m_ciclo(ciclo) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide)
+            m_ciclo.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& m_ciclo;
+};
+
+void EseguiModaleReale(QWidget* form)
+{
+    if (auto* d = qobject_cast<QDialog*>(form)) {
+        d->exec();
+        return;
+    }
+    QEventLoop ciclo;
+    FineModale fine(ciclo);
+    const QPointer<QWidget> vivo(form);
+    form->installEventFilter(&fine);
+    QObject::connect(form, &QObject::destroyed, &ciclo, &QEventLoop::quit);
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+    ciclo.exec();
+    if (vivo)
+        vivo->removeEventFilter(&fine);
+}
+
+// Notes the forms that were closed to be deleted: until the deletion comes they still exist,
+// hidden, and must not be shown again.
+class OsservatoreChiusura : public QObject {
+public:
+    void Osserva(QWidget* w)
+    {
+        if (m_osservati.contains(w))
+            return;
+        m_osservati.insert(w);
+        w->installEventFilter(this);
+        connect(w, &QObject::destroyed, this, [this](QObject* o) {
+            m_osservati.remove(o);
+            m_chiusi.remove(o);
+        });
+    }
+    bool Scaricato(const QWidget* w) const { return m_chiusi.contains(w) && !w->isVisible(); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close && static_cast<QWidget*>(o)->testAttribute(Qt::WA_DeleteOnClose))
+            m_chiusi.insert(o);
+        else if (e->type() == QEvent::Show)
+            m_chiusi.remove(o);
+        return false;
+    }
+
+private:
+    QSet<const QObject*> m_osservati;
+    QSet<const QObject*> m_chiusi;
+};
+
+class Registro : public GestoreForm {
+public:
+    QHash<QString, FormRegistrato> forms;
+    QHash<QString, QPointer<QWidget>> caricati;
+    EsecutoreModale modale;
+    OsservatoreChiusura osservatore;
+
+    bool FormDisponibile(const QString& cForm) const override
+    {
+        const auto f = forms.constFind(cForm);
+        return f != forms.constEnd() && (!f->lSoloProgettazione || Progettazione());
+    }
+
+    QWidget* Caricato(const QString& cForm) const
+    {
+        auto vivo = [this](const QWidget* w) { return w && !osservatore.Scaricato(w); };
+        if (QWidget* w = caricati.value(cForm); vivo(w))
+            return w;
+        // Forms created elsewhere (the about box of start-up) count too.
+        const QWidgetList finestre = QApplication::topLevelWidgets();
+        for (QWidget* w : finestre)
+            if (w->objectName() == cForm && vivo(w))
+                return w;
+        return nullptr;
+    }
+
+    QWidget* Crea(const QString& cForm, QWidget* owner)
+    {
+        QWidget* w = forms.value(cForm).fabbrica(owner);
+        if (w && w->objectName().isEmpty())
+            w->setObjectName(cForm);
+        return w;
+    }
+
+    void MostraForm(const QString& cForm) override
+    {
+        QWidget* w = Caricato(cForm);
+        if (!w) {
+            w = Crea(cForm, FinestraPrincipale());
+            if (!w)
+                return;
+            caricati.insert(cForm, w);
+        }
+        osservatore.Osserva(w);
+        if (w->isMinimized())
+            w->showNormal();
+        else
+            w->show();
+        w->raise();
+        w->activateWindow();
+    }
+
+    void MostraFormModale(const QString& cForm, bool lConPrincipale) override
+    {
+        QPointer<QWidget> w = Crea(cForm, lConPrincipale ? FinestraPrincipale() : nullptr);
+        if (!w)
+            return;
+        if (modale)
+            modale(w);
+        else
+            EseguiModaleReale(w);
+        delete w.data();
+    }
+};
+
+void RegistraPredefiniti(Registro& r)
+{
+    r.forms.insert(QStringLiteral("frmAbout"), {[](QWidget* owner) -> QWidget* {
+                       auto* f = new frmAbout(owner);
+                       f->ImpostaApriIndirizzo([](const QString& c) { ApriDocumento(c); });
+                       return f;
+                   }});
+    r.forms.insert(QStringLiteral("frmProprieta"), {[](QWidget* owner) -> QWidget* { return new frmProprieta(owner); }});
+    r.forms.insert(QStringLiteral("frmAggiornaDocumenti"), {[](QWidget* owner) -> QWidget* {
+                                                                auto* f = new frmAggiornaDocumenti(owner);
+                                                                f->ImpostaApriDocumento([](const QString& c) { ApriDocumento(c); });
+                                                                return f;
+                                                            },
+                                                            true});
+}
+
+Registro& R()
+{
+    static Registro* r = [] {
+        auto* nuovo = new Registro;
+        RegistraPredefiniti(*nuovo);
+        // The strip of minimised forms reopens them by name.
+        ImpostaApertoreForm([](const QString& cNome) { qv::MostraForm(cNome); });
+        // Until start-up provides the orderly shutdown, leaving closes the main window.
+        if (!Azioni().ChiudiProgramma)
+            Azioni().ChiudiProgramma = [] {
+                if (frmMain* m = FinestraPrincipale())
+                    m->close();
+            };
+        return nuovo;
+    }();
+    return *r;
+}
+
+} // namespace
+
+void EseguiOpzione(const QString& cOpzione, int /*nScheda*/) { EseguiComando(cOpzione, R()); }
+
+void RegistraForm(const QString& cNome, FabbricaForm fabbrica, bool lSoloProgettazione)
+{
+    Registro& r = R();
+    if (fabbrica)
+        r.forms.insert(cNome, {std::move(fabbrica), lSoloProgettazione});
+    else
+        r.forms.remove(cNome);
+}
+
+bool FormRegistrato(const QString& cNome) { return R().FormDisponibile(cNome); }
+
+QWidget* FormCaricato(const QString& cNome) { return R().Caricato(cNome); }
+
+bool MostraForm(const QString& cNome)
+{
+    Registro& r = R();
+    if (!r.FormDisponibile(cNome))
+        return false;
+    r.MostraForm(cNome);
+    return true;
+}
+
+bool MostraFormModale(const QString& cNome, bool lConPrincipale)
+{
+    Registro& r = R();
+    if (!r.FormDisponibile(cNome))
+        return false;
+    r.MostraFormModale(cNome, lConPrincipale);
+    return true;
+}
+
+void ImpostaEsecutoreModale(EsecutoreModale esecutore) { R().modale = std::move(esecutore); }
+
+} // namespace qv
