@@ -391,7 +391,9 @@ void cDataGrid::RichiestaModifica(int nRiga, int, int nTasto, bool& lAnnulla)
             dato->ImpostaValore(cText);
         int nCodice = nTasto;
         TastoGiuEditor(nCodice, 0);
-        AbilitaQuadro(true);
+        // The framework control stays off when the move opened the next cell's editor.
+        if (!EditorAperto())
+            AbilitaQuadro(true);
         return;
     }
 
@@ -504,7 +506,9 @@ bool cDataGrid::TastoGiuEditor(int& nCodice, int nStato)
             if (precedente && precedente != m_editor)
                 precedente->hide();
         } else {
+            m_lRiportaSelezione = true; // the class itself moves on to the next row
             g->ImpostaRigaSelezionata(nRigaModifica + 1);
+            m_lRiportaSelezione = false;
             FineInputRiga(nRigaModifica, false);
             g->RendiVisibile(nRigaModifica + 1, 1);
         }
