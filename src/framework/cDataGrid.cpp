@@ -296,7 +296,8 @@ void cDataGrid::AdattaAltezzaRiga(int nRiga)
     if (nRiga < 1 || nRiga > m_griglia->NumeroRighe())
         return;
     for (int c = 1; c <= m_griglia->NumeroColonne(); ++c)
-        if (m_griglia->AltezzaTestoCella(nRiga, c) > m_griglia->AltezzaRigaPredefinita()) {
+        if (m_griglia->ColonnaVisibile(c) && !m_griglia->TestoCella(nRiga, c).isEmpty()
+            && m_griglia->AltezzaTestoCella(nRiga, c) > m_griglia->AltezzaRigaPredefinita()) {
             m_griglia->AdattaRiga(nRiga);
             return;
         }
