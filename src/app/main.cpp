@@ -3,6 +3,7 @@
 #include "frmMain.h"
 #include "frmProprieta.h"
 #include "frmProveSviluppo.h"
+#include "frmProvaControllo.h"
 #include "kxGestioneStringhe.h"
 #include "kxMessaggio.h"
 #include "mMenuPrincipale.h"
@@ -45,6 +46,8 @@ void EseguiOpzione(qv::frmMain& principale, const QString& cOpzione)
         MostraForm<qv::frmAggiornaDocumenti>(principale, QStringLiteral("frmAggiornaDocumenti"));
     } else if (qv::Progettazione() && cOpzione == QStringLiteral("NotaIntegrativaCreazione")) {
         MostraForm<qv::frmCreazionePersonalizzata>(principale, QStringLiteral("frmCreazionePersonalizzata"));
+    } else if (qv::Progettazione() && cOpzione == QStringLiteral("ProvaControllo")) {
+        MostraForm<qv::frmProvaControllo>(principale, QStringLiteral("frmProvaControllo"));
     } else {
         qv::MostraMessaggio(QStringLiteral("Opzione non disponibile in questa versione!"), qv::msOK, cOpzione);
         principale.setEnabled(true);

@@ -484,6 +484,10 @@ void kxExplorerBar::ImpostaVisualizza(int nVista)
 {
     if (nVista == m_nVisualizza)
         return;
+    // A print card being left is closed first, so that it does not stay on view under the
+    // list or the card.
+    if (m_nVisualizza == vsStampa && nVista != vsStampa)
+        MostraSchedaStampa(1);
     m_nVisualizza = nVista;
     QString cTitolo;
     switch (nVista) {
@@ -726,7 +730,8 @@ void kxExplorerBar::DisponiControlli()
     p.nLarghezza = TwipsDa(m_host->width());
     p.nAltezza = TwipsDa(m_host->height());
     p.lMostraTitoliScheda = m_lMostraTitoliScheda;
-    p.lFinestraConPulsanti = m_host->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+    const Qt::WindowFlags bandiere = m_host->windowFlags();
+    p.lFinestraConPulsanti = bandiere.testFlag(Qt::CustomizeWindowHint) && bandiere.testFlag(Qt::WindowMinimizeButtonHint);
     p.nFormCaricati = ContaFormCorrente() ? ContaFormCorrente()() : ContaFormPredefinito();
     p.lOpzioneDaChiusura = Minimize().lOpzioneDaChiusura;
     p.dimImmagine = QSize(TwipsDa(m_imgMinimizza->width()), TwipsDa(m_imgMinimizza->height()));

@@ -11,6 +11,7 @@
 // DocumentoCompletato is called), so the host may first build its cards.
 
 #include "DatoScheda.h"
+#include "KXInternalButton.h"
 #include "kxExplorerBarEventi.h"
 #include "kxPaginaMenu.h"
 
@@ -29,7 +30,7 @@ class QPushButton;
 
 namespace qv {
 
-class KXInternalButton;
+
 class kxPannelloMenu;
 
 class kxExplorerBar : public QWidget {

@@ -168,7 +168,9 @@ void kxPannelloMenu::AggiungiBlocchi(int nNodo, QBoxLayout* layout)
         connect(l, &QLabel::linkActivated, this, &kxPannelloMenu::ImpostaTitolo);
         layout->addWidget(l);
         Registra(l, k, Disegnato::Blocco);
-        for (int d : doc.Discendenti(k)) {
+        QList<int> nodi = doc.Discendenti(k);
+        nodi.prepend(k);
+        for (int d : nodi) {
             const QString id = doc.Attributo(d, QStringLiteral("id"));
             if (id.isEmpty())
                 continue;
