@@ -117,6 +117,7 @@ QList<VoceMenu> CostruisciAlbero()
         C(1, "Aggiorna &documenti", "AggiornaDocumenti", -1, false, P),
         C(1, "&Carica Tabella Tag", "CaricaTabellaTag", -1, false, P),
         C(1, "TAGNI - Nota &Integrativa", "NotaIntegrativaPersonalizza", 17, false, P),
+        C(1, "&Prova modulo con menu laterale", "ProvaControllo", -1, false, P),
 
         B("&?", "mnuHelp"),
         {1, T::Comando, QStringLiteral("&Guida utente") + QString(51, u' ') + QStringLiteral("F1"), QStringLiteral("Guida"), 33, false, false},

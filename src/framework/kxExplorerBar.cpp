@@ -1,0 +1,986 @@
+#include "kxExplorerBar.h"
+
+#include "KXInternalButton.h"
+#include "kxDisposizione.h"
+#include "kxFile.h"
+#include "kxGestioneStringhe.h"
+#include "kxMessaggio.h"
+#include "kxMinimize.h"
+#include "kxPannelloMenu.h"
+#include "kxServizi.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace qv {
+
+namespace {
+
+const char* const PROPRIETA_POLITICA = "politicaFuocoOriginale";
+const QString COLORE_BANDA = QStringLiteral("#EFEBDE");   // &H00DEEBEF
+const QString COLORE_TITOLO = QStringLiteral("#7396DE");  // &H00DE9673
+
+kxExplorerBar::ContaForm& ContaFormCorrente()
+{
+    static kxExplorerBar::ContaForm f;
+    return f;
+}
+
+int ContaFormPredefinito()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)
+            ++n;
+    return n;
+}
+
+EventiExplorerBar& EventiVuoti()
+{
+    static EventiExplorerBar e;
+    return e;
+}
+
+// Pictures of imgList: 1 close disabled, 2 close enabled, 3 minimise disabled, 4 minimise enabled.
+QPixmap Immagine(int n)
+{
+    QPixmap p(19, 19);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const bool abilitata = n == 2 || n == 4;
+    g.setPen(QPen(abilitata ? QColor(0x73, 0x96, 0xDE) : QColor(0xB0, 0xB0, 0xB0), 2.5));
+    if (n <= 2) {
+        g.drawLine(QPointF(5, 5), QPointF(14, 14));
+        g.drawLine(QPointF(14, 5), QPointF(5, 14));
+    } else {
+        g.drawLine(QPointF(4, 14), QPointF(15, 14));
+    }
+    return p;
+}
+
+// Container of a host control: the nearest frame named corInput_<n>, corScheda_<n> or
+// corStampa_<n> around it.
+struct Contenitore {
+    QString cArray;
+    int nIndice = -1;
+};
+
+Contenitore ContenitoreDi(const QWidget* w, const QWidget* host)
+{
+    static const QRegularExpression re(QStringLiteral("^(corInput|corScheda|corStampa)_([0-9]+)$"));
+    for (const QWidget* p = w->parentWidget(); p && p != host; p = p->parentWidget()) {
+        const auto m = re.match(p->objectName());
+        if (m.hasMatch())
+            return {m.captured(1), m.captured(2).toInt()};
+    }
+    return {};
+}
+
+Qt::FocusPolicy PoliticaOriginale(QWidget* w)
+{
+    QVariant v = w->property(PROPRIETA_POLITICA);
+    if (!v.isValid()) {
+        v = int(w->focusPolicy());
+        w->setProperty(PROPRIETA_POLITICA, v);
+    }
+    return Qt::FocusPolicy(v.toInt());
+}
+
+// Column of the list's model whose header is "Id" (any case), -1 when none.
+int ColonnaId(const QAbstractItemModel* m)
+{
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString().compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void Sfondo(QWidget* w, const QColor& colore)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colore);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// Places a host control on a rectangle given in the host's pixels.
+void Posiziona(QWidget* w, const QWidget* host, QRect r)
+{
+    if (w->parentWidget() && w->parentWidget() != host)
+        r.moveTopLeft(w->parentWidget()->mapFrom(host, r.topLeft()));
+    w->setGeometry(r);
+}
+
+} // namespace
+
+QString Didascalia(const QWidget* w)
+{
+    if (!w)
+        return {};
+    if (const auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title();
+    return w->property("Caption").toString();
+}
+
+void ImpostaDidascalia(QWidget* w, const QString& c)
+{
+    if (!w)
+        return;
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(c);
+    w->setProperty("Caption", c);
+}
+
+QString Tag(const QObject* o) { return o ? o->property("Tag").toString() : QString(); }
+void ImpostaTag(QObject* o, const QString& c)
+{
+    if (o)
+        o->setProperty("Tag", c);
+}
+
+void kxExplorerBar::ImpostaContaForm(ContaForm f) { ContaFormCorrente() = std::move(f); }
+
+// ---- Creation ----------------------------------------------------------------------------
+
+kxExplorerBar::kxExplorerBar(QWidget* host, EventiExplorerBar* eventi)
+    : QWidget(host), m_host(host), m_eventi(eventi)
+{
+    setObjectName(QStringLiteral("kxExplorerBar1"));
+    m_cPercorsoProgramma = Percorso(pProgramma);
+
+    m_picHelp = new QWidget(this);
+    m_picHelp->setObjectName(QStringLiteral("picHelp"));
+    Sfondo(m_picHelp, Qt::white);
+    m_barHelp = new kxPannelloMenu(m_picHelp);
+    connect(m_barHelp, &kxPannelloMenu::TitoloCambiato, this, &kxExplorerBar::TitoloCambiato);
+
+    m_barButton = new QLabel(this);
+    m_barButton->setObjectName(QStringLiteral("barButton"));
+    m_barButton->setStyleSheet(QStringLiteral("background: ") + COLORE_BANDA + u';');
+
+    m_barTitle = new QLabel(this);
+    m_barTitle->setObjectName(QStringLiteral("barTitle"));
+    m_barTitle->setTextFormat(Qt::PlainText);
+    m_barTitle->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_barTitle->setFont(QFont(QStringLiteral("Verdana"), 10, QFont::Bold));
+    m_barTitle->setStyleSheet(QStringLiteral("background: ") + COLORE_BANDA + QStringLiteral("; color: black;"));
+
+    m_etcTitolo = new QLabel(this);
+    m_etcTitolo->setObjectName(QStringLiteral("etcTitolo"));
+    m_etcTitolo->setTextFormat(Qt::PlainText);
+    m_etcTitolo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_etcTitolo->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
+    m_etcTitolo->setStyleSheet(QStringLiteral("color: ") + COLORE_TITOLO + u';');
+
+    m_etcAttendere = new QLabel(QStringLiteral("Attendere, elaborazione in corso ..."), this);
+    m_etcAttendere->setObjectName(QStringLiteral("etcAttendere"));
+    m_etcAttendere->setAlignment(Qt::AlignCenter);
+    m_etcAttendere->setFont(QFont(QStringLiteral("Sans Serif"), 12, QFont::Bold));
+    m_etcAttendere->hide();
+
+    m_imgChiudi = new QLabel(this);
+    m_imgChiudi->setObjectName(QStringLiteral("imgChiudi"));
+    m_imgChiudi->setToolTip(QStringLiteral("Chiudi"));
+    m_imgMinimizza = new QLabel(this);
+    m_imgMinimizza->setObjectName(QStringLiteral("imgMinimizza"));
+    m_imgMinimizza->setToolTip(QStringLiteral("Riduci a icona"));
+    for (QLabel* i : {m_imgChiudi, m_imgMinimizza}) {
+        i->setFixedSize(19, 19);
+        i->setCursor(Qt::PointingHandCursor);
+        i->installEventFilter(this);
+    }
+    ImpostaImmagini(true);
+
+    const char* didascalie[3] = {"&OK", "&Chiudi", "&Guida"};
+    for (int n = 0; n < 3; ++n) {
+        auto* p = new QPushButton(QString::fromUtf8(didascalie[n]), this);
+        p->setObjectName(QStringLiteral("cmdButton_%1").arg(n));
+        p->setStyleSheet(QStringLiteral("background-color: white;"));
+        p->setCursor(Qt::ArrowCursor);
+        connect(p, &QPushButton::clicked, this, [this, n] { cmdButton_Click(n); });
+        m_cmdButton[n] = p;
+    }
+    ImpostaTag(m_cmdButton[0], QStringLiteral("&Seleziona"));
+    m_cmdButton[0]->hide();
+    m_cmdRicerca = new QPushButton(QStringLiteral("?"), this);
+    m_cmdRicerca->setObjectName(QStringLiteral("cmdRicerca"));
+    m_cmdRicerca->setStyleSheet(QStringLiteral("background-color: white;"));
+    m_cmdRicerca->resize(PixelDa(disposizione::ALTEZZA_PULSANTE), PixelDa(disposizione::ALTEZZA_PULSANTE));
+    m_cmdRicerca->hide();
+    m_lineButton = new QLabel(this);
+    m_lineButton->setObjectName(QStringLiteral("lineButton"));
+    m_lineButton->setFixedHeight(PixelDa(disposizione::ALTEZZA_LINEA));
+    m_lineButton->setStyleSheet(QStringLiteral("background: #B0B8C8;"));
+
+    if (m_host) {
+        m_host->installEventFilter(this);
+        setGeometry(m_host->rect());
+    }
+    lower();
+    CaricaPagina();
+}
+
+kxExplorerBar::~kxExplorerBar() = default;
+
+EventiExplorerBar& kxExplorerBar::Eventi() const { return m_eventi ? *m_eventi : EventiVuoti(); }
+
+void kxExplorerBar::CaricaPagina()
+{
+    m_barTitle->clear();
+    m_etcTitolo->clear();
+    const QString nome = NomePaginaMenu(m_host ? m_host->objectName() : QString());
+    const QString file = RisolviPercorso(m_cPercorsoProgramma + QStringLiteral("Menu/") + nome);
+    if (QFileInfo(file).isFile() && m_pagina.Carica(file)) {
+        m_cPagina = file;
+    } else {
+        // The copy built into the program.
+        const QString incorporata = QStringLiteral(":/Menu/") + nome;
+        if (QFile::exists(incorporata) && m_pagina.Carica(incorporata))
+            m_cPagina = incorporata;
+    }
+    if (m_cPagina.isEmpty()) {
+        MostraMessaggio(QStringLiteral("Impossibile leggere la pagina di menu ") + nome + u'!', msErrore,
+                        m_host ? m_host->windowTitle() : QString());
+    } else {
+        m_barHelp->ImpostaPagina(&m_pagina);
+        QTimer::singleShot(0, this, &kxExplorerBar::DocumentoCompletato);
+    }
+    m_nSchedaStampa = NESSUNA_SCHEDA;
+    m_nSchedaInput = NESSUNA_SCHEDA;
+    ImpostaMostraTitoliScheda(true);
+}
+
+void kxExplorerBar::DocumentoCompletato()
+{
+    if (m_cPagina.isEmpty() || !m_cMenuUscita.isEmpty())
+        return;
+    AllineaMenu();
+    if (m_nSchedeInput == NESSUNA_SCHEDA)
+        InizializzaDaMenu();
+}
+
+// The first initialisation from the page: cards, print cards, macros and the list statement,
+// then the host's fields. Rights, the list's connection and columns, opening a requested
+// record, the picker and the restore of a minimised form come with the record workflow.
+void kxExplorerBar::InizializzaDaMenu()
+{
+    ImpostaImmagini(true);
+    const auto c = LeggiConfigurazioneMenu(m_pagina, m_host ? m_host->windowTitle() : QString());
+    if (!c)
+        return;   // the page's fault has been reported; the form stays uninitialised
+
+    m_nSchedeInput = c->nSchedeInput;
+    m_aPulsantiScheda = c->aPulsantiScheda;
+    if (m_nSchedeInput > 0) {
+        ImpostaTag(m_cmdButton[0], c->cComandoSchedeInput);
+        for (int i = 0; i < m_nSchedeInput; ++i) {
+            if (QWidget* f = Cornice(QStringLiteral("corInput"), i)) {
+                if (auto* q = qobject_cast<QFrame*>(f); q && !qobject_cast<QGroupBox*>(f))
+                    q->setFrameShape(QFrame::NoFrame);
+                ImpostaDidascalia(f, c->aTitoliSchedaInput.value(i));
+            }
+        }
+        if (c->SommaPulsanti() % 256 > 0 && m_host) {
+            m_cmdGrid = new KXInternalButton(m_host);
+            m_cmdGrid->hide();
+            connect(m_cmdGrid, &KXInternalButton::Click, this, &kxExplorerBar::cmdGrid_Click);
+        }
+    }
+    m_nSchedeStampa = c->nSchedeStampa;
+    for (int i = 0; i < m_nSchedeStampa; ++i) {
+        QWidget* f = Cornice(QStringLiteral("corStampa"), i);
+        if (f && c->aTitoliSchedaStampa.value(i).has_value())
+            ImpostaDidascalia(f, *c->aTitoliSchedaStampa.value(i));
+    }
+    m_nIDHelp = c->nIDHelp;
+    m_colMacro = c->colMacro;
+    m_colVariabili = c->colVariabili;
+    if (!m_colMacro.isEmpty() || !m_colVariabili.isEmpty())
+        AggiornaMacroMenu();
+    m_cSqlSelect = c->cSqlSelect;
+    m_cSqlFrom = c->cSqlFrom;
+    m_cSqlWhere = c->cSqlWhere;
+    m_lElenco = c->lElenco;
+
+    QString cDatabase;
+    uint8_t nInput = m_nCampi;
+    Eventi().InizializzaForm(cDatabase, nInput);
+    m_cDatabase = cDatabase;
+    m_nCampi = nInput;
+    m_aDati.clear();
+    for (int i = 0; i < m_nCampi; ++i)
+        m_aDati.push_back(std::make_unique<DatoScheda>());
+    Eventi().InizializzaInput(m_aDati);
+
+    // Until access rights are read, every right is granted.
+    m_lDirittoAggiungi = m_lDirittoModifica = m_lDirittoElimina = true;
+    if (m_host)
+        m_host->setEnabled(true);
+
+    if (m_lElenco) {
+        m_aChiaviRicerca = c->aChiaviRicerca.isEmpty() ? QStringList{QString()} : c->aChiaviRicerca;
+        m_cChiaveOrdine = m_aChiaviRicerca.first();
+        m_aCampiIntestazione = c->aCampiIntestazione;
+        QWidget* griglia = ControlloOspite(QStringLiteral("dbgElenco"));
+        ImpostaTag(griglia, c->cTitoloElenco);
+        bool lVisibile = true;
+        Eventi().VisualizzaBrowse(lVisibile);
+        if (griglia)
+            griglia->setVisible(lVisibile);
+        if (m_nIDApertura == 0)
+            ImpostaVisualizza(vsElenco);
+        else if (m_nIDApertura == -1)
+            m_nIDApertura = 0;
+    } else {
+        ApriRecord(0);
+    }
+}
+
+// ---- Page ------------------------------------------------------------------------------
+
+void kxExplorerBar::TitoloCambiato()
+{
+    const QString t = m_barHelp->Titolo();
+    if (t.isEmpty() || t == m_cUltimoTitolo)
+        return;
+    if (t != QLatin1String("#CMD:Ricerca"))
+        m_cUltimoTitolo = t;
+    EseguiComandoMenu();
+}
+
+void kxExplorerBar::EseguiComandoMenu()
+{
+    AllineaMenu();
+    if (m_nSchedeInput == NESSUNA_SCHEDA) {
+        m_cUltimoTitolo.clear();
+        return;
+    }
+    if (m_nVisualizza == vsStampa)
+        MostraSchedaStampa(2);
+    if (const auto c = AnalizzaTitolo(m_barHelp->Titolo())) {
+        int nTipo = c->nTipo;
+        QString cComando = c->cComando;
+        uint8_t nScheda = c->nScheda;
+        bool lAnnulla = false;
+        Eventi().MenuComando(nTipo, cComando, nScheda, lAnnulla);
+        if (!lAnnulla) {
+            if (nTipo == tcComando || nTipo == tcDocumento)
+                EseguiComandoIncorporato(RiconosciComando(cComando, nScheda), nScheda);
+            // Menu keys, help topics and web addresses are run by the record workflow.
+            AggiornaMacroMenu();
+        }
+    }
+    m_cUltimoTitolo.clear();
+}
+
+void kxExplorerBar::EseguiComandoIncorporato(ComandoIncorporato nComando, uint8_t nScheda)
+{
+    switch (nComando) {
+    case ciScheda: {
+        QString cTitolo;
+        MostraSchedaInputN(uint8_t(nScheda - 1), cTitolo);
+        break;
+    }
+    default:
+        // The other built-in commands belong to the record workflow.
+        break;
+    }
+}
+
+void kxExplorerBar::ImpostaStatoMenu(const QString& cStato)
+{
+    if (m_cPagina.isEmpty())
+        return;
+    m_barHelp->RiceviStato(cStato);
+    AllineaMenu();
+    if (m_nVisualizza == vsElenco) {
+        const QString t = m_barHelp->Titolo();
+        if (!t.startsWith(QLatin1String("#CMD:Ordine")) && !t.startsWith(QLatin1String("#CMD:Ricerca")))
+            if (QWidget* g = ControlloOspite(QStringLiteral("dbgElenco")))
+                g->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// The native panel has no border to hide: it simply fills the side panel.
+void kxExplorerBar::AllineaMenu()
+{
+    if (m_cPagina.isEmpty())
+        return;
+    m_barHelp->setGeometry(m_picHelp->rect());
+}
+
+void kxExplorerBar::AggiornaMacroMenu()
+{
+    if (m_lRicercaAttiva || m_cPagina.isEmpty())
+        return;
+    const StatoVista stato{m_nVisualizza, m_nSchedaInput, m_nSchedaStampa};
+    for (const QString& parola : ParoleStatoMacro(m_colMacro, m_colVariabili, stato)) {
+        ImpostaStatoMenu(parola);
+        LasciaPassareEventi();
+    }
+}
+
+void kxExplorerBar::ApriSezione(const QString& cSezione)
+{
+    if (!m_cPagina.isEmpty() && !m_pagina.SezioneAperta(cSezione))
+        m_barHelp->CommutaSezione(cSezione);
+}
+
+void kxExplorerBar::ChiudiSezione(const QString& cSezione)
+{
+    if (!m_cPagina.isEmpty() && m_pagina.SezioneAperta(cSezione))
+        m_barHelp->CommutaSezione(cSezione);
+}
+
+void kxExplorerBar::NascondiSchedaInput(uint8_t nScheda)
+{
+    if (QWidget* f = Cornice(QStringLiteral("corInput"), nScheda - 1))
+        f->setEnabled(false);
+    if (m_cPagina.isEmpty())
+        return;
+    m_pagina.ImpostaVisualizzazione(QStringLiteral("itmONScheda") + QString::number(nScheda), QStringLiteral("none"));
+    m_pagina.ImpostaVisualizzazione(QStringLiteral("itmScheda") + QString::number(nScheda), QStringLiteral("none"));
+    m_barHelp->Aggiorna();
+}
+
+void kxExplorerBar::MostraSchedaInput(uint8_t nScheda)
+{
+    if (QWidget* f = Cornice(QStringLiteral("corInput"), nScheda - 1))
+        f->setEnabled(true);
+    if (m_cPagina.isEmpty())
+        return;
+    m_pagina.ImpostaVisualizzazione(QStringLiteral("itmScheda") + QString::number(nScheda), QStringLiteral("block"));
+    m_barHelp->Aggiorna();
+}
+
+// ---- Properties ------------------------------------------------------------------------
+
+void kxExplorerBar::ImpostaSchedaInput(uint8_t nScheda)
+{
+    if (m_nVisualizza != vsScheda || m_nSchedeInput == 0 || m_nSchedeInput == NESSUNA_SCHEDA
+        || nScheda >= m_nSchedeInput)
+        return;
+    QString cTitolo;
+    MostraSchedaInputN(nScheda, cTitolo);
+}
+
+void kxExplorerBar::ImpostaVisualizza(int nVista)
+{
+    if (nVista == m_nVisualizza)
+        return;
+    // A print card being left is closed first, so that it does not stay on view under the
+    // list or the card.
+    if (m_nVisualizza == vsStampa && nVista != vsStampa)
+        MostraSchedaStampa(1);
+    m_nVisualizza = nVista;
+    QString cTitolo;
+    switch (nVista) {
+    case vsScheda:
+        MostraSchedaInputN(m_nSchedaInput, cTitolo);
+        break;
+    case vsElenco:
+        MostraElenco(cTitolo);
+        break;
+    case vsStampa:
+        MostraSchedaStampa(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void kxExplorerBar::ImpostaSchedaStampa(uint8_t nScheda)
+{
+    if (m_nVisualizza != vsStampa || nScheda >= m_nSchedeStampa)
+        return;
+    m_nSchedaStampa = nScheda;
+    MostraSchedaStampa(0);
+}
+
+long kxExplorerBar::IDRecord() const
+{
+    if (m_nSchedaInput != NESSUNA_SCHEDA)
+        return m_nIDRecord;
+    if (!m_lElenco)
+        return 0;
+    const auto* v = qobject_cast<const QAbstractItemView*>(ControlloOspite(QStringLiteral("dbgElenco")));
+    if (!v || !v->model() || !v->currentIndex().isValid())
+        return 0;
+    const int c = ColonnaId(v->model());
+    return c < 0 ? 0 : long(v->model()->index(v->currentIndex().row(), c).data().toLongLong());
+}
+
+bool kxExplorerBar::PosizionaRecord(long nIDRecord)
+{
+    auto* v = qobject_cast<QAbstractItemView*>(ControlloOspite(QStringLiteral("dbgElenco")));
+    if (!v || !v->model())
+        return false;
+    const QAbstractItemModel* m = v->model();
+    const int c = ColonnaId(m);
+    if (c < 0)
+        return false;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->index(r, c).data().toLongLong() == nIDRecord) {
+            v->setCurrentIndex(m->index(r, 0));
+            return true;
+        }
+    }
+    return false;
+}
+
+QString kxExplorerBar::Intestazione(const QString& cIntestazione)
+{
+    const QFontMetrics fm(m_barTitle->font());
+    const auto d = CalcolaIntestazione(cIntestazione, TwipsDa(fm.horizontalAdvance(cIntestazione)),
+                                       TwipsDa(m_barTitle->width()), TwipsDa(width()), m_nMargineTitolo);
+    m_barTitle->setGeometry(RettangoloPixel(d.barTitle));
+    m_barTitle->setText(d.cTesto);   // plain text: an ampersand shows as such
+    return {};
+}
+
+DatoScheda& kxExplorerBar::aDati(uint8_t nDato)
+{
+    if (nDato >= m_aDati.size())
+        m_aDati.resize(size_t(nDato) + 1);
+    if (!m_aDati[nDato])
+        m_aDati[nDato] = std::make_unique<DatoScheda>();
+    return *m_aDati[nDato];
+}
+
+QList<DatoScheda*> kxExplorerBar::aDatis() const
+{
+    QList<DatoScheda*> r;
+    for (const auto& d : m_aDati)
+        r.append(d.get());
+    return r;
+}
+
+bool kxExplorerBar::Enabled() const { return m_picHelp->isEnabledTo(const_cast<kxExplorerBar*>(this)); }
+
+void kxExplorerBar::ImpostaEnabled(bool lAbilitato)
+{
+    m_picHelp->setEnabled(lAbilitato);
+    m_cmdButton[0]->setEnabled(lAbilitato);
+    m_cmdButton[1]->setEnabled(lAbilitato);
+    ImpostaImmagini(lAbilitato);
+    if (m_host) {
+        if (lAbilitato)
+            m_host->unsetCursor();
+        else
+            m_host->setCursor(Qt::ForbiddenCursor);
+    }
+}
+
+void kxExplorerBar::ImpostaImmagini(bool lAbilitate)
+{
+    m_imgChiudi->setEnabled(lAbilitate);
+    m_imgMinimizza->setEnabled(lAbilitate);
+    m_imgChiudi->setPixmap(Immagine(lAbilitate ? 2 : 1));
+    m_imgMinimizza->setPixmap(Immagine(lAbilitate ? 4 : 3));
+}
+
+void kxExplorerBar::ImpostaMostraTitoliScheda(bool l)
+{
+    m_lMostraTitoliScheda = l;
+    m_etcTitolo->setVisible(l);
+    DisponiControlli();
+}
+
+// ---- Record workflow: entry points completed with the workflow ------------------------
+
+void kxExplorerBar::cmdGrid_Click(int /*nButton*/) {}
+
+void kxExplorerBar::cmdButton_Click(int nIndice)
+{
+    // Closing is the only button action before the record workflow.
+    if (nIndice == 1 && m_nVisualizza != vsScheda && m_host)
+        m_host->close();
+}
+
+void kxExplorerBar::Conferma() { cmdButton_Click(0); }
+
+void kxExplorerBar::ModificaScheda(long nID, int /*nChiusura*/, bool /*lSingoloInput*/, uint8_t nScheda)
+{
+    if (m_nSchedeInput == NESSUNA_SCHEDA) {
+        m_nIDApertura = nID;
+        m_nSchedaApertura = nScheda;
+    }
+}
+
+void kxExplorerBar::AggiungiScheda(bool lSingoloInput, int /*nChiusura*/)
+{
+    DisabilitaAutoIns = lSingoloInput;
+    if (m_nSchedeInput == NESSUNA_SCHEDA)
+        m_nIDApertura = 2147483647;
+}
+
+void kxExplorerBar::DatiValidate(bool& Cancel, uint8_t /*nControllo*/, bool /*lAncheSeDisabilitato*/)
+{
+    Cancel = false;
+}
+
+long kxExplorerBar::Ricerca(long /*ORDINE*/, QLineEdit* /*Chiave*/, QWidget* /*Descrizione*/, bool /*SetFocus*/,
+                            int /*nValoreRitorno*/, const QString& /*cValoreDaCercare*/, bool /*lSendkey*/)
+{
+    return 0;
+}
+
+void kxExplorerBar::RileggeDatabase()
+{
+    if (const auto i = LeggiIstruzioneElenco(m_pagina, m_host ? m_host->windowTitle() : QString())) {
+        m_cSqlSelect = i->cSqlSelect;
+        m_cSqlFrom = i->cSqlFrom;
+        m_cSqlWhere = i->cSqlWhere;
+    }
+}
+
+void kxExplorerBar::ApriRecord(uint8_t nScheda)
+{
+    // Without a list the form's single card is shown; loading the record comes with the
+    // record workflow.
+    if (m_lElenco)
+        return;
+    QString cTitolo;
+    MostraSchedaInputN(nScheda, cTitolo);
+}
+
+void kxExplorerBar::StampaScheda()
+{
+    const bool pannello = m_picHelp->isEnabled();
+    const bool ok = m_cmdButton[0]->isEnabled();
+    const bool annulla = m_cmdButton[1]->isEnabled();
+    const bool immagini = m_imgChiudi->isEnabled();
+    m_picHelp->setEnabled(false);
+    m_cmdButton[0]->setEnabled(false);
+    m_cmdButton[1]->setEnabled(false);
+    ImpostaImmagini(false);
+    if (m_host)
+        m_host->setCursor(Qt::WaitCursor);
+    uint8_t nScheda = m_nSchedaStampa;
+    Eventi().Stampa(nScheda);
+    m_picHelp->setEnabled(pannello);
+    m_cmdButton[0]->setEnabled(ok);
+    m_cmdButton[1]->setEnabled(annulla);
+    ImpostaImmagini(immagini);
+    if (m_host)
+        m_host->unsetCursor();
+}
+
+void kxExplorerBar::RiduciFormAIcona() {}
+
+// ---- Layout ------------------------------------------------------------------------------
+
+QWidget* kxExplorerBar::Cornice(const QString& cArray, int nIndice) const
+{
+    if (!m_host || nIndice < 0)
+        return nullptr;
+    return m_host->findChild<QWidget*>(cArray + u'_' + QString::number(nIndice));
+}
+
+QWidget* kxExplorerBar::ControlloOspite(const QString& cNome) const
+{
+    return m_host ? m_host->findChild<QWidget*>(cNome) : nullptr;
+}
+
+void kxExplorerBar::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    DisponiControlli();
+}
+
+bool kxExplorerBar::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_host && e->type() == QEvent::Resize) {
+        setGeometry(m_host->rect());
+    } else if ((o == m_imgChiudi || o == m_imgMinimizza) && e->type() == QEvent::MouseButtonRelease
+               && static_cast<QWidget*>(o)->isEnabled()) {
+        if (o == m_imgChiudi)
+            cmdButton_Click(1);
+        else
+            RiduciFormAIcona();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void kxExplorerBar::DisponiControlli()
+{
+    if (m_lDisposizioneInCorso || !m_host)
+        return;
+    m_lDisposizioneInCorso = true;
+    setGeometry(m_host->rect());
+
+    ParametriDisposizione p;
+    p.nLarghezza = TwipsDa(m_host->width());
+    p.nAltezza = TwipsDa(m_host->height());
+    p.lMostraTitoliScheda = m_lMostraTitoliScheda;
+    const Qt::WindowFlags bandiere = m_host->windowFlags();
+    p.lFinestraConPulsanti = bandiere.testFlag(Qt::CustomizeWindowHint) && bandiere.testFlag(Qt::WindowMinimizeButtonHint);
+    p.nFormCaricati = ContaFormCorrente() ? ContaFormCorrente()() : ContaFormPredefinito();
+    p.lOpzioneDaChiusura = Minimize().lOpzioneDaChiusura;
+    p.dimImmagine = QSize(TwipsDa(m_imgMinimizza->width()), TwipsDa(m_imgMinimizza->height()));
+    p.nAltezzaLinea = TwipsDa(m_lineButton->height());
+    p.dimRicerca = QSize(TwipsDa(m_cmdRicerca->width()), TwipsDa(m_cmdRicerca->height()));
+    p.nAltezzaAttendere = TwipsDa(m_etcAttendere->height());
+    const DisposizioneControllo d = CalcolaDisposizione(p);
+    Minimize().lOpzioneDaChiusura = false;
+
+    m_picHelp->setGeometry(RettangoloPixel(d.picHelp));
+    m_barHelp->setGeometry(m_picHelp->rect());
+    m_nMargineTitolo = d.nMargineTitolo;
+    m_imgChiudi->setVisible(d.lChiudiVisibile);
+    m_imgMinimizza->setVisible(d.lMinimizzaVisibile);
+    m_imgChiudi->move(RettangoloPixel(d.imgChiudi).topLeft());
+    m_imgMinimizza->move(RettangoloPixel(d.imgMinimizza).topLeft());
+    m_barButton->setGeometry(RettangoloPixel(d.barButton));
+    m_barTitle->setGeometry(RettangoloPixel(d.barTitle));
+    m_etcTitolo->setGeometry(RettangoloPixel(d.etcTitolo));
+    m_etcAttendere->setGeometry(RettangoloPixel(d.etcAttendere));
+    for (int n = 0; n < 3; ++n)
+        m_cmdButton[n]->setGeometry(RettangoloPixel(d.cmdButton[n]));
+    m_cmdRicerca->setGeometry(RettangoloPixel(d.cmdRicerca));
+    m_lineButton->setGeometry(RettangoloPixel(d.lineButton));
+    m_imgChiudi->raise();
+    m_imgMinimizza->raise();
+
+    const QRect area = RettangoloPixel(d.areaLavoro);
+    if (QWidget* g = ControlloOspite(QStringLiteral("dbgElenco")))
+        Posiziona(g, m_host, area);
+    for (int i = 0; QWidget* f = Cornice(QStringLiteral("corInput"), i); ++i) {
+        Posiziona(f, m_host, area);
+        f->hide();
+    }
+    for (int i = 0; QWidget* f = Cornice(QStringLiteral("corStampa"), i); ++i) {
+        Posiziona(f, m_host, area);
+        f->hide();
+        Sfondo(f, Qt::white);
+    }
+    // The card or print card on view stays on view.
+    if (m_nVisualizza == vsScheda)
+        if (QWidget* f = Cornice(QStringLiteral("corInput"), m_nSchedaInput))
+            f->show();
+    if (m_nVisualizza == vsStampa)
+        if (QWidget* f = Cornice(QStringLiteral("corStampa"), m_nSchedaStampa))
+            f->show();
+    lower();
+    m_lDisposizioneInCorso = false;
+}
+
+// ---- Views -------------------------------------------------------------------------------
+
+void kxExplorerBar::MostraSchedaInputN(uint8_t nScheda, QString& cTitolo)
+{
+    if (m_nVisualizza == vsStampa)
+        MostraSchedaStampa(1);
+    nScheda = SchedaDellaCornice(nScheda);
+    QWidget* f = Cornice(QStringLiteral("corInput"), nScheda);
+    if (cTitolo.isEmpty())
+        cTitolo = Didascalia(f);
+    if (nScheda != m_nSchedaInput) {
+        if (f) {
+            Sfondo(f, Qt::white);
+            f->show();
+        }
+        if (QWidget* s = Cornice(QStringLiteral("corScheda"), nScheda))
+            s->hide();
+        m_nSchedaInput = nScheda;
+    }
+    m_etcTitolo->setText(cTitolo);
+    if (f)
+        f->raise();
+    m_cmdButton[0]->setText(Tag(m_cmdButton[0]));
+    m_cmdButton[0]->show();
+    m_cmdButton[1]->setText(QStringLiteral("&Annulla"));
+    PosizionaPulsantiGriglia();
+    m_nVisualizza = vsScheda;
+    ImpostaStatoMenu(QStringLiteral("EditMode") + QString::number(m_nSchedaInput + 1));
+    ImpostaTabStop();
+    AggiornaMacroMenu();
+    int nTipo = vsScheda;
+    uint8_t n = m_nSchedaInput;
+    Eventi().SchedaVisualizza(m_aDati, nTipo, n);
+}
+
+void kxExplorerBar::MostraElenco(QString& cTitolo)
+{
+    if (m_lElenco) {
+        if (m_nVisualizza == vsStampa)
+            MostraSchedaStampa(1);
+        m_nSchedaInput = NESSUNA_SCHEDA;
+        QWidget* griglia = ControlloOspite(QStringLiteral("dbgElenco"));
+        if (griglia)
+            griglia->raise();
+        m_cmdButton[0]->setText(m_lRicerca ? QStringLiteral("&Seleziona") : Tag(m_cmdButton[0]));
+        m_cmdButton[0]->setVisible(m_lRicerca || m_nSchedeInput == 0);
+        m_cmdButton[1]->setText(QStringLiteral("&Chiudi"));
+        m_nVisualizza = vsElenco;
+        ImpostaStatoMenu(QStringLiteral("EditModeOFF"));
+        Intestazione(QString());
+        int nTipo = vsElenco;
+        uint8_t n = m_nSchedaInput;
+        Eventi().SchedaVisualizza(m_aDati, nTipo, n);
+        if (cTitolo.isEmpty())
+            cTitolo = Tag(griglia);
+        m_etcTitolo->setText(m_lMostraTitoliScheda ? cTitolo : QString());
+    }
+    ImpostaTabStop();
+    AggiornaMacroMenu();
+}
+
+void kxExplorerBar::MostraSchedaStampa(int nModo)
+{
+    if (m_nSchedeStampa != 0) {
+        if (m_nSchedaStampa == NESSUNA_SCHEDA)
+            m_nSchedaStampa = 0;
+        QWidget* f = Cornice(QStringLiteral("corStampa"), m_nSchedaStampa);
+        if (!f) {
+            // No frame for this print card: print at once.
+            StampaScheda();
+            if (m_host)
+                m_host->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        f->setVisible(nModo == 0);
+        switch (nModo) {
+        case 0: {
+            f->raise();
+            m_cmdButton[0]->setText(QStringLiteral("&Stampa"));
+            m_cmdButton[0]->show();
+            m_cmdButton[1]->setText(QStringLiteral("&Annulla"));
+            m_nVisualizza = vsStampa;
+            int nTipo = vsStampa;
+            uint8_t n = m_nSchedaStampa;
+            Eventi().SchedaVisualizza(m_aDati, nTipo, n);
+            m_etcTitolo->setText(Didascalia(f));
+            break;
+        }
+        case 1:
+            m_nSchedaStampa = NESSUNA_SCHEDA;
+            break;
+        case 2:
+            m_nSchedaStampa = NESSUNA_SCHEDA;
+            if (m_nSchedaInput == NESSUNA_SCHEDA) {
+                m_etcTitolo->setText(Tag(ControlloOspite(QStringLiteral("dbgElenco"))));
+                m_cmdButton[0]->setText(m_lRicerca ? QStringLiteral("&Seleziona") : Tag(m_cmdButton[0]));
+                m_cmdButton[0]->setVisible(m_lRicerca || m_nSchedeInput == 0);
+                m_cmdButton[1]->setText(QStringLiteral("&Chiudi"));
+                m_nVisualizza = vsElenco;
+            } else {
+                m_etcTitolo->setText(Didascalia(Cornice(QStringLiteral("corInput"), m_nSchedaInput)));
+                m_cmdButton[0]->setText(Tag(m_cmdButton[0]));
+                m_cmdButton[0]->show();
+                m_cmdButton[1]->setText(QStringLiteral("&Annulla"));
+                m_nVisualizza = vsScheda;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    ImpostaTabStop();
+    AggiornaMacroMenu();
+}
+
+void kxExplorerBar::PosizionaPulsantiGriglia()
+{
+    if (!m_cmdGrid)
+        return;
+    const PulsantiScheda p = m_aPulsantiScheda.value(m_nSchedaInput);
+    const bool visibile = p.nPulsanti != 0;
+    if (visibile) {
+        QWidget* f = Cornice(QStringLiteral("corInput"), m_nSchedaInput);
+        if (f && m_cmdGrid->parentWidget() != f)
+            m_cmdGrid->setParent(f);
+        m_cmdGrid->setKxAggiungiVisible(p.nPulsanti > 1);
+        m_cmdGrid->setKxEliminaVisible(p.nPulsanti > 1);
+        m_cmdGrid->setKxModificaVisible(p.nPulsanti != 2);
+        QWidget* g = f ? f->findChild<QWidget*>(QStringLiteral("grdInput") + QString::number(m_nSchedaInput)) : nullptr;
+        if (g) {
+            QRect rg(g->parentWidget()->mapTo(f, g->pos()), g->size());
+            const QRect twips(TwipsDa(rg.x()), TwipsDa(rg.y()), TwipsDa(rg.width()), TwipsDa(rg.height()));
+            const QPoint pos = PosizioneStriscia(twips, QSize(TwipsDa(m_cmdGrid->width()), TwipsDa(m_cmdGrid->height())));
+            m_cmdGrid->move(PixelDa(pos.x()), PixelDa(pos.y()));
+        }
+        for (int n = 0; n < 3; ++n)
+            m_cmdGrid->cmdButton(n)->setFocusPolicy(Qt::ClickFocus);
+        m_cmdGrid->raise();
+    }
+    m_cmdGrid->setVisible(visibile);
+    m_cmdGrid->setKxAggiungiEnabled(m_lPulsantiAbilitati);
+    m_cmdGrid->setKxModificaEnabled(m_lPulsantiAbilitati);
+    m_cmdGrid->setKxEliminaEnabled(m_lPulsantiAbilitati);
+}
+
+void kxExplorerBar::ImpostaTabStop()
+{
+    if (!m_host)
+        return;
+    QWidget* candidato = nullptr;
+    const auto nellaScheda = [](const Contenitore& c, const QString& cArray, uint8_t nScheda) {
+        if (c.cArray != cArray || nScheda == NESSUNA_SCHEDA)
+            return false;
+        return c.nIndice == nScheda || (c.nIndice > 9 && c.nIndice / 10 - 1 == nScheda);
+    };
+    const QList<QWidget*> controlli = m_host->findChildren<QWidget*>();
+    for (QWidget* w : controlli) {
+        if (w == this || isAncestorOf(w) || w->isWindow())
+            continue;
+        const Qt::FocusPolicy originale = PoliticaOriginale(w);
+        if (!(originale & Qt::TabFocus))
+            continue;   // not a control with a tab stop
+        // Parts of a composite control follow the control.
+        bool parte = false;
+        for (QWidget* p = w->parentWidget(); p && p != m_host; p = p->parentWidget())
+            if (PoliticaOriginale(p) & Qt::TabFocus)
+                parte = true;
+        if (parte)
+            continue;
+        const bool striscia = m_cmdGrid && (w == m_cmdGrid || m_cmdGrid->isAncestorOf(w));
+        bool inVista = false;
+        if (!striscia) {
+            const Contenitore c = ContenitoreDi(w, m_host);
+            switch (m_nVisualizza) {
+            case vsScheda:
+                inVista = m_nSchedaInterna != 0
+                              ? c.cArray == QLatin1String("corScheda") && c.nIndice == m_nSchedaInput
+                              : nellaScheda(c, QStringLiteral("corInput"), m_nSchedaInput);
+                break;
+            case vsStampa:
+                inVista = nellaScheda(c, QStringLiteral("corStampa"), m_nSchedaStampa);
+                break;
+            case vsElenco:
+                inVista = w->objectName() == QLatin1String("dbgElenco");
+                break;
+            default:
+                break;
+            }
+        }
+        w->setFocusPolicy(inVista ? originale : Qt::FocusPolicy(originale & ~Qt::TabFocus));
+        if (!inVista)
+            continue;
+        if (m_nVisualizza == vsElenco)
+            candidato = w;
+        else if (w->isEnabled() && !w->isHidden() && (!candidato || Tag(w) == QLatin1String("*")))
+            candidato = w;
+    }
+    if (candidato)
+        candidato->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace qv

@@ -1,0 +1,222 @@
+#pragma once
+// kxExplorerBar: the control that every data-entry form embeds once, as kxExplorerBar1, over
+// its whole client area. It shows the form's menu page in a native side panel, a title bar, the
+// card title and the command buttons, and switches the host's views: the browse list
+// (dbgElenco), the input cards (corInput_<n>), the print cards (corStampa_<n>). The host
+// receives the control's events through EventiExplorerBar and calls its public members.
+//
+// The host names itself (objectName "frm<X>") before it creates the control: the menu page is
+// the program folder's Menu/mnu<X>.HTM, or the copy built into the program. The page is read at
+// once; the control initialises from it when control returns to the event loop (or when
+// DocumentoCompletato is called), so the host may first build its cards.
+
+#include "DatoScheda.h"
+#include "KXInternalButton.h"
+#include "kxExplorerBarEventi.h"
+#include "kxPaginaMenu.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qv {
+
+
+class kxPannelloMenu;
+
+class kxExplorerBar : public QWidget {
+    Q_OBJECT
+
+public:
+    // Created by the host form, its parent; eventi receives the events (usually the host).
+    kxExplorerBar(QWidget* host, EventiExplorerBar* eventi);
+    ~kxExplorerBar() override;
+
+    // ---- Public members, in the order of the control's interface ----
+    // 1: the strip's click: 0 Aggiungi, 1 Modifica, 2 Elimina.
+    void cmdGrid_Click(int nButton);
+    // 2: current input card (255 none); setting it in the card view shows that card.
+    uint8_t SchedaInput() const { return m_nSchedaInput; }
+    void ImpostaSchedaInput(uint8_t nScheda);
+    // 3: current view (0, 2, 3, 4); setting a different view shows it.
+    int Visualizza() const { return m_nVisualizza; }
+    void ImpostaVisualizza(int nVista);
+    // 4: current print card; setting it in the print view shows that print card.
+    uint8_t SchedaStampa() const { return m_nSchedaStampa; }
+    void ImpostaSchedaStampa(uint8_t nScheda);
+    // 5 - 7.
+    KXInternalButton* ButtonSchedaInterna() const { return m_cmdGrid; }
+    QPushButton* ButtonOK() const { return m_cmdButton[0]; }
+    QPushButton* ButtonANNULLA() const { return m_cmdButton[1]; }
+    // 8: the card's record, else the Id of the list's current row, else 0.
+    long IDRecord() const;
+    // 9: shows the record heading in the title bar; returns an empty text.
+    QString Intestazione(const QString& cIntestazione);
+    // 10 - 11: open a record, start a new one.
+    void ModificaScheda(long nID, int nChiusura = 0, bool lSingoloInput = false, uint8_t nScheda = 0);
+    void AggiungiScheda(bool lSingoloInput = false, int nChiusura = 0);
+    // 12: presses OK.
+    void Conferma();
+    // 13: sends the page's macro and variable values again.
+    void RisolviMacro() { AggiornaMacroMenu(); }
+    // 14: validates the fields of the view (nControllo 255: all).
+    void DatiValidate(bool& Cancel, uint8_t nControllo, bool lAncheSeDisabilitato = false);
+    // 15: descriptor nDato; an empty slot gets a new descriptor first.
+    DatoScheda& aDati(uint8_t nDato);
+    // 16: the descriptors.
+    QList<DatoScheda*> aDatis() const;
+    // 17: shows the host as a picker and returns the chosen Id (0 none).
+    long Ricerca(long ORDINE, QLineEdit* Chiave, QWidget* Descrizione = nullptr, bool SetFocus = false,
+                 int nValoreRitorno = 0, const QString& cValoreDaCercare = QString(), bool lSendkey = false);
+    // 18: the side panel's enabled state; setting it also sets OK, cancel and the two images.
+    bool Enabled() const;
+    void ImpostaEnabled(bool lAbilitato);
+    // 19: the side panel.
+    kxPannelloMenu* HTMLMenu() const { return m_barHelp; }
+    // 20: rebuilds the list's statement.
+    void RileggeDatabase();
+    // 21 - 22: hide or show input card nScheda (from 1) and its page items.
+    void NascondiSchedaInput(uint8_t nScheda);
+    void MostraSchedaInput(uint8_t nScheda);
+    // 23: modifies the current sub-record.
+    void ModificaSchedaInterna() { cmdGrid_Click(1); }
+    // 24: moves the list to the row of that Id; true when found.
+    bool PosizionaRecord(long nIDRecord);
+    // 25: the card title is shown.
+    bool MostraTitoliScheda() const { return m_lMostraTitoliScheda; }
+    void ImpostaMostraTitoliScheda(bool l);
+    // 26 - 27: open or close a page section.
+    void ApriSezione(const QString& cSezione);
+    void ChiudiSezione(const QString& cSezione);
+
+    // Public fields set by hosts.
+    bool DisabilitaTastoESC = false;
+    bool DisabilitaAutoIns = false;
+    bool ContinuaSuConferma = false;
+
+    // ---- Life cycle and page ----
+    // The page has been loaded: aligns the panel and, the first time, initialises the form.
+    void DocumentoCompletato();
+    // The page's title changed: hands its command on, once per command being handled.
+    void TitoloCambiato();
+    // A state word into the page (nothing without a page).
+    void ImpostaStatoMenu(const QString& cStato);
+    // Aligns the panel with the page.
+    void AllineaMenu();
+    // Lays the control and the host's list and cards out.
+    void DisponiControlli();
+
+    // Path of the page shown, empty when none was found.
+    const QString& PercorsoPagina() const { return m_cPagina; }
+    PaginaMenu& Pagina() { return m_pagina; }
+    const PaginaMenu& Pagina() const { return m_pagina; }
+    uint8_t NumeroSchedeInput() const { return m_nSchedeInput; }
+    uint8_t NumeroSchedeStampa() const { return m_nSchedeStampa; }
+    bool Elenco() const { return m_lElenco; }
+    int MargineTitolo() const { return m_nMargineTitolo; }
+    QWidget* Ospite() const { return m_host; }
+
+    // How many forms are loaded (the main window included); the minimise image shows only
+    // when the host is the one form besides the main window. Replaceable for tests.
+    using ContaForm = std::function<int()>;
+    static void ImpostaContaForm(ContaForm f);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    EventiExplorerBar& Eventi() const;
+    void CaricaPagina();
+    void InizializzaDaMenu();
+    void EseguiComandoMenu();
+    void AggiornaMacroMenu();
+    void ApriRecord(uint8_t nScheda);
+    void StampaScheda();
+    void RiduciFormAIcona();
+    void cmdButton_Click(int nIndice);
+    void EseguiComandoIncorporato(ComandoIncorporato nComando, uint8_t nScheda);
+
+    // Views.
+    void MostraSchedaInputN(uint8_t nScheda, QString& cTitolo);
+    void MostraElenco(QString& cTitolo);
+    void MostraSchedaStampa(int nModo);
+    void PosizionaPulsantiGriglia();
+    void ImpostaTabStop();
+
+    QWidget* Cornice(const QString& cArray, int nIndice) const;
+    QWidget* ControlloOspite(const QString& cNome) const;
+    void ImpostaImmagini(bool lAbilitate);
+
+    QWidget* m_host = nullptr;
+    EventiExplorerBar* m_eventi = nullptr;
+    PaginaMenu m_pagina;
+
+    // Constituent controls.
+    QWidget* m_picHelp = nullptr;
+    kxPannelloMenu* m_barHelp = nullptr;
+    QLabel* m_barButton = nullptr;
+    QLabel* m_barTitle = nullptr;
+    QLabel* m_etcTitolo = nullptr;
+    QLabel* m_etcAttendere = nullptr;
+    QLabel* m_imgChiudi = nullptr;
+    QLabel* m_imgMinimizza = nullptr;
+    QPushButton* m_cmdButton[3] = {};
+    QPushButton* m_cmdRicerca = nullptr;
+    QLabel* m_lineButton = nullptr;
+    QPointer<KXInternalButton> m_cmdGrid;
+
+    // State.
+    int m_nVisualizza = vsNessuna;
+    uint8_t m_nSchedaInput = NESSUNA_SCHEDA;
+    uint8_t m_nSchedaStampa = NESSUNA_SCHEDA;
+    bool m_lMostraTitoliScheda = true;
+    long m_nIDRecord = 0;
+    uint8_t m_nSchedeInput = NESSUNA_SCHEDA;
+    uint8_t m_nSchedeStampa = 0;
+    bool m_lElenco = false;
+    uint8_t m_nCampi = 0;
+    ArrayDati m_aDati;
+    QString m_cFaseScheda;
+    bool m_lDirittoAggiungi = false;
+    bool m_lDirittoModifica = false;
+    bool m_lDirittoElimina = false;
+    int m_nSchedaInterna = 0;
+    bool m_lAutoInserimento = false;
+    long m_nIDApertura = 0;
+    uint8_t m_nSchedaApertura = 0;
+    bool m_lRicerca = false;
+    bool m_lRicercaAttiva = false;
+    QString m_cMenuUscita;
+    int m_nMargineTitolo = 0;
+    QString m_cUltimoTitolo;
+    QString m_cPercorsoProgramma;
+    QString m_cPagina;   // path of the page shown (the browser's Tag)
+    bool m_lDisposizioneInCorso = false;
+    bool m_lPulsantiAbilitati = false;
+    QString m_cDatabase;
+    int m_nIDHelp = 0;
+    QString m_cSqlSelect, m_cSqlFrom, m_cSqlWhere, m_cChiaveOrdine;
+    QStringList m_aChiaviRicerca;
+    std::optional<QStringList> m_aCampiIntestazione;
+    QStringList m_colMacro, m_colVariabili;
+    QList<PulsantiScheda> m_aPulsantiScheda;
+};
+
+// Caption of a host frame: a group box's title, else the frame's "Caption" property.
+QString Didascalia(const QWidget* w);
+void ImpostaDidascalia(QWidget* w, const QString& c);
+// A control's "Tag" property as text.
+QString Tag(const QObject* o);
+void ImpostaTag(QObject* o, const QString& c);
+
+} // namespace qv
