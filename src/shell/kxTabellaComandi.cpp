@@ -99,6 +99,8 @@ const QList<VoceComando>& TabellaComandi()
         {"Guida",                              false, A::Guida,              "__Quadrelvisto.htm"},
         {"Aggiornamento",                      false, A::Aggiornamento,      "frmAvvertenzaAggiornamento"},
         {"CaricaTabellaTag",                   false, A::Form,               "frmCaricaTabellaTag"},
+        // Developers' form for trying the framework control (registered in design mode only).
+        {"ProvaControllo",                     false, A::Form,               "frmProvaControllo"},
         {"Upgrade",                            false, A::Upgrade,            "Upgrade.htm"},
         {"ElencoTutorial",                     false, A::Form,               "frmElencoTutorial"},
         {"Informazioni",                       false, A::Form,               "frmAbout"},

@@ -26,7 +26,7 @@ using qvtest::RisposteMessaggi;
 
 namespace {
 
-// Every key of the dispatcher, as its documentation lists them.
+// Every key of the dispatcher, as its documentation lists them, and the developers' framework form.
 const QStringList CHIAVI = {
     "OpzioneMenu", "NuovaAzienda", "NuovoEsercizio", "ApriAzienda", "ApriEsercizio", "ChiudiAzienda",
     "SalvaConNomeAzienda", "EliminaAzienda", "EliminaEsercizio", "CaricaDatiEsterni", "CaricaBilancioXbrlEsterno",
@@ -40,7 +40,7 @@ const QStringList CHIAVI = {
     "ContoEconomicoRiclassificato", "ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita",
     "CopiaDiSicurezza", "RipristinoCopia", "ConfigurazioneRete", "ServizioAssistenza", "TeleAssistenza",
     "AggiornaDocumenti", "CreaStrutture", "Internet", "E-Mail", "Guida", "Aggiornamento", "CaricaTabellaTag",
-    "Upgrade", "ElencoTutorial", "Informazioni", "Calcolatrice"};
+    "ProvaControllo", "Upgrade", "ElencoTutorial", "Informazioni", "Calcolatrice"};
 
 // The keys marked as needing a company in line.
 const QStringList CHIAVI_DITTA = {

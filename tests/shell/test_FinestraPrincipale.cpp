@@ -112,6 +112,7 @@ QList<Voce> AlberoAtteso(bool lProgettazione)
         {1, "Aggiorna &documenti", "AggiornaDocumenti", true},
         {1, "&Carica Tabella Tag", "CaricaTabellaTag", true},
         {1, "TAGNI - Nota &Integrativa", "NotaIntegrativaPersonalizza", true},
+        {1, "&Prova modulo con menu laterale", "ProvaControllo", true},
         {0, "&?", "mnuHelp"},
         {1, "&Guida utente                                                   F1", "Guida"},
         {1, "-", ""},
@@ -289,7 +290,7 @@ TEST_F(FinestraPrincipale, SenzaMarcatoreNessunaVoceDiProgettazioneENessunaDoman
     EXPECT_EQ(risposte.Quanti(), 0);
     EXPECT_FALSE(Progettazione());
     for (const char* k : {"CaricaDatiEsterni", "ElencoMacro", "AggiornaBeta", "CreaStrutture", "AggiornaDocumenti",
-                          "CaricaTabellaTag", "NotaIntegrativaPersonalizza"})
+                          "CaricaTabellaTag", "NotaIntegrativaPersonalizza", "ProvaControllo"})
         EXPECT_EQ(f->Voce(QString::fromLatin1(k)), nullptr) << k;
     f->AttivaOpzione(0, true);   // nothing to switch for the missing item
 }
