@@ -178,9 +178,9 @@ int PaginaMenu::OpzioneRicerca() const
     return 0;
 }
 
-QList<VoceMenu> PaginaMenu::Voci() const
+QList<VocePagina> PaginaMenu::Voci() const
 {
-    QList<VoceMenu> r;
+    QList<VocePagina> r;
     for (int k : m_doc.Discendenti()) {
         const auto& nodo = m_doc.NodoN(k);
         const QString href = m_doc.Attributo(k, QStringLiteral("href"));
@@ -193,7 +193,7 @@ QList<VoceMenu> PaginaMenu::Voci() const
 QList<SezioneMenu> PaginaMenu::Sezioni() const
 {
     QList<SezioneMenu> r;
-    const QList<VoceMenu> voci = Voci();
+    const QList<VocePagina> voci = Voci();
     for (int k : m_doc.Discendenti()) {
         const QString id = m_doc.Attributo(k, QStringLiteral("id"));
         if (!id.startsWith(QLatin1String("grp")) || id.size() <= 3 || m_doc.Elemento(id) != k)
@@ -204,7 +204,7 @@ QList<SezioneMenu> PaginaMenu::Sezioni() const
         s.nIntestazione = m_doc.Elemento(QStringLiteral("title") + s.cNome);
         s.cTitolo = m_doc.Testo(s.nIntestazione).simplified();
         s.lAperta = m_doc.Stile(k, QStringLiteral("display")) != QLatin1String("none");
-        for (const VoceMenu& v : voci)
+        for (const VocePagina& v : voci)
             if (m_doc.Antenato(k, v.nNodo))
                 s.aVoci.append(v);
         r.append(s);

@@ -25,7 +25,7 @@ QString NomePaginaMenu(const QString& cNomeForm);
 QString ArgomentoGuidaForm(const QString& cNomeForm);
 
 // One item of the page: a link whose target is a title command (href="#CMD:Scheda2").
-struct VoceMenu {
+struct VocePagina {
     int nNodo = -1;
     QString cId;
     QString cTesto;
@@ -39,7 +39,7 @@ struct SezioneMenu {
     int nIntestazione = -1;
     int nCorpo = -1;
     bool lAperta = true;
-    QList<VoceMenu> aVoci;
+    QList<VocePagina> aVoci;
 };
 
 class PaginaMenu {
@@ -83,7 +83,7 @@ public:
     // The header's click: opens a closed section and closes an open one.
     void CommutaSezione(const QString& cSezione);
     // Every item of the page in page order.
-    QList<VoceMenu> Voci() const;
+    QList<VocePagina> Voci() const;
 
     // A state word from the framework ("InsertMode", "EditMode" + n, "EditModeOFF",
     // "macro" + name + ":" + value, "var" + name + ":" + value). It is written into
