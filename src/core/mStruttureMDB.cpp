@@ -340,8 +340,8 @@ bool StrutturaEsercizio(const QString& cEsercizio, const QString& cNome, bool lR
     sqlite3* db = DatabaseInCostruzione();
     ScriviTipoArchivio(db, NomeTipoArchivio(a.tipo));
     if (lDoc) {
-        for (const auto& r : a.relazioni)
-            if (lRelazione)
+        if (lRelazione)
+            for (const auto& r : a.relazioni)
                 DefinisciRelazione(r);
         ChiudiMdb();
         return true;

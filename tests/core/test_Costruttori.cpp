@@ -160,6 +160,25 @@ TEST_F(Costruttori, DittaDimostrativa_RigheEsatteSoloInArchiviNuovi)
     EXPECT_EQ(Righe(g, "SELECT count(*) FROM ElencoEsercizi"), QStringList{"1"});
 }
 
+TEST_F(Costruttori, NoteTecniche_UnaPaginaPerTabellaDichiarata)
+{
+    const QString c = cartella.Percorso() + "NoteTecniche/";
+    QDir().mkpath(c);
+    cartella.Scrivi("NoteTecniche/__Vecchia.htm", "x");
+    CreaNoteTecniche(c);
+    EXPECT_FALSE(Documentazione());
+    const QStringList pagine = QDir(c).entryList(QDir::Files);
+    for (const char* t : {"__ElencoAziende.HTM", "__CatalogoDocumenti.HTM", "__ElencoEsercizi.HTM", "__NIUfficiale.HTM",
+                          "__Leasing.HTM"})
+        EXPECT_TRUE(pagine.contains(QString::fromLatin1(t))) << t;
+    EXPECT_FALSE(pagine.contains("__Vecchia.htm"));
+    EXPECT_FALSE(pagine.contains("__Macro.HTM"));
+    EXPECT_FALSE(pagine.contains("__ServizioAssistenza.HTM"));
+    // Documentation mode builds no file.
+    EXPECT_FALSE(QFileInfo::exists(cDati + "DatiStudio.mdb"));
+    EXPECT_EQ(Percorso(pDitta), Ditta("ACME"));
+}
+
 class RichiesteAssistenza : public CartellaDati {
 protected:
     QString Supporto() const { return cDati + "Supporto/Supporto.mdb"; }

@@ -85,6 +85,8 @@ struct CasoCsvErrato {
     const char* cErrore;  // part of the message
 };
 
+void PrintTo(const CasoCsvErrato& c, std::ostream* os) { *os << c.cFile << ": " << c.cErrore; }
+
 class CsvErrati : public CartellaDati, public ::testing::WithParamInterface<CasoCsvErrato> {};
 
 TEST_P(CsvErrati, NessunFileDiMezzo)

@@ -68,6 +68,8 @@ struct CasoPassi {
     QStringList passi;
 };
 
+void PrintTo(const CasoPassi& c, std::ostream* os) { *os << c.cVersione << ' ' << c.cConnessione; }
+
 class PassiEsercizio : public Migrazioni, public ::testing::WithParamInterface<CasoPassi> {};
 
 TEST_P(PassiEsercizio, SecondoIlTimbroQualunqueNome)
@@ -164,6 +166,8 @@ struct CasoStudio {
     const char* cColonna;  // definition of Codice in the old file
     const char* cTipoDopo;
 };
+
+void PrintTo(const CasoStudio& c, std::ostream* os) { *os << c.cVersione << ' ' << c.cConnessione << ' ' << c.cColonna; }
 
 class CodiceAzienda : public Migrazioni, public ::testing::WithParamInterface<CasoStudio> {};
 
