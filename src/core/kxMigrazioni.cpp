@@ -224,12 +224,18 @@ void AggiornaStrutturaVersione(const QString& cNome, QString& cVersione)
         cVersione = cCorrente;
         return;
     }
+    QList<const Passo*> passi;
+    for (const Passo& p : aPassi)
+        if (NomeTipoArchivio(p.tipo) == cTipo && cMemorizzata < VersioneConfrontabile(QString::fromLatin1(p.cVersione)))
+            passi << &p;
+    const bool lRiferimenti = cTipo == NomeTipoArchivio(TipoArchivio::Esercizio);
+    if (passi.isEmpty() && !lRiferimenti)
+        return;  // nothing to bring up: the data layer raises the stamp (a read-only file keeps it)
     conn.Inizia();
     try {
-        for (const Passo& p : aPassi)
-            if (NomeTipoArchivio(p.tipo) == cTipo && cMemorizzata < VersioneConfrontabile(QString::fromLatin1(p.cVersione)))
-                p.esegui(conn);
-        if (cTipo == NomeTipoArchivio(TipoArchivio::Esercizio))
+        for (const Passo* p : passi)
+            p->esegui(conn);
+        if (lRiferimenti)
             AggiornaTabelleRiferimento(cNome);
         conn.Esegui(QStringLiteral("UPDATE KXVersione SET Versione = ?"), {cCorrente});
         conn.Conferma();

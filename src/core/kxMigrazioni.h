@@ -18,9 +18,11 @@ void InstallaMigrazioni();
 // The hook: cNome is the connection just opened, cVersione the stored stamp. When the stamp
 // sorts before the running version and the file's kind is known, the kind's steps newer than
 // the stamp run (a year database then gets its reference refresh) and the stamp is raised, in
-// one transaction; a failure rolls back all of it and throws. A file of unknown kind keeps its
-// stamp. cVersione comes back as the running version (also for an empty stamp), so the data
-// layer does not write the stamp itself.
+// one transaction; a failure rolls back all of it and throws. cVersione then comes back as the
+// running version, so the data layer does not write the stamp again. A file of unknown kind
+// keeps its stamp (cVersione comes back as the running version without any write); a file
+// whose kind has nothing to run is left to the data layer, which raises its stamp. An empty
+// stamp counts as the running version.
 void AggiornaStrutturaVersione(const QString& cNome, QString& cVersione);
 
 // Replaces the twelve reference copies of the year database open as cNome with fresh copies

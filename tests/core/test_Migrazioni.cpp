@@ -160,6 +160,15 @@ TEST_F(Migrazioni, SenzaTipoNoti_TimbroFermoFinoAiSuoiPassi)
     EXPECT_EQ(Righe(Esercizio(), "SELECT Versione FROM KXVersione"), QStringList{VersioneProgramma()});
 }
 
+TEST_F(Migrazioni, TipoSenzaPassi_TimbroAlzatoDalLivelloDati)
+{
+    EseguiSuFile(FileTabelle(), "UPDATE KXVersione SET Versione = '1.0.1'");
+    ASSERT_TRUE(ApriDatabase(pProgramma, "Tabelle", "dbTabelle"));
+    EXPECT_EQ(Righe(FileTabelle(), "SELECT Versione FROM KXVersione"), QStringList{VersioneProgramma()});
+    EXPECT_EQ(colDatabase("dbTabelle").LivelloTransazione(), 0);
+    EXPECT_EQ(Righe(FileTabelle(), "SELECT Tipo FROM KXTipoArchivio"), QStringList{"Tabelle"});
+}
+
 struct CasoStudio {
     const char* cVersione;
     const char* cConnessione;
