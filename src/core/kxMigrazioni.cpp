@@ -1,0 +1,258 @@
+#include "kxMigrazioni.h"
+
+#include "kxDatabase.h"
+#include "kxServizi.h"
+#include "kxTipiJet.h"
+#include "kxVersioni.h"
+#include "mConfermaScheda.h"
+#include "mTabelleRiferimento.h"
+#include "schema/Dichiarazioni.h"
+#include "schema/SqliteStrutture.h"
+
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+namespace qv {
+
+namespace {
+
+QString g_cVersioneBackup;
+
+const QStringList& TabelleDaAggiornare()
+{
+    static const QStringList t = {
+        "PianoContiCEE", "TagNI", "TagRendi", "TagLoc", "Immobilizzazioni", "GaranzieReali", "ValoreImmobilizzazioni",
+        "OriginePatrimonio", "Fondi", "CreditiDebiti", "DescrizioniAnalisi", "IndiciBilancio"};
+    return t;
+}
+
+bool EsisteTabella(sqlite3* db, const QString& cTabella)
+{
+    return strutture::Valore(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"),
+                             {cTabella}).toInt() > 0;
+}
+
+// The kind of the file: as recorded, else recognised by its tables (and then recorded).
+// Empty when unknown.
+QString TipoDelFile(sqlite3* db)
+{
+    QString cTipo = LeggiTipoArchivio(db);
+    if (!cTipo.isEmpty())
+        return cTipo;
+    if (EsisteTabella(db, QStringLiteral("NIUfficiale")) || EsisteTabella(db, QStringLiteral("BilancioUfficiale")))
+        cTipo = NomeTipoArchivio(TipoArchivio::Esercizio);
+    else if (EsisteTabella(db, QStringLiteral("ElencoAziende")))
+        cTipo = NomeTipoArchivio(TipoArchivio::DatiStudio);
+    else if (EsisteTabella(db, QStringLiteral("ElencoEsercizi")))
+        cTipo = NomeTipoArchivio(TipoArchivio::DatiGenerali);
+    else if (EsisteTabella(db, QStringLiteral("_Macro")))
+        cTipo = cTipoTabelle;
+    else if (EsisteTabella(db, QStringLiteral("ServizioAssistenza")))
+        cTipo = NomeTipoArchivio(TipoArchivio::Supporto);
+    else if (EsisteTabella(db, QStringLiteral("CatalogoDocumenti")))
+        cTipo = NomeTipoArchivio(TipoArchivio::Catalogo);
+    if (!cTipo.isEmpty())
+        ScriviTipoArchivio(db, cTipo);
+    return cTipo;
+}
+
+// Runs f in a savepoint; an ErroreDatabase rolls the step back and is ignored.
+template <typename F>
+void Guardato(Connessione& conn, F f)
+{
+    conn.Inizia();
+    try {
+        f();
+        conn.Conferma();
+    } catch (const ErroreDatabase&) {
+        conn.Annulla();
+    }
+}
+
+// Widens the text column cCampo of cTabella to nLarghezza characters (never narrows it), by
+// rewriting its declared type: the stored values do not change.
+void AllargaColonnaTesto(Connessione& conn, const QString& cTabella, const QString& cCampo, int nLarghezza)
+{
+    sqlite3* db = conn.Sqlite();
+    QString cTipo;
+    bool lTrovato = false;
+    if (const auto r = strutture::Righe(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"), {cTabella}))
+        for (const auto& riga : *r)
+            if (riga[0].toString().compare(cCampo, Qt::CaseInsensitive) == 0) {
+                cTipo = riga[1].toString();
+                lTrovato = true;
+            }
+    if (!lTrovato)
+        throw ErroreDatabase(edElementoMancante, QStringLiteral("Campo %1.%2 non trovato").arg(cTabella, cCampo));
+    const auto t = LeggiTipoDichiarato(cTipo);
+    if (!t || t->tipo != TipoJet::Testo || t->nLarghezza >= nLarghezza)
+        return;
+    TipoDichiarato nuovo = *t;
+    nuovo.nLarghezza = nLarghezza;
+    const QString cCrea = strutture::Valore(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"),
+                                            {cTabella}).toString();
+    // The column's name (bare or quoted) followed by its declared type (bare or quoted).
+    const QString n = QRegularExpression::escape(cCampo);
+    const QRegularExpression re(QStringLiteral("((?:^|[(,])\\s*(?:\"%1\"|\\[%1\\]|`%1`|%1)\\s+)(\"?)%2\\2")
+                                    .arg(n, QRegularExpression::escape(cTipo)),
+                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(cCrea);
+    if (!m.hasMatch())
+        throw ErroreDatabase(SQLITE_ERROR, QStringLiteral("Definizione del campo %1.%2 non riconosciuta").arg(cTabella, cCampo));
+    QString cNuova = cCrea;
+    cNuova.replace(m.capturedStart(0), m.capturedLength(0),
+                   m.captured(1) + u'"' + ScriviTipoDichiarato(nuovo) + u'"');
+    const int nVersioneSchema = strutture::Valore(db, QStringLiteral("PRAGMA schema_version")).toInt();
+    conn.Esegui(QStringLiteral("PRAGMA writable_schema=ON"));
+    try {
+        conn.Esegui(QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type='table' AND name = ? COLLATE NOCASE"),
+                    {cNuova, cTabella});
+        conn.Esegui(QStringLiteral("PRAGMA schema_version=%1").arg(nVersioneSchema + 1));
+    } catch (...) {
+        conn.Esegui(QStringLiteral("PRAGMA writable_schema=OFF"));
+        throw;
+    }
+    conn.Esegui(QStringLiteral("PRAGMA writable_schema=OFF"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The steps
+
+void Passo_1_0_90(Connessione& conn)
+{
+    conn.Esegui(QStringLiteral("UPDATE NIUfficiale SET NumeroScheda = 60 WHERE NumeroScheda = 61 AND "
+                               "(instr(lower(CodTagTo), lower(?)) > 0 OR instr(lower(CodTagTo), lower(?)) > 0)"),
+                {QStringLiteral("UtiliPerditePortatiNuovo"), QStringLiteral("UtilePerditaEsercizio")});
+    conn.Esegui(QStringLiteral("UPDATE NIUfficiale SET NumeroScheda = 62 WHERE NumeroScheda = 63 AND "
+                               "instr(lower(CodTagTo), lower(?)) > 0"),
+                {QStringLiteral("UtiliPerditePortatiNuovo")});
+    AggiornaConfermaScheda(60, QStringLiteral("AnalisiVariazioniVociPatrimonioNettoProspetto"), conn.Nome());
+    AggiornaConfermaScheda(61, QStringLiteral("DettaglioVarieAltreRiserveProspetto"), conn.Nome());
+    AggiornaConfermaScheda(62, QStringLiteral("OriginePossibilitaUtilizzoDistribuibilitaVociPatrimonioNettoProspetto"), conn.Nome());
+    AggiornaConfermaScheda(63, QStringLiteral("OriginePossibilitaUtilizzoDistribuibilitaVarieAltreRiserveProspetto"), conn.Nome());
+}
+
+void Passo_1_0_108(Connessione& conn)
+{
+    Guardato(conn, [&] {
+        conn.Esegui(QStringLiteral("UPDATE Leasing SET NumeroContrattoLeasing = "
+                                   "iif(NumeroContratto = 0, '', CAST(NumeroContratto AS TEXT))"));
+    });
+}
+
+void Passo_Codice16(Connessione& conn)
+{
+    Guardato(conn, [&] { AllargaColonnaTesto(conn, QStringLiteral("ElencoAziende"), QStringLiteral("Codice"), 16); });
+}
+
+void Passo_1_1_11(Connessione& conn)
+{
+    AggiornaConfermaScheda(221, QStringLiteral("DettaglioVarieAltreRiserveProspetto"), conn.Nome());
+    AggiornaConfermaScheda(222, QStringLiteral("OriginePossibilitaUtilizzoDistribuibilitaVarieAltreRiserveProspetto"), conn.Nome());
+    conn.Esegui(QStringLiteral("DELETE FROM NIUfficiale WHERE NumeroScheda = ? AND CodTagTo = ?"),
+                {250, QStringLiteral("DisponibilitaLiquideInizioEsercizio")});
+}
+
+void Passo_1_1_35(Connessione& conn)
+{
+    for (const char* cTag : {"ValoreBilancioCorrispondenteCreditoTotalePartecipazioniImpreseControllatePossedute"
+                             "DirettamenteTramiteSocietaFiduciariaInterpostaPersona",
+                             "ValoreBilancioCorrispondenteCreditoTotaleTotalePartecipazioniImpreseCollegatePossedute"
+                             "DirettamenteTramiteSocietaFiduciariaInterpostaPersona"})
+        Guardato(conn, [&] { conn.Esegui(QStringLiteral("DELETE FROM NIUfficiale WHERE CodTagTo = ?"), {QString::fromLatin1(cTag)}); });
+}
+
+struct Passo {
+    const char* cVersione;
+    TipoArchivio tipo;
+    void (*esegui)(Connessione&);
+};
+
+// In the order they run; each runs on a file of its kind stamped strictly before its version.
+const Passo aPassi[] = {
+    {"1.0.90", TipoArchivio::Esercizio, Passo_1_0_90},
+    {"1.0.108", TipoArchivio::Esercizio, Passo_1_0_108},
+    {"1.0.138", TipoArchivio::DatiStudio, Passo_Codice16},
+    {"1.1.1", TipoArchivio::DatiStudio, Passo_Codice16},
+    {"1.1.11", TipoArchivio::Esercizio, Passo_1_1_11},
+    {"1.1.35", TipoArchivio::Esercizio, Passo_1_1_35},
+};
+
+void Rifai(Connessione& conn, const QString& cTabella, const LetturaRiferimento& rif)
+{
+    conn.Esegui(QStringLiteral("DROP TABLE IF EXISTS ") + strutture::Id(cTabella));
+    LasciaPassareEventi();
+    rif.CopiaTabella(conn.Sqlite(), cTabella);
+    LasciaPassareEventi();
+}
+
+} // namespace
+
+void AggiornaTabelleRiferimento(const QString& cNome)
+{
+    Connessione& conn = colDatabase(cNome);
+    const LetturaRiferimento rif;
+    conn.Inizia();
+    try {
+        for (const QString& t : TabelleDaAggiornare())
+            Rifai(conn, t, rif);
+        rif.UnisciMacro(conn.Sqlite());
+        conn.Conferma();
+    } catch (...) {
+        if (conn.LivelloTransazione() > 0) {
+            try {
+                conn.Annulla();
+            } catch (const ErroreDatabase&) {
+            }
+        }
+        throw;
+    }
+}
+
+void AggiornaStrutturaVersione(const QString& cNome, QString& cVersione)
+{
+    g_cVersioneBackup = QStringLiteral("1.0.0");
+    const QString cMemorizzata = VersioneConfrontabile(cVersione);
+    const QString cCorrente = VersioneProgramma();
+    if (cMemorizzata >= VersioneConfrontabile(cCorrente))
+        return;
+    Connessione& conn = colDatabase(cNome);
+    const QString cTipo = TipoDelFile(conn.Sqlite());
+    if (cTipo.isEmpty()) {
+        // No kind, no steps: the stamp stays where it is until the file's kind is known.
+        cVersione = cCorrente;
+        return;
+    }
+    QList<const Passo*> passi;
+    for (const Passo& p : aPassi)
+        if (NomeTipoArchivio(p.tipo) == cTipo && cMemorizzata < VersioneConfrontabile(QString::fromLatin1(p.cVersione)))
+            passi << &p;
+    const bool lRiferimenti = cTipo == NomeTipoArchivio(TipoArchivio::Esercizio);
+    if (passi.isEmpty() && !lRiferimenti)
+        return;  // nothing to bring up: the data layer raises the stamp (a read-only file keeps it)
+    conn.Inizia();
+    try {
+        for (const Passo* p : passi)
+            p->esegui(conn);
+        if (lRiferimenti)
+            AggiornaTabelleRiferimento(cNome);
+        conn.Esegui(QStringLiteral("UPDATE KXVersione SET Versione = ?"), {cCorrente});
+        conn.Conferma();
+    } catch (...) {
+        if (conn.LivelloTransazione() > 0) {
+            try {
+                conn.Annulla();
+            } catch (const ErroreDatabase&) {
+            }
+        }
+        throw;
+    }
+    cVersione = cCorrente;
+}
+
+void InstallaMigrazioni() { ImpostaAggiornaStrutturaVersione(AggiornaStrutturaVersione); }
+
+QString VersioneBackup() { return g_cVersioneBackup; }
+
+} // namespace qv

@@ -1,0 +1,396 @@
+#include "mStruttureMDB.h"
+
+#include "kxDatabase.h"
+#include "kxDatabaseInterno.h"
+#include "kxFile.h"
+#include "kxGestioneStringhe.h"
+#include "kxProdottoNomi.h"
+#include "kxServizi.h"
+#include "mDittaInLinea.h"
+#include "mTabelleRiferimento.h"
+#include "schema/Dichiarazioni.h"
+#include "schema/MotoreStrutture.h"
+#include "schema/SqliteStrutture.h"
+#include "schema/kxNoteTecniche.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <sqlite3.h>
+
+#include <utility>
+#include <vector>
+
+namespace qv {
+
+using strutture::Id;
+
+namespace {
+
+QString ConBarra(QString c)
+{
+    c = QDir::fromNativeSeparators(c);
+    if (!c.isEmpty() && !c.endsWith(u'/'))
+        c += u'/';
+    return c;
+}
+
+void Esegui(sqlite3* db, const QString& cSql, const QVariantList& parametri = {})
+{
+    strutture::ErroreSql e;
+    if (!strutture::Esegui(db, cSql, parametri, &e))
+        throw ErroreDatabase(e.nCodice ? e.nCodice : SQLITE_ERROR, e.cTesto);
+}
+
+bool EsisteTabella(sqlite3* db, const QString& cTabella)
+{
+    return strutture::Valore(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"),
+                             {cTabella}).toInt() > 0;
+}
+
+// Adds one row to a declared table, each value converted and checked by the field's declared
+// type as the data layer does.
+void InserisciRiga(sqlite3* db, const QString& cTabella, const std::vector<std::pair<const char*, QVariant>>& valori)
+{
+    const TabellaDichiarata* t = CercaTabellaDichiarata(cTabella);
+    if (!t)
+        throw ErroreDatabase(edElementoMancante, QStringLiteral("Tabella non dichiarata: %1").arg(cTabella));
+    QStringList campi, segnaposti;
+    QVariantList convertiti;
+    for (const auto& [cCampo, v] : valori) {
+        const CampoDichiarato* c = t->Campo(QString::fromLatin1(cCampo));
+        if (!c)
+            throw ErroreDatabase(edElementoMancante, QStringLiteral("Campo non dichiarato: %1.%2").arg(cTabella, cCampo));
+        campi << Id(c->cNome);
+        segnaposti << QStringLiteral("?");
+        convertiti << interno::ConvertiPerCampo(v, c->Tipo(), cTabella, c->cNome);
+    }
+    sqlite3_stmt* st = nullptr;
+    const QString cSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Id(cTabella), campi.join(u','), segnaposti.join(u','));
+    int rc = sqlite3_prepare_v2(db, cSql.toUtf8().constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        for (int i = 0; i < convertiti.size(); ++i)
+            interno::LegaValore(st, i + 1, convertiti[i]);
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        const ErroreDatabase e = interno::ErroreMotore(db, rc);
+        sqlite3_finalize(st);
+        throw e;
+    }
+    sqlite3_finalize(st);
+}
+
+void InserisciDemo(sqlite3* db, int nAnno)
+{
+    InserisciRiga(db, QStringLiteral("DatiDitta"), {
+        {"RagioneSociale", QStringLiteral("Ditta dimostrativa")},
+        {"InizioEsercizio", QDate(nAnno, 1, 1)},
+        {"FineEsercizio", QDate(nAnno, 12, 31)},
+        {"PartitaIva", QStringLiteral("12345678903")},
+    });
+    InserisciRiga(db, QStringLiteral("DatiDittaSedi"), {
+        {"TipoSede", 0},
+        {"Indirizzo", QStringLiteral("Via Roma, 1")},
+        {"CAP", QStringLiteral("00100")},
+        {"Comune", QStringLiteral("Roma")},
+        {"Provincia", QStringLiteral("RM")},
+        {"RecapitoPostale", true},
+    });
+    InserisciRiga(db, QStringLiteral("DatiDittaCee"), {
+        {"CapitaleSociale", 20000},
+        {"CapitaleVersato", 20000},
+        {"Rea", QStringLiteral("Roma")},
+        {"ReaNumero", 123456},
+        {"RegistroImprese", QStringLiteral("Roma")},
+        {"TipoAmministrazione", 0},
+        {"Amministratore", QStringLiteral("Amministratore dimostrativo")},
+        {"ScadenzaAmministrazione", QDate(2009, 12, 31)},
+        {"BilancioAbbreviato", false},
+    });
+}
+
+// The reference copies the file lacks and, with lDemo on a new file, the demonstration rows,
+// in one transaction.
+void CopieERighe(sqlite3* db, const QStringList& tabelle, bool lDemo, int nAnno)
+{
+    LetturaRiferimento rif;
+    Esegui(db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        if (lDemo)
+            InserisciDemo(db, nAnno);
+        for (const QString& t : tabelle) {
+            if (!EsisteTabella(db, t))
+                rif.CopiaTabella(db, t);
+            LasciaPassareEventi();
+        }
+        Esegui(db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        strutture::Esegui(db, QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+// The common opening of a builder: false (nothing open) when the folder is not set or the
+// engine cannot open or create the file.
+bool Apri(const QString& cCartella, const QString& cNome)
+{
+    if (Documentazione())
+        return ApriCreaMdb(QString(), cNome);
+    if (cCartella.isEmpty())
+        return false;
+    return ApriCreaMdb(cCartella, cNome) && DatabaseInCostruzione();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Old support requests
+
+struct Richiesta {
+    QString cProtocollo;
+    QString cOggetto;
+    QString cDescrizione;
+};
+
+QString TestoDiSistema(const QByteArray& b)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString s = utf8.decode(b);
+    if (!utf8.hasError())
+        return s;
+    QStringDecoder cp1252("windows-1252");
+    if (cp1252.isValid()) {
+        s = cp1252.decode(b);
+        if (!cp1252.hasError())
+            return s;
+    }
+    return QString::fromLatin1(b);
+}
+
+// The request held by a file, or false when the file does not have the expected layout or
+// does not fit the table's fields (the file is then left where it is).
+bool LeggiRichiesta(const QString& cNomeFile, const QString& cTesto, Richiesta& r)
+{
+    r.cProtocollo = cNomeFile.mid(10, cNomeFile.size() - 14);
+    if (r.cProtocollo.isEmpty() || r.cProtocollo.size() > 25)
+        return false;
+    qsizetype nMarcatore = -1, nSalto = 0;
+    for (const char* a : {"DESCRIZIONE:\r\n", "DESCRIZIONE:\n"}) {
+        const qsizetype n = cTesto.indexOf(QLatin1String(a));
+        if (n >= 0 && (nMarcatore < 0 || n < nMarcatore)) {
+            nMarcatore = n;
+            nSalto = qsizetype(qstrlen(a)) + 2;
+        }
+    }
+    if (nMarcatore < 10 || nMarcatore >= 255)
+        return false;
+    r.cOggetto = cTesto.mid(10, nMarcatore - 10);
+    if (r.cOggetto.size() > 50)
+        return false;
+    r.cDescrizione = cTesto.mid(nMarcatore + nSalto);
+    return true;
+}
+
+void ImportaRichieste(sqlite3* db)
+{
+    const QString cCartella = ConBarra(Percorso(pDitta));
+    // Only the company folder: never the working directory.
+    if (cCartella.isEmpty() || !QDir::isAbsolutePath(cCartella))
+        return;
+    QDir dir(cCartella);
+    dir.setNameFilters({QStringLiteral("RICHIESTA-*.TXT")});
+    dir.setFilter(QDir::Files | QDir::Hidden);
+    const QFileInfoList files = dir.entryInfoList(QDir::NoFilter, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& fi : files) {
+        QFile f(fi.absoluteFilePath());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString cTesto = TestoDiSistema(f.readAll());
+        f.close();
+        Richiesta r;
+        if (!LeggiRichiesta(fi.fileName(), cTesto, r))
+            continue;
+        // A file whose request is already in the table (its deletion failed last time) is only
+        // deleted.
+        const bool lPresente = strutture::Valore(db, QStringLiteral("SELECT count(*) FROM ServizioAssistenza "
+                                                                    "WHERE Protocollo = ?1 AND Tipo = 'I'"),
+                                                 {r.cProtocollo}).toInt() > 0;
+        if (!lPresente) {
+            try {
+                InserisciRiga(db, QStringLiteral("ServizioAssistenza"), {
+                    {"Programma", NOME_PRODOTTO},
+                    {"DataOra", fi.lastModified()},
+                    {"Protocollo", r.cProtocollo},
+                    {"Oggetto", r.cOggetto},
+                    {"Descrizione", r.cDescrizione},
+                    {"Tipo", QStringLiteral("I")},
+                    {"Stato", QStringLiteral("A")},
+                });
+            } catch (const ErroreDatabase&) {
+                continue;
+            }
+        }
+        QFile::remove(fi.absoluteFilePath());
+    }
+}
+
+} // namespace
+
+QString UltimoEsercizio()
+{
+    return QString::number(OrologioCorrente().Adesso().date().year() - 1);
+}
+
+QString SqlPianoContiCEEStampa()
+{
+    return QStringLiteral(
+        "SELECT Classe, CodiceCEE, Tipo, Denominazione, Livello, SubCodice, Abbreviato, Completo, CodiceCEE AS CodiceOrder, "
+        "CompletoObbligatorio, CompletoOpzionale, AbbreviatoObbligatorio, AbbreviatoOpzionale FROM PianoContiCEE "
+        "UNION ALL "
+        "SELECT Classe, CodiceCEE, 'M2', Denominazione, Livello, SubCodice, Abbreviato, Completo, CodiceCEE || '.Z', "
+        "CompletoObbligatorio, CompletoOpzionale, AbbreviatoObbligatorio, AbbreviatoOpzionale FROM PianoContiCEE "
+        "WHERE Tipo = 'M' AND CodiceCEE <> 'EC2' AND CodiceCEE <> 'EC' AND Classe <> '4' "
+        "ORDER BY Classe, CodiceOrder");
+}
+
+void StrutturaDatiStudio()
+{
+    const auto& a = Archivio(TipoArchivio::DatiStudio);
+    if (!Apri(Percorso(pDati), a.cNome))
+        return;
+    DichiaraTabelle(a.tabelle);
+    ScriviTipoArchivio(DatabaseInCostruzione(), NomeTipoArchivio(a.tipo));
+    ChiudiMdb();
+}
+
+bool StrutturaCatalogo(const QString& cNome)
+{
+    const auto& a = Archivio(TipoArchivio::Catalogo);
+    if (!Apri(Percorso(pDoc), cNome))
+        return false;
+    DichiaraTabelle(a.tabelle);
+    ScriviTipoArchivio(DatabaseInCostruzione(), NomeTipoArchivio(a.tipo));
+    ChiudiMdb();
+    return true;
+}
+
+bool StrutturaSupporto(const QString& cNome)
+{
+    const auto& a = Archivio(TipoArchivio::Supporto);
+    if (!Apri(Percorso(pSupporto), cNome))
+        return false;
+    DichiaraTabelle(a.tabelle);
+    sqlite3* db = DatabaseInCostruzione();
+    ScriviTipoArchivio(db, NomeTipoArchivio(a.tipo));
+    if (db)
+        ImportaRichieste(db);
+    ChiudiMdb();
+    return true;
+}
+
+bool StrutturaDatiGenerali(const QString& cCodice, const QString& cNome, bool lEsercizioIniziale)
+{
+    const auto& a = Archivio(TipoArchivio::DatiGenerali);
+    QString cCartella;
+    if (!Documentazione()) {
+        const QString cDit = ConBarra(Percorso(pDit));
+        if (cDit.isEmpty())
+            return false;
+        cCartella = cDit + cCodice + u'/';
+        Percorso(pDitta, cCartella);
+    }
+    if (!Apri(cCartella, cNome))
+        return false;
+    DichiaraTabelle(a.tabelle);
+    sqlite3* db = DatabaseInCostruzione();
+    ScriviTipoArchivio(db, NomeTipoArchivio(a.tipo));
+    if (lEsercizioIniziale && db) {
+        const QString cAnno = UltimoEsercizio();
+        const int nAnno = cAnno.toInt();
+        try {
+            if (strutture::Valore(db, QStringLiteral("SELECT count(*) FROM ElencoEsercizi WHERE Codice = ?1"), {cAnno}).toInt() == 0)
+                InserisciRiga(db, QStringLiteral("ElencoEsercizi"), {
+                    {"Codice", cAnno},
+                    {"InizioEsercizio", QDate(nAnno, 1, 1)},
+                    {"FineEsercizio", QDate(nAnno, 12, 31)},
+                });
+        } catch (...) {
+            ChiudiMdb();
+            throw;
+        }
+    }
+    ChiudiMdb();
+    return true;
+}
+
+bool StrutturaEsercizio(const QString& cEsercizio, const QString& cNome, bool lRelazione, bool lDemo, bool lRiferimenti)
+{
+    const auto& a = Archivio(TipoArchivio::Esercizio);
+    const bool lDoc = Documentazione();
+    const QString cCartella = lDoc ? QString() : ConBarra(Percorso(pDitta));
+    const QString cFile = cCartella.isEmpty() ? QString() : RisolviPercorso(cCartella + cNome + cEsercizio + QStringLiteral(".mdb"));
+    const bool lNuovo = !lDoc && !cFile.isEmpty() && !QFileInfo::exists(cFile);
+    if (!Apri(cCartella, cNome + cEsercizio))
+        return false;
+    DichiaraTabelle(a.tabelle);
+    sqlite3* db = DatabaseInCostruzione();
+    ScriviTipoArchivio(db, NomeTipoArchivio(a.tipo));
+    if (lDoc) {
+        if (lRelazione)
+            for (const auto& r : a.relazioni)
+                DefinisciRelazione(r);
+        ChiudiMdb();
+        return true;
+    }
+
+    const QString cAnno = UltimoEsercizio();
+    try {
+        if (lDemo || lRiferimenti)
+            CopieERighe(db, a.tabelleRiferimento, lDemo && lNuovo, cAnno.toInt());
+        if (EsisteTabella(db, QStringLiteral("Macro")))
+            DichiaraTabelle(a.dopoRiferimenti);
+        if (lRelazione)
+            for (const auto& r : a.relazioni)
+                DefinisciRelazione(r);
+        Esegui(db, QStringLiteral("DROP VIEW IF EXISTS PianoContiCEEStampa"));
+        Esegui(db, QStringLiteral("CREATE VIEW PianoContiCEEStampa AS ") + SqlPianoContiCEEStampa());
+    } catch (...) {
+        ChiudiMdb();
+        if (lNuovo) {
+            QFile::remove(cFile);
+            QFile::remove(cFile + QStringLiteral("-journal"));
+        }
+        throw;
+    }
+    ChiudiMdb();
+    if (lDemo) {
+        // The demonstration company is left in line, not yet loaded.
+        DittaInLinea().cDittaCodice = QStringLiteral("DEMO");
+        DittaInLinea().cEsercizioCodice = cAnno;
+    }
+    return true;
+}
+
+void CreaNoteTecniche(const QString& cCartellaIn)
+{
+    const QString cCartella = ConBarra(cCartellaIn);
+    ImpostaDocumentazione(true, cCartella);
+    QDir dir(cCartella);
+    for (const QString& f : dir.entryList({QStringLiteral("__*.htm")}, QDir::Files))
+        dir.remove(f);
+    const QString cProgramma = ConBarra(Percorso(pProgramma));
+    if (!cProgramma.isEmpty())
+        ScriviCatalogoStrutture(RisolviPercorso(cProgramma + QStringLiteral("Progetto") + NOME_PRODOTTO + QStringLiteral(".mdb")));
+    StrutturaDatiStudio();
+    StrutturaCatalogo(QStringLiteral("Catalogo"));
+    StrutturaDatiGenerali(QString(), QStringLiteral("DatiGenerali"), false);
+    StrutturaEsercizio(QString(), QStringLiteral("Esercizio9999"), true, false, false);
+    ChiudiCatalogoStrutture();
+    ImpostaDocumentazione(false);
+}
+
+} // namespace qv
