@@ -32,7 +32,7 @@ QVariant ValoreNudo(const QVariant& v)
 {
     if (v.metaType().id() != QMetaType::QString)
         return v;
-    static const QRegularExpression intero(QStringLiteral("^[+-]?\\d{1,18}$"));
+    static const QRegularExpression intero(QStringLiteral("^[+-]?[0-9]{1,18}$"));
     const QString t = v.toString().trimmed();
     if (intero.match(t).hasMatch())
         return t.toLongLong();
