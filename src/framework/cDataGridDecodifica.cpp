@@ -2,15 +2,21 @@
 #include "cDataGrid.h"
 
 #include "DatoScheda.h"
+#include "kxDecodifica.h"
+#include "kxDecodificaQt.h"
 
 namespace qv {
 
-// No grid column carries a decode rule yet: every cell is accepted.
+// The grid's variant of the rule engine: its shared label shows the description, messages
+// have no title.
 bool cDataGrid::DecodificaColonna(DatoScheda& objDato)
 {
     if (!objDato.HaRegole())
         return true;
-    return true;
+    AmbienteDecodifica ambiente;
+    if (m_etichetta)
+        ambiente.etichettaGriglia = std::make_shared<EtichettaQt>(m_etichetta);
+    return qv::DecodificaColonna(objDato, ambiente);
 }
 
 } // namespace qv
