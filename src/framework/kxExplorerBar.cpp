@@ -676,6 +676,8 @@ bool kxExplorerBar::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
             objForm_Unload();
+        } else if (e->type() == QEvent::Hide) {
+            EseguiComandoSospeso();
         }
         return QWidget::eventFilter(o, e);
     }
@@ -698,8 +700,11 @@ bool kxExplorerBar::eventFilter(QObject* o, QEvent* e)
     }
     // Keys anywhere on the host form reach the control first.
     if (m_host && m_lCaricato && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWidgetType()) {
+        // Once per key: when it reaches the control that has the focus (or the form itself),
+        // not again as it travels up to the parents.
         auto* w = static_cast<QWidget*>(o);
-        if (w->window() == m_host && w->isEnabled()) {
+        QWidget* primo = m_host->focusWidget() ? m_host->focusWidget() : m_host;
+        if (w == primo && w->isEnabled()) {
             auto* k = static_cast<QKeyEvent*>(e);
             if (e->type() == QEvent::KeyRelease) {
                 if (!k->isAutoRepeat() && objForm_KeyUp(k->key(), k->modifiers()))

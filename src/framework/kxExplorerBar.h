@@ -221,6 +221,7 @@ private:
     bool objForm_KeyPress(int nKey);
     void objGrid_KeyUp(int nKey);
     void RilasciaForm();
+    void EseguiComandoSospeso();
 
     // Views.
     void MostraSchedaInputN(uint8_t nScheda, QString& cTitolo);
@@ -300,6 +301,7 @@ private:
     QPointer<QWidget> m_formPrecedente;
     bool m_lCaricato = false;         // Load done, Unload not yet
     bool m_lScaricoDaCodice = false;  // the host is being unloaded by the program
+    QString m_cComandoSospeso;        // menu command to run once the host has gone
 };
 
 // Caption of a host frame: a group box's title, else the frame's "Caption" property.

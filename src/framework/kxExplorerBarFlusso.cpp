@@ -1094,9 +1094,18 @@ void kxExplorerBar::objForm_Unload()
     RilasciaForm();
     if (cMenu.isEmpty())
         return;
-    // The command's form takes over: the form below stays disabled until that one closes.
+    // Run once the form has gone from the screen (EseguiComandoSospeso). The command's form
+    // takes over: the form below stays disabled until that one closes.
+    m_cComandoSospeso = cMenu;
+}
+
+void kxExplorerBar::EseguiComandoSospeso()
+{
+    if (m_cComandoSospeso.isEmpty())
+        return;
+    const ChiaveMenu k = DividiChiaveMenu(m_cComandoSospeso);
+    m_cComandoSospeso.clear();
     Minimize().lOpzioneDaChiusura = true;
-    const ChiaveMenu k = DividiChiaveMenu(cMenu);
     EseguiOpzione(k.cChiave, uint8_t(k.nArgomento));
 }
 
