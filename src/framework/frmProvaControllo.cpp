@@ -3,16 +3,23 @@
 #include "DatoSchedaQt.h"
 #include "kxDisposizione.h"
 #include "kxExplorerBar.h"
+#include "kxDatabase.h"
+#include "kxMessaggio.h"
+#include "kxRecordset.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
+
+#include <sqlite3.h>
 
 namespace qv {
 
@@ -38,6 +45,20 @@ QLabel* Etichetta(const QString& c, QWidget* parent, int x, int y)
     return In(new QLabel(c, parent), x, y, 1500, 285);
 }
 
+const QString CONNESSIONE = QStringLiteral("dbProvaControllo");
+
+QString& PercorsoDatabase()
+{
+    static QString c;
+    return c;
+}
+
+int& ConnessioniAperte()
+{
+    static int n = 0;
+    return n;
+}
+
 } // namespace
 
 frmProvaControllo::frmProvaControllo(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -51,24 +72,6 @@ frmProvaControllo::frmProvaControllo(QWidget* parent) : QWidget(parent, Qt::Wind
 
     m_dbgElenco = new QTableView(this);
     m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
-    m_modello = new QStandardItemModel(0, 3, m_dbgElenco);
-    m_modello->setHorizontalHeaderLabels({QStringLiteral("Id"), QStringLiteral("Codice"), QStringLiteral("Descrizione")});
-    const QList<QPair<QString, QString>> righe = {
-        {QStringLiteral("A01"), QStringLiteral("Prima voce")},
-        {QStringLiteral("B02"), QStringLiteral("Seconda voce")},
-        {QStringLiteral("C03"), QStringLiteral("Terza voce")}};
-    int id = 10;
-    for (const auto& [codice, descrizione] : righe) {
-        m_modello->appendRow({new QStandardItem(QString::number(id)), new QStandardItem(codice),
-                              new QStandardItem(descrizione)});
-        id += 10;
-    }
-    m_dbgElenco->setModel(m_modello);
-    m_dbgElenco->setColumnHidden(0, true);
-    m_dbgElenco->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_dbgElenco->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_dbgElenco->horizontalHeader()->setStretchLastSection(true);
-    m_dbgElenco->setCurrentIndex(m_modello->index(0, 1));
 
     QFrame* c0 = NuovaCornice(QStringLiteral("corInput_0"), this);
     Etichetta(QStringLiteral("Codice"), c0, 120, 200);
@@ -96,7 +99,58 @@ frmProvaControllo::frmProvaControllo(QWidget* parent) : QWidget(parent, Qt::Wind
     m_chkDettaglio->setObjectName(QStringLiteral("chkDettaglio"));
 }
 
-void frmProvaControllo::InizializzaForm(QString& /*cDatabase*/, uint8_t& nInput) { nInput = 3; }
+frmProvaControllo::~frmProvaControllo()
+{
+    // The last form open closes the connection.
+    if (m_lConnessione && --ConnessioniAperte() == 0 && DatabaseAperto(CONNESSIONE))
+        ChiudiDatabase(CONNESSIONE);
+}
+
+void frmProvaControllo::ImpostaDatabase(const QString& cPercorso) { PercorsoDatabase() = cPercorso; }
+
+QString frmProvaControllo::Database()
+{
+    if (!PercorsoDatabase().isEmpty())
+        return PercorsoDatabase();
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("ProvaControllo"));
+}
+
+bool frmProvaControllo::CreaDatabase(const QString& cPercorso)
+{
+    const QString cFile = cPercorso + QStringLiteral(".mdb");
+    if (QFileInfo::exists(cFile))
+        return true;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(cFile).constData(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    const char* sql =
+        "CREATE TABLE ProvaControllo (Id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " Codice TEXT(10) COLLATE NOCASE, Descrizione TEXT(60) COLLATE NOCASE,"
+        " Note LONGTEXT, Importo CURRENCY, Data DATETIME);"
+        "INSERT INTO ProvaControllo (Id, Codice, Descrizione, Importo, Data) VALUES"
+        " (10, 'A01', 'Prima voce', 12345000, '2024-03-15'),"
+        " (20, 'B02', 'Seconda voce', 0, NULL),"
+        " (30, 'C03', 'Terza voce', -2500, '2023-12-31');";
+    const bool ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+void frmProvaControllo::InizializzaForm(QString& cDatabase, uint8_t& nInput)
+{
+    nInput = 3;
+    const QString cPercorso = Database();
+    if (!CreaDatabase(cPercorso))
+        return;
+    const QFileInfo fi(cPercorso);
+    if (!m_lConnessione && ApriDatabase(-1, fi.fileName(), CONNESSIONE, fi.absolutePath() + u'/')) {
+        m_lConnessione = true;
+        ++ConnessioniAperte();
+    }
+    cDatabase = cPercorso;
+}
 
 void frmProvaControllo::InizializzaInput(ArrayDati& aDati)
 {
@@ -110,6 +164,51 @@ void frmProvaControllo::InizializzaInput(ArrayDati& aDati)
     aDati[1]->ImpostaLunghezzaMassima(60);
     CollegaControllo(*aDati[2], m_txtNote);
     aDati[2]->ImpostaCaption(QStringLiteral("Note"));
+}
+
+void frmProvaControllo::SchedaCarica(ArrayDati& aDati, long& IDRecord, QString& /*cIntestazione*/, uint8_t& /*nScheda*/)
+{
+    const QString rs = QStringLiteral("rsProvaControlloScheda");
+    GuardiaRecordset guardia(rs);
+    if (!ApriRecordsetParametri(CONNESSIONE, QStringLiteral("SELECT * FROM ProvaControllo WHERE Id = ?"),
+                                {qlonglong(IDRecord)}, rs))
+        return;
+    Recordset& r = colRecordset(rs);
+    if (r.RecordCount() == 0)
+        return;
+    aDati[0]->ImpostaValore(r.Campo(u"Codice"));
+    aDati[1]->ImpostaValore(r.Campo(u"Descrizione"));
+    aDati[2]->ImpostaValore(r.Campo(u"Note"));
+}
+
+void frmProvaControllo::SchedaConferma(ArrayDati& aDati, long& IDRecord, bool& Annulla, QString& cErrore)
+{
+    const QString rs = QStringLiteral("rsProvaControlloScheda");
+    GuardiaRecordset guardia(rs);
+    if (!ApriRecordsetParametri(CONNESSIONE, QStringLiteral("SELECT * FROM ProvaControllo WHERE Id = ?"),
+                                {qlonglong(IDRecord)}, rs)) {
+        Annulla = true;
+        cErrore = QStringLiteral("Tabella ProvaControllo non disponibile");
+        return;
+    }
+    Recordset& r = colRecordset(rs);
+    if (IDRecord == 0 || r.RecordCount() == 0)
+        r.AddNew();
+    r.ImpostaCampo(u"Codice", aDati[0]->Valore());
+    r.ImpostaCampo(u"Descrizione", aDati[1]->Valore());
+    r.ImpostaCampo(u"Note", aDati[2]->Valore());
+    r.Update();
+    IDRecord = long(r.Campo(u"Id").toLongLong());
+}
+
+void frmProvaControllo::SchedaElimina(ArrayDati& /*aDati*/, long& IDRecord, bool& Annulla)
+{
+    if (MostraMessaggio(QStringLiteral("Eliminare la voce selezionata?"), msSINO | msDomanda | msSecondoPulsante,
+                        windowTitle()) != mrSI) {
+        Annulla = true;
+        return;
+    }
+    EseguiSQL(CONNESSIONE, QStringLiteral("DELETE FROM ProvaControllo WHERE Id = ?"), {qlonglong(IDRecord)});
 }
 
 } // namespace qv

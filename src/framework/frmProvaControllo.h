@@ -1,6 +1,9 @@
 #pragma once
 // A form for the developers that embeds the framework control: a list, two input cards (the
 // second with a grid and the add/modify/delete strip) and a print card. Reachable in design mode.
+// Its records are the rows of the table ProvaControllo of a database of its own (by default
+// ProvaControllo.mdb in the temporary folder, created with three rows when missing), read and
+// written through the connection "dbProvaControllo".
 
 #include "kxExplorerBarEventi.h"
 
@@ -9,7 +12,6 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QStandardItemModel;
 class QTableView;
 class QTableWidget;
 
@@ -32,14 +34,25 @@ public:
     QTableWidget* grdInput1() const { return m_grdInput1; }
     QCheckBox* chkDettaglio() const { return m_chkDettaglio; }
 
+    ~frmProvaControllo() override;
+
+    // The database of the form: its full path without ".mdb" (empty: the default one).
+    static void ImpostaDatabase(const QString& cPercorso);
+    static QString Database();
+    // Creates the database with its table and three rows (Id 10, 20, 30) when it is missing.
+    static bool CreaDatabase(const QString& cPercorso);
+
     // EventiExplorerBar
     void InizializzaForm(QString& cDatabase, uint8_t& nInput) override;
     void InizializzaInput(ArrayDati& aDati) override;
+    void SchedaCarica(ArrayDati& aDati, long& IDRecord, QString& cIntestazione, uint8_t& nScheda) override;
+    void SchedaConferma(ArrayDati& aDati, long& IDRecord, bool& Annulla, QString& cErrore) override;
+    void SchedaElimina(ArrayDati& aDati, long& IDRecord, bool& Annulla) override;
 
 private:
     kxExplorerBar* m_kxExplorerBar1 = nullptr;
     QTableView* m_dbgElenco = nullptr;
-    QStandardItemModel* m_modello = nullptr;
+    bool m_lConnessione = false;
     QLineEdit* m_txtCodice = nullptr;
     QLineEdit* m_txtDescrizione = nullptr;
     QLineEdit* m_txtNote = nullptr;

@@ -2,6 +2,7 @@
 
 #include "KXInternalButton.h"
 #include "kxDisposizione.h"
+#include "kxElenco.h"
 #include "kxFile.h"
 #include "kxGestioneStringhe.h"
 #include "kxMessaggio.h"
@@ -18,6 +19,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -39,15 +41,6 @@ kxExplorerBar::ContaForm& ContaFormCorrente()
 {
     static kxExplorerBar::ContaForm f;
     return f;
-}
-
-int ContaFormPredefinito()
-{
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)
-            ++n;
-    return n;
 }
 
 EventiExplorerBar& EventiVuoti()
@@ -102,15 +95,6 @@ Qt::FocusPolicy PoliticaOriginale(QWidget* w)
     return Qt::FocusPolicy(v.toInt());
 }
 
-// Column of the list's model whose header is "Id" (any case), -1 when none.
-int ColonnaId(const QAbstractItemModel* m)
-{
-    for (int c = 0; c < m->columnCount(); ++c)
-        if (m->headerData(c, Qt::Horizontal).toString().compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
-}
-
 void Sfondo(QWidget* w, const QColor& colore)
 {
     QPalette p = w->palette();
@@ -155,6 +139,8 @@ void ImpostaTag(QObject* o, const QString& c)
 }
 
 void kxExplorerBar::ImpostaContaForm(ContaForm f) { ContaFormCorrente() = std::move(f); }
+
+int kxExplorerBar::ContaFormCaricati() { return ContaFormCorrente() ? ContaFormCorrente()() : ContaPila(); }
 
 // ---- Creation ----------------------------------------------------------------------------
 
@@ -234,9 +220,17 @@ kxExplorerBar::kxExplorerBar(QWidget* host, EventiExplorerBar* eventi)
     }
     lower();
     CaricaPagina();
+    objForm_Load();
 }
 
-kxExplorerBar::~kxExplorerBar() = default;
+kxExplorerBar::~kxExplorerBar()
+{
+    // A host destroyed without closing still gives back the form below it.
+    if (m_lCaricato) {
+        m_cMenuUscita.clear();
+        RilasciaForm();
+    }
+}
 
 EventiExplorerBar& kxExplorerBar::Eventi() const { return m_eventi ? *m_eventi : EventiVuoti(); }
 
@@ -276,14 +270,20 @@ void kxExplorerBar::DocumentoCompletato()
 }
 
 // The first initialisation from the page: cards, print cards, macros and the list statement,
-// then the host's fields. Rights, the list's connection and columns, opening a requested
-// record, the picker and the restore of a minimised form come with the record workflow.
+// the host's fields, the rights, the list's connection and columns, then the first view (the
+// list, a record asked for, the picker's search or the state of a minimised form).
 void kxExplorerBar::InizializzaDaMenu()
 {
     ImpostaImmagini(true);
     const auto c = LeggiConfigurazioneMenu(m_pagina, m_host ? m_host->windowTitle() : QString());
-    if (!c)
-        return;   // the page's fault has been reported; the form stays uninitialised
+    if (!c) {
+        // The page's fault has been reported; the form stays uninitialised but usable.
+        if (m_host) {
+            m_host->setEnabled(true);
+            m_host->unsetCursor();
+        }
+        return;
+    }
 
     m_nSchedeInput = c->nSchedeInput;
     m_aPulsantiScheda = c->aPulsantiScheda;
@@ -297,9 +297,11 @@ void kxExplorerBar::InizializzaDaMenu()
             }
         }
         if (c->SommaPulsanti() % 256 > 0 && m_host) {
-            m_cmdGrid = new KXInternalButton(m_host);
+            m_cmdGrid = m_host->findChild<KXInternalButton*>(QStringLiteral("cmdGridButton"));
+            if (!m_cmdGrid)
+                m_cmdGrid = new KXInternalButton(m_host);
             m_cmdGrid->hide();
-            connect(m_cmdGrid, &KXInternalButton::Click, this, &kxExplorerBar::cmdGrid_Click);
+            connect(m_cmdGrid, &KXInternalButton::Click, this, &kxExplorerBar::cmdGrid_Click, Qt::UniqueConnection);
         }
     }
     m_nSchedeStampa = c->nSchedeStampa;
@@ -328,28 +330,49 @@ void kxExplorerBar::InizializzaDaMenu()
         m_aDati.push_back(std::make_unique<DatoScheda>());
     Eventi().InizializzaInput(m_aDati);
 
-    // Until access rights are read, every right is granted.
-    m_lDirittoAggiungi = m_lDirittoModifica = m_lDirittoElimina = true;
-    if (m_host)
+    InizializzaDiritti();
+    if (m_host) {
         m_host->setEnabled(true);
+        m_host->unsetCursor();
+    }
 
+    StatoMinimize& ripristino = Minimize();
     if (m_lElenco) {
         m_aChiaviRicerca = c->aChiaviRicerca.isEmpty() ? QStringList{QString()} : c->aChiaviRicerca;
         m_cChiaveOrdine = m_aChiaviRicerca.first();
         m_aCampiIntestazione = c->aCampiIntestazione;
+        m_aColonne = c->aColonne;
         QWidget* griglia = ControlloOspite(QStringLiteral("dbgElenco"));
-        ImpostaTag(griglia, c->cTitoloElenco);
+        if (!cDatabase.isEmpty()) {
+            m_cmdButton[0]->setEnabled(m_cmdButton[0]->isEnabled() && m_lDirittoModifica);
+            ImpostaTag(griglia, c->cTitoloElenco);
+            CollegaElenco(*c);
+        }
         bool lVisibile = true;
         Eventi().VisualizzaBrowse(lVisibile);
         if (griglia)
             griglia->setVisible(lVisibile);
-        if (m_nIDApertura == 0)
-            ImpostaVisualizza(vsElenco);
-        else if (m_nIDApertura == -1)
+
+        if (m_nIDApertura > 0) {
+            ModificaScheda(m_nIDApertura, 1, false, 0);
+            if (m_host && !m_host->isVisible() && !m_lRicerca)
+                m_host->show();
+            if (m_nIDApertura == NUOVO_RECORD && !DisabilitaAutoIns)
+                m_nIDApertura = 0;
+        } else if (m_nIDApertura == -1) {
             m_nIDApertura = 0;
+        } else if (ripristino.nVisualizzaRipristino != vsStampa) {
+            ImpostaVisualizza(vsElenco);
+        }
+        if (m_lRicerca)
+            AvviaRicercaPagina(int(m_nOrdineRicerca), m_cValoreRicerca);
+        RipristinaDaMinimizzato();
     } else {
-        ApriRecord(0);
+        ApriRecord(uint8_t(ripristino.nSchedaRipristino));
     }
+    ripristino.nRecordRipristino = 0;
+    ripristino.nVisualizzaRipristino = 0;
+    ripristino.nSchedaRipristino = 0;
 }
 
 // ---- Page ------------------------------------------------------------------------------
@@ -380,9 +403,20 @@ void kxExplorerBar::EseguiComandoMenu()
         bool lAnnulla = false;
         Eventi().MenuComando(nTipo, cComando, nScheda, lAnnulla);
         if (!lAnnulla) {
-            if (nTipo == tcComando || nTipo == tcDocumento)
+            if (nTipo == tcMenu) {
+                // A main-menu command: the form closes (a card is left first) and the command
+                // runs once it has unloaded.
+                m_cMenuUscita = cComando;
+                if (m_nVisualizza == vsScheda && !ChiudiScheda(2, false, false))
+                    m_cMenuUscita.clear();
+                if (!m_cMenuUscita.isEmpty()) {
+                    m_cUltimoTitolo.clear();
+                    ScaricaForm();
+                    return;
+                }
+            } else if (nTipo == tcComando || nTipo == tcDocumento) {
                 EseguiComandoIncorporato(RiconosciComando(cComando, nScheda), nScheda);
-            // Menu keys, help topics and web addresses are run by the record workflow.
+            }
             AggiornaMacroMenu();
         }
     }
@@ -517,31 +551,14 @@ long kxExplorerBar::IDRecord() const
 {
     if (m_nSchedaInput != NESSUNA_SCHEDA)
         return m_nIDRecord;
-    if (!m_lElenco)
+    if (!m_lElenco || !m_elenco)
         return 0;
-    const auto* v = qobject_cast<const QAbstractItemView*>(ControlloOspite(QStringLiteral("dbgElenco")));
-    if (!v || !v->model() || !v->currentIndex().isValid())
-        return 0;
-    const int c = ColonnaId(v->model());
-    return c < 0 ? 0 : long(v->model()->index(v->currentIndex().row(), c).data().toLongLong());
+    return long(m_elenco->IdCorrente());
 }
 
 bool kxExplorerBar::PosizionaRecord(long nIDRecord)
 {
-    auto* v = qobject_cast<QAbstractItemView*>(ControlloOspite(QStringLiteral("dbgElenco")));
-    if (!v || !v->model())
-        return false;
-    const QAbstractItemModel* m = v->model();
-    const int c = ColonnaId(m);
-    if (c < 0)
-        return false;
-    for (int r = 0; r < m->rowCount(); ++r) {
-        if (m->index(r, c).data().toLongLong() == nIDRecord) {
-            v->setCurrentIndex(m->index(r, 0));
-            return true;
-        }
-    }
-    return false;
+    return m_elenco && m_elenco->PosizionaRecord(nIDRecord);
 }
 
 QString kxExplorerBar::Intestazione(const QString& cIntestazione)
@@ -602,64 +619,6 @@ void kxExplorerBar::ImpostaMostraTitoliScheda(bool l)
     DisponiControlli();
 }
 
-// ---- Record workflow: entry points completed with the workflow ------------------------
-
-void kxExplorerBar::cmdGrid_Click(int /*nButton*/) {}
-
-void kxExplorerBar::cmdButton_Click(int nIndice)
-{
-    // Closing is the only button action before the record workflow.
-    if (nIndice == 1 && m_nVisualizza != vsScheda && m_host)
-        m_host->close();
-}
-
-void kxExplorerBar::Conferma() { cmdButton_Click(0); }
-
-void kxExplorerBar::ModificaScheda(long nID, int /*nChiusura*/, bool /*lSingoloInput*/, uint8_t nScheda)
-{
-    if (m_nSchedeInput == NESSUNA_SCHEDA) {
-        m_nIDApertura = nID;
-        m_nSchedaApertura = nScheda;
-    }
-}
-
-void kxExplorerBar::AggiungiScheda(bool lSingoloInput, int /*nChiusura*/)
-{
-    DisabilitaAutoIns = lSingoloInput;
-    if (m_nSchedeInput == NESSUNA_SCHEDA)
-        m_nIDApertura = 2147483647;
-}
-
-void kxExplorerBar::DatiValidate(bool& Cancel, uint8_t /*nControllo*/, bool /*lAncheSeDisabilitato*/)
-{
-    Cancel = false;
-}
-
-long kxExplorerBar::Ricerca(long /*ORDINE*/, QLineEdit* /*Chiave*/, QWidget* /*Descrizione*/, bool /*SetFocus*/,
-                            int /*nValoreRitorno*/, const QString& /*cValoreDaCercare*/, bool /*lSendkey*/)
-{
-    return 0;
-}
-
-void kxExplorerBar::RileggeDatabase()
-{
-    if (const auto i = LeggiIstruzioneElenco(m_pagina, m_host ? m_host->windowTitle() : QString())) {
-        m_cSqlSelect = i->cSqlSelect;
-        m_cSqlFrom = i->cSqlFrom;
-        m_cSqlWhere = i->cSqlWhere;
-    }
-}
-
-void kxExplorerBar::ApriRecord(uint8_t nScheda)
-{
-    // Without a list the form's single card is shown; loading the record comes with the
-    // record workflow.
-    if (m_lElenco)
-        return;
-    QString cTitolo;
-    MostraSchedaInputN(nScheda, cTitolo);
-}
-
 void kxExplorerBar::StampaScheda()
 {
     const bool pannello = m_picHelp->isEnabled();
@@ -706,15 +665,54 @@ void kxExplorerBar::resizeEvent(QResizeEvent* e)
 
 bool kxExplorerBar::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == m_host && e->type() == QEvent::Resize) {
-        setGeometry(m_host->rect());
-    } else if ((o == m_imgChiudi || o == m_imgMinimizza) && e->type() == QEvent::MouseButtonRelease
-               && static_cast<QWidget*>(o)->isEnabled()) {
+    if (o == m_host) {
+        if (e->type() == QEvent::Resize) {
+            setGeometry(m_host->rect());
+        } else if (e->type() == QEvent::Close && m_lCaricato) {
+            const int nModo = m_lScaricoDaCodice ? 1 : 0;
+            m_lScaricoDaCodice = false;
+            if (objForm_QueryUnload(nModo)) {
+                e->ignore();
+                return true;
+            }
+            objForm_Unload();
+        } else if (e->type() == QEvent::Hide) {
+            EseguiComandoSospeso();
+        }
+        return QWidget::eventFilter(o, e);
+    }
+    if ((o == m_imgChiudi || o == m_imgMinimizza) && e->type() == QEvent::MouseButtonRelease
+        && static_cast<QWidget*>(o)->isEnabled()) {
         if (o == m_imgChiudi)
             cmdButton_Click(1);
         else
             RiduciFormAIcona();
         return true;
+    }
+    // The host's list grid: double-click and key release.
+    if (auto* griglia = qobject_cast<QAbstractItemView*>(ControlloOspite(QStringLiteral("dbgElenco")))) {
+        if (o == griglia->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+            cmdButton_Click(0);
+            return true;
+        }
+        if (o == griglia && e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
+            objGrid_KeyUp(static_cast<QKeyEvent*>(e)->key());
+    }
+    // Keys anywhere on the host form reach the control first.
+    if (m_host && m_lCaricato && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWidgetType()) {
+        // Once per key: when it reaches the control that has the focus (or the form itself),
+        // not again as it travels up to the parents.
+        auto* w = static_cast<QWidget*>(o);
+        QWidget* primo = m_host->focusWidget() ? m_host->focusWidget() : m_host;
+        if (w == primo && w->isEnabled()) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (e->type() == QEvent::KeyRelease) {
+                if (!k->isAutoRepeat() && objForm_KeyUp(k->key(), k->modifiers()))
+                    return true;
+            } else if (objForm_KeyPress(k->key())) {
+                return true;
+            }
+        }
     }
     return QWidget::eventFilter(o, e);
 }
@@ -732,7 +730,7 @@ void kxExplorerBar::DisponiControlli()
     p.lMostraTitoliScheda = m_lMostraTitoliScheda;
     const Qt::WindowFlags bandiere = m_host->windowFlags();
     p.lFinestraConPulsanti = bandiere.testFlag(Qt::CustomizeWindowHint) && bandiere.testFlag(Qt::WindowMinimizeButtonHint);
-    p.nFormCaricati = ContaFormCorrente() ? ContaFormCorrente()() : ContaFormPredefinito();
+    p.nFormCaricati = ContaFormCaricati();
     p.lOpzioneDaChiusura = Minimize().lOpzioneDaChiusura;
     p.dimImmagine = QSize(TwipsDa(m_imgMinimizza->width()), TwipsDa(m_imgMinimizza->height()));
     p.nAltezzaLinea = TwipsDa(m_lineButton->height());

@@ -30,7 +30,10 @@ class QPushButton;
 
 namespace qv {
 
+// The record asked for by AggiungiScheda: a new one.
+inline constexpr long NUOVO_RECORD = 2147483647;
 
+class kxElenco;
 class kxPannelloMenu;
 
 class kxExplorerBar : public QWidget {
@@ -76,7 +79,7 @@ public:
     QList<DatoScheda*> aDatis() const;
     // 17: shows the host as a picker and returns the chosen Id (0 none).
     long Ricerca(long ORDINE, QLineEdit* Chiave, QWidget* Descrizione = nullptr, bool SetFocus = false,
-                 int nValoreRitorno = 0, const QString& cValoreDaCercare = QString(), bool lSendkey = false);
+                 int nValoreRitorno = 1, const QString& cValoreDaCercare = QString(), bool lSendkey = false);
     // 18: the side panel's enabled state; setting it also sets OK, cancel and the two images.
     bool Enabled() const;
     void ImpostaEnabled(bool lAbilitato);
@@ -130,6 +133,53 @@ public:
     using ContaForm = std::function<int()>;
     static void ImpostaContaForm(ContaForm f);
 
+    // ---- Record workflow (also the steps of the page commands) ----
+    // Leaves the card: nModo 0 confirms, 1 drops it silently, 2 asks before saving a modified
+    // card. True when the caller may go on.
+    bool ChiudiScheda(int nModo, bool lSoloSeModificata, bool lNonInizializzare);
+    void NuovoRecord();
+    void ApriRecord(uint8_t nScheda);
+    void AzzeraScheda(QString& cIntestazione);
+    void AzzeraScheda()
+    {
+        QString c;
+        AzzeraScheda(c);
+    }
+    void RecordPrecedente();
+    void RecordSuccessivo();
+    void EliminaRecord();
+    bool ValidaSelezione(int nOperazione);
+    bool InserimentoAutomatico() const { return m_lAutoInserimento && !DisabilitaAutoIns; }
+    // Runs the decode rules of descriptor nDato: 0 passed, 1 failed, 2 failed after the rule
+    // acted itself. Without an engine installed every rule passes.
+    int DecodificaCampo(const QVariantList& vRegole, uint8_t nDato);
+    // Unloads the host form as the program does (no question; a picker only hides).
+    void ScaricaForm();
+
+    const QString& FaseScheda() const { return m_cFaseScheda; }
+    bool AutoInserimento() const { return m_lAutoInserimento; }
+    bool ConfermaInCorso() const { return m_lConfermaInCorso; }
+    bool ModalitaRicerca() const { return m_lRicerca; }
+    const QString& MenuUscita() const { return m_cMenuUscita; }
+    long IDApertura() const { return m_nIDApertura; }
+    // The browse list (nullptr until the form has connected it).
+    kxElenco* ElencoDati() const;
+    // The form this one disabled when it was loaded.
+    QWidget* FormPrecedente() const { return m_formPrecedente; }
+
+    // ---- Seams ----
+    // The decode and verify engine: (control, rules, descriptor) -> 0, 1 or 2.
+    using MotoreDecodifica = std::function<int(kxExplorerBar&, const QVariantList&, uint8_t)>;
+    static void ImpostaMotoreDecodifica(MotoreDecodifica f);
+    // Shows a picker form modally until it hides; tests install their own.
+    using EsecutoreRicerca = std::function<void(QWidget* form)>;
+    static void ImpostaEsecutoreRicerca(EsecutoreRicerca f);
+    // The main window, owner of every framework form and the bottom of the form stack.
+    using FinestraBase = std::function<QWidget*()>;
+    static void ImpostaFinestraBase(FinestraBase f);
+    // Access control active (the access component's flag).
+    static void ImpostaControlloAccessiAttivo(bool l);
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -140,11 +190,38 @@ private:
     void InizializzaDaMenu();
     void EseguiComandoMenu();
     void AggiornaMacroMenu();
-    void ApriRecord(uint8_t nScheda);
     void StampaScheda();
     void RiduciFormAIcona();
     void cmdButton_Click(int nIndice);
     void EseguiComandoIncorporato(ComandoIncorporato nComando, uint8_t nScheda);
+
+    // Workflow helpers.
+    void InizializzaDiritti();
+    void SpostaRecord(int nVerso);
+    void ChiudiSchedaInterna();
+    static int ContaFormCaricati();
+    static int ContaPila();
+    uint8_t CaricaScheda(uint8_t nScheda);
+    QString IntestazioneRecord() const;
+    bool Modificata() const;
+    void AzzeraModificati();
+    void ImpostaPulsantiConferma(bool lAbilitati);
+    void CollegaElenco(const ConfigurazioneMenu& c);
+    void ImpostaColonneElenco();
+    void SincronizzaGriglia(int nRiga);
+    void AggiornaElenco(long nIDRecord);
+    void RipristinaDaMinimizzato();
+    void AvviaRicercaPagina(int nOrdine, const QString& cValore);
+
+    // Host form hooks.
+    void objForm_Load();
+    bool objForm_QueryUnload(int nUnloadMode);
+    void objForm_Unload();
+    bool objForm_KeyUp(int nKey, Qt::KeyboardModifiers modificatori);
+    bool objForm_KeyPress(int nKey);
+    void objGrid_KeyUp(int nKey);
+    void RilasciaForm();
+    void EseguiComandoSospeso();
 
     // Views.
     void MostraSchedaInputN(uint8_t nScheda, QString& cTitolo);
@@ -210,6 +287,21 @@ private:
     std::optional<QStringList> m_aCampiIntestazione;
     QStringList m_colMacro, m_colVariabili;
     QList<PulsantiScheda> m_aPulsantiScheda;
+    QList<ColonnaElenco> m_aColonne;
+
+    // Workflow state.
+    kxElenco* m_elenco = nullptr;
+    QString m_cConnessioneElenco;     // the list's connection
+    bool m_lConnessionePropria = false;   // opened by the control, closed at unload
+    bool m_lSincronizzazione = false;
+    bool m_lConfermaInCorso = false;
+    bool m_lDirittoScheda = false;
+    long m_nOrdineRicerca = 0;
+    QString m_cValoreRicerca;
+    QPointer<QWidget> m_formPrecedente;
+    bool m_lCaricato = false;         // Load done, Unload not yet
+    bool m_lScaricoDaCodice = false;  // the host is being unloaded by the program
+    QString m_cComandoSospeso;        // menu command to run once the host has gone
 };
 
 // Caption of a host frame: a group box's title, else the frame's "Caption" property.

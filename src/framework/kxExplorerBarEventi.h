@@ -42,7 +42,10 @@ public:
     virtual void SchedaCarica(ArrayDati& /*aDati*/, long& /*IDRecord*/, QString& /*cIntestazione*/, uint8_t& /*nScheda*/) {}
     virtual void SchedaElimina(ArrayDati& /*aDati*/, long& /*IDRecord*/, bool& /*Annulla*/) {}
     virtual void SchedaModificata(ArrayDati& /*aDati*/, bool& /*lModificata*/) {}
-    virtual void SchedaConferma(ArrayDati& /*aDati*/, long& /*IDRecord*/) {}
+    // The validated card is to be saved; IDRecord receives the Id of a record inserted. A save
+    // that fails sets Annulla (with the reason in cErrore) or throws: the card then stays open
+    // with the user's values.
+    virtual void SchedaConferma(ArrayDati& /*aDati*/, long& /*IDRecord*/, bool& /*Annulla*/, QString& /*cErrore*/) {}
     virtual void SchedaAnnulla(ArrayDati& /*aDati*/, long& /*IDRecord*/, bool /*lNonInizializzare*/) {}
     // 14: a view is shown: nTipo 2 input card, 3 list, 4 print card.
     virtual void SchedaVisualizza(ArrayDati& /*aDati*/, int& /*nTipo*/, uint8_t& /*nScheda*/) {}

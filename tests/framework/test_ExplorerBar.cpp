@@ -75,10 +75,15 @@ protected:
     void SetUp() override
     {
         Percorso(pProgramma, cartella.Percorso());
+        frmProvaControllo::ImpostaDatabase(cartella.File("ProvaControllo"));
         kxExplorerBar::ImpostaContaForm([this] { return nForm; });
         Minimize().lOpzioneDaChiusura = false;
     }
-    void TearDown() override { kxExplorerBar::ImpostaContaForm({}); }
+    void TearDown() override
+    {
+        kxExplorerBar::ImpostaContaForm({});
+        frmProvaControllo::ImpostaDatabase({});
+    }
 
     // A host whose page has been loaded and read.
     std::unique_ptr<OspiteProva> Pronto()
@@ -133,7 +138,7 @@ TEST_F(ExplorerBarTest, InitialisesOnceFromTheBuiltInPageAndShowsTheList)
     EXPECT_EQ(Didascalia(Figlio(&h, "corStampa_0")), "Stampa di prova");
     ASSERT_EQ(c->aDatis().size(), 3);
     EXPECT_EQ(c->aDati(0).Controllo()->Nome(), "txtCodice");
-    EXPECT_EQ(messaggi.Quanti(), 0);
+    EXPECT_EQ(messaggi.Quanti(), 0) << qPrintable(messaggi.Testi().join('|'));
 
     // A later completed document only aligns the panel.
     h.eventi.clear();
@@ -508,12 +513,12 @@ TEST_F(ExplorerBarTest, EnabledRecordIdAndDescriptors)
     EXPECT_TRUE(c->Enabled());
     EXPECT_EQ(h->cursor().shape(), Qt::ArrowCursor);
 
-    // In the list: the Id of the current row; an empty list gives 0.
-    EXPECT_EQ(c->IDRecord(), 10);
-    EXPECT_TRUE(c->PosizionaRecord(30));
+    // In the list: the Id of the current row (the last one after opening); no row gives 0.
     EXPECT_EQ(c->IDRecord(), 30);
+    EXPECT_TRUE(c->PosizionaRecord(10));
+    EXPECT_EQ(c->IDRecord(), 10);
+    EXPECT_EQ(h->dbgElenco()->currentIndex().row(), 0);
     EXPECT_FALSE(c->PosizionaRecord(99));
-    static_cast<QStandardItemModel*>(h->dbgElenco()->model())->removeRows(0, 3);
     EXPECT_EQ(c->IDRecord(), 0);
 
     // An empty slot gets a new descriptor, which stays.

@@ -1,0 +1,1239 @@
+// The record workflow of the framework control: leaving, confirming and abandoning a card,
+// new records, loading, clearing, deleting and moving between records, the validation of a
+// card, the command buttons and keys, the host form's load and unload (the form stack and the
+// pending menu command), opening a given record and the picker.
+#include "kxExplorerBar.h"
+
+#include "KXInternalButton.h"
+#include "frmMain.h"
+#include "kxComandi.h"
+#include "kxDatabase.h"
+#include "kxDisposizione.h"
+#include "kxElenco.h"
+#include "kxFile.h"
+#include "kxGestioneAccessoMenu.h"
+#include "kxMessaggio.h"
+#include "kxMinimize.h"
+#include "kxPannelloMenu.h"
+#include "kxRecordset.h"
+#include "kxServizi.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <exception>
+
+namespace qv {
+
+namespace {
+
+const QString NON_ABILITATO =
+    QStringLiteral("Utente non abilitato ad eseguire questa operazione. Contattare l'amministratore !");
+const QString DOMANDA_SALVA =
+    QStringLiteral("Alcuni dati sono stati modificati. Salvare le modifiche prima di chiudere?");
+const QString FASE_AGGIUNGI = QStringLiteral("AGGIUNGI");
+const QString FASE_MODIFICA = QStringLiteral("MODIFICA");
+const QString FASE_ELIMINA = QStringLiteral("ELIMINA");
+
+struct StatoFlusso {
+    kxExplorerBar::MotoreDecodifica decodifica;
+    kxExplorerBar::EsecutoreRicerca ricerca;
+    kxExplorerBar::FinestraBase base;
+    bool lControlloAccessi = false;
+    // The framework forms loaded, in load order.
+    QList<QPointer<QWidget>> pila;
+    int nElenchi = 0;
+};
+
+StatoFlusso& Flusso()
+{
+    static StatoFlusso s;
+    return s;
+}
+
+// Shows a form modally until it hides or goes away.
+void EseguiRicercaReale(QWidget* form)
+{
+    class Fine : public QObject {
+    public:
+        explicit Fine(QEventLoop& c) : ciclo(c) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Hide)
+                ciclo.quit();
+            return false;
+        }
+        QEventLoop& ciclo;
+    };
+    QEventLoop ciclo;
+    Fine fine(ciclo);
+    const QPointer<QWidget> vivo(form);
+    form->installEventFilter(&fine);
+    QObject::connect(form, &QObject::destroyed, &ciclo, &QEventLoop::quit);
+    const Qt::WindowModality precedente = form->windowModality();
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+    ciclo.exec();
+    if (vivo) {
+        vivo->removeEventFilter(&fine);
+        vivo->setWindowModality(precedente);
+    }
+}
+
+// The card frame a control lies in: the nearest corInput_<n>, corScheda_<n> or corStampa_<n>
+// around it; whether every container between the control and that frame is left visible.
+struct Collocazione {
+    QString cArray;
+    int nIndice = -1;
+    QWidget* cornice = nullptr;
+    bool lContenitoriVisibili = true;
+};
+
+Collocazione CollocazioneDi(const QWidget* w, const QWidget* host)
+{
+    static const QRegularExpression re(QStringLiteral("^(corInput|corScheda|corStampa)_([0-9]+)$"));
+    Collocazione c;
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p && p != host; p = p->parentWidget()) {
+        const auto m = re.match(p->objectName());
+        if (m.hasMatch()) {
+            c.cArray = m.captured(1);
+            c.nIndice = m.captured(2).toInt();
+            c.cornice = p;
+            return c;
+        }
+        if (p->isHidden())
+            c.lContenitoriVisibili = false;
+    }
+    return c;
+}
+
+void ImpostaTestoPredefinito(QWidget* w, const QString& c)
+{
+    if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(c);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(c);
+    else if (w)
+        w->setProperty("text", c);
+}
+
+void InviaTasto(QWidget* w, int nTasto)
+{
+    if (!w)
+        return;
+    QKeyEvent e(QEvent::KeyPress, nTasto, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+void kxExplorerBar::ImpostaMotoreDecodifica(MotoreDecodifica f) { Flusso().decodifica = std::move(f); }
+void kxExplorerBar::ImpostaEsecutoreRicerca(EsecutoreRicerca f) { Flusso().ricerca = std::move(f); }
+void kxExplorerBar::ImpostaFinestraBase(FinestraBase f) { Flusso().base = std::move(f); }
+void kxExplorerBar::ImpostaControlloAccessiAttivo(bool l) { Flusso().lControlloAccessi = l; }
+
+kxElenco* kxExplorerBar::ElencoDati() const { return m_elenco; }
+
+// ---- Initialisation helpers ------------------------------------------------------------------
+
+void kxExplorerBar::InizializzaDiritti()
+{
+    m_lDirittoAggiungi = DirittiAccesso(1);
+    m_lDirittoModifica = DirittiAccesso(2);
+    m_lDirittoElimina = DirittiAccesso(3);
+    // Opened from another form (a picker of it) while access control is on: every right.
+    const int nForm = ContaFormCaricati();
+    if (Flusso().lControlloAccessi && nForm > 2)
+        m_lDirittoAggiungi = m_lDirittoModifica = m_lDirittoElimina = true;
+}
+
+// Connects the list: the host's database (a connection already open on that file is used,
+// otherwise the control opens its own), the page's statement, the grid bound to the list.
+void kxExplorerBar::CollegaElenco(const ConfigurazioneMenu& c)
+{
+    if (!m_elenco) {
+        m_elenco = new kxElenco(this);
+        connect(m_elenco, &kxElenco::RigaCorrenteCambiata, this, &kxExplorerBar::SincronizzaGriglia);
+    }
+    m_elenco->Imposta(c);
+
+    const bool lUsr = m_cDatabase.contains(QStringLiteral(".USR"));
+    const QString cFile = RisolviPercorso(m_cDatabase + (lUsr ? QString() : QStringLiteral(".mdb")));
+    m_cConnessioneElenco.clear();
+    for (const QString& nome : DatabaseAperti()) {
+        try {
+            if (QFileInfo(colDatabase(nome).File()) == QFileInfo(cFile)) {
+                m_cConnessioneElenco = nome;
+                m_lConnessionePropria = false;
+                break;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    const int nUnico = ++Flusso().nElenchi;
+    const QString cTitolo = m_host ? m_host->windowTitle() : QString();
+    try {
+        if (m_cConnessioneElenco.isEmpty()) {
+            const QString cPrecedente = DatabaseCorrente();
+            const QFileInfo fi(m_cDatabase);
+            const QString nome = QStringLiteral("elenco%1").arg(nUnico);
+            if (!ApriDatabase(-1, fi.fileName(), nome, fi.absolutePath() + u'/'))
+                throw ErroreDatabase(edElementoMancante,
+                                     QStringLiteral("Impossibile aprire il database '%1'.").arg(m_cDatabase));
+            m_cConnessioneElenco = nome;
+            m_lConnessionePropria = true;
+            // The host's default connection stays its own.
+            if (!cPrecedente.isEmpty() && DatabaseAperto(cPrecedente))
+                ApriDatabase(-1, cPrecedente, cPrecedente, QStringLiteral("./"));
+        }
+        m_elenco->Apri(m_cConnessioneElenco, QStringLiteral("elenco%1:%2").arg(nUnico).arg(m_host ? m_host->objectName() : QString()));
+    } catch (const std::exception& e) {
+        MostraMessaggio(QStringLiteral("Errore nell'apertura dell'elenco (") + QString::fromUtf8(e.what()) + u')',
+                        msErrore, cTitolo);
+    }
+
+    if (auto* v = qobject_cast<QAbstractItemView*>(ControlloOspite(QStringLiteral("dbgElenco")))) {
+        v->setModel(m_elenco->Modello());
+        ImpostaColonneElenco();
+        connect(v->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& attuale) {
+                    // The rows read again reset the grid: only a row the user chose moves the list.
+                    if (m_lSincronizzazione || !attuale.isValid() || !m_elenco)
+                        return;
+                    m_lSincronizzazione = true;
+                    m_elenco->ImpostaRigaCorrente(attuale.row());
+                    m_lSincronizzazione = false;
+                });
+        v->installEventFilter(this);
+        v->viewport()->installEventFilter(this);
+    }
+    if (m_elenco->NumeroRighe() > 0)
+        m_elenco->ImpostaRigaCorrente(m_elenco->NumeroRighe() - 1);
+}
+
+void kxExplorerBar::ImpostaColonneElenco()
+{
+    auto* v = qobject_cast<QAbstractItemView*>(ControlloOspite(QStringLiteral("dbgElenco")));
+    if (!v)
+        return;
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    v->setFont(QFont(QStringLiteral("Arial"), 9));
+    auto* t = qobject_cast<QTableView*>(v);
+    if (!t)
+        return;
+    QFont intestazione(QStringLiteral("Arial"));
+    intestazione.setPointSizeF(8.25);
+    t->horizontalHeader()->setFont(intestazione);
+    t->verticalHeader()->hide();
+    t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    if (m_aColonne.isEmpty())
+        return;
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    t->horizontalHeader()->setStretchLastSection(false);
+    const QFontMetrics fm(font());
+    const QList<int> larghezze =
+        m_elenco->LarghezzeColonnePixel(t->width(), [&fm](const QString& c) { return fm.horizontalAdvance(c); });
+    for (int i = 0; i < larghezze.size(); ++i)
+        t->setColumnWidth(i, larghezze[i]);
+}
+
+void kxExplorerBar::SincronizzaGriglia(int nRiga)
+{
+    auto* v = qobject_cast<QAbstractItemView*>(ControlloOspite(QStringLiteral("dbgElenco")));
+    if (!v || !v->model() || m_lSincronizzazione)
+        return;
+    m_lSincronizzazione = true;
+    if (nRiga < 0 || nRiga >= v->model()->rowCount()) {
+        v->setCurrentIndex(QModelIndex());
+    } else {
+        const int nColonna = qMax(0, v->currentIndex().column());
+        v->setCurrentIndex(v->model()->index(nRiga, nColonna));
+    }
+    m_lSincronizzazione = false;
+}
+
+// The search of a picker: the value in the page's search box, its search key chosen, and the
+// list ordered and positioned as that key and value ask.
+void kxExplorerBar::AvviaRicercaPagina(int nOrdine, const QString& cValore)
+{
+    if (!m_cPagina.isEmpty()) {
+        m_pagina.ImpostaValore(QStringLiteral("txtRicerca"), cValore);
+        if (m_pagina.Esiste(QStringLiteral("opz") + QString::number(nOrdine)))
+            m_pagina.ImpostaSelezionato(QStringLiteral("opz") + QString::number(nOrdine), true);
+        m_barHelp->Aggiorna();
+    }
+    if (!m_elenco)
+        return;
+    try {
+        if (!m_elenco->OrdinaElenco(nOrdine, cValore, false))
+            m_elenco->CercaElenco(cValore, false);
+        m_cChiaveOrdine = m_elenco->Ordine();
+    } catch (const std::exception&) {
+    }
+}
+
+void kxExplorerBar::RipristinaDaMinimizzato()
+{
+    StatoMinimize& r = Minimize();
+    if (r.nRecordRipristino != 0 && m_elenco) {
+        try {
+            if (r.nSchedaRipristino != 0 && r.nVisualizzaRipristino == vsElenco) {
+                const QString opz = QStringLiteral("opz") + QString::number(r.nSchedaRipristino);
+                if (m_pagina.Esiste(opz)) {
+                    m_pagina.ImpostaSelezionato(opz, true);
+                    m_barHelp->Aggiorna();
+                }
+                if (m_elenco->OrdinaElenco(r.nSchedaRipristino, QString(), false))
+                    m_cChiaveOrdine = m_elenco->Ordine();
+            }
+            m_elenco->PosizionaRecord(r.nRecordRipristino);
+        } catch (const std::exception&) {
+        }
+    }
+    if (r.nVisualizzaRipristino == vsScheda) {
+        if (r.nRecordRipristino != 0) {
+            if (m_elenco && m_elenco->IdCorrente() == r.nRecordRipristino)
+                ApriRecord(uint8_t(r.nSchedaRipristino));
+        } else if (m_nSchedeInput > 0 && m_pagina.Esiste(QStringLiteral("mnuAggiungi"))) {
+            NuovoRecord();   // minimised during a new record: the Insert key of the list
+        }
+    } else if (r.nVisualizzaRipristino == vsStampa) {
+        m_nSchedaStampa = uint8_t(r.nSchedaRipristino);
+        MostraSchedaStampa(0);
+    }
+}
+
+// ---- Card state ------------------------------------------------------------------------------
+
+bool kxExplorerBar::Modificata() const
+{
+    for (const auto& d : m_aDati)
+        if (d && d->Modificato())
+            return true;
+    return false;
+}
+
+void kxExplorerBar::AzzeraModificati()
+{
+    for (const auto& d : m_aDati)
+        if (d)
+            d->ImpostaModificato(false);
+}
+
+// The record heading: the page's heading columns of the current list row, amounts as
+// "Euro #,##0.00" and dates as dd/mm/yyyy, joined by " - ".
+QString kxExplorerBar::IntestazioneRecord() const
+{
+    if (!m_aCampiIntestazione || !m_elenco || m_elenco->RigaCorrente() < 0)
+        return QString();
+    const Recordset* rs = m_elenco->Righe();
+    QStringList pezzi;
+    for (const QString& nome : *m_aCampiIntestazione) {
+        const int n = rs->IndiceCampo(nome.trimmed());
+        if (n < 0)
+            continue;
+        const QVariant& v = rs->Campo(n);
+        if (v.metaType() == QMetaType::fromType<Importo>())
+            pezzi << TestoValoreElenco(v, QStringLiteral("Euro #,##0.00"));
+        else if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime)
+            pezzi << TestoValoreElenco(v, QStringLiteral("dd/mm/yyyy"));
+        else
+            pezzi << TestoValoreElenco(v.metaType().id() == QMetaType::QString ? v : QVariant(v.toString()));
+    }
+    return pezzi.join(QStringLiteral(" - "));
+}
+
+void kxExplorerBar::ImpostaPulsantiConferma(bool lAbilitati)
+{
+    m_picHelp->setEnabled(lAbilitati);
+    m_cmdButton[0]->setEnabled(lAbilitati);
+    m_cmdButton[1]->setEnabled(lAbilitati);
+    ImpostaImmagini(lAbilitati);
+    if (m_host) {
+        if (lAbilitati)
+            m_host->unsetCursor();
+        else
+            m_host->setCursor(Qt::WaitCursor);
+    }
+}
+
+// ---- Record workflow ---------------------------------------------------------------------------
+
+bool kxExplorerBar::ChiudiScheda(int nModo, bool lSoloSeModificata, bool lNonInizializzare)
+{
+    if (nModo == 1)
+        return true;
+    bool lModificata = Modificata();
+    Eventi().SchedaModificata(m_aDati, lModificata);
+    const QString cTitolo = m_host ? m_host->windowTitle() : QString();
+
+    if ((nModo == 0 && !lSoloSeModificata) || lModificata) {
+        const bool lPermesso = (m_cFaseScheda == FASE_AGGIUNGI && m_lDirittoAggiungi)
+                               || (m_cFaseScheda == FASE_MODIFICA && m_lDirittoModifica);
+        if (!lPermesso) {
+            // Nothing can be saved: the user is told why and the card is left unsaved.
+            MostraMessaggio(NON_ABILITATO, msInformazione, QStringLiteral("Avviso"));
+            Eventi().SchedaAnnulla(m_aDati, m_nIDRecord, lNonInizializzare);
+            return true;
+        }
+        bool lSalva = true;
+        if (nModo == 2) {
+            const int r = MostraMessaggio(DOMANDA_SALVA, msSINOAnnulla | msDomanda, QString());
+            if (r == mrAnnulla)
+                return false;
+            lSalva = r != mrNO;
+        }
+        if (lSalva) {
+            bool Cancel = false;
+            DatiValidate(Cancel, NESSUNA_SCHEDA, false);
+            if (Cancel)
+                return false;
+            if (m_host)
+                m_host->setCursor(Qt::WaitCursor);
+            bool lFallito = false;
+            QString cErrore;
+            long nId = m_nIDRecord;
+            try {
+                Eventi().SchedaConferma(m_aDati, nId, lFallito, cErrore);
+            } catch (const ErroreDatabase& e) {
+                lFallito = true;
+                cErrore = e.Descrizione();
+            } catch (const std::exception& e) {
+                lFallito = true;
+                cErrore = QString::fromUtf8(e.what());
+            }
+            if (m_host)
+                m_host->unsetCursor();
+            if (lFallito) {
+                // The card stays open with what the user typed.
+                MostraMessaggio(QStringLiteral("Errore nel salvataggio dei dati")
+                                    + (cErrore.isEmpty() ? QString() : QStringLiteral(" (") + cErrore + u')'),
+                                msErrore, cTitolo);
+                return false;
+            }
+            m_nIDRecord = nId;
+            AzzeraModificati();
+            if (m_lElenco) {
+                AggiornaElenco(m_nIDRecord);
+                Eventi().RefreshBrowse(m_nIDRecord, m_cFaseScheda, false, lNonInizializzare);
+            }
+            return true;
+        }
+    }
+    Eventi().SchedaAnnulla(m_aDati, m_nIDRecord, lNonInizializzare);
+    return true;
+}
+
+// The list read again after a save, on the row of that Id (at its end when none has it).
+void kxExplorerBar::AggiornaElenco(long nIDRecord)
+{
+    if (!m_elenco)
+        return;
+    try {
+        m_elenco->Aggiorna();
+    } catch (const std::exception&) {
+    }
+    m_elenco->PosizionaRecord(nIDRecord);
+}
+
+void kxExplorerBar::NuovoRecord()
+{
+    const QString cFasePrecedente = m_cFaseScheda;
+    const bool lDirittoPrecedente = m_lDirittoScheda;
+    m_lDirittoScheda = m_lDirittoAggiungi;
+    m_lPulsantiAbilitati = m_lDirittoAggiungi;
+    bool Annulla = false;
+    if (m_lDirittoAggiungi) {
+        m_cFaseScheda = FASE_AGGIUNGI;
+        Eventi().SchedaAggiungi(Annulla);
+        m_cmdButton[0]->setEnabled(true);
+    } else {
+        Annulla = true;
+        MostraMessaggio(NON_ABILITATO, msInformazione, QStringLiteral("Avviso"));
+    }
+    if (Annulla) {
+        m_cFaseScheda = cFasePrecedente;
+        m_lDirittoScheda = m_lPulsantiAbilitati = lDirittoPrecedente;
+        if (m_nVisualizza != vsScheda)
+            ImpostaStatoMenu(QStringLiteral("EditModeOFF"));
+        return;
+    }
+    if (m_nVisualizza == vsScheda) {
+        // The card on view is left under its own phase: a record being modified is not
+        // checked (or kept) as a new one.
+        m_cFaseScheda = cFasePrecedente;
+        m_lDirittoScheda = m_lPulsantiAbilitati = lDirittoPrecedente;
+        if (!ChiudiScheda(2, false, true))
+            return;
+        m_cFaseScheda = FASE_AGGIUNGI;
+        m_lDirittoScheda = m_lPulsantiAbilitati = m_lDirittoAggiungi;
+    }
+    m_nIDRecord = 0;
+    QString cIntestazione = QStringLiteral("Nuovo inserimento");
+    ImpostaStatoMenu(QStringLiteral("InsertMode"));
+    AzzeraScheda(cIntestazione);
+    Intestazione(cIntestazione);
+    m_lAutoInserimento = !m_lRicerca;
+    QString cTitolo;
+    MostraSchedaInputN(0, cTitolo);
+}
+
+void kxExplorerBar::AzzeraScheda(QString& cIntestazione)
+{
+    for (size_t i = 0; i < m_aDati.size(); ++i) {
+        DatoScheda* d = m_aDati[i].get();
+        if (!d)
+            continue;
+        try {
+            if (d->Controllo() && d->Controllo()->Logico())
+                d->ImpostaValore(false);
+            else
+                d->ImpostaValore(QString());
+            if (d->HaRegole() && d->Controllo() && d->Controllo()->Abilitato())
+                DecodificaCampo(d->Decodifica(), uint8_t(i));
+        } catch (const std::exception&) {
+        }
+    }
+    Eventi().SchedaAzzera(m_aDati, cIntestazione);
+    AzzeraModificati();
+}
+
+uint8_t kxExplorerBar::CaricaScheda(uint8_t nScheda)
+{
+    m_cmdButton[1]->setEnabled(false);
+    if (m_host)
+        m_host->setCursor(Qt::WaitCursor);
+    QString cIntestazione = IntestazioneRecord();
+    if (m_elenco && m_elenco->RigaCorrente() >= 0)
+        m_nIDRecord = long(m_elenco->IdCorrente());
+    uint8_t n = uint8_t(nScheda + 1);
+    Eventi().SchedaCarica(m_aDati, m_nIDRecord, cIntestazione, n);
+    m_cFaseScheda = FASE_MODIFICA;
+    m_cmdButton[0]->setEnabled(m_cmdButton[0]->isEnabled() && m_lDirittoModifica);
+    m_lDirittoScheda = m_lPulsantiAbilitati = m_lDirittoModifica;
+    const uint8_t nMostra = n > 0 ? uint8_t(n - 1) : 0;
+    Intestazione(cIntestazione);
+    for (size_t i = 0; i < m_aDati.size(); ++i) {
+        DatoScheda* d = m_aDati[i].get();
+        if (!d)
+            continue;
+        if (ControlloDato* ctl = d->Controllo()) {
+            const Collocazione c = CollocazioneDi(qobject_cast<QWidget*>(ctl->Oggetto()), m_host);
+            try {
+                if (c.cArray == QLatin1String("corInput") && d->HaRegole() && ctl->Abilitato())
+                    DecodificaCampo(d->Decodifica(), uint8_t(i));
+                else if (c.cArray == QLatin1String("corScheda"))
+                    d->ImpostaValore(ctl->Logico() ? QVariant(false) : QVariant(QString()));
+            } catch (const std::exception&) {
+            }
+        }
+        d->ImpostaModificato(false);
+    }
+    if (m_host)
+        m_host->unsetCursor();
+    m_cmdButton[1]->setEnabled(true);
+    return nMostra;
+}
+
+void kxExplorerBar::ApriRecord(uint8_t nScheda)
+{
+    if (m_lElenco) {
+        if (!m_elenco || m_elenco->NumeroRighe() == 0) {
+            if (m_pagina.Esiste(QStringLiteral("mnuAggiungi")))
+                NuovoRecord();
+            return;
+        }
+        if (m_elenco->RigaCorrente() < 0)
+            return;
+        if (!ValidaSelezione(2))
+            return;
+    } else {
+        AzzeraScheda();
+    }
+    m_lAutoInserimento = false;
+    QString cTitolo;
+    MostraSchedaInputN(CaricaScheda(nScheda), cTitolo);
+    if (m_lElenco && m_cmdButton[1]->isEnabled() && m_host && m_host->isVisible())
+        m_cmdButton[1]->setFocus(Qt::OtherFocusReason);
+}
+
+void kxExplorerBar::RecordPrecedente() { SpostaRecord(-1); }
+void kxExplorerBar::RecordSuccessivo() { SpostaRecord(1); }
+
+void kxExplorerBar::SpostaRecord(int nVerso)
+{
+    if (!ChiudiScheda(2, false, false))
+        return;
+    Recordset* rs = m_elenco ? m_elenco->Righe() : nullptr;
+    if (!rs)
+        return;
+    try {
+        if (nVerso < 0)
+            rs->MovePrevious();
+        else
+            rs->MoveNext();
+    } catch (const std::exception&) {
+    }
+    if (nVerso < 0 ? rs->Bof() : rs->Eof()) {
+        try {
+            if (nVerso < 0)
+                rs->MoveFirst();
+            else
+                rs->MoveLast();
+        } catch (const std::exception&) {
+        }
+        m_elenco->AvvisaRigaCorrente();
+        return;
+    }
+    m_elenco->AvvisaRigaCorrente();
+    QString cTitolo;
+    if (ValidaSelezione(2))
+        MostraSchedaInputN(CaricaScheda(m_nSchedaInput), cTitolo);
+    else
+        MostraElenco(cTitolo);
+}
+
+void kxExplorerBar::EliminaRecord()
+{
+    if (!m_elenco || m_elenco->RigaCorrente() < 0)
+        return;
+    if (m_nVisualizza == vsElenco && !ValidaSelezione(3))
+        return;
+    const qint64 nId = m_elenco->IdCorrente();
+    qint64 nSeguente = 0;
+    if (Recordset* rs = m_elenco->Righe()) {
+        const int nRiga = rs->Posizione();
+        try {
+            if (nRiga + 1 < rs->RecordCount()) {
+                rs->VaiA(nRiga + 1);
+                nSeguente = rs->Campo(u"Id").toLongLong();
+            }
+        } catch (const std::exception&) {
+        }
+        rs->VaiA(nRiga);
+    }
+    const QString cFasePrecedente = m_cFaseScheda;
+    bool Annulla = false;
+    if (m_lDirittoElimina) {
+        m_cFaseScheda = FASE_ELIMINA;
+        long nIdEvento = long(nId);
+        Eventi().SchedaElimina(m_aDati, nIdEvento, Annulla);
+    } else {
+        Annulla = true;
+        MostraMessaggio(NON_ABILITATO, msInformazione, QStringLiteral("Avviso"));
+    }
+    if (!Annulla) {
+        try {
+            m_elenco->Aggiorna();
+        } catch (const std::exception&) {
+        }
+        if (nSeguente == 0 || !m_elenco->PosizionaRecord(nSeguente))
+            m_elenco->ImpostaRigaCorrente(m_elenco->NumeroRighe() - 1);
+        if (m_nVisualizza == vsScheda) {
+            QString cTitolo;
+            MostraElenco(cTitolo);
+        }
+        AllineaMenu();
+    }
+    Eventi().RefreshBrowse(m_nIDRecord, m_cFaseScheda, Annulla, false);
+    // A deletion that did not happen leaves the card in its phase, so that its changes are
+    // still saved or asked about.
+    if (Annulla)
+        m_cFaseScheda = cFasePrecedente;
+}
+
+bool kxExplorerBar::ValidaSelezione(int nOperazione)
+{
+    long nId = m_elenco ? long(m_elenco->IdCorrente()) : 0;
+    bool Annulla = false;
+    Eventi().SelezioneValidate(nId, Annulla, nOperazione);
+    if (Annulla)
+        ImpostaStatoMenu(QStringLiteral("EditModeOFF"));
+    return !Annulla;
+}
+
+int kxExplorerBar::DecodificaCampo(const QVariantList& vRegole, uint8_t nDato)
+{
+    if (vRegole.isEmpty() || !Flusso().decodifica)
+        return 0;
+    return Flusso().decodifica(*this, vRegole, nDato);
+}
+
+// ---- Validation of a card ------------------------------------------------------------------------
+
+void kxExplorerBar::DatiValidate(bool& Cancel, uint8_t nControllo, bool lAncheSeDisabilitato)
+{
+    if (m_nCampi > 0 && !m_aDati.empty()) {
+        QStringList viste;
+        if (m_nVisualizza == vsScheda)
+            viste = {QStringLiteral("corInput"), QStringLiteral("corScheda")};
+        else if (m_nVisualizza == vsStampa)
+            viste = {QStringLiteral("corStampa")};
+        const size_t nDa = nControllo == NESSUNA_SCHEDA ? 0 : nControllo;
+        const size_t nA = nControllo == NESSUNA_SCHEDA ? m_aDati.size() : qMin(size_t(nControllo) + 1, m_aDati.size());
+        DatoScheda* fallito = nullptr;
+        Collocazione dove;
+        for (size_t i = nDa; i < nA; ++i) {
+            DatoScheda* d = m_aDati[i].get();
+            ControlloDato* ctl = d ? d->Controllo() : nullptr;
+            if (!ctl)
+                continue;
+            const Collocazione c = CollocazioneDi(qobject_cast<QWidget*>(ctl->Oggetto()), m_host);
+            if (!viste.contains(c.cArray) || !ctl->Visibile() || !(ctl->Abilitato() || lAncheSeDisabilitato))
+                continue;
+            // Only the cards the user can reach: a card the form hid, a field in a hidden part
+            // of its card, an internal card that is not open do not count.
+            if (!c.lContenitoriVisibili || (c.cornice && !c.cornice->isEnabled()))
+                continue;
+            if (c.cArray == QLatin1String("corScheda") && (m_nSchedaInterna == 0 || c.nIndice != m_nSchedaInput))
+                continue;
+            if (!d->Valida()) {
+                Cancel = true;
+                fallito = d;
+                dove = c;
+                break;
+            }
+            if (d->HaRegole()) {
+                const int r = DecodificaCampo(d->Decodifica(), uint8_t(i));
+                Cancel = r != 0;
+                if (r == 1) {
+                    fallito = d;
+                    dove = c;
+                    break;
+                }
+                if (r == 2)
+                    return;
+            }
+        }
+        if (fallito) {
+            if (m_nVisualizza == vsScheda && dove.cArray == QLatin1String("corInput")) {
+                const uint8_t nScheda = SchedaDellaCornice(uint8_t(dove.nIndice));
+                if (nScheda != m_nSchedaInput) {
+                    QString cTitolo;
+                    MostraSchedaInputN(nScheda, cTitolo);
+                }
+            }
+            fallito->Controllo()->DaiFuoco();
+            return;
+        }
+    }
+    if (m_nVisualizza == vsScheda)
+        Eventi().SchedaValidate(m_aDati, Cancel, nControllo);
+    else if (m_nVisualizza == vsStampa)
+        Eventi().StampaValidate(m_aDati, Cancel, nControllo);
+}
+
+// ---- Buttons and keys ----------------------------------------------------------------------
+
+void kxExplorerBar::Conferma() { cmdButton_Click(0); }
+
+void kxExplorerBar::cmdButton_Click(int nIndice)
+{
+    if (m_lConfermaInCorso)
+        return;   // one OK at a time: clicks that arrive meanwhile are dropped
+    QString cTitolo;
+    switch (nIndice) {
+    case 2:
+        InviaTasto(m_host ? (m_host->focusWidget() ? m_host->focusWidget() : m_host) : nullptr, Qt::Key_F1);
+        break;
+    case 0:
+        if (m_nVisualizza == vsScheda) {
+            if (m_nSchedaInterna != 0) {
+                bool Annulla = false;
+                uint8_t n = m_nSchedaInput;
+                int nOperazione = m_nSchedaInterna;
+                Eventi().SchedaInternaConferma(m_aDati, n, nOperazione, Annulla);
+                if (!Annulla)
+                    ChiudiSchedaInterna();
+                break;
+            }
+            m_lConfermaInCorso = true;
+            ImpostaPulsantiConferma(false);
+            const QPointer<kxExplorerBar> vivo(this);
+            bool lConfermata = false;
+            try {
+                lConfermata = ChiudiScheda(0, false, false);
+                if (lConfermata) {
+                    if (m_lRicerca) {
+                        ScaricaForm();
+                    } else if (InserimentoAutomatico()) {
+                        m_nVisualizza = vsElenco;
+                        NuovoRecord();
+                    } else if (m_lElenco && m_nIDApertura == 0) {
+                        m_lAutoInserimento = false;
+                        MostraElenco(cTitolo);
+                    } else if (!ContinuaSuConferma) {
+                        ScaricaForm();
+                    }
+                }
+            } catch (...) {
+                if (vivo) {
+                    ImpostaPulsantiConferma(true);
+                    m_lConfermaInCorso = false;
+                }
+                throw;
+            }
+            if (!vivo)
+                return;
+            ImpostaPulsantiConferma(true);
+            m_lConfermaInCorso = false;
+        } else if (m_nVisualizza == vsElenco) {
+            if (m_nSchedeInput == 0 || m_lRicerca) {
+                if (!ValidaSelezione(2))
+                    break;
+                auto* griglia = ControlloOspite(QStringLiteral("dbgElenco"));
+                if (m_lRicerca) {
+                    // A picker only hands the row back: the form's own use of a chosen row
+                    // (opening a company, a pending command) does not run.
+                    if (m_lDirittoModifica && m_elenco && m_elenco->RigaCorrente() >= 0) {
+                        m_nIDRecord = long(m_elenco->IdCorrente());
+                        ScaricaForm();
+                    }
+                    break;
+                }
+                bool lCancelUnload = false;
+                if (m_lDirittoModifica) {
+                    m_cmdButton[0]->setFocus(Qt::OtherFocusReason);
+                    if (griglia)
+                        griglia->setEnabled(false);
+                    Eventi().ElencoSeleziona(lCancelUnload, m_cMenuUscita);
+                } else {
+                    lCancelUnload = true;
+                }
+                if (lCancelUnload) {
+                    if (griglia)
+                        griglia->setEnabled(true);
+                    m_cMenuUscita.clear();
+                } else {
+                    if (m_elenco && m_elenco->RigaCorrente() >= 0)
+                        m_nIDRecord = long(m_elenco->IdCorrente());
+                    ScaricaForm();
+                }
+            } else {
+                ApriRecord(0);
+            }
+        } else if (m_nVisualizza == vsStampa) {
+            bool Cancel = false;
+            DatiValidate(Cancel, NESSUNA_SCHEDA, false);
+            if (Cancel)
+                break;
+            StampaScheda();
+            if (m_nVisualizza == vsStampa)
+                MostraSchedaStampa(2);
+        }
+        break;
+    case 1:
+        if (m_nVisualizza == vsScheda) {
+            if (m_nSchedaInterna != 0) {
+                bool Annulla = false;
+                uint8_t n = m_nSchedaInput;
+                Eventi().SchedaInternaAnnulla(m_aDati, n, Annulla);
+                ChiudiSchedaInterna();
+                break;
+            }
+            if (ChiudiScheda(2, false, false)) {
+                if (m_lElenco && m_nIDApertura == 0)
+                    MostraElenco(cTitolo);
+                else
+                    ScaricaForm();
+            }
+        } else if (m_nVisualizza == vsElenco) {
+            m_nIDRecord = 0;
+            ScaricaForm();
+        } else if (m_nVisualizza == vsStampa) {
+            MostraSchedaStampa(2);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The internal card is closed (its full handling comes with the internal cards).
+void kxExplorerBar::ChiudiSchedaInterna()
+{
+    m_nSchedaInterna = 0;
+    if (QWidget* f = Cornice(QStringLiteral("corScheda"), m_nSchedaInput))
+        f->hide();
+    ImpostaTabStop();
+}
+
+void kxExplorerBar::cmdGrid_Click(int nButton)
+{
+    if (m_nSchedaInput == NESSUNA_SCHEDA)
+        return;
+    const PulsantiScheda p = m_aPulsantiScheda.value(m_nSchedaInput);
+    if (p.lInterna) {
+        bool Annulla = false;
+        uint8_t n = m_nSchedaInput;
+        int nOperazione = 0;
+        switch (nButton) {
+        case 0:
+            nOperazione = 1;
+            Eventi().SchedaInternaVisualizza(m_aDati, n, nOperazione, Annulla);
+            break;
+        case 1:
+            nOperazione = 2;
+            Eventi().SchedaInternaVisualizza(m_aDati, n, nOperazione, Annulla);
+            break;
+        case 2:
+            Eventi().SchedaInternaElimina(m_aDati, n, Annulla);
+            if (!Annulla && m_nSchedaInterna != 0)
+                ChiudiSchedaInterna();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    int nTasto = 0;
+    switch (nButton) {
+    case 0: nTasto = Qt::Key_Insert; break;
+    case 1: nTasto = Qt::Key_Return; break;
+    case 2: nTasto = Qt::Key_Delete; break;
+    default: return;
+    }
+    QWidget* griglia = ControlloOspite(QStringLiteral("grdInput") + QString::number(m_nSchedaInput));
+    if (!griglia)
+        return;
+    griglia->setFocus(Qt::OtherFocusReason);
+    InviaTasto(griglia, nTasto);
+}
+
+void kxExplorerBar::objGrid_KeyUp(int nKey)
+{
+    if (!m_elenco || m_elenco->NumeroRighe() == 0)
+        return;
+    if (nKey == Qt::Key_Home)
+        m_elenco->ImpostaRigaCorrente(0);
+    else if (nKey == Qt::Key_End)
+        m_elenco->ImpostaRigaCorrente(m_elenco->NumeroRighe() - 1);
+}
+
+bool kxExplorerBar::objForm_KeyUp(int nKey, Qt::KeyboardModifiers modificatori)
+{
+    const bool lSchede = m_nSchedeInput != 0 && m_nSchedeInput != NESSUNA_SCHEDA;
+    auto strisciaPronta = [this](bool lAggiungi) {
+        if (m_nVisualizza != vsScheda || !m_cmdGrid || !m_cmdGrid->isVisibleTo(m_host))
+            return false;
+        const bool lPulsante = lAggiungi ? m_cmdGrid->kxAggiungiVisible() && m_cmdGrid->kxAggiungiEnabled()
+                                         : m_cmdGrid->kxEliminaVisible() && m_cmdGrid->kxEliminaEnabled();
+        QWidget* interna = Cornice(QStringLiteral("corScheda"), m_nSchedaInput);
+        return lPulsante && !(interna && interna->isVisible());
+    };
+    bool lConsumato = false;
+    switch (nKey) {
+    case Qt::Key_Insert:
+    case Qt::Key_Delete: {
+        const bool lAggiungi = nKey == Qt::Key_Insert;
+        if (m_nVisualizza == vsElenco && lSchede
+            && m_pagina.Esiste(lAggiungi ? QStringLiteral("mnuAggiungi") : QStringLiteral("mnuElimina"))) {
+            m_barHelp->ImpostaTitolo(lAggiungi ? QStringLiteral("Aggiungi") : QStringLiteral("Elimina"));
+            lConsumato = true;
+            if (lAggiungi)
+                NuovoRecord();
+            else
+                EliminaRecord();
+        }
+        if (strisciaPronta(lAggiungi)) {
+            lConsumato = true;
+            cmdGrid_Click(lAggiungi ? 0 : 2);
+        }
+        break;
+    }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (Enabled() && m_nVisualizza == vsScheda && m_nSchedaInterna == 0) {
+            lConsumato = true;
+            const bool lSu = nKey == Qt::Key_PageUp;
+            if (!modificatori.testFlag(Qt::ControlModifier)) {
+                const int n = m_nSchedaInput + (lSu ? -1 : 1);
+                QWidget* f = n >= 0 && n < m_nSchedeInput ? Cornice(QStringLiteral("corInput"), n) : nullptr;
+                if (f && f->isEnabled()) {
+                    QString cTitolo;
+                    MostraSchedaInputN(uint8_t(n), cTitolo);
+                }
+            } else if (m_lElenco) {
+                if (lSu)
+                    RecordPrecedente();
+                else
+                    RecordSuccessivo();
+            }
+        }
+        break;
+    case Qt::Key_F10:
+        lConsumato = true;
+        if (m_nVisualizza == vsScheda && m_cmdButton[0]->isEnabled() && (m_nSchedaInterna != 0 || Enabled()))
+            cmdButton_Click(0);
+        break;
+    case Qt::Key_F8:
+        lConsumato = true;
+        if (m_nVisualizza == vsScheda || m_nVisualizza == vsElenco)
+            m_barHelp->ImpostaTitolo(QStringLiteral("#CMD:Stampa1"));
+        else if (m_nVisualizza == vsStampa)
+            cmdButton_Click(0);
+        break;
+    default:
+        break;
+    }
+    return lConsumato;
+}
+
+bool kxExplorerBar::objForm_KeyPress(int nKey)
+{
+    if (nKey == Qt::Key_Escape) {
+        if (DisabilitaTastoESC) {
+            DisabilitaTastoESC = false;   // this Esc is left to the form
+            return false;
+        }
+        if (Enabled() || m_nSchedaInterna != 0) {
+            cmdButton_Click(1);
+            return true;
+        }
+        return false;
+    }
+    if ((nKey == Qt::Key_Return || nKey == Qt::Key_Enter) && m_nVisualizza == vsElenco) {
+        cmdButton_Click(0);
+        return true;
+    }
+    return false;
+}
+
+// ---- Host form: load, close, unload ------------------------------------------------------------
+
+int kxExplorerBar::ContaPila()
+{
+    auto& pila = Flusso().pila;
+    pila.removeAll(QPointer<QWidget>());
+    int n = int(pila.size());
+    if (Flusso().base ? Flusso().base() != nullptr : FinestraPrincipale() != nullptr)
+        ++n;
+    return n;
+}
+
+void kxExplorerBar::objForm_Load()
+{
+    if (!m_host)
+        return;
+    auto& pila = Flusso().pila;
+    pila.removeAll(QPointer<QWidget>());
+    // The form below: the framework form loaded last, else the main window.
+    QWidget* sotto = nullptr;
+    for (auto it = pila.crbegin(); it != pila.crend() && !sotto; ++it)
+        if (*it && *it != m_host)
+            sotto = *it;
+    if (!sotto)
+        sotto = Flusso().base ? Flusso().base() : static_cast<QWidget*>(FinestraPrincipale());
+    if (sotto == m_host)
+        sotto = nullptr;
+    m_formPrecedente = sotto;
+    if (sotto)
+        sotto->setEnabled(false);
+    pila.append(m_host);
+    m_lCaricato = true;
+    qApp->installEventFilter(this);
+    // Until the page has initialised the form.
+    if (!m_cPagina.isEmpty()) {
+        m_host->setEnabled(false);
+        m_host->setCursor(Qt::WaitCursor);
+    }
+}
+
+// True cancels the unload.
+bool kxExplorerBar::objForm_QueryUnload(int nUnloadMode)
+{
+    if (m_lRicerca) {
+        m_host->hide();
+        return true;
+    }
+    // Closed by the user while an OK is running.
+    if (nUnloadMode == 0 && m_lConfermaInCorso)
+        return true;
+    if (nUnloadMode == 1 || m_nVisualizza != vsScheda)
+        return false;
+    return !ChiudiScheda(2, false, false);
+}
+
+void kxExplorerBar::objForm_Unload()
+{
+    if (m_elenco) {
+        m_elenco->Chiudi();
+        if (m_lConnessionePropria && DatabaseAperto(m_cConnessioneElenco)) {
+            try {
+                ChiudiDatabase(m_cConnessioneElenco);
+            } catch (const std::exception&) {
+            }
+        }
+        m_cConnessioneElenco.clear();
+        m_lConnessionePropria = false;
+    }
+    m_nIDApertura = 0;
+    for (const auto& d : m_aDati) {
+        if (d) {
+            d->ImpostaElencoCodici({});
+            d->ImpostaElencoDescrizioni({});
+        }
+    }
+    const QString cMenu = m_cMenuUscita;
+    RilasciaForm();
+    if (cMenu.isEmpty())
+        return;
+    // Run once the form has gone from the screen (EseguiComandoSospeso). The command's form
+    // takes over: the form below stays disabled until that one closes.
+    m_cComandoSospeso = cMenu;
+}
+
+void kxExplorerBar::EseguiComandoSospeso()
+{
+    if (m_cComandoSospeso.isEmpty())
+        return;
+    const ChiaveMenu k = DividiChiaveMenu(m_cComandoSospeso);
+    m_cComandoSospeso.clear();
+    Minimize().lOpzioneDaChiusura = true;
+    EseguiOpzione(k.cChiave, uint8_t(k.nArgomento));
+}
+
+void kxExplorerBar::RilasciaForm()
+{
+    Flusso().pila.removeAll(QPointer<QWidget>(m_host));
+    Flusso().pila.removeAll(QPointer<QWidget>());
+    qApp->removeEventFilter(this);
+    m_lCaricato = false;
+    if (m_cMenuUscita.isEmpty() && m_formPrecedente)
+        m_formPrecedente->setEnabled(true);
+}
+
+void kxExplorerBar::ScaricaForm()
+{
+    if (!m_host)
+        return;
+    m_lScaricoDaCodice = true;
+    m_host->close();
+    m_lScaricoDaCodice = false;
+}
+
+// ---- Opening a record, picker ---------------------------------------------------------------------
+
+void kxExplorerBar::ModificaScheda(long nID, int nChiusura, bool lSingoloInput, uint8_t nScheda)
+{
+    if (lSingoloInput) {
+        m_nSchedaApertura = nScheda;
+        m_nIDApertura = nID;
+        while (m_nIDApertura == -1 && !m_cPagina.isEmpty() && m_nSchedeInput == NESSUNA_SCHEDA)
+            LasciaPassareEventi();
+        return;
+    }
+    if (m_nVisualizza == vsScheda && !ChiudiScheda(nChiusura, false, false))
+        return;
+    bool lTrovato = false;
+    try {
+        lTrovato = m_elenco && m_elenco->PosizionaRecord(nID);
+    } catch (const std::exception&) {
+    }
+    if (!lTrovato) {
+        NuovoRecord();
+    } else if (ValidaSelezione(2)) {
+        ApriRecord(m_nSchedaApertura);
+    } else if (m_nVisualizza == vsScheda) {
+        QString cTitolo;
+        MostraElenco(cTitolo);
+    }
+    m_nSchedaApertura = 0;
+}
+
+void kxExplorerBar::AggiungiScheda(bool lSingoloInput, int nChiusura)
+{
+    DisabilitaAutoIns = lSingoloInput;
+    ModificaScheda(NUOVO_RECORD, nChiusura, true, 0);
+}
+
+long kxExplorerBar::Ricerca(long ORDINE, QLineEdit* Chiave, QWidget* Descrizione, bool SetFocus, int nValoreRitorno,
+                            const QString& cValoreDaCercare, bool lSendkey)
+{
+    if (nValoreRitorno <= 0)
+        nValoreRitorno = 1;
+    m_lRicerca = true;
+    m_nOrdineRicerca = ORDINE;
+    m_cValoreRicerca = cValoreDaCercare.isEmpty() && Chiave ? Chiave->text() : cValoreDaCercare;
+    m_nIDRecord = 0;
+    if (m_nSchedeInput != NESSUNA_SCHEDA) {
+        // Already initialised: the list and the search now.
+        AvviaRicercaPagina(int(m_nOrdineRicerca), m_cValoreRicerca);
+        QString cTitolo;
+        if (m_lElenco)
+            MostraElenco(cTitolo);
+    }
+    const QPointer<QWidget> host(m_host);
+    if (Flusso().ricerca)
+        Flusso().ricerca(m_host);
+    else if (m_host)
+        EseguiRicercaReale(m_host);
+
+    const long nId = m_nIDRecord;
+    auto* etichetta = qobject_cast<QLabel*>(Descrizione);
+    if (nId != 0 && m_elenco && m_elenco->RigaCorrente() >= 0) {
+        const int nRiga = m_elenco->RigaCorrente();
+        const ModelloElenco* modello = m_elenco->Modello();
+        QString cReturn = modello->Testo(nRiga, nValoreRitorno - 1).trimmed();
+        bool lTabKey = true;
+        Eventi().F2Conferma(cReturn, lTabKey);
+        if (Chiave)
+            Chiave->setText(cReturn);
+        if (nValoreRitorno == 1) {
+            if (etichetta) {
+                etichetta->setText(modello->Testo(nRiga, 1));
+                etichetta->setVisible(true);
+                etichetta->setAutoFillBackground(true);
+                QPalette p = etichetta->palette();
+                p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+                etichetta->setPalette(p);
+            }
+        } else if (Descrizione) {
+            ImpostaTestoPredefinito(Descrizione, modello->Testo(nRiga, 0));
+        }
+        if (lSendkey && lTabKey && Chiave)
+            InviaTasto(Chiave, Qt::Key_Tab);
+    } else if (etichetta && nValoreRitorno == 1) {
+        etichetta->hide();
+    }
+    m_lRicerca = false;
+    if (host)
+        ScaricaForm();
+    if (SetFocus && nId == 0 && Chiave)
+        Chiave->setFocus(Qt::OtherFocusReason);
+    return nId;
+}
+
+void kxExplorerBar::RileggeDatabase()
+{
+    if (!m_elenco)
+        return;
+    try {
+        if (m_elenco->RileggeDatabase(m_pagina, m_host ? m_host->windowTitle() : QString())) {
+            if (const auto i = LeggiIstruzioneElenco(m_pagina, m_host ? m_host->windowTitle() : QString())) {
+                m_cSqlSelect = i->cSqlSelect;
+                m_cSqlFrom = i->cSqlFrom;
+                m_cSqlWhere = i->cSqlWhere;
+            }
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace qv
