@@ -168,7 +168,8 @@ public:
     QWidget* FormPrecedente() const { return m_formPrecedente; }
 
     // ---- Seams ----
-    // The decode and verify engine: (control, rules, descriptor) -> 0, 1 or 2.
+    // The decode and verify engine: (control, rules, descriptor) -> 0, 1 or 2. The default runs
+    // the program's rules (kxDecodifica); an empty function restores it.
     using MotoreDecodifica = std::function<int(kxExplorerBar&, const QVariantList&, uint8_t)>;
     static void ImpostaMotoreDecodifica(MotoreDecodifica f);
     // Shows a picker form modally until it hides; tests install their own.

@@ -3,6 +3,7 @@
 // card, the command buttons and keys, the host form's load and unload (the form stack and the
 // pending menu command), opening a given record and the picker.
 #include "kxExplorerBar.h"
+#include "kxDecodificaQt.h"
 
 #include "KXInternalButton.h"
 #include "frmMain.h"
@@ -47,8 +48,15 @@ const QString FASE_AGGIUNGI = QStringLiteral("AGGIUNGI");
 const QString FASE_MODIFICA = QStringLiteral("MODIFICA");
 const QString FASE_ELIMINA = QStringLiteral("ELIMINA");
 
+// The program's decode and verify rules on a card field.
+int MotorePredefinito(kxExplorerBar& bar, const QVariantList&, uint8_t nDato)
+{
+    return qv::DecodificaCampo(bar.aDati(nDato), bar.Ospite(),
+                               [&bar](long nId) { bar.ModificaScheda(nId, 1, false, 0); });
+}
+
 struct StatoFlusso {
-    kxExplorerBar::MotoreDecodifica decodifica;
+    kxExplorerBar::MotoreDecodifica decodifica = MotorePredefinito;
     kxExplorerBar::EsecutoreRicerca ricerca;
     kxExplorerBar::FinestraBase base;
     bool lControlloAccessi = false;
@@ -139,7 +147,10 @@ void InviaTasto(QWidget* w, int nTasto)
 
 } // namespace
 
-void kxExplorerBar::ImpostaMotoreDecodifica(MotoreDecodifica f) { Flusso().decodifica = std::move(f); }
+void kxExplorerBar::ImpostaMotoreDecodifica(MotoreDecodifica f)
+{
+    Flusso().decodifica = f ? std::move(f) : MotoreDecodifica(MotorePredefinito);
+}
 void kxExplorerBar::ImpostaEsecutoreRicerca(EsecutoreRicerca f) { Flusso().ricerca = std::move(f); }
 void kxExplorerBar::ImpostaFinestraBase(FinestraBase f) { Flusso().base = std::move(f); }
 void kxExplorerBar::ImpostaControlloAccessiAttivo(bool l) { Flusso().lControlloAccessi = l; }

@@ -642,3 +642,25 @@ TEST_F(Flusso, KeysOfTheForm)
     Tasto(h, Qt::Key_F10);
     EXPECT_EQ(Descrizione(10), "Con F10");
 }
+
+TEST_F(Flusso, TheFieldsDecodeRuleRunsWhenTheCardIsConfirmed)
+{
+    OspiteFlusso* h = Apri();
+    ApriScheda(h, 10);
+    auto* etichetta = new QLabel(h);
+    // The code must name another row of the same table: an unknown one is refused.
+    h->c()->aDati(0).ImpostaDecodifica({QStringLiteral("VerificaCodice"), QStringLiteral("dbProvaControllo"),
+                                        QStringLiteral("SELECT Descrizione FROM ProvaControllo WHERE Codice=@VALORE"),
+                                        QVariant::fromValue(etichetta), QStringLiteral("Descrizione")});
+    Digita(h->txtCodice(), "ZZZ'9");
+    h->c()->ButtonOK()->click();
+    EXPECT_EQ(h->c()->Visualizza(), vsScheda);
+    EXPECT_FALSE(h->traccia.contains("SchedaConferma"));
+    EXPECT_EQ(h->focusWidget(), h->txtCodice());
+    EXPECT_EQ(etichetta->text(), "**** Codice inesistente! ****");
+
+    Digita(h->txtCodice(), "B02");
+    h->c()->ButtonOK()->click();
+    EXPECT_EQ(etichetta->text(), "Seconda voce");
+    EXPECT_NE(h->c()->Visualizza(), vsScheda);
+}
