@@ -164,8 +164,7 @@ TEST_F(DittaInLineaProva, ArchiviMancanti)
     }
     // Nothing was created for the missing company or year.
     EXPECT_FALSE(QFileInfo::exists(cDit + QStringLiteral("NESSUNA")));
-    EXPECT_TRUE(RisolviPercorso(Acme() + QStringLiteral("Esercizio2019.MDB")).isEmpty() ||
-                !QFileInfo::exists(RisolviPercorso(Acme() + QStringLiteral("Esercizio2019.MDB"))));
+    EXPECT_TRUE(QDir(Acme()).entryList({QStringLiteral("Esercizio2019*")}).isEmpty());
 }
 
 TEST_F(DittaInLineaProva, DatiDittaSenzaRigheOConPiuRigheNonTieneLaDittaPrecedente)
