@@ -7,6 +7,8 @@
 #include "kxComandi.h"
 #include "kxTabellaComandi.h"
 #include "kxGestioneStringhe.h"
+#include "kxMigrazioni.h"
+#include "mDittaInLinea.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +20,12 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
 
     qv::InstallaFinestraMessaggio();
+    qv::InstallaMigrazioni();
+
+    // The company in line, as the dispatcher reaches it.
+    qv::Azioni().ChiudiDittaInLinea = [](bool lAzzera) { qv::ChiudiDittaInLinea(lAzzera); };
+    qv::Azioni().ImpostaDittaInLinea = [](const QString& c, const QString& e) { qv::ImpostaDittaInLinea(c, e); };
+    qv::Azioni().CaricaDittaInLinea = [](bool lMessaggi) { return qv::CaricaDittaInLinea(lMessaggi); };
 
     // The program folder: entries 0, 1 and 5 of the path table.
     QString cartella = QDir(QApplication::applicationDirPath()).absolutePath();

@@ -369,8 +369,7 @@ bool StrutturaEsercizio(const QString& cEsercizio, const QString& cNome, bool lR
     ChiudiMdb();
     if (lDemo) {
         // The demonstration company is left in line, not yet loaded.
-        DittaInLinea().cDittaCodice = QStringLiteral("DEMO");
-        DittaInLinea().cEsercizioCodice = cAnno;
+        ImpostaDittaInLinea(QStringLiteral("DEMO"), cAnno);
     }
     return true;
 }
