@@ -4,14 +4,42 @@
 #include "frmMain.h"
 #include "frmProvaControllo.h"
 #include "frmRicerca.h"
+#include "kxAggiornamento.h"
+#include "kxAvvio.h"
+#include "kxAvvioProgramma.h"
 #include "kxComandi.h"
-#include "kxTabellaComandi.h"
 #include "kxGestioneStringhe.h"
+#include "kxIstanzaUnica.h"
 #include "kxMigrazioni.h"
+#include "kxTabellaComandi.h"
 #include "mDittaInLinea.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+
+namespace {
+
+// A plain folder picker in place of the data-folder dialog until that one is installed.
+class SceltaCartellaProvvisoria : public qv::SceltaCartellaDati {
+public:
+    qv::SceltaCartella Scegli(int, const QString& cPercorsoPrecedente) override
+    {
+        const QString c = QFileDialog::getExistingDirectory(
+            nullptr, QStringLiteral("Localizzazione Archivi"),
+            cPercorsoPrecedente.isEmpty() ? QDir::homePath() : cPercorsoPrecedente);
+        if (c.isEmpty())
+            return {};
+        QString cCartella = QDir(c).absolutePath();
+        if (!cCartella.endsWith(u'/'))
+            cCartella += u'/';
+        if (cCartella == cPercorsoPrecedente)
+            return {};
+        return {true, cCartella, qv::DirSicura(cCartella + qv::FILE_DATI_STUDIO).isEmpty()};
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -19,20 +47,28 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quadrelvisto"));
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
 
+    // One copy at a time: a later one brings the running copy to the front and ends.
+    qv::CanaleIstanza canale;
+    if (!qv::IstanzaUnica(canale))
+        return 0;
+
+    // The command line as start-up and the update check read it.
+    qv::AmbienteAggiornamentoCorrente().cRigaComando = QApplication::arguments().mid(1).join(u' ');
+
     qv::InstallaFinestraMessaggio();
     qv::InstallaMigrazioni();
+    static SceltaCartellaProvvisoria sceltaCartella;
+    qv::ImpostaSceltaCartellaDati(&sceltaCartella);
 
     // The company in line, as the dispatcher reaches it.
     qv::Azioni().ChiudiDittaInLinea = [](bool lAzzera) { qv::ChiudiDittaInLinea(lAzzera); };
     qv::Azioni().ImpostaDittaInLinea = [](const QString& c, const QString& e) { qv::ImpostaDittaInLinea(c, e); };
     qv::Azioni().CaricaDittaInLinea = [](bool lMessaggi) { return qv::CaricaDittaInLinea(lMessaggi); };
 
-    // The program folder: entries 0, 1 and 5 of the path table.
-    QString cartella = QDir(QApplication::applicationDirPath()).absolutePath();
-    if (!cartella.endsWith(u'/'))
-        cartella += u'/';
+    // The program folder (entries 0, 1 and 5), needed by the main window's menus.
+    const QString cProgramma = qv::CartellaProgramma();
     for (int n : {qv::pProgramma, qv::pProgrammaModelli, qv::pProgrammaFile})
-        qv::Percorso(n, cartella);
+        qv::Percorso(n, cProgramma);
 
     // A framework form to try the control on, for developers only.
     qv::RegistraForm(QStringLiteral("frmProvaControllo"),
@@ -43,8 +79,12 @@ int main(int argc, char** argv)
     principale.ImpostaEseguiOpzione([](const QString& c) { qv::EseguiOpzione(c); });
     principale.ImpostaRicerca([&principale](QString& c) { return qv::frmRicerca::Cerca(principale, c); });
     qv::InstallaFinestraAttesa(&principale);
+    qv::InstallaChiusuraProgramma(principale);
+    qv::ImpostaTerminaProgramma([] { QCoreApplication::quit(); });
+    canale.ImpostaRichiamo([&principale] { qv::PortaInPrimoPiano(&principale); });
     principale.AggiornaDaDittaInLinea();
-    principale.showMaximized();
-    principale.setEnabled(true);
+
+    if (qv::AvviaProgramma(principale) == qv::EsitoAvvio::Termina)
+        return 0;
     return app.exec();
 }

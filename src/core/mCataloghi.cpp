@@ -1,5 +1,6 @@
 #include "mCataloghi.h"
 
+#include "kxAvvio.h"
 #include "kxDatabase.h"
 #include "kxFile.h"
 #include "kxGestioneStringhe.h"
@@ -18,7 +19,6 @@ namespace qv {
 namespace {
 
 const QString DB_STUDIO = QStringLiteral("dbDatiStudio");
-const QString DB_TABELLE = QStringLiteral("dbTabelle");
 const QString DB_DATI_GENERALI = QStringLiteral("dbDatiGenerali");
 const QString DB_ESERCIZIO = QStringLiteral("dbEsercizio");
 const QString RS_AZIENDE = QStringLiteral("rsElencoAziende");
@@ -62,22 +62,6 @@ void ErroreEsercizio(const QString& cCodice, const QString& cEsercizio)
 {
     NonAggiunta(QStringLiteral("Errore nell'apertura dell'azienda con codice '") + cCodice +
                 QStringLiteral("', esercizio '") + cEsercizio + u'\'');
-}
-
-// The shared connections: the studio database with its daily compaction, the reference database.
-bool ApriArchiviComuni()
-{
-    if (Percorso(pDati).isEmpty())
-        return false;
-    if (!Percorso(pProgramma).isEmpty())
-        ApriDatabase(pProgramma, QStringLiteral("Tabelle"), DB_TABELLE);
-    return ApriDatabase(pDati, QStringLiteral("DatiStudio"), DB_STUDIO, QString(), false, false, true);
-}
-
-void ChiudiArchiviComuni()
-{
-    ChiudiSeAperto(DB_STUDIO);
-    ChiudiSeAperto(DB_TABELLE);
 }
 
 // The year database of the company open as dbDatiGenerali (folder cCartella): its catalogue

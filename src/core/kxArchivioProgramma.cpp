@@ -1,0 +1,117 @@
+#include "kxArchivioProgramma.h"
+
+#include "GestioneCartelle.h"
+#include "kxFile.h"
+#include "kxGestioneStringhe.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace qv {
+
+namespace {
+
+// The entry's name as a relative path inside the target folder; empty when it would lead
+// outside it.
+QString NomeSicuro(const QString& cNome)
+{
+    QString c = cNome;
+    c.replace(u'\\', u'/');
+    if (c.startsWith(u'/') || (c.size() > 1 && c.at(1) == u':'))
+        return QString();
+    const QStringList parti = c.split(u'/', Qt::SkipEmptyParts);
+    for (const QString& p : parti)
+        if (p == QLatin1String(".."))
+            return QString();
+    return parti.join(u'/');
+}
+
+QString CartellaProgramma()
+{
+    QString c = Percorso(pProgramma);
+    if (!c.isEmpty() && !c.endsWith(u'/'))
+        c += u'/';
+    return c;
+}
+
+} // namespace
+
+int EstraiVociArchivio(const QString& cArchivio, const QString& cCartella, const QString& cPrefisso)
+{
+    const QString cFile = RisolviPercorso(cArchivio);
+    if (!QFileInfo(cFile).isFile())
+        return -1;
+    archive* a = archive_read_new();
+    archive_read_support_format_all(a);
+    archive_read_support_filter_all(a);
+    if (archive_read_open_filename(a, QFile::encodeName(cFile).constData(), 64 * 1024) != ARCHIVE_OK) {
+        archive_read_free(a);
+        return -1;
+    }
+    QString cDestinazione = cCartella;
+    if (!cDestinazione.endsWith(u'/'))
+        cDestinazione += u'/';
+    CreaPercorso(cDestinazione);
+
+    int nScritti = 0;
+    archive_entry* voce = nullptr;
+    int rc = ARCHIVE_OK;
+    while ((rc = archive_read_next_header(a, &voce)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
+        const char* utf8 = archive_entry_pathname_utf8(voce);
+        const QString cNome = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(voce));
+        const QString cRelativo = NomeSicuro(cNome);
+        if (cRelativo.isEmpty() || !cRelativo.toUpper().startsWith(cPrefisso.toUpper()) ||
+            archive_entry_filetype(voce) != AE_IFREG)
+            continue;
+        const QString cUscita = cDestinazione + cRelativo;
+        CreaPercorso(QFileInfo(cUscita).absolutePath());
+        QFile f(RisolviPercorso(cUscita));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            continue;
+        bool lScritto = true;
+        const void* blocco = nullptr;
+        size_t nDimensione = 0;
+        la_int64_t nPosizione = 0;
+        int r = ARCHIVE_OK;
+        while ((r = archive_read_data_block(a, &blocco, &nDimensione, &nPosizione)) == ARCHIVE_OK) {
+            if (!f.seek(nPosizione) || f.write(static_cast<const char*>(blocco), qint64(nDimensione)) != qint64(nDimensione)) {
+                lScritto = false;
+                break;
+            }
+        }
+        lScritto = lScritto && r == ARCHIVE_EOF;
+        lScritto = f.flush() && lScritto;
+        if (lScritto && archive_entry_mtime_is_set(voce))
+            f.setFileTime(QDateTime::fromSecsSinceEpoch(archive_entry_mtime(voce)), QFileDevice::FileModificationTime);
+        f.close();
+        if (lScritto)
+            ++nScritti;
+        else
+            f.remove();
+    }
+    archive_read_free(a);
+    return nScritti;
+}
+
+bool EstraiAreaContabile(const QString& cCartella, bool /*lOpzione*/)
+{
+    const QString cProgramma = CartellaProgramma();
+    if (cProgramma.isEmpty() || cCartella.isEmpty())
+        return false;
+    return EstraiVociArchivio(cProgramma + ARCHIVIO_AREA_CONTABILE, cCartella, QStringLiteral("AREACONTABILE")) >= 0;
+}
+
+bool EstraiTestiProgramma(const QString& cCartella)
+{
+    const QString cProgramma = CartellaProgramma();
+    if (cProgramma.isEmpty() || cCartella.isEmpty())
+        return false;
+    return EstraiVociArchivio(cProgramma + ARCHIVIO_TESTI_PROGRAMMA, cCartella, QStringLiteral("NIPROGRAMMA")) >= 0;
+}
+
+} // namespace qv

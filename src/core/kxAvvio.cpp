@@ -1,0 +1,368 @@
+#include "kxAvvio.h"
+
+#include "GestioneCartelle.h"
+#include "RegistroSistema.h"
+#include "kxAggiornamento.h"
+#include "kxArchivioProgramma.h"
+#include "kxDatabase.h"
+#include "kxFile.h"
+#include "kxGestioneStringhe.h"
+#include "kxMessaggio.h"
+#include "kxServizi.h"
+#include "kxSistema.h"
+#include "kxVersioni.h"
+#include "mCataloghi.h"
+#include "mDittaInLinea.h"
+#include "mStruttureMDB.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace qv {
+
+namespace {
+
+const QString DB_STUDIO = QStringLiteral("dbDatiStudio");
+const QString DB_TABELLE = QStringLiteral("dbTabelle");
+const QString CODICE_DEMO = QStringLiteral("DEMO");
+
+SceltaCartellaDati g_sceltaPredefinita;
+SceltaCartellaDati* g_scelta = &g_sceltaPredefinita;
+PrelievoContabilita g_prelievoPredefinito;
+PrelievoContabilita* g_prelievo = &g_prelievoPredefinito;
+
+QString ConBarra(QString c)
+{
+    AggiungiBarra(c);
+    return c;
+}
+
+bool CartellaEsiste(const QString& cCartella)
+{
+    return !cCartella.isEmpty() && QFileInfo(RisolviPercorso(cCartella)).isDir();
+}
+
+// The support folder: beside the product's folder of the data folder (…/ARCHIVI.KX/Supporto/);
+// for a data folder not named after the product, beside the data folder itself.
+QString CartellaSupporto(const QString& cDati)
+{
+    const qsizetype n = cDati.lastIndexOf(NOME_PRODOTTO, -1, Qt::CaseInsensitive);
+    if (n >= 0)
+        return cDati.left(n) + QStringLiteral("Supporto/");
+    return ConBarra(QFileInfo(QDir::cleanPath(cDati)).path()) + QStringLiteral("Supporto/");
+}
+
+// Builds the studio database and the demonstration company in the data folder just chosen.
+void CreaStrutturaDimostrativa()
+{
+    FinestraAttesa& attesa = AttesaCorrente();
+    ChiudiDittaInLinea(true);
+    ChiudiArchiviComuni();
+    attesa.Msg(QStringLiteral("Attendere prego, creazione ditta di prova in corso..."), false, 2);
+    LasciaPassareEventi();
+    try {
+        StrutturaDatiStudio();
+        EstraiAreaContabile(Percorso(pDoc), true);
+        if (StrutturaDatiGenerali(CODICE_DEMO, QStringLiteral("DatiGenerali"), true))
+            StrutturaEsercizio(UltimoEsercizio(), QStringLiteral("Esercizio"), true, true, false);
+    } catch (const ErroreDatabase& e) {
+        MostraMessaggio(QStringLiteral("Errore nella creazione della ditta di prova (") + e.Descrizione() + u')', msErrore,
+                        QString());
+    } catch (const std::exception& e) {
+        MostraMessaggio(QStringLiteral("Errore nella creazione della ditta di prova (") + QString::fromLocal8Bit(e.what()) +
+                            u')',
+                        msErrore, QString());
+    }
+    RicreaCatalogoAziende(false);
+}
+
+void ApriStruttureComuni()
+{
+    ApriArchiviComuni();
+    StrutturaSupporto(QStringLiteral("Supporto"));
+    StrutturaCatalogo(QStringLiteral("Catalogo"));
+}
+
+} // namespace
+
+bool& BilancioModificato()
+{
+    static bool l = false;
+    return l;
+}
+
+QString RigaComando()
+{
+    const AmbienteAggiornamento& a = AmbienteAggiornamentoCorrente();
+    if (a.cRigaComando.has_value())
+        return *a.cRigaComando;
+    return QCoreApplication::arguments().mid(1).join(u' ');
+}
+
+QString CartellaProgramma()
+{
+    const QString cEseguibile = AmbienteAggiornamentoCorrente().cEseguibile;
+    const QString c = cEseguibile.isEmpty() ? QCoreApplication::applicationDirPath()
+                                            : QFileInfo(cEseguibile).absolutePath();
+    return ConBarra(QDir(c).absolutePath());
+}
+
+// ---- Data-folder dialog ----
+
+int ModalitaCartellaDati(const QString& cPercorsoPrecedente)
+{
+    if (cPercorsoPrecedente.isEmpty())
+        return mcPrimoAvvio;
+    if (DirSicura(ConBarra(cPercorsoPrecedente) + FILE_DATI_STUDIO, faNormale).isEmpty())
+        return mcNonRaggiungibile;
+    return mcSpostamento;
+}
+
+SceltaCartella SceltaCartellaDati::Scegli(int, const QString&) { return {}; }
+
+SceltaCartellaDati& SceltaCartellaDatiCorrente() { return *g_scelta; }
+
+void ImpostaSceltaCartellaDati(SceltaCartellaDati* p) { g_scelta = p ? p : &g_sceltaPredefinita; }
+
+// ---- Paths and data folder ----
+
+bool ImpostaPercorsi(const QString& cNuovo)
+{
+    if (!cNuovo.isEmpty())
+        ScriviRegistro(VALORE_ARCHIVI_PATH, 1, ConBarra(cNuovo));
+    const QString cDati = ConBarra(LeggiRegistro(VALORE_ARCHIVI_PATH).toString());
+
+    const QString cProgramma = CartellaProgramma();
+    for (int n : {pProgramma, pProgrammaModelli, pProgrammaFile})
+        Percorso(n, cProgramma);
+
+    if (!cDati.isEmpty()) {
+        Percorso(pDati, cDati);
+        Percorso(pUpdate, cDati + QStringLiteral("Update/"));
+        Percorso(pSupporto, CartellaSupporto(cDati));
+        Percorso(pDit, cDati + QStringLiteral("DIT/"));
+        Percorso(pDoc, cDati + QStringLiteral("DOC/"));
+        Percorso(pNIUtente, cDati + QStringLiteral("DOC/NIUtente/"));
+        Percorso(pNIProgramma, CartellaTemporanea() + QStringLiteral("KXNIProg/"));
+        if (CartellaEsiste(cDati))
+            CreaPercorso(Percorso(pSupporto));
+        if (!cNuovo.isEmpty()) {
+            for (int n : {pDati, pUpdate, pDit, pDoc, pNIUtente})
+                CreaPercorso(Percorso(n));
+            return true;
+        }
+        if (!DirSicura(cDati + FILE_DATI_STUDIO, faNormale).isEmpty())
+            return true;
+    }
+    return ConfiguraArchivi(true) == EsitoConfigurazione::Continua;
+}
+
+EsitoConfigurazione ConfiguraArchivi(bool lPrimoAvvio)
+{
+    // The data folder in use: path 2, once the settings hold one.
+    const QString cPrecedente = ConBarra(LeggiRegistro(VALORE_ARCHIVI_PATH).toString());
+    const SceltaCartella scelta =
+        SceltaCartellaDatiCorrente().Scegli(ModalitaCartellaDati(cPrecedente), cPrecedente);
+    const QString cNuovo = scelta.lConfermato ? scelta.cNuovoPercorso : QString();
+
+    bool lAggiornamento = false;
+    if (!cNuovo.isEmpty()) {
+        FinestraAttesa& attesa = AttesaCorrente();
+        attesa.Msg(QStringLiteral("Attendere prego, configurazione in corso..."), false, 2);
+        attesa.Mostra();
+        LasciaPassareEventi();
+        ImpostaPercorsi(cNuovo);
+        if (scelta.lCreaStruttura)
+            CreaStrutturaDimostrativa();
+        if (!lPrimoAvvio) {
+            ChiudiDittaInLinea(true);
+            ChiudiArchiviComuni();
+            QString cArchivi;
+            lAggiornamento = VerificaAggiornamento(NOME_PRODOTTO, cArchivi, QStringLiteral("XP"), scelta.lCreaStruttura);
+            if (!lAggiornamento) {
+                AggiornaBarraStato();
+                ApriStruttureComuni();
+            }
+        }
+        attesa.Chiudi();
+    } else if (lPrimoAvvio) {
+        return EsitoConfigurazione::Termina;
+    }
+    return lAggiornamento ? EsitoConfigurazione::Termina : EsitoConfigurazione::Continua;
+}
+
+// ---- Files of the program folder ----
+
+bool SostituisciFileInstallazione(const QString& cCartella, const QString& cNome)
+{
+    const QString cDir = ConBarra(cCartella);
+    const QString cNuovo = cDir + u'_' + cNome;
+    if (DirSicura(cNuovo, faNormale).isEmpty())
+        return false;
+    const QString cOrigine = RisolviPercorso(cNuovo);
+    const QString cDestinazione = RisolviPercorso(cDir + cNome);
+    const QFileInfo destinazione(cDestinazione);
+    // A protected file is left as it is.
+    if (destinazione.exists() && (!destinazione.isFile() || !destinazione.isWritable()))
+        return false;
+
+    // The copy is made complete under a temporary name, then takes the target's place in one
+    // step: a failure at any point leaves the target as it was.
+    const QString cTemporaneo = cDir + u'~' + cNome + QStringLiteral(".nuovo");
+    QFile::remove(cTemporaneo);
+    if (!QFile::copy(cOrigine, cTemporaneo)) {
+        QFile::remove(cTemporaneo);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(cTemporaneo).constData(), QFile::encodeName(cDestinazione).constData()) != 0) {
+        QFile::remove(cTemporaneo);
+        return false;
+    }
+    QFile::remove(cOrigine);
+    return true;
+}
+
+// ---- Shared connections ----
+
+bool ApriArchiviComuni()
+{
+    if (Percorso(pDati).isEmpty())
+        return false;
+    try {
+        if (!Percorso(pProgramma).isEmpty() && !DatabaseAperto(DB_TABELLE))
+            ApriDatabase(pProgramma, QStringLiteral("Tabelle"), DB_TABELLE);
+    } catch (const std::exception&) {
+    }
+    try {
+        return ApriDatabase(pDati, QStringLiteral("DatiStudio"), DB_STUDIO, QString(), false, false, true);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void ChiudiArchiviComuni()
+{
+    for (const QString& c : {DB_STUDIO, DB_TABELLE})
+        if (DatabaseAperto(c))
+            ChiudiDatabase(c, false);
+}
+
+// ---- Hand-over ----
+
+std::optional<ConsegnaDitta> LeggiConsegna(const QString& cRigaComando)
+{
+    const qsizetype nGraffa = cRigaComando.indexOf(u'}');
+    if (nGraffa < 0)
+        return std::nullopt;
+    QString cCodice = cRigaComando.left(nGraffa);
+    try {
+        FormattaCodice(cCodice, 16);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    static const QRegularExpression codice(QStringLiteral("^[A-Z0-9_-]{1,16}$"));
+    if (!codice.match(cCodice).hasMatch())
+        return std::nullopt;
+
+    const qsizetype nAperta = cRigaComando.indexOf(u'{', 1);
+    if (nAperta < 0)
+        return std::nullopt;
+    const QString cEsercizio = cRigaComando.mid(nAperta + 1).trimmed().toUpper();
+    static const QRegularExpression esercizio(QStringLiteral("^[0-9]{4}[A-Z]?$"));
+    if (!esercizio.match(cEsercizio).hasMatch())
+        return std::nullopt;
+    return ConsegnaDitta{cCodice, cEsercizio};
+}
+
+bool PrelievoContabilita::PrelevaDitta(const ConsegnaDitta&) { return false; }
+
+bool PrelievoContabilita::PrelevaEsercizio(const ConsegnaDitta&) { return false; }
+
+PrelievoContabilita& PrelievoContabilitaCorrente() { return *g_prelievo; }
+
+void ImpostaPrelievoContabilita(PrelievoContabilita* p) { g_prelievo = p ? p : &g_prelievoPredefinito; }
+
+bool ImpostaDittaAvvio()
+{
+    const std::optional<ConsegnaDitta> consegna = LeggiConsegna(RigaComando());
+    if (!consegna)
+        return false;
+    const QString cDitta = Percorso(pDit) + consegna->cCodice + u'/';
+    if (!CartellaEsiste(cDitta))
+        PrelievoContabilitaCorrente().PrelevaDitta(*consegna);
+    else if (DirSicura(cDitta + QStringLiteral("Esercizio") + consegna->cEsercizio + QStringLiteral(".mdb"), faNormale)
+                 .isEmpty())
+        PrelievoContabilitaCorrente().PrelevaEsercizio(*consegna);
+    ScriviRegistro(QStringLiteral("DittaInLineaCodice"), 1, consegna->cCodice);
+    ScriviRegistro(QStringLiteral("DittaInLineaEsercizio"), 1, consegna->cEsercizio);
+    return true;
+}
+
+// ---- Start-up and shutdown ----
+
+EsitoAvvio Avvio(FinestreAvvio& finestre)
+{
+    const QString cProgramma = CartellaProgramma();
+    const QString cRiga = RigaComando();
+
+    // Ignoring every failure: the program goes on with what is in place.
+    SostituisciFileInstallazione(cProgramma, FILE_TABELLE);
+
+    finestre.MostraPrincipale();
+
+    if (!ImpostaPercorsi(QString()))
+        return EsitoAvvio::Termina;
+
+    if (SostituisciFileInstallazione(cProgramma, ARCHIVIO_AREA_CONTABILE))
+        EstraiAreaContabile(Percorso(pDoc), false);
+    if (DirSicura(Percorso(pDoc) + u'*', faNormale).isEmpty())
+        EstraiAreaContabile(Percorso(pDoc), false);
+    SostituisciFileInstallazione(cProgramma, ARCHIVIO_TESTI_PROGRAMMA);
+
+    QString cArchivi;
+    if (VerificaAggiornamento(NOME_PRODOTTO, cArchivi, QStringLiteral("XP"), false))
+        return EsitoAvvio::Termina;
+
+    AggiornaBarraStato();
+    finestre.AbilitaPrincipale(false);
+
+    if (cRiga.isEmpty()) {
+        finestre.MostraNovita();
+        finestre.MostraSplash();
+    }
+
+    ApriArchiviComuni();
+    StrutturaSupporto(QStringLiteral("Supporto"));
+    StrutturaCatalogo(QStringLiteral("Catalogo"));
+
+    const bool lAvvio = ImpostaDittaAvvio();
+
+    // Only after an orderly end of the previous run.
+    bool lCaricata = false;
+    if (AggiornaChiusuraRegolare(false)) {
+        BilancioModificato() = !cRiga.isEmpty();
+        const std::optional<ConsegnaDitta> consegna = lAvvio ? LeggiConsegna(cRiga) : std::nullopt;
+        ImpostaDittaInLinea(QStringLiteral("---"), consegna ? consegna->cEsercizio : QString());
+        lCaricata = CaricaDittaInLinea(false);
+    }
+
+    finestre.AbilitaPrincipale(true);
+
+    if (lCaricata && DittaInLinea().InLinea() && lAvvio)
+        finestre.EseguiOpzione(QStringLiteral("GestioneBilancio"));
+    return EsitoAvvio::Pronto;
+}
+
+void ChiusuraOrdinata()
+{
+    ChiudiDittaInLinea(false);
+    ChiudiArchiviComuni();
+    AggiornaChiusuraRegolare(true);
+}
+
+} // namespace qv

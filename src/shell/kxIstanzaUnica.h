@@ -1,0 +1,48 @@
+#pragma once
+// One copy of the program at a time. The first copy holds the instance marker and listens on a
+// local channel; a later copy finds the marker taken, asks the running copy through the channel
+// to come to the front, and ends.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace qv {
+
+// The channel beside the instance marker, in the temporary folder.
+QString NomeCanaleIstanza();
+
+class CanaleIstanza : public QObject {
+    Q_OBJECT
+public:
+    explicit CanaleIstanza(QString cNome = NomeCanaleIstanza(), QObject* parent = nullptr);
+    ~CanaleIstanza() override;
+
+    const QString& Nome() const { return m_cNome; }
+    // Called on the running copy when a later copy asks it to come to the front.
+    void ImpostaRichiamo(std::function<void()> f) { m_richiamo = std::move(f); }
+
+    // The running copy: listens on the channel. A channel left behind by a copy that ended is
+    // taken over (the caller holds the instance marker). True when listening.
+    bool Ascolta();
+    // A later copy: asks the copy listening on cNome to come to the front. True when the
+    // request was delivered.
+    static bool Richiama(const QString& cNome, int nAttesaMs = 2000);
+
+private:
+    void NuovaConnessione();
+    void Leggi(QLocalSocket* s);
+
+    QString m_cNome;
+    QLocalServer* m_server = nullptr;
+    std::function<void()> m_richiamo;
+};
+
+// The single-instance check of start-up: true when this process is the one copy (it then
+// listens on canale); false when another copy runs, which has been asked to come to the front.
+bool IstanzaUnica(CanaleIstanza& canale, const std::function<bool()>& prendiMarcatore = {});
+
+} // namespace qv
