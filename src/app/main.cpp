@@ -1,6 +1,7 @@
 // Quadrelvisto: preparation of the annual accounts of Italian companies.
 #include "frmAttesa.h"
 #include "frmFinestraMessaggio.h"
+#include "frmLocalizzazioneArchivi.h"
 #include "frmMain.h"
 #include "frmProvaControllo.h"
 #include "frmRicerca.h"
@@ -16,26 +17,21 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 
 namespace {
 
-// A plain folder picker in place of the data-folder dialog until that one is installed.
-class SceltaCartellaProvvisoria : public qv::SceltaCartellaDati {
+// The data-folder dialog, as the start-up asks for it.
+class SceltaCartellaArchivi : public qv::SceltaCartellaDati {
 public:
     qv::SceltaCartella Scegli(int, const QString& cPercorsoPrecedente) override
     {
-        const QString c = QFileDialog::getExistingDirectory(
-            nullptr, QStringLiteral("Localizzazione Archivi"),
-            cPercorsoPrecedente.isEmpty() ? QDir::homePath() : cPercorsoPrecedente);
-        if (c.isEmpty())
+        const qv::EsitoLocalizzazione e = qv::MostraLocalizzazioneArchivi(cPercorsoPrecedente);
+        if (e.cNuovoPercorso.isEmpty())
             return {};
-        QString cCartella = QDir(c).absolutePath();
+        QString cCartella = e.cNuovoPercorso;
         if (!cCartella.endsWith(u'/'))
             cCartella += u'/';
-        if (cCartella == cPercorsoPrecedente)
-            return {};
-        return {true, cCartella, qv::DirSicura(cCartella + qv::FILE_DATI_STUDIO).isEmpty()};
+        return {true, cCartella, e.lCreaStruttura};
     }
 };
 
@@ -57,7 +53,7 @@ int main(int argc, char** argv)
 
     qv::InstallaFinestraMessaggio();
     qv::InstallaMigrazioni();
-    static SceltaCartellaProvvisoria sceltaCartella;
+    static SceltaCartellaArchivi sceltaCartella;
     qv::ImpostaSceltaCartellaDati(&sceltaCartella);
 
     // The company in line, as the dispatcher reaches it.
