@@ -141,7 +141,7 @@ struct ColonnaElenco {
     int nAllineamento = 0;   // 0 left ("S" or empty), 1 right ("D"), 2 centre ("C")
     QString cFormato;        // part 5 without its first and last character
 };
-// Parses a column specification; on a malformed one returns nothing and sets cErrore.
+// Parses a column definition; on a malformed one returns nothing and sets cErrore.
 std::optional<ColonnaElenco> LeggiColonnaElenco(const QString& cSpecifica, QString* cErrore = nullptr);
 
 // Widths in twips of the list columns for a grid nLarghezzaGriglia twips wide: fixed columns
