@@ -569,13 +569,7 @@ int ConfrontaSenzaMaiuscole(void*, int n1, const void* p1, int n2, const void* p
                 --i;
             const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a + i), n1 - i);
             const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b + i), n2 - i);
-            QString pa, sa2, pb, sb2;
-            ChiaviTesto(sa, pa, sa2);
-            ChiaviTesto(sb, pb, sb2);
-            int r = QString::compare(pa, pb, Qt::CaseSensitive);
-            if (r == 0)
-                r = QString::compare(sa2, sb2, Qt::CaseSensitive);
-            return (r > 0) - (r < 0);
+            return ConfrontaTesti(sa, sb);
         }
         if (x >= 'A' && x <= 'Z')
             x += 32;
@@ -648,6 +642,17 @@ void FunzioneLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 }
 
 } // namespace
+
+int ConfrontaTesti(const QString& a, const QString& b)
+{
+    QString pa, sa, pb, sb;
+    ChiaviTesto(a, pa, sa);
+    ChiaviTesto(b, pb, sb);
+    int r = QString::compare(pa, pb, Qt::CaseSensitive);
+    if (r == 0)
+        r = QString::compare(sa, sb, Qt::CaseSensitive);
+    return (r > 0) - (r < 0);
+}
 
 void ConfiguraConnessione(sqlite3* db)
 {

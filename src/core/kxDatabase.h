@@ -128,6 +128,10 @@ void ImpostaAggiornaStrutturaVersione(AggiornamentoVersione f);
 // of them order text alike.
 void ConfiguraConnessione(sqlite3* db);
 
+// The order of two texts as the connections compare them without regard to case and
+// accents (ties broken by accents): -1, 0 or 1.
+int ConfrontaTesti(const QString& a, const QString& b);
+
 // Milliseconds a statement waits for a file locked by another process.
 constexpr int nAttesaOccupato = 5000;
 

@@ -18,16 +18,6 @@ QStringList& Percorsi()
     return a;
 }
 
-// Blanks (and only blanks) removed at both ends.
-QString TogliSpazi(const QString& c)
-{
-    qsizetype i = 0, j = c.size();
-    while (i < j && c[i] == u' ')
-        ++i;
-    while (j > i && c[j - 1] == u' ')
-        --j;
-    return c.mid(i, j - i);
-}
 
 // Upper case character by character, so the length never changes.
 QString Maiuscolo(const QString& c)
@@ -58,6 +48,16 @@ QRegularExpression Jolly(QString cModello)
                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
 } // namespace
+
+QString TogliSpazi(const QString& c)
+{
+    qsizetype i = 0, j = c.size();
+    while (i < j && c[i] == u' ')
+        ++i;
+    while (j > i && c[j - 1] == u' ')
+        --j;
+    return c.mid(i, j - i);
+}
 
 QString Percorso(int nIndice, const QString& cNuovo)
 {

@@ -20,6 +20,9 @@ enum IndicePercorso : int {
 // A negative index throws std::out_of_range when storing.
 QString Percorso(int nIndice, const QString& cNuovo = QString());
 
+// cTesto without the blanks (and only the blanks) at both ends.
+QString TogliSpazi(const QString& cTesto);
+
 // The eight binary digits of nByte, most significant first.
 QString ByteInBit(uint8_t nByte);
 // The text read as a binary number (any character other than a digit counts 0).

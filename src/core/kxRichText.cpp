@@ -1,5 +1,6 @@
 #include "kxRichText.h"
 
+#include "kxGestioneStringhe.h"
 #include "kxServizi.h"
 
 #include <QSaveFile>
@@ -12,16 +13,6 @@ const QString cCrLf = QStringLiteral("\r\n");
 const QString cBordiCella = QStringLiteral(
     "\\clbrdrl\\brdrw15\\brdrs\\clbrdrt\\brdrw15\\brdrs\\clbrdrr\\brdrw15\\brdrs\\clbrdrb\\brdrw15\\brdrs");
 
-// Leading and trailing blanks removed (blanks only, not tabs or line breaks).
-QString SenzaSpazi(const QString& c)
-{
-    qsizetype i = 0, j = c.size();
-    while (i < j && c[i] == u' ')
-        ++i;
-    while (j > i && c[j - 1] == u' ')
-        --j;
-    return c.mid(i, j - i);
-}
 
 // Byte of Windows-1252 for the characters 128 to 159 of that code page; 0 when not there.
 int Byte1252(char16_t c)
@@ -75,7 +66,7 @@ qsizetype LunghezzaGrassetto(const QString& c, qsizetype i)
 
 QString TestoCella(const QString& cTesto)
 {
-    const QString c = SenzaSpazi(cTesto);
+    const QString c = TogliSpazi(cTesto);
     QString r;
     r.reserve(c.size());
     for (qsizetype i = 0; i < c.size();) {
@@ -123,7 +114,7 @@ QString Righe(QStringList::size_type nCelle, const QStringList& aTesti,
 QString Testa(const QString& cTitolo)
 {
     return QStringLiteral("{\\rtf\\ansi") + cCrLf
-        + QStringLiteral("{\\header \\qc {") + RtfTesto(SenzaSpazi(cTitolo)) + QStringLiteral("}\\par}") + cCrLf
+        + QStringLiteral("{\\header \\qc {") + RtfTesto(TogliSpazi(cTitolo)) + QStringLiteral("}\\par}") + cCrLf
         + QStringLiteral("{\\footer \\qc {}}") + cCrLf;
 }
 

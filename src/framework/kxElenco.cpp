@@ -179,30 +179,9 @@ QDateTime ComeDataOra(const QVariant& v)
 
 // ---- Search ------------------------------------------------------------------------------------
 
-// Sort keys of a text: the letters without case and accents, then the letters without case.
-void ChiaviTesto(const QString& s, QString& primaria, QString& secondaria)
-{
-    primaria.clear();
-    secondaria.clear();
-    for (const QChar c : s) {
-        const QChar f = c.toCaseFolded();
-        secondaria.append(f);
-        if (f.category() == QChar::Mark_NonSpacing)
-            continue;
-        if (f.decompositionTag() == QChar::Canonical) {
-            const QString d = f.decomposition();
-            if (!d.isEmpty()) {
-                primaria.append(d[0]);
-                continue;
-            }
-        }
-        primaria.append(f);
-    }
-}
 
 bool Nullo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
-int Segno(int n) { return (n > 0) - (n < 0); }
 
 // True when the first column of the order is descending.
 bool OrdineDiscendente(const QString& cOrdine)
@@ -261,16 +240,7 @@ QString TestoValoreElenco(const QVariant& v, const QString& cFormato)
     }
 }
 
-int ConfrontaTestoElenco(const QString& a, const QString& b)
-{
-    QString pa, sa, pb, sb;
-    ChiaviTesto(a, pa, sa);
-    ChiaviTesto(b, pb, sb);
-    int r = QString::compare(pa, pb, Qt::CaseSensitive);
-    if (r == 0)
-        r = QString::compare(sa, sb, Qt::CaseSensitive);
-    return Segno(r);
-}
+int ConfrontaTestoElenco(const QString& a, const QString& b) { return ConfrontaTesti(a, b); }
 
 // ---- Model ---------------------------------------------------------------------------------------
 
