@@ -118,6 +118,9 @@ bool kxExplorerBar::EseguiComandoIncorporato(ComandoIncorporato nComando, uint8_
         RecordSuccessivo();
         break;
     case ciStampa:
+        // A print card the page does not have is not printed.
+        if (nScheda > m_nSchedeStampa)
+            break;
         // A modified card is saved first; a card that cannot be left stays on view.
         if (m_nVisualizza == vsScheda && !ChiudiScheda(0, true, false))
             return false;

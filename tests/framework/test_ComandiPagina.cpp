@@ -181,6 +181,11 @@ TEST_F(ComandiPagina, EachTitleRaisesMenuComandoAndRunsItsCommand)
          }},
         {"#CMD:Scheda7", Scheda, "MenuComando 2 Scheda 7", nulla,
          [](OspiteComandi* h, const ApritoreProva&) { EXPECT_EQ(h->c()->SchedaInput(), 0); }},
+        {"#CMD:Stampa3", Scheda, "MenuComando 2 Stampa 3", nulla,
+         [](OspiteComandi* h, const ApritoreProva&) {
+             EXPECT_EQ(h->c()->Visualizza(), vsScheda);
+             EXPECT_FALSE(h->eventi.join(' ').contains("Stampa 2"));
+         }},
         {"#CMD:Stampa", Elenco, "MenuComando 2 Stampa 0", nulla,
          [](OspiteComandi* h, const ApritoreProva&) {
              EXPECT_EQ(h->c()->Visualizza(), vsElenco);
