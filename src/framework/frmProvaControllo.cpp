@@ -4,8 +4,10 @@
 #include "kxDisposizione.h"
 #include "kxExplorerBar.h"
 #include "kxDatabase.h"
+#include "kxElenco.h"
 #include "kxMessaggio.h"
 #include "kxRecordset.h"
+#include "MotoreStampa.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -90,9 +92,24 @@ frmProvaControllo::frmProvaControllo(QWidget* parent) : QWidget(parent, Qt::Wind
     m_cboTipo->setObjectName(QStringLiteral("cboTipo"));
     m_cboTipo->addItems({QStringLiteral("Ordinario"), QStringLiteral("Straordinario")});
     m_cboTipo->setProperty("Tag", QStringLiteral("*"));
-    m_grdInput1 = In(new QTableWidget(3, 2, c1), 120, 1200, 6000, 2000);
+    m_grdInput1 = In(new QTableWidget(0, 2, c1), 120, 1200, 6000, 2000);
     m_grdInput1->setObjectName(QStringLiteral("grdInput1"));
     m_grdInput1->setHorizontalHeaderLabels({QStringLiteral("Riga"), QStringLiteral("Importo")});
+    m_grdInput1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grdInput1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    // The internal card of card 2: one row of the grid, laid over the grid.
+    QFrame* i1 = NuovaCornice(QStringLiteral("corScheda_1"), c1);
+    In(i1, 120, 1200, 6000, 2000);
+    i1->setFrameShape(QFrame::StyledPanel);
+    i1->setAutoFillBackground(true);
+    Etichetta(QStringLiteral("Riga"), i1, 120, 200);
+    m_txtRiga = In(new QLineEdit(i1), 1700, 180, 4000, 315);
+    m_txtRiga->setObjectName(QStringLiteral("txtRiga"));
+    Etichetta(QStringLiteral("Importo"), i1, 120, 700);
+    m_txtImportoRiga = In(new QLineEdit(i1), 1700, 680, 2000, 315);
+    m_txtImportoRiga->setObjectName(QStringLiteral("txtImportoRiga"));
+    i1->hide();
 
     QFrame* s0 = NuovaCornice(QStringLiteral("corStampa_0"), this);
     m_chkDettaglio = In(new QCheckBox(QStringLiteral("Stampa con dettaglio"), s0), 120, 200, 3500, 315);
@@ -209,6 +226,92 @@ void frmProvaControllo::SchedaElimina(ArrayDati& /*aDati*/, long& IDRecord, bool
         return;
     }
     EseguiSQL(CONNESSIONE, QStringLiteral("DELETE FROM ProvaControllo WHERE Id = ?"), {qlonglong(IDRecord)});
+}
+
+void frmProvaControllo::SchedaInternaVisualizza(ArrayDati& /*aDati*/, uint8_t& nScheda, int& nOperazione,
+                                                bool& /*Annulla*/)
+{
+    if (nScheda != 1)
+        return;
+    m_nRigaInterna = nOperazione == 2 ? m_grdInput1->currentRow() : -1;
+    const auto testo = [this](int nColonna) {
+        const QTableWidgetItem* i = m_nRigaInterna >= 0 ? m_grdInput1->item(m_nRigaInterna, nColonna) : nullptr;
+        return i ? i->text() : QString();
+    };
+    m_txtRiga->setText(testo(0));
+    m_txtImportoRiga->setText(testo(1));
+}
+
+void frmProvaControllo::SchedaInternaConferma(ArrayDati& /*aDati*/, uint8_t& nScheda, int& /*nOperazione*/,
+                                              bool& Annulla)
+{
+    if (nScheda != 1)
+        return;
+    if (m_txtRiga->text().trimmed().isEmpty()) {
+        MostraMessaggio(QStringLiteral("Indicare la descrizione della riga."), msErrore, windowTitle());
+        m_txtRiga->setFocus(Qt::OtherFocusReason);
+        Annulla = true;
+        return;
+    }
+    int nRiga = m_nRigaInterna;
+    if (nRiga < 0 || nRiga >= m_grdInput1->rowCount()) {
+        nRiga = m_grdInput1->rowCount();
+        m_grdInput1->insertRow(nRiga);
+    }
+    m_grdInput1->setItem(nRiga, 0, new QTableWidgetItem(m_txtRiga->text().trimmed()));
+    m_grdInput1->setItem(nRiga, 1, new QTableWidgetItem(m_txtImportoRiga->text().trimmed()));
+    m_grdInput1->setCurrentCell(nRiga, 0);
+}
+
+void frmProvaControllo::SchedaInternaElimina(ArrayDati& /*aDati*/, uint8_t& nScheda, bool& Annulla)
+{
+    if (nScheda != 1)
+        return;
+    const int nRiga = m_grdInput1->currentRow();
+    if (nRiga < 0) {
+        Annulla = true;
+        return;
+    }
+    m_grdInput1->removeRow(nRiga);
+}
+
+void frmProvaControllo::Stampa(uint8_t& /*nScheda*/)
+{
+    const bool lDettaglio = m_chkDettaglio->isChecked();
+    const QString cTitolo = QStringLiteral("Stampa di prova");
+    MotoreStampa m;
+    m.FormProprietario(this);
+    m.NomeLavoro(cTitolo);
+    m.IniziaIntestazione();
+    m.StampaTesto(cTitolo, 6, 0, 0, true);
+    m.ACapo();
+    m.FineIntestazione();
+    m.IniziaPiePagina();
+    m.StampaTesto(QStringLiteral("Pagina [.PAGINA.]"), 6, 0, 0, true);
+    m.FinePiePagina();
+    m.DefinisciColonna(1, 10, 25, 1);
+    m.DefinisciColonna(2, 38, 95, 1);
+    m.DefinisciColonna(3, 135, 35, 2);
+    if (lDettaglio)
+        m.DefinisciColonna(4, 175, 25, 1);
+
+    const QString rs = QStringLiteral("rsProvaControlloStampa");
+    GuardiaRecordset guardia(rs);
+    if (!ApriRecordset(CONNESSIONE, QStringLiteral("SELECT Codice, Descrizione, Importo, Data FROM ProvaControllo ORDER BY Codice"),
+                       adOpenStatic, adLockReadOnly, rs))
+        return;
+    bool lAvviata = false;
+    if (!m.AvviaStampa(cTitolo, 0, 0, 0, 0, 0, lAvviata))
+        return;
+    Recordset& r = colRecordset(rs);
+    for (; !r.Eof(); r.MoveNext()) {
+        m.StampaColonna(1, r.Campo(u"Codice").toString(), false);
+        m.StampaColonna(2, r.Campo(u"Descrizione").toString(), false);
+        m.StampaColonna(3, TestoValoreElenco(r.Campo(u"Importo"), QStringLiteral("#,##0.00")), !lDettaglio);
+        if (lDettaglio)
+            m.StampaColonna(4, TestoValoreElenco(r.Campo(u"Data"), QStringLiteral("dd/mm/yyyy")), true);
+    }
+    m.ConcludiStampa();
 }
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #pragma once
 // A form for the developers that embeds the framework control: a list, two input cards (the
-// second with a grid and the add/modify/delete strip) and a print card. Reachable in design mode.
+// second with a grid whose rows are edited on its internal card through the add/modify/delete
+// strip) and a print card that prints the list. Reachable in design mode.
 // Its records are the rows of the table ProvaControllo of a database of its own (by default
 // ProvaControllo.mdb in the temporary folder, created with three rows when missing), read and
 // written through the connection "dbProvaControllo".
@@ -33,6 +34,8 @@ public:
     QComboBox* cboTipo() const { return m_cboTipo; }
     QTableWidget* grdInput1() const { return m_grdInput1; }
     QCheckBox* chkDettaglio() const { return m_chkDettaglio; }
+    QLineEdit* txtRiga() const { return m_txtRiga; }
+    QLineEdit* txtImportoRiga() const { return m_txtImportoRiga; }
 
     ~frmProvaControllo() override;
 
@@ -48,6 +51,12 @@ public:
     void SchedaCarica(ArrayDati& aDati, long& IDRecord, QString& cIntestazione, uint8_t& nScheda) override;
     void SchedaConferma(ArrayDati& aDati, long& IDRecord, bool& Annulla, QString& cErrore) override;
     void SchedaElimina(ArrayDati& aDati, long& IDRecord, bool& Annulla) override;
+    void SchedaInternaVisualizza(ArrayDati& aDati, uint8_t& nScheda, int& nOperazione, bool& Annulla) override;
+    void SchedaInternaConferma(ArrayDati& aDati, uint8_t& nScheda, int& nOperazione, bool& Annulla) override;
+    void SchedaInternaElimina(ArrayDati& aDati, uint8_t& nScheda, bool& Annulla) override;
+    // Prints the list (with its dates when chkDettaglio is ticked) on the print engine's
+    // current output.
+    void Stampa(uint8_t& nScheda) override;
 
 private:
     kxExplorerBar* m_kxExplorerBar1 = nullptr;
@@ -59,6 +68,9 @@ private:
     QComboBox* m_cboTipo = nullptr;
     QTableWidget* m_grdInput1 = nullptr;
     QCheckBox* m_chkDettaglio = nullptr;
+    QLineEdit* m_txtRiga = nullptr;
+    QLineEdit* m_txtImportoRiga = nullptr;
+    int m_nRigaInterna = -1;   // grid row on the internal card, -1 for a new one
 };
 
 } // namespace qv

@@ -219,8 +219,25 @@ kxExplorerBar::kxExplorerBar(QWidget* host, EventiExplorerBar* eventi)
         setGeometry(m_host->rect());
     }
     lower();
+    PrendiValoriRipristino();
     CaricaPagina();
     objForm_Load();
+}
+
+// A form reopened from the strip of minimised forms takes the state it was minimised in; the
+// values go with the form they were recorded for and are used once.
+void kxExplorerBar::PrendiValoriRipristino()
+{
+    StatoMinimize& r = Minimize();
+    if (r.nVisualizzaRipristino == 0 && r.nRecordRipristino == 0 && r.nSchedaRipristino == 0)
+        return;
+    if (!r.cFormRipristino.isEmpty() && (!m_host || m_host->objectName() != r.cFormRipristino))
+        return;
+    m_ripristino = {r.nVisualizzaRipristino, r.nSchedaRipristino, r.nRecordRipristino};
+    r.nVisualizzaRipristino = 0;
+    r.nSchedaRipristino = 0;
+    r.nRecordRipristino = 0;
+    r.cFormRipristino.clear();
 }
 
 kxExplorerBar::~kxExplorerBar()
@@ -336,7 +353,6 @@ void kxExplorerBar::InizializzaDaMenu()
         m_host->unsetCursor();
     }
 
-    StatoMinimize& ripristino = Minimize();
     if (m_lElenco) {
         m_aChiaviRicerca = c->aChiaviRicerca.isEmpty() ? QStringList{QString()} : c->aChiaviRicerca;
         m_cChiaveOrdine = m_aChiaviRicerca.first();
@@ -361,80 +377,37 @@ void kxExplorerBar::InizializzaDaMenu()
                 m_nIDApertura = 0;
         } else if (m_nIDApertura == -1) {
             m_nIDApertura = 0;
-        } else if (ripristino.nVisualizzaRipristino != vsStampa) {
+        } else if (m_ripristino.nVisualizza != vsStampa) {
             ImpostaVisualizza(vsElenco);
         }
         if (m_lRicerca)
             AvviaRicercaPagina(int(m_nOrdineRicerca), m_cValoreRicerca);
         RipristinaDaMinimizzato();
     } else {
-        ApriRecord(uint8_t(ripristino.nSchedaRipristino));
+        // Without a list: the card minimised (card 0 otherwise), then a print card.
+        ApriRecord(uint8_t(m_ripristino.nVisualizza == vsScheda ? m_ripristino.nPosizione : 0));
+        if (m_ripristino.nVisualizza == vsStampa && m_nSchedeStampa > 0) {
+            m_nSchedaStampa = uint8_t(m_ripristino.nPosizione);
+            MostraSchedaStampa(0);
+        }
     }
-    ripristino.nRecordRipristino = 0;
-    ripristino.nVisualizzaRipristino = 0;
-    ripristino.nSchedaRipristino = 0;
+    m_ripristino = {};
 }
 
 // ---- Page ------------------------------------------------------------------------------
 
 void kxExplorerBar::TitoloCambiato()
 {
+    // While the control itself moves the focus through the search box, the box's focus
+    // commands are not the user's.
+    if (m_lFuocoInterno)
+        return;
     const QString t = m_barHelp->Titolo();
     if (t.isEmpty() || t == m_cUltimoTitolo)
         return;
     if (t != QLatin1String("#CMD:Ricerca"))
         m_cUltimoTitolo = t;
     EseguiComandoMenu();
-}
-
-void kxExplorerBar::EseguiComandoMenu()
-{
-    AllineaMenu();
-    if (m_nSchedeInput == NESSUNA_SCHEDA) {
-        m_cUltimoTitolo.clear();
-        return;
-    }
-    if (m_nVisualizza == vsStampa)
-        MostraSchedaStampa(2);
-    if (const auto c = AnalizzaTitolo(m_barHelp->Titolo())) {
-        int nTipo = c->nTipo;
-        QString cComando = c->cComando;
-        uint8_t nScheda = c->nScheda;
-        bool lAnnulla = false;
-        Eventi().MenuComando(nTipo, cComando, nScheda, lAnnulla);
-        if (!lAnnulla) {
-            if (nTipo == tcMenu) {
-                // A main-menu command: the form closes (a card is left first) and the command
-                // runs once it has unloaded.
-                m_cMenuUscita = cComando;
-                if (m_nVisualizza == vsScheda && !ChiudiScheda(2, false, false))
-                    m_cMenuUscita.clear();
-                if (!m_cMenuUscita.isEmpty()) {
-                    m_cUltimoTitolo.clear();
-                    ScaricaForm();
-                    return;
-                }
-            } else if (nTipo == tcComando || nTipo == tcDocumento) {
-                EseguiComandoIncorporato(RiconosciComando(cComando, nScheda), nScheda);
-            }
-            AggiornaMacroMenu();
-        }
-    }
-    m_cUltimoTitolo.clear();
-}
-
-void kxExplorerBar::EseguiComandoIncorporato(ComandoIncorporato nComando, uint8_t nScheda)
-{
-    switch (nComando) {
-    case ciScheda: {
-        QString cTitolo;
-        MostraSchedaInputN(uint8_t(nScheda - 1), cTitolo);
-        break;
-    }
-    default:
-        // The other built-in commands belong to the record workflow.
-        break;
-    }
 }
 
 void kxExplorerBar::ImpostaStatoMenu(const QString& cStato)
@@ -457,17 +430,6 @@ void kxExplorerBar::AllineaMenu()
     if (m_cPagina.isEmpty())
         return;
     m_barHelp->setGeometry(m_picHelp->rect());
-}
-
-void kxExplorerBar::AggiornaMacroMenu()
-{
-    if (m_lRicercaAttiva || m_cPagina.isEmpty())
-        return;
-    const StatoVista stato{m_nVisualizza, m_nSchedaInput, m_nSchedaStampa};
-    for (const QString& parola : ParoleStatoMacro(m_colMacro, m_colVariabili, stato)) {
-        ImpostaStatoMenu(parola);
-        LasciaPassareEventi();
-    }
 }
 
 void kxExplorerBar::ApriSezione(const QString& cSezione)
@@ -618,30 +580,6 @@ void kxExplorerBar::ImpostaMostraTitoliScheda(bool l)
     m_etcTitolo->setVisible(l);
     DisponiControlli();
 }
-
-void kxExplorerBar::StampaScheda()
-{
-    const bool pannello = m_picHelp->isEnabled();
-    const bool ok = m_cmdButton[0]->isEnabled();
-    const bool annulla = m_cmdButton[1]->isEnabled();
-    const bool immagini = m_imgChiudi->isEnabled();
-    m_picHelp->setEnabled(false);
-    m_cmdButton[0]->setEnabled(false);
-    m_cmdButton[1]->setEnabled(false);
-    ImpostaImmagini(false);
-    if (m_host)
-        m_host->setCursor(Qt::WaitCursor);
-    uint8_t nScheda = m_nSchedaStampa;
-    Eventi().Stampa(nScheda);
-    m_picHelp->setEnabled(pannello);
-    m_cmdButton[0]->setEnabled(ok);
-    m_cmdButton[1]->setEnabled(annulla);
-    ImpostaImmagini(immagini);
-    if (m_host)
-        m_host->unsetCursor();
-}
-
-void kxExplorerBar::RiduciFormAIcona() {}
 
 // ---- Layout ------------------------------------------------------------------------------
 

@@ -90,7 +90,7 @@ public:
     // 21 - 22: hide or show input card nScheda (from 1) and its page items.
     void NascondiSchedaInput(uint8_t nScheda);
     void MostraSchedaInput(uint8_t nScheda);
-    // 23: modifies the current sub-record.
+    // 23: opens the current sub-record on the internal card (the strip's modify button).
     void ModificaSchedaInterna() { cmdGrid_Click(1); }
     // 24: moves the list to the row of that Id; true when found.
     bool PosizionaRecord(long nIDRecord);
@@ -156,6 +156,11 @@ public:
     // Unloads the host form as the program does (no question; a picker only hides).
     void ScaricaForm();
 
+    // 0 no internal card open, 2 one is open (for adding or modifying alike).
+    int OperazioneInterna() const { return m_nSchedaInterna; }
+    // The page's search box has the focus: no macro words are sent meanwhile.
+    bool RicercaAttiva() const { return m_lRicercaAttiva; }
+
     const QString& FaseScheda() const { return m_cFaseScheda; }
     bool AutoInserimento() const { return m_lAutoInserimento; }
     bool ConfermaInCorso() const { return m_lConfermaInCorso; }
@@ -191,15 +196,25 @@ private:
     void InizializzaDaMenu();
     void EseguiComandoMenu();
     void AggiornaMacroMenu();
+    void SegnalaParametriMancanti();
     void StampaScheda();
     void RiduciFormAIcona();
     void cmdButton_Click(int nIndice);
-    void EseguiComandoIncorporato(ComandoIncorporato nComando, uint8_t nScheda);
+    // Runs a command word; false when it stopped before the end (a card that could not be
+    // left for a print card), so that the macros are not sent.
+    bool EseguiComandoIncorporato(ComandoIncorporato nComando, uint8_t nScheda);
+    void MostraGuida(const QString& cArgomento);
+    void ApriDocumentoPagina(const QString& cDocumento);
+    void OrdinaElencoPagina(uint8_t nChiave);
+    void CercaElencoPagina(bool lFiltro);
+    // The focus through the list grid and back to the search box, without the panel taking
+    // the search box's own focus commands meanwhile.
+    void FuocoGrigliaERicerca(bool lRitornoRicerca);
+    void MostraSchedaInterna(int nOperazione);
 
     // Workflow helpers.
     void InizializzaDiritti();
     void SpostaRecord(int nVerso);
-    void ChiudiSchedaInterna();
     static int ContaFormCaricati();
     static int ContaPila();
     uint8_t CaricaScheda(uint8_t nScheda);
@@ -212,6 +227,7 @@ private:
     void SincronizzaGriglia(int nRiga);
     void AggiornaElenco(long nIDRecord);
     void RipristinaDaMinimizzato();
+    void PrendiValoriRipristino();
     void AvviaRicercaPagina(int nOrdine, const QString& cValore);
 
     // Host form hooks.
@@ -303,6 +319,15 @@ private:
     bool m_lCaricato = false;         // Load done, Unload not yet
     bool m_lScaricoDaCodice = false;  // the host is being unloaded by the program
     QString m_cComandoSospeso;        // menu command to run once the host has gone
+
+    // Page commands and minimising.
+    bool m_lFuocoInterno = false;     // the control moves the focus: the panel's focus commands wait
+    QStringList m_aParametriSegnalati;   // missing global parameters already reported
+    struct Ripristino {
+        int nVisualizza = 0;
+        int nPosizione = 0;
+        long nRecord = 0;
+    } m_ripristino;                   // the state of a minimised form being reopened
 };
 
 // Caption of a host frame: a group box's title, else the frame's "Caption" property.

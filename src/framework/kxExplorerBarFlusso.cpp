@@ -299,33 +299,39 @@ void kxExplorerBar::AvviaRicercaPagina(int nOrdine, const QString& cValore)
     }
 }
 
+// The list of a form reopened from the strip of minimised forms: the search key the list was
+// ordered by, the record it was on, then the card or print card it showed.
 void kxExplorerBar::RipristinaDaMinimizzato()
 {
-    StatoMinimize& r = Minimize();
-    if (r.nRecordRipristino != 0 && m_elenco) {
+    const Ripristino r = m_ripristino;
+    if (r.nVisualizza == vsElenco && r.nPosizione != 0 && m_elenco) {
+        const QString opz = QStringLiteral("opz") + QString::number(r.nPosizione);
         try {
-            if (r.nSchedaRipristino != 0 && r.nVisualizzaRipristino == vsElenco) {
-                const QString opz = QStringLiteral("opz") + QString::number(r.nSchedaRipristino);
+            if (m_elenco->OrdinaElenco(r.nPosizione, QString(), false)) {
+                m_cChiaveOrdine = m_elenco->Ordine();
                 if (m_pagina.Esiste(opz)) {
                     m_pagina.ImpostaSelezionato(opz, true);
                     m_barHelp->Aggiorna();
                 }
-                if (m_elenco->OrdinaElenco(r.nSchedaRipristino, QString(), false))
-                    m_cChiaveOrdine = m_elenco->Ordine();
             }
-            m_elenco->PosizionaRecord(r.nRecordRipristino);
         } catch (const std::exception&) {
         }
     }
-    if (r.nVisualizzaRipristino == vsScheda) {
-        if (r.nRecordRipristino != 0) {
-            if (m_elenco && m_elenco->IdCorrente() == r.nRecordRipristino)
-                ApriRecord(uint8_t(r.nSchedaRipristino));
+    if (r.nRecord != 0 && m_elenco) {
+        try {
+            m_elenco->PosizionaRecord(r.nRecord);
+        } catch (const std::exception&) {
+        }
+    }
+    if (r.nVisualizza == vsScheda) {
+        if (r.nRecord != 0) {
+            if (m_elenco && m_elenco->IdCorrente() == r.nRecord)
+                ApriRecord(uint8_t(r.nPosizione));
         } else if (m_nSchedeInput > 0 && m_pagina.Esiste(QStringLiteral("mnuAggiungi"))) {
             NuovoRecord();   // minimised during a new record: the Insert key of the list
         }
-    } else if (r.nVisualizzaRipristino == vsStampa) {
-        m_nSchedaStampa = uint8_t(r.nSchedaRipristino);
+    } else if (r.nVisualizza == vsStampa) {
+        m_nSchedaStampa = uint8_t(r.nPosizione);
         MostraSchedaStampa(0);
     }
 }
@@ -771,7 +777,7 @@ void kxExplorerBar::cmdButton_Click(int nIndice)
                 int nOperazione = m_nSchedaInterna;
                 Eventi().SchedaInternaConferma(m_aDati, n, nOperazione, Annulla);
                 if (!Annulla)
-                    ChiudiSchedaInterna();
+                    MostraSchedaInterna(0);
                 break;
             }
             m_lConfermaInCorso = true;
@@ -855,7 +861,7 @@ void kxExplorerBar::cmdButton_Click(int nIndice)
                 bool Annulla = false;
                 uint8_t n = m_nSchedaInput;
                 Eventi().SchedaInternaAnnulla(m_aDati, n, Annulla);
-                ChiudiSchedaInterna();
+                MostraSchedaInterna(0);
                 break;
             }
             if (ChiudiScheda(2, false, false)) {
@@ -876,15 +882,6 @@ void kxExplorerBar::cmdButton_Click(int nIndice)
     }
 }
 
-// The internal card is closed (its full handling comes with the internal cards).
-void kxExplorerBar::ChiudiSchedaInterna()
-{
-    m_nSchedaInterna = 0;
-    if (QWidget* f = Cornice(QStringLiteral("corScheda"), m_nSchedaInput))
-        f->hide();
-    ImpostaTabStop();
-}
-
 void kxExplorerBar::cmdGrid_Click(int nButton)
 {
     if (m_nSchedaInput == NESSUNA_SCHEDA)
@@ -896,17 +893,23 @@ void kxExplorerBar::cmdGrid_Click(int nButton)
         int nOperazione = 0;
         switch (nButton) {
         case 0:
+            // Adding: the host empties or prefills the internal card; a host that refuses
+            // has the card closed again at once, as Close does.
             nOperazione = 1;
             Eventi().SchedaInternaVisualizza(m_aDati, n, nOperazione, Annulla);
+            MostraSchedaInterna(1);
+            if (Annulla)
+                cmdButton_Click(1);
             break;
         case 1:
             nOperazione = 2;
             Eventi().SchedaInternaVisualizza(m_aDati, n, nOperazione, Annulla);
+            MostraSchedaInterna(2);
             break;
         case 2:
             Eventi().SchedaInternaElimina(m_aDati, n, Annulla);
             if (!Annulla && m_nSchedaInterna != 0)
-                ChiudiSchedaInterna();
+                MostraSchedaInterna(3);
             break;
         default:
             break;

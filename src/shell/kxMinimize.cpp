@@ -47,6 +47,7 @@ std::optional<QString> RipristinaFormMinimizzato(int nIndice)
         s.nVisualizzaRipristino = f.Visualizza;
         s.nSchedaRipristino = f.Posizione;
         s.nRecordRipristino = f.Record;
+        s.cFormRipristino = QStringLiteral("frm") + f.NomeForm;
         s.colFormMinimizzati.removeAt(i);
         return QStringLiteral("frm") + f.NomeForm;
     }

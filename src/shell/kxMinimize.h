@@ -30,6 +30,7 @@ struct StatoMinimize {
     int nSchedaRipristino = 0;                    // restore values read and cleared by the framework
     long nRecordRipristino = 0;
     int nVisualizzaRipristino = 0;
+    QString cFormRipristino;                      // the form the restore values belong to
     bool lOpzioneDaChiusura = false;
 };
 
@@ -41,7 +42,8 @@ const cFormMinimizzati& RegistraFormMinimizzato(const QString& cNomeForm, int nV
 
 // Puts back the global parameters and the restore values of the form numbered nIndice and
 // drops its record; returns the name of the form to open ("frm" and NomeForm), or nothing
-// when no such record exists.
+// when no such record exists. The restore values name that form (cFormRipristino), so that
+// no other form takes them.
 std::optional<QString> RipristinaFormMinimizzato(int nIndice);
 
 // Where the buttons go, in twips: the bottom row above the status bar from left to right,

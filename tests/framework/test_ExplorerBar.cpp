@@ -261,14 +261,14 @@ TEST_F(ExplorerBarTest, APageCommandLeavesThePrintCardForTheCardItCameFrom)
     c->ImpostaSchedaInput(1);
     c->ImpostaVisualizza(vsStampa);
     h->eventi.clear();
-    ASSERT_TRUE(c->HTMLMenu()->ClicVoce("mnuModifica"));
+    c->HTMLMenu()->ImpostaTitolo("#CMD:Nessuno");
     EXPECT_EQ(c->Visualizza(), vsScheda);
     EXPECT_EQ(c->SchedaInput(), 1);
     EXPECT_EQ(c->SchedaStampa(), 255);
     EXPECT_EQ(static_cast<QLabel*>(Figlio(c, "etcTitolo"))->text(), "Note e righe");
     EXPECT_EQ(c->ButtonANNULLA()->text(), "&Annulla");
     // No view event on the way back.
-    EXPECT_EQ(h->eventi, QStringList({"MenuComando 2 Modifica 0"}));
+    EXPECT_EQ(h->eventi, QStringList({"MenuComando 2 Nessuno 0"}));
 }
 
 TEST_F(ExplorerBarTest, APrintCardWithoutItsFramePrintsAtOnce)
@@ -384,7 +384,7 @@ TEST_F(ExplorerBarTest, StripButtonsFollowTheCardsCode)
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.cCodice);
-        PaginaNellaCartella("Menu/mnuProvaControllo.HTM", "<span id=\"PulsantiSchedaInput2\">3</span>",
+        PaginaNellaCartella("Menu/mnuProvaControllo.HTM", "<span id=\"PulsantiSchedaInput2\">3*</span>",
                             QStringLiteral("<span id=\"PulsantiSchedaInput2\">%1</span>").arg(caso.cCodice));
         auto h = Pronto();
         kxExplorerBar* c = h->kxExplorerBar1();
@@ -438,7 +438,7 @@ TEST_F(ExplorerBarTest, PageItemsReachTheFrameworkAsTitleCommands)
     h->eventi.clear();
     h->cRipeti = "#CMD:Aggiungi";
     p->ImpostaTitolo("#CMD:Aggiungi");
-    EXPECT_EQ(h->eventi, QStringList({"MenuComando 2 Aggiungi 0"}));
+    EXPECT_EQ(h->eventi, QStringList({"MenuComando 2 Aggiungi 0", "SchedaVisualizza 2 0"}));
     h->eventi.clear();
     h->cRipeti = "#CMD:Ricerca";
     p->ImpostaTitolo("#CMD:Ricerca");
@@ -446,7 +446,7 @@ TEST_F(ExplorerBarTest, PageItemsReachTheFrameworkAsTitleCommands)
     // Once handled, the same command is taken again.
     h->eventi.clear();
     p->ImpostaTitolo("#CMD:Aggiungi");
-    EXPECT_EQ(h->eventi, QStringList({"MenuComando 2 Aggiungi 0"}));
+    EXPECT_EQ(h->eventi, QStringList({"MenuComando 2 Aggiungi 0", "SchedaVisualizza 2 0"}));
 }
 
 TEST_F(ExplorerBarTest, SearchBoxOptionsAndSectionsOfThePanel)
