@@ -15,6 +15,7 @@
 #include "kxGestioneAccessoMenu.h"
 #include "kxMessaggio.h"
 #include "kxMinimize.h"
+#include "kxModale.h"
 #include "kxPannelloMenu.h"
 #include "kxRecordset.h"
 #include "kxServizi.h"
@@ -71,34 +72,6 @@ StatoFlusso& Flusso()
     return s;
 }
 
-// Shows a form modally until it hides or goes away.
-void EseguiRicercaReale(QWidget* form)
-{
-    class Fine : public QObject {
-    public:
-        explicit Fine(QEventLoop& c) : ciclo(c) {}
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Hide)
-                ciclo.quit();
-            return false;
-        }
-        QEventLoop& ciclo;
-    };
-    QEventLoop ciclo;
-    Fine fine(ciclo);
-    const QPointer<QWidget> vivo(form);
-    form->installEventFilter(&fine);
-    QObject::connect(form, &QObject::destroyed, &ciclo, &QEventLoop::quit);
-    const Qt::WindowModality precedente = form->windowModality();
-    form->setWindowModality(Qt::ApplicationModal);
-    form->show();
-    ciclo.exec();
-    if (vivo) {
-        vivo->removeEventFilter(&fine);
-        vivo->setWindowModality(precedente);
-    }
-}
 
 // The card frame a control lies in: the nearest corInput_<n>, corScheda_<n> or corStampa_<n>
 // around it; whether every container between the control and that frame is left visible.
@@ -1197,7 +1170,7 @@ long kxExplorerBar::Ricerca(long ORDINE, QLineEdit* Chiave, QWidget* Descrizione
     if (Flusso().ricerca)
         Flusso().ricerca(m_host);
     else if (m_host)
-        EseguiRicercaReale(m_host);
+        MostraModaleFinoAChiusura(m_host);
 
     const long nId = m_nIDRecord;
     auto* etichetta = qobject_cast<QLabel*>(Descrizione);

@@ -1,5 +1,7 @@
 #include "frmLocalizzazioneArchivi.h"
 
+#include "kxModale.h"
+
 #include "DatoSchedaQt.h"
 #include "SfogliaCartelle.h"
 #include "kxDisposizione.h"
@@ -42,33 +44,6 @@ EsecutoreLocalizzazione& EsecutoreCorrente()
 {
     static EsecutoreLocalizzazione f;
     return f;
-}
-
-// The window is shown application-modal until it hides or goes.
-void EseguiModale(frmLocalizzazioneArchivi& form)
-{
-    class Fine : public QObject {
-    public:
-        explicit Fine(QEventLoop& c) : ciclo(c) {}
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Hide)
-                ciclo.quit();
-            return false;
-        }
-        QEventLoop& ciclo;
-    };
-    QEventLoop ciclo;
-    Fine fine(ciclo);
-    const QPointer<QWidget> vivo(&form);
-    form.installEventFilter(&fine);
-    QObject::connect(&form, &QObject::destroyed, &ciclo, &QEventLoop::quit);
-    form.setWindowModality(Qt::ApplicationModal);
-    form.show();
-    if (vivo && vivo->isVisible())
-        ciclo.exec();
-    if (vivo)
-        vivo->removeEventFilter(&fine);
 }
 
 } // namespace
@@ -251,7 +226,7 @@ EsitoLocalizzazione MostraLocalizzazioneArchivi(const QString& cPercorsoPreceden
     if (EsecutoreCorrente())
         EsecutoreCorrente()(*form);
     else
-        EseguiModale(*form);
+        MostraModaleFinoAChiusura(form);
     EsitoLocalizzazione r;
     if (form) {
         r.cNuovoPercorso = form->cNuovoPercorso;
