@@ -277,7 +277,7 @@ void frmProvaControllo::SchedaInternaElimina(ArrayDati& /*aDati*/, uint8_t& nSch
 
 void frmProvaControllo::Stampa(uint8_t& /*nScheda*/)
 {
-    const bool lDettaglio = m_chkDettaglio->isChecked();
+    const bool lDettaglio = m_chkDettaglio && m_chkDettaglio->isChecked();
     const QString cTitolo = QStringLiteral("Stampa di prova");
     MotoreStampa m;
     m.FormProprietario(this);

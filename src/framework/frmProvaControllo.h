@@ -8,9 +8,10 @@
 
 #include "kxExplorerBarEventi.h"
 
+#include <QCheckBox>
+#include <QPointer>
 #include <QWidget>
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTableView;
@@ -67,7 +68,7 @@ private:
     QLineEdit* m_txtNote = nullptr;
     QComboBox* m_cboTipo = nullptr;
     QTableWidget* m_grdInput1 = nullptr;
-    QCheckBox* m_chkDettaglio = nullptr;
+    QPointer<QCheckBox> m_chkDettaglio;   // goes with its print card, which a form may drop
     QLineEdit* m_txtRiga = nullptr;
     QLineEdit* m_txtImportoRiga = nullptr;
     int m_nRigaInterna = -1;   // grid row on the internal card, -1 for a new one
