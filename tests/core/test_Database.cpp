@@ -97,6 +97,19 @@ TEST_F(Connessioni, MarcatoreTolto_DallAltraPostazioneFineAttesa)
     EXPECT_EQ(attesa.Messaggi().last(), "Attendere prego (50s), Archivio DatiStudio bloccato da altro utente...");
 }
 
+TEST_F(Connessioni, MarcatoreAbbandonato_PoiLaPropriaCompattazione)
+{
+    // Once the abandoned marker is gone, this opening takes its own marker and compacts.
+    CreaStudioDaCompattare();
+    const qint64 nPrima = QFileInfo(Studio()).size();
+    cartella.Scrivi("DatiStudio.Flag", "Flag\n");
+    ASSERT_TRUE(ApriStudio(true));
+    EXPECT_LT(QFileInfo(Studio()).size(), nPrima / 4);
+    EXPECT_EQ(Leggi(cartella.File("DatiStudio.bak"), "SELECT COUNT(*) FROM Dati"), "10");
+    EXPECT_FALSE(QFileInfo::exists(cartella.File("DatiStudio.Flag")));
+    EXPECT_EQ(attesa.Messaggi().last(), "Attendere prego (0s), Archivio DatiStudio bloccato da altro utente...");
+}
+
 TEST_F(Connessioni, SenzaMarcatoreNessunaAttesa)
 {
     CreaFile(Studio(), "CREATE TABLE T (A TEXT(5))");
