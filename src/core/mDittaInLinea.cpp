@@ -238,7 +238,10 @@ bool CaricaDittaInLinea(bool lMessaggi)
 
     if (!VerificaArchiviDitta(lMessaggi)) {
         ImpostaDittaInLinea(QString(), QString());
-        // The status bar may still show the company closed before this one.
+        // The status bar and the company commands may still stand for a company loaded before
+        // this one, whose connections were closed above.
+        if (InterfacciaPrincipale* p = Principale())
+            p->AttivaOpzione(0, false);
         AggiornaBarraStato();
         return false;
     }

@@ -162,6 +162,12 @@ TEST_F(DittaInLineaProva, ArchiviMancanti)
             }
         }
     }
+    // A company in line, not closed by the caller before a missing one: its commands go with it.
+    ASSERT_TRUE(Apri(QStringLiteral("ACME"), QStringLiteral("2024A")));
+    ASSERT_TRUE(principale.lComandiDitta);
+    EXPECT_FALSE(Apri(QStringLiteral("NESSUNA"), QStringLiteral("2024A")));
+    NessunaDitta();
+
     // Nothing was created for the missing company or year.
     EXPECT_FALSE(QFileInfo::exists(cDit + QStringLiteral("NESSUNA")));
     EXPECT_TRUE(QDir(Acme()).entryList({QStringLiteral("Esercizio2019*")}).isEmpty());
