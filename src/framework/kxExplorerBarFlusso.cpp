@@ -1167,10 +1167,19 @@ long kxExplorerBar::Ricerca(long ORDINE, QLineEdit* Chiave, QWidget* Descrizione
             MostraElenco(cTitolo);
     }
     const QPointer<QWidget> host(m_host);
+    const QPointer<kxExplorerBar> vivo(this);
     if (Flusso().ricerca)
         Flusso().ricerca(m_host);
     else if (m_host)
         MostraModaleFinoAChiusura(m_host);
+    // A picker destroyed while open (its window deleted) chose nothing, and took us with it.
+    if (!vivo) {
+        if (auto* etichetta = qobject_cast<QLabel*>(Descrizione); etichetta && nValoreRitorno == 1)
+            etichetta->hide();
+        if (SetFocus && Chiave)
+            Chiave->setFocus(Qt::OtherFocusReason);
+        return 0;
+    }
 
     const long nId = m_nIDRecord;
     auto* etichetta = qobject_cast<QLabel*>(Descrizione);

@@ -485,6 +485,18 @@ TEST_F(Flusso, APickerReturnsCodeAndDescriptionAndLeavesTheCompanyAlone)
     EXPECT_EQ(txtCodice->text(), "B02");
     EXPECT_TRUE(etcDescrizione->isHidden());
     EXPECT_EQ(chiamante.focusWidget(), txtCodice);
+
+    // A picker whose window is destroyed while open chose nothing.
+    etcDescrizione->show();
+    kxExplorerBar::ImpostaEsecutoreRicerca([](QWidget* f) {
+        static_cast<OspiteFlusso*>(f)->c()->DocumentoCompletato();
+        delete f;
+    });
+    OspiteFlusso* r = Apri(false);
+    EXPECT_EQ(r->c()->Ricerca(1, txtCodice, etcDescrizione, true), 0);
+    EXPECT_EQ(txtCodice->text(), "B02");
+    EXPECT_TRUE(etcDescrizione->isHidden());
+    EXPECT_TRUE(principale->isEnabled());
     RegistraComando("ComandoDopoScelta", {});
 }
 
