@@ -214,7 +214,10 @@ QString EstraiCorpoRtf(const QString& cTesto, qint32& nInizio, qint32& nFine)
     qsizetype nChiusura = -1;
     int nLivello = 0;
     for (qsizetype p = cTesto.size() - 1; p >= 0; --p) {
-        LasciaPassareEventi();
+        // Often enough to keep the window responsive; at every character a long document
+        // would take seconds.
+        if ((cTesto.size() - 1 - p) % 1024 == 0)
+            LasciaPassareEventi();
         const QChar c = cTesto[p];
         if (c == u'{') {
             --nLivello;

@@ -101,6 +101,7 @@ TEST(File, RisolvePercorsiSenzaMaiuscole)
 TEST(Registro, ValoriNelFileImpostazioni)
 {
     qvtest::CartellaProva c;
+    const QByteArray prima = qgetenv("QUADRELVISTO_SETTINGS");
     qputenv("QUADRELVISTO_SETTINGS", c.File("prova.ini").toUtf8());
     EXPECT_EQ(LeggiRegistro("ArchiviPath").toString(), "");
     EXPECT_TRUE(ScriviRegistro("ArchiviPath", 1, "/dati/ARCHIVI.KX/Quadrelvisto/"));
@@ -112,4 +113,5 @@ TEST(Registro, ValoriNelFileImpostazioni)
     r.cNome = "ChiusuraRegolare";
     r.vPredefinito = "True";
     EXPECT_EQ(r.Leggi().toString(), "True");
+    qputenv("QUADRELVISTO_SETTINGS", prima);
 }

@@ -99,6 +99,18 @@ TEST(RtfCorpo, DocumentoNuovo)
     EXPECT_GT(pompa.Volte(), 0);
 }
 
+TEST(RtfCorpo, DocumentoLungoLasciaPassareGliEventiSenzaFermarsiAOgniCarattere)
+{
+    const QString cCorpo = "\r\n[@INIZIODOCUMENTO]\\par " + QString(200000, u'x') + "\r\n";
+    const QString cTesto = RtfInizioDocumento("T", false).chopped(2) + cCorpo + "}";
+    qvtest::PompaProva pompa;
+    qint32 nInizio = 0, nFine = 0;
+    EXPECT_EQ(EstraiCorpoRtf(cTesto, nInizio, nFine), cCorpo);
+    // The window stays responsive during the walk, which costs no event round per character.
+    EXPECT_GT(pompa.Volte(), 10);
+    EXPECT_LT(pompa.Volte(), 2000);
+}
+
 TEST(RtfCorpo, GruppiNelCorpoEMarcatoreMancante)
 {
     const QString cTesta = RtfInizioDocumento("T", false);

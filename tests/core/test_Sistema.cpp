@@ -150,6 +150,34 @@ TEST(IstanzaUnica, IlSecondoProcessoNonPrendeIlMarcatore)
     EXPECT_EQ(InProcessoFiglio([&] { return MarcatoreEsclusivo(file).Preso() ? 0 : 1; }), 0);
 }
 
+TEST(IstanzaUnica, UnMarcatoreLasciatoDaUnAltroUtenteNonBloccaPerSempre)
+{
+    qvtest::CartellaProva c;
+    const QString file = c.File("KX-Quadrelvisto.EXEC");
+    { MarcatoreEsclusivo lasciato(file); ASSERT_TRUE(lasciato.Preso()); }
+    ASSERT_TRUE(QFile::exists(file));
+
+    // As root the other user is a child that drops to "nobody"; otherwise a file we may not
+    // write stands for one that belongs to somebody else.
+    const bool lRoot = ::geteuid() == 0;
+    if (lRoot)
+        QFile::setPermissions(c.Percorso(), QFile::permissions(c.Percorso()) | QFile::ExeOther | QFile::ReadOther);
+    else
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const auto prova = [&] {
+        return InProcessoFiglio([&] {
+            if (lRoot && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                return 2;
+            return MarcatoreEsclusivo(file).Preso() ? 0 : 1;
+        });
+    };
+    EXPECT_EQ(prova(), 0);
+    // Still one copy at a time while the marker is held.
+    MarcatoreEsclusivo primo(file);
+    ASSERT_TRUE(primo.Preso());
+    EXPECT_EQ(prova(), 1);
+}
+
 TEST(IstanzaUnica, UnProgrammaAvviatoNonEreditaIlMarcatore)
 {
     qvtest::CartellaProva c;
