@@ -99,17 +99,9 @@ Importo Importo::DaVariant(const QVariant& v)
         return {};
     if (v.metaType() == QMetaType::fromType<Importo>())
         return v.value<Importo>();
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::Char:
-    case QMetaType::SChar:
+    if (VarianteIntera(v))
         return DaUnita(v.toLongLong());
+    switch (v.metaType().id()) {
     case QMetaType::Bool:
         return DaUnita(v.toBool() ? -1 : 0);
     case QMetaType::Double:
@@ -126,6 +118,33 @@ Importo Importo::DaVariant(const QVariant& v)
     default:
         return {};
     }
+}
+
+bool VarianteIntera(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VarianteNumerica(const QVariant& v)
+{
+    const int id = v.metaType().id();
+    return VarianteIntera(v) || id == QMetaType::Double || id == QMetaType::Float
+        || v.metaType() == QMetaType::fromType<Importo>();
 }
 
 QString Importo::Formato(int nDecimali, bool lMigliaia) const

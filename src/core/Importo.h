@@ -56,6 +56,11 @@ private:
     int64_t m_n = 0;
 };
 
+// A variant holding a whole number of any integer type (not a Boolean).
+bool VarianteIntera(const QVariant& v);
+// A variant holding a number: whole, floating point or an amount.
+bool VarianteNumerica(const QVariant& v);
+
 // Rounds to nDecimali decimals, halves away from zero on both sides.
 // Throws std::overflow_error for nDecimali above 9 or an amount out of range,
 // std::domain_error for a negative nDecimali.

@@ -218,19 +218,12 @@ void LegaValore(sqlite3_stmt* st, int i, const QVariant& v)
         sqlite3_bind_int64(st, i, v.value<Importo>().Decimillesimi());
         return;
     }
+    if (VarianteIntera(v)) {
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        return;
+    }
     switch (mt.id()) {
     case QMetaType::Bool: sqlite3_bind_int(st, i, v.toBool() ? 1 : 0); return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong: sqlite3_bind_int64(st, i, v.toLongLong()); return;
     case QMetaType::Double:
     case QMetaType::Float: sqlite3_bind_double(st, i, v.toDouble()); return;
     case QMetaType::QDate: {
@@ -285,24 +278,6 @@ namespace {
 {
     Rifiuta(edOverflow, QStringLiteral("Il valore '%2' è fuori dall'intervallo ammesso dal campo '%1'.")
                             .arg(cCampo, v.toString()));
-}
-
-bool Numerico(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong: return true;
-    default: return false;
-    }
 }
 
 // A number written as text: "12", "-3,5", "1.234,5" (Italian) or "3.5" when that is the only
@@ -415,7 +390,7 @@ QVariant ConvertiPerCampo(const QVariant& v, const TipoDichiarato& t, const QStr
         qint64 n = 0;
         if (id == QMetaType::Bool) {
             n = v.toBool() ? -1 : 0;
-        } else if (Numerico(v)) {
+        } else if (VarianteIntera(v)) {
             if (id == QMetaType::ULongLong && v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
                 FuoriIntervallo(v, cCampo);
             n = v.toLongLong();
@@ -460,7 +435,7 @@ QVariant ConvertiPerCampo(const QVariant& v, const TipoDichiarato& t, const QStr
             return v.toBool() ? -1.0 : 0.0;
         if (lImporto)
             return v.value<Importo>().ToDouble();
-        if (Numerico(v) || id == QMetaType::Double || id == QMetaType::Float)
+        if (VarianteIntera(v) || id == QMetaType::Double || id == QMetaType::Float)
             return v.toDouble();
         if (id == QMetaType::QString) {
             if (v.toString().trimmed().isEmpty())
@@ -475,7 +450,7 @@ QVariant ConvertiPerCampo(const QVariant& v, const TipoDichiarato& t, const QStr
             return v;
         if (id == QMetaType::Bool)
             return QVariant::fromValue(Importo::DaUnita(v.toBool() ? -1 : 0));
-        if (Numerico(v)) {
+        if (VarianteIntera(v)) {
             const qint64 n = v.toLongLong();
             if (n > Importo::MASSIMO / Importo::SCALA || n < -(Importo::MASSIMO / Importo::SCALA))
                 FuoriIntervallo(v, cCampo);
@@ -502,7 +477,7 @@ QVariant ConvertiPerCampo(const QVariant& v, const TipoDichiarato& t, const QStr
     case TipoJet::SiNo: {
         if (id == QMetaType::Bool)
             return v.toBool();
-        if (Numerico(v) || id == QMetaType::Double || id == QMetaType::Float)
+        if (VarianteIntera(v) || id == QMetaType::Double || id == QMetaType::Float)
             return v.toDouble() != 0.0;
         if (lImporto)
             return !v.value<Importo>().Zero();

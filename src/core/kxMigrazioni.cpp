@@ -10,6 +10,7 @@
 #include "schema/SqliteStrutture.h"
 
 #include <QRegularExpression>
+#include <functional>
 
 #include <sqlite3.h>
 
@@ -187,17 +188,13 @@ void Rifai(Connessione& conn, const QString& cTabella, const LetturaRiferimento&
     LasciaPassareEventi();
 }
 
-} // namespace
-
-void AggiornaTabelleRiferimento(const QString& cNome)
+// Runs lavoro in one transaction of conn: committed at the end, rolled back whole on any failure
+// (which then goes on to the caller).
+void InUnaTransazione(Connessione& conn, const std::function<void()>& lavoro)
 {
-    Connessione& conn = colDatabase(cNome);
-    const LetturaRiferimento rif;
     conn.Inizia();
     try {
-        for (const QString& t : TabelleDaAggiornare())
-            Rifai(conn, t, rif);
-        rif.UnisciMacro(conn.Sqlite());
+        lavoro();
         conn.Conferma();
     } catch (...) {
         if (conn.LivelloTransazione() > 0) {
@@ -208,6 +205,19 @@ void AggiornaTabelleRiferimento(const QString& cNome)
         }
         throw;
     }
+}
+
+} // namespace
+
+void AggiornaTabelleRiferimento(const QString& cNome)
+{
+    Connessione& conn = colDatabase(cNome);
+    const LetturaRiferimento rif;
+    InUnaTransazione(conn, [&] {
+        for (const QString& t : TabelleDaAggiornare())
+            Rifai(conn, t, rif);
+        rif.UnisciMacro(conn.Sqlite());
+    });
 }
 
 void AggiornaStrutturaVersione(const QString& cNome, QString& cVersione)
@@ -231,23 +241,13 @@ void AggiornaStrutturaVersione(const QString& cNome, QString& cVersione)
     const bool lRiferimenti = cTipo == NomeTipoArchivio(TipoArchivio::Esercizio);
     if (passi.isEmpty() && !lRiferimenti)
         return;  // nothing to bring up: the data layer raises the stamp (a read-only file keeps it)
-    conn.Inizia();
-    try {
+    InUnaTransazione(conn, [&] {
         for (const Passo* p : passi)
             p->esegui(conn);
         if (lRiferimenti)
             AggiornaTabelleRiferimento(cNome);
         conn.Esegui(QStringLiteral("UPDATE KXVersione SET Versione = ?"), {cCorrente});
-        conn.Conferma();
-    } catch (...) {
-        if (conn.LivelloTransazione() > 0) {
-            try {
-                conn.Annulla();
-            } catch (const ErroreDatabase&) {
-            }
-        }
-        throw;
-    }
+    });
     cVersione = cCorrente;
 }
 

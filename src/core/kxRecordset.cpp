@@ -1049,41 +1049,34 @@ Criterio LeggiCriterio(const QString& c)
 
 } // namespace
 
-bool Recordset::Find(const QString& cCriterio)
+bool Recordset::CercaAvanti(int nCampo, const std::function<bool(const QVariant&)>& soddisfa)
 {
-    const Criterio k = LeggiCriterio(cCriterio);
-    const int nCampo = IndiceObbligatorio(k.cCampo);
     SalvaPendente();
     const int n = NumeroCampi();
+    m_lEliminato = false;
     for (int r = qMax(0, m_nPos); r < RecordCount(); ++r) {
-        if (Soddisfa(m_valori[size_t(r) * size_t(n) + size_t(nCampo)], k.op, k.valore)) {
+        if (soddisfa(m_valori[size_t(r) * size_t(n) + size_t(nCampo)])) {
             m_nPos = r;
-            m_lEliminato = false;
             return true;
         }
     }
     m_nPos = RecordCount();
-    m_lEliminato = false;
     return false;
+}
+
+bool Recordset::Find(const QString& cCriterio)
+{
+    const Criterio k = LeggiCriterio(cCriterio);
+    const int nCampo = IndiceObbligatorio(k.cCampo);
+    return CercaAvanti(nCampo, [&k](const QVariant& v) { return Soddisfa(v, k.op, k.valore); });
 }
 
 bool Recordset::Find(QAnyStringView cCampo, const QVariant& vValore)
 {
     const int nCampo = IndiceObbligatorio(cCampo);
-    SalvaPendente();
-    const int n = NumeroCampi();
-    for (int r = qMax(0, m_nPos); r < RecordCount(); ++r) {
-        const QVariant& v = m_valori[size_t(r) * size_t(n) + size_t(nCampo)];
-        const bool lUguale = Nullo(vValore) ? Nullo(v) : (!Nullo(v) && Confronta(v, vValore) == 0);
-        if (lUguale) {
-            m_nPos = r;
-            m_lEliminato = false;
-            return true;
-        }
-    }
-    m_nPos = RecordCount();
-    m_lEliminato = false;
-    return false;
+    return CercaAvanti(nCampo, [&vValore](const QVariant& v) {
+        return Nullo(vValore) ? Nullo(v) : (!Nullo(v) && Confronta(v, vValore) == 0);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -152,6 +152,8 @@ private:
     void ControllaScrivibile(int nIndice) const;
     int IndiceObbligatorio(QAnyStringView cCampo) const;
     void SalvaPendente();
+    // Moves forward from the current row to the first whose field nCampo satisfies the test.
+    bool CercaAvanti(int nCampo, const std::function<bool(const QVariant&)>& soddisfa);
     void ApplicaTipo(int nIndice, TipoJet tipo);
     void CaricaInfoTabella();
     sqlite3_stmt* IstruzioneScrittura(char cTipo, const std::vector<int>& campi);

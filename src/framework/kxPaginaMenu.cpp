@@ -24,27 +24,6 @@ QString SenzaFrm(const QString& cNomeForm)
     return c.remove(QStringLiteral("frm"), Qt::CaseSensitive);
 }
 
-bool Numerico(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Importo>())
-        return true;
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-    case QMetaType::Char:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 double NumeroDi(const QVariant& v)
 {
@@ -760,7 +739,7 @@ QString ValoreMacro(const QString& cNome, const StatoVista& stato)
         if (!EsisteParametro(chiave))
             return falso;
         const QVariant v = LeggiParametro(chiave);
-        if (Numerico(v)) {
+        if (VarianteNumerica(v)) {
             bool ok = false;
             const double n = atteso.trimmed().toDouble(&ok);
             return ok && n == NumeroDi(v) ? vero : falso;

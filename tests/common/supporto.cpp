@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
 namespace qvtest {
 
 RisposteMessaggi::RisposteMessaggi(QList<int> risposte) : m_risposte(std::move(risposte))
@@ -34,6 +37,18 @@ PompaProva::~PompaProva() { qv::ImpostaPompa(nullptr); }
 
 AttesaProva::AttesaProva() { qv::ImpostaAttesa(this); }
 AttesaProva::~AttesaProva() { qv::ImpostaAttesa(nullptr); }
+
+void CreaFile(const QString& cFile, const char* cSql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(cFile).constData(), &db), SQLITE_OK);
+    char* e = nullptr;
+    const int rc = sqlite3_exec(db, cSql, nullptr, nullptr, &e);
+    const QString errore = QString::fromUtf8(e ? e : "");
+    sqlite3_free(e);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << errore.toStdString();
+}
 
 CartellaProva::CartellaProva() = default;
 

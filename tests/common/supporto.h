@@ -76,6 +76,10 @@ private:
     bool m_visibile = false;
 };
 
+// Runs the statements on a new or existing database file, outside the data layer (a failure
+// fails the test).
+void CreaFile(const QString& cFile, const char* cSql);
+
 // A temporary folder, removed at the end of the test. Percorso() ends in "/".
 class CartellaProva {
 public:

@@ -15,19 +15,6 @@
 
 namespace qvtest {
 
-// Runs the statements on a new or existing file, outside the data layer.
-inline void CreaFile(const QString& cFile, const char* cSql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(cFile).constData(), &db), SQLITE_OK);
-    char* e = nullptr;
-    const int rc = sqlite3_exec(db, cSql, nullptr, nullptr, &e);
-    const QString errore = QString::fromUtf8(e ? e : "");
-    sqlite3_free(e);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << errore.toStdString();
-}
-
 // One value read directly from a file.
 inline QString Leggi(const QString& cFile, const char* cSql)
 {

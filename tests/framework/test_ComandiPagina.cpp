@@ -15,6 +15,7 @@
 #include "kxTabellaComandi.h"
 #include "mDittaInLinea.h"
 #include "supporto.h"
+#include "supporto_prova.h"
 
 #include <QApplication>
 #include <QFile>
@@ -117,13 +118,7 @@ protected:
         cartella.Scrivi("Menu/mnuProvaControllo.HTM", t.toUtf8());
     }
 
-    static int Righe()
-    {
-        const QString rs = QStringLiteral("rsConta");
-        GuardiaRecordset g(rs);
-        ApriRecordset("dbProvaControllo", "SELECT Id FROM ProvaControllo", adOpenStatic, adLockReadOnly, rs);
-        return colRecordset(rs).RecordCount();
-    }
+    static int Righe() { return qvtest::RigheProvaControllo(); }
 
     qvtest::CartellaProva cartella;
     qvtest::RisposteMessaggi messaggi;

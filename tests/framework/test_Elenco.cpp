@@ -14,20 +14,9 @@
 #include <sqlite3.h>
 
 using namespace qv;
+using qvtest::CreaFile;
 
 namespace {
-
-void CreaFile(const QString& cFile, const char* cSql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(cFile).constData(), &db), SQLITE_OK);
-    char* e = nullptr;
-    const int rc = sqlite3_exec(db, cSql, nullptr, nullptr, &e);
-    const QString errore = QString::fromUtf8(e ? e : "");
-    sqlite3_free(e);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << errore.toStdString();
-}
 
 // Six companies; the page's condition keeps the five of Tipo 1 and 2.
 const char* AZIENDE =

@@ -17,6 +17,7 @@
 #include "kxRecordset.h"
 #include "mDittaInLinea.h"
 #include "supporto.h"
+#include "supporto_prova.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -130,13 +131,9 @@ protected:
         return h;
     }
 
-    static void Tasto(QWidget* h, int nTasto)
+    static void Tasto(QWidget* h, int nTasto, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        QWidget* w = h->focusWidget() ? h->focusWidget() : h;
-        QKeyEvent p(QEvent::KeyPress, nTasto, Qt::NoModifier);
-        QApplication::sendEvent(w, &p);
-        QKeyEvent r(QEvent::KeyRelease, nTasto, Qt::NoModifier);
-        QApplication::sendEvent(w, &r);
+        qvtest::TastoSulFuoco(h, nTasto, m);
     }
 
     static void Clic(QWidget* w)
