@@ -49,6 +49,16 @@ const QString FASE_AGGIUNGI = QStringLiteral("AGGIUNGI");
 const QString FASE_MODIFICA = QStringLiteral("MODIFICA");
 const QString FASE_ELIMINA = QStringLiteral("ELIMINA");
 
+// A list that could not be read again: the user is told why instead of finding it stale or empty.
+void SegnalaErroreElenco(const std::exception& e)
+{
+    const auto* d = dynamic_cast<const ErroreDatabase*>(&e);
+    const QString cErrore = d ? d->Descrizione() : QString::fromUtf8(e.what());
+    MostraMessaggio(QStringLiteral("Errore nella lettura dell'elenco")
+                        + (cErrore.isEmpty() ? QString() : QStringLiteral(" (") + cErrore + u')'),
+                    msErrore, QString());
+}
+
 // The program's decode and verify rules on a card field.
 int MotorePredefinito(kxExplorerBar& bar, const QVariantList&, uint8_t nDato)
 {
@@ -268,7 +278,8 @@ void kxExplorerBar::AvviaRicercaPagina(int nOrdine, const QString& cValore)
         if (!m_elenco->OrdinaElenco(nOrdine, cValore, false))
             m_elenco->CercaElenco(cValore, false);
         m_cChiaveOrdine = m_elenco->Ordine();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        SegnalaErroreElenco(e);
     }
 }
 
@@ -437,7 +448,8 @@ void kxExplorerBar::AggiornaElenco(long nIDRecord)
         return;
     try {
         m_elenco->Aggiorna();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        SegnalaErroreElenco(e);
     }
     m_elenco->PosizionaRecord(nIDRecord);
 }
@@ -631,7 +643,8 @@ void kxExplorerBar::EliminaRecord()
     if (!Annulla) {
         try {
             m_elenco->Aggiorna();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            SegnalaErroreElenco(e);
         }
         if (nSeguente == 0 || !m_elenco->PosizionaRecord(nSeguente))
             m_elenco->ImpostaRigaCorrente(m_elenco->NumeroRighe() - 1);

@@ -16,6 +16,7 @@
 #include "kxTabellaComandi.h"
 #include "mDittaInLinea.h"
 #include "supporto.h"
+#include "supporto_prova.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -55,6 +56,8 @@ public:
     {
         traccia << QStringLiteral("SchedaElimina %1").arg(IDRecord);
         frmProvaControllo::SchedaElimina(aDati, IDRecord, Annulla);
+        if (dopoEliminazione)
+            dopoEliminazione();
     }
     void SchedaModificata(ArrayDati&, bool& lModificata) override
     {
@@ -106,6 +109,7 @@ public:
     bool lRifiutaSelezione = false;
     QString cFallimento;
     std::function<void()> prima;
+    std::function<void()> dopoEliminazione;
     int nSalvataggi = 0;
 };
 
@@ -163,14 +167,9 @@ protected:
         emit e->textEdited(c);
     }
 
-    // A key released on the form, where the focus is.
     static void Tasto(QWidget* h, int nTasto, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        QWidget* w = h->focusWidget() ? h->focusWidget() : h;
-        QKeyEvent p(QEvent::KeyPress, nTasto, m);
-        QApplication::sendEvent(w, &p);
-        QKeyEvent r(QEvent::KeyRelease, nTasto, m);
-        QApplication::sendEvent(w, &r);
+        qvtest::TastoSulFuoco(h, nTasto, m);
     }
 
     static QString Descrizione(long nId)
@@ -183,13 +182,7 @@ protected:
         return r.RecordCount() == 0 ? QStringLiteral("<nessuna>") : r.Campo(0).toString();
     }
 
-    static int Righe()
-    {
-        const QString rs = QStringLiteral("rsConta");
-        GuardiaRecordset g(rs);
-        ApriRecordset("dbProvaControllo", "SELECT Id FROM ProvaControllo", adOpenStatic, adLockReadOnly, rs);
-        return colRecordset(rs).RecordCount();
-    }
+    static int Righe() { return qvtest::RigheProvaControllo(); }
 
     qvtest::CartellaProva cartella;
     qvtest::RisposteMessaggi messaggi;
@@ -305,6 +298,21 @@ TEST_F(Flusso, DeletingFromTheListLeavesItOnTheFollowingRowOrTheNewLastOne)
         EXPECT_EQ(h->c()->Visualizza(), vsElenco);
         delete h;
     }
+}
+
+TEST_F(Flusso, AListThatCannotBeReadAgainIsReported)
+{
+    qvtest::RisposteMessaggi risposte({SI});
+    OspiteFlusso* h = Apri();
+    ASSERT_TRUE(h->c()->PosizionaRecord(20));
+    // The row goes, then the list's statement no longer runs.
+    h->dopoEliminazione = [] { EseguiSQL("dbProvaControllo", "ALTER TABLE ProvaControllo DROP COLUMN Data"); };
+    Tasto(h, Qt::Key_Delete);
+    EXPECT_EQ(Righe(), 2);
+    ASSERT_EQ(risposte.Quanti(), 2);
+    EXPECT_TRUE(risposte.Testi()[1].startsWith("Errore nella lettura dell'elenco (")) << risposte.Testi()[1].toStdString();
+    EXPECT_EQ(risposte.Mostrati()[1].nStile, msErrore);
+    EXPECT_EQ(h->c()->Visualizza(), vsElenco);
 }
 
 TEST_F(Flusso, ADeletionCancelledFromACardKeepsItsChangesSavable)
