@@ -1,8 +1,8 @@
 // The data layer against the engine used directly: reading 100,000 rows (text, amount, date)
 // through a named recordset and through a plain step loop, and writing 10,000 amounts in one
 // transaction through AggiornaRecord and through a prepared insert.
-#include "Importo.h"
-#include "kxGestioneTabelle.h"
+#include "core/Importo.h"
+#include "core/kxGestioneTabelle.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@ function(qv_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/vuoto.cpp)
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
@@ -20,7 +20,7 @@ function(qv_test name)
   endif()
   add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/common/principale.cpp
                  ${CMAKE_SOURCE_DIR}/tests/common/supporto.h ${CMAKE_SOURCE_DIR}/tests/common/supporto.cpp)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(ARG_WIDGETS)
     target_compile_definitions(${name} PRIVATE QV_TEST_WIDGETS)

@@ -1,4 +1,4 @@
-#include "Importo.h"
+#include "core/Importo.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "InterfacciaPrincipale.h"
+#include "core/InterfacciaPrincipale.h"
 
 namespace qv {
 

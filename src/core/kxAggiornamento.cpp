@@ -1,12 +1,12 @@
-#include "kxAggiornamento.h"
+#include "core/kxAggiornamento.h"
 
-#include "FileIni.h"
-#include "RegistroSistema.h"
-#include "kxFile.h"
-#include "kxGestioneStringhe.h"
-#include "kxMessaggio.h"
-#include "kxSistema.h"
-#include "kxVersioni.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
+#include "core/kxSistema.h"
+#include "core/kxVersioni.h"
+#include "platform/FileIni.h"
+#include "platform/RegistroSistema.h"
+#include "platform/kxFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -7,7 +7,7 @@
 // "ProgrammaAggiornamento" of the program's key (a full path to its executable). It is started
 // through AvviatoreAggiornatore, so tests start nothing.
 
-#include "kxProdottoNomi.h"
+#include "core/kxProdottoNomi.h"
 
 #include <QString>
 #include <QStringList>

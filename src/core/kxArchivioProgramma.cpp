@@ -1,8 +1,8 @@
-#include "kxArchivioProgramma.h"
+#include "core/kxArchivioProgramma.h"
 
-#include "GestioneCartelle.h"
-#include "kxFile.h"
-#include "kxGestioneStringhe.h"
+#include "core/kxGestioneStringhe.h"
+#include "platform/GestioneCartelle.h"
+#include "platform/kxFile.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "kxDatabase.h"
+#include "core/kxDatabase.h"
 
-#include "Importo.h"
-#include "kxDatabaseInterno.h"
-#include "kxFile.h"
-#include "kxGestioneStringhe.h"
-#include "kxMessaggio.h"
-#include "kxServizi.h"
-#include "kxVersioni.h"
+#include "core/Importo.h"
+#include "core/kxDatabaseInterno.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
+#include "core/kxServizi.h"
+#include "core/kxVersioni.h"
+#include "platform/kxFile.h"
 
 #include <QDate>
 #include <QDateTime>

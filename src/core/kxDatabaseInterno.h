@@ -2,8 +2,8 @@
 // Shared by kxDatabase.cpp and kxRecordset.cpp: conversion of values between QVariant and the
 // engine by declared type, and access to the registry of connections.
 
-#include "kxDatabase.h"
-#include "kxTipiJet.h"
+#include "core/kxDatabase.h"
+#include "core/kxTipiJet.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "kxGestioneStringhe.h"
+#include "core/kxGestioneStringhe.h"
 
-#include "kxFile.h"
+#include "platform/kxFile.h"
 
 #include <QDir>
 #include <QFileInfo>

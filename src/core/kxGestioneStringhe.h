@@ -1,7 +1,7 @@
 #pragma once
 // The path table and the small text and value helpers every subsystem uses.
 
-#include "Importo.h"
+#include "core/Importo.h"
 
 #include <QString>
 #include <cstdint>

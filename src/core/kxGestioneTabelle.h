@@ -1,5 +1,5 @@
 #pragma once
 // The data layer as one module: named connections, named recordsets and transactions.
 
-#include "kxDatabase.h"
-#include "kxRecordset.h"
+#include "core/kxDatabase.h"
+#include "core/kxRecordset.h"

@@ -1,7 +1,7 @@
-#include "kxMessaggio.h"
+#include "core/kxMessaggio.h"
 
-#include "kxMessaggioLayout.h"
-#include "mDittaInLinea.h"
+#include "core/kxMessaggioLayout.h"
+#include "core/mDittaInLinea.h"
 
 #include <cstdio>
 

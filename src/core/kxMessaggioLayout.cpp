@@ -1,7 +1,7 @@
-#include "kxMessaggioLayout.h"
+#include "core/kxMessaggioLayout.h"
 
-#include "kxGestioneStringhe.h"
-#include "kxMessaggio.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
-#include "kxMigrazioni.h"
+#include "core/kxMigrazioni.h"
 
-#include "kxDatabase.h"
-#include "kxServizi.h"
-#include "kxTipiJet.h"
-#include "kxVersioni.h"
-#include "mConfermaScheda.h"
-#include "mTabelleRiferimento.h"
-#include "schema/Dichiarazioni.h"
-#include "schema/SqliteStrutture.h"
+#include "core/kxDatabase.h"
+#include "core/kxServizi.h"
+#include "core/kxTipiJet.h"
+#include "core/kxVersioni.h"
+#include "core/mConfermaScheda.h"
+#include "core/mTabelleRiferimento.h"
+#include "core/schema/Dichiarazioni.h"
+#include "core/schema/SqliteStrutture.h"
 
 #include <QRegularExpression>
 #include <functional>

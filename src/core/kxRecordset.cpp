@@ -1,10 +1,10 @@
-#include "kxRecordset.h"
+#include "core/kxRecordset.h"
 
-#include "schema/MotoreStrutture.h"
+#include "core/schema/MotoreStrutture.h"
 
-#include "Importo.h"
-#include "kxDatabaseInterno.h"
-#include "kxMessaggio.h"
+#include "core/Importo.h"
+#include "core/kxDatabaseInterno.h"
+#include "core/kxMessaggio.h"
 
 #include <QDate>
 #include <QDateTime>

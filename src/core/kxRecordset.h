@@ -2,8 +2,8 @@
 // Named recordsets: the rows of a statement, read at opening and kept in memory under a name
 // in the collection colRecordset, with moves, finds and writes back to their table.
 
-#include "kxDatabase.h"
-#include "kxTipiJet.h"
+#include "core/kxDatabase.h"
+#include "core/kxTipiJet.h"
 
 #include <QAnyStringView>
 #include <QList>

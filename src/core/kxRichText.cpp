@@ -1,7 +1,7 @@
-#include "kxRichText.h"
+#include "core/kxRichText.h"
 
-#include "kxGestioneStringhe.h"
-#include "kxServizi.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxServizi.h"
 
 #include <QSaveFile>
 

@@ -1,4 +1,4 @@
-#include "kxServizi.h"
+#include "core/kxServizi.h"
 
 #include <QCoreApplication>
 #include <QThread>

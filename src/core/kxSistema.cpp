@@ -1,8 +1,8 @@
-#include "kxSistema.h"
+#include "core/kxSistema.h"
 
-#include "MarcatoreEsclusivo.h"
-#include "Processi.h"
-#include "kxGestioneStringhe.h"
+#include "core/kxGestioneStringhe.h"
+#include "platform/MarcatoreEsclusivo.h"
+#include "platform/Processi.h"
 
 #include <QDir>
 #include <QStandardPaths>

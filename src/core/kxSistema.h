@@ -4,8 +4,8 @@
 // Registry access (LeggiRegistro, ScriviRegistro) is in RegistroSistema.h, the rounding of
 // amounts (Arrotonda) in Importo.h.
 
-#include "Importo.h"
-#include "RegistroSistema.h"
+#include "core/Importo.h"
+#include "platform/RegistroSistema.h"
 
 #include <QString>
 

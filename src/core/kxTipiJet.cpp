@@ -1,4 +1,4 @@
-#include "kxTipiJet.h"
+#include "core/kxTipiJet.h"
 
 #include <QRegularExpression>
 

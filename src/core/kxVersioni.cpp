@@ -1,10 +1,10 @@
-#include "kxVersioni.h"
+#include "core/kxVersioni.h"
 
-#include "RegistroSistema.h"
-#include "kxFile.h"
-#include "kxGestioneStringhe.h"
-#include "kxMessaggio.h"
-#include "kxSistema.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
+#include "core/kxSistema.h"
+#include "platform/RegistroSistema.h"
+#include "platform/kxFile.h"
 
 #include <QDate>
 #include <QFileInfo>

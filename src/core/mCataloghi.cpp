@@ -1,14 +1,14 @@
-#include "mCataloghi.h"
+#include "core/mCataloghi.h"
 
-#include "kxAvvio.h"
-#include "kxDatabase.h"
-#include "kxFile.h"
-#include "kxGestioneStringhe.h"
-#include "kxMessaggio.h"
-#include "kxRecordset.h"
-#include "kxServizi.h"
-#include "mDittaInLinea.h"
-#include "mStruttureMDB.h"
+#include "core/kxAvvio.h"
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
+#include "core/kxRecordset.h"
+#include "core/kxServizi.h"
+#include "core/mDittaInLinea.h"
+#include "core/mStruttureMDB.h"
+#include "platform/kxFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "mConfermaScheda.h"
+#include "core/mConfermaScheda.h"
 
-#include "kxDatabase.h"
+#include "core/kxDatabase.h"
 
 #include <sqlite3.h>
 

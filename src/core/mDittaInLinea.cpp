@@ -1,16 +1,16 @@
-#include "mDittaInLinea.h"
+#include "core/mDittaInLinea.h"
 
-#include "GestioneCartelle.h"
-#include "InterfacciaPrincipale.h"
-#include "RegistroSistema.h"
-#include "kxDatabase.h"
-#include "kxFile.h"
-#include "kxGestioneStringhe.h"
-#include "kxMessaggio.h"
-#include "kxRecordset.h"
-#include "kxServizi.h"
-#include "kxVersioni.h"
-#include "mStruttureMDB.h"
+#include "core/InterfacciaPrincipale.h"
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
+#include "core/kxRecordset.h"
+#include "core/kxServizi.h"
+#include "core/kxVersioni.h"
+#include "core/mStruttureMDB.h"
+#include "platform/GestioneCartelle.h"
+#include "platform/RegistroSistema.h"
+#include "platform/kxFile.h"
 
 #include <QDir>
 #include <QFile>

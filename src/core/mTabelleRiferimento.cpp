@@ -1,12 +1,12 @@
-#include "mTabelleRiferimento.h"
+#include "core/mTabelleRiferimento.h"
 
-#include "kxDatabase.h"
-#include "kxDatabaseInterno.h"
-#include "kxFile.h"
-#include "kxGestioneStringhe.h"
-#include "kxServizi.h"
-#include "schema/MotoreStrutture.h"
-#include "schema/SqliteStrutture.h"
+#include "core/kxDatabase.h"
+#include "core/kxDatabaseInterno.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxServizi.h"
+#include "core/schema/MotoreStrutture.h"
+#include "core/schema/SqliteStrutture.h"
+#include "platform/kxFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // its build from the text sources (one CSV file per table), and the copies of its tables into
 // a financial-year database.
 
-#include "schema/Dichiarazioni.h"
+#include "core/schema/Dichiarazioni.h"
 
 #include <QList>
 #include <QString>

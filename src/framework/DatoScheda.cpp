@@ -1,7 +1,7 @@
-#include "DatoScheda.h"
+#include "framework/DatoScheda.h"
 
-#include "kxControlloFiscale.h"
-#include "kxMessaggio.h"
+#include "core/kxMessaggio.h"
+#include "framework/kxControlloFiscale.h"
 
 #include <QDateTime>
 #include <QMetaObject>

@@ -20,7 +20,7 @@
 #include <memory>
 #include <optional>
 
-#include "Importo.h"
+#include "core/Importo.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "DatoSchedaQt.h"
+#include "framework/DatoSchedaQt.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // multi-line text boxes. F2 in the widget opens the descriptor's picker; what the user types
 // marks the descriptor modified.
 
-#include "DatoScheda.h"
+#include "framework/DatoScheda.h"
 
 #include <QObject>
 #include <QPointer>

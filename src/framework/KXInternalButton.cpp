@@ -1,6 +1,6 @@
-#include "KXInternalButton.h"
+#include "framework/KXInternalButton.h"
 
-#include "kxDisposizione.h"
+#include "framework/kxDisposizione.h"
 
 #include <QPushButton>
 #include <QResizeEvent>

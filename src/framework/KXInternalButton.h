@@ -4,7 +4,7 @@
 // hidden ones left out. It only reports which button was pressed. Positions and sizes are in
 // twips (15 per pixel); the layout itself is DisponiStriscia.
 
-#include "KXInternalButtonLogica.h"
+#include "framework/KXInternalButtonLogica.h"
 
 #include <QString>
 #include <QVariantMap>

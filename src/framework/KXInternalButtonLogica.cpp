@@ -1,4 +1,4 @@
-#include "KXInternalButtonLogica.h"
+#include "framework/KXInternalButtonLogica.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
-#include "cDataGrid.h"
+#include "framework/cDataGrid.h"
 
-#include "DatoScheda.h"
-#include "DatoSchedaQt.h"
+#include "framework/DatoScheda.h"
+#include "framework/DatoSchedaQt.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "Importo.h"
-#include "cDataGridLogica.h"
-#include "kxGriglia.h"
+#include "core/Importo.h"
+#include "framework/cDataGridLogica.h"
+#include "framework/kxGriglia.h"
 
 namespace qv {
 

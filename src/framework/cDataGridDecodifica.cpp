@@ -1,9 +1,9 @@
 // The decode rule of a grid column, run when one of its cells is confirmed.
-#include "cDataGrid.h"
+#include "framework/cDataGrid.h"
 
-#include "DatoScheda.h"
-#include "kxDecodifica.h"
-#include "kxDecodificaQt.h"
+#include "framework/DatoScheda.h"
+#include "framework/kxDecodifica.h"
+#include "framework/kxDecodificaQt.h"
 
 namespace qv {
 

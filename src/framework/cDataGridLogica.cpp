@@ -1,6 +1,6 @@
-#include "cDataGridLogica.h"
+#include "framework/cDataGridLogica.h"
 
-#include "mDittaInLinea.h"
+#include "core/mDittaInLinea.h"
 
 #include <Qt>
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "Importo.h"
+#include "core/Importo.h"
 
 namespace qv {
 

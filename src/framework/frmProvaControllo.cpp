@@ -1,13 +1,13 @@
-#include "frmProvaControllo.h"
+#include "framework/frmProvaControllo.h"
 
-#include "DatoSchedaQt.h"
-#include "kxDisposizione.h"
-#include "kxExplorerBar.h"
-#include "kxDatabase.h"
-#include "kxElenco.h"
-#include "kxMessaggio.h"
-#include "kxRecordset.h"
-#include "MotoreStampa.h"
+#include "core/kxDatabase.h"
+#include "core/kxMessaggio.h"
+#include "core/kxRecordset.h"
+#include "framework/DatoSchedaQt.h"
+#include "framework/kxDisposizione.h"
+#include "framework/kxElenco.h"
+#include "framework/kxExplorerBar.h"
+#include "stampa/MotoreStampa.h"
 
 #include <QCheckBox>
 #include <QDir>

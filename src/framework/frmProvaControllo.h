@@ -6,7 +6,7 @@
 // ProvaControllo.mdb in the temporary folder, created with three rows when missing), read and
 // written through the connection "dbProvaControllo".
 
-#include "kxExplorerBarEventi.h"
+#include "framework/kxExplorerBarEventi.h"
 
 #include <QCheckBox>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "kxControlloFiscale.h"
+#include "framework/kxControlloFiscale.h"
 
 namespace qv {
 

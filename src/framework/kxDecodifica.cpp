@@ -1,12 +1,12 @@
-#include "kxDecodifica.h"
+#include "framework/kxDecodifica.h"
 
-#include "DatoScheda.h"
-#include "kxControlloFiscale.h"
-#include "kxDatabase.h"
-#include "kxGestioneStringhe.h"
-#include "kxMessaggio.h"
-#include "kxRecordset.h"
-#include "mDittaInLinea.h"
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
+#include "core/kxRecordset.h"
+#include "core/mDittaInLinea.h"
+#include "framework/DatoScheda.h"
+#include "framework/kxControlloFiscale.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "kxDecodificaQt.h"
+#include "framework/kxDecodificaQt.h"
 
-#include "DatoScheda.h"
-#include "kxDisposizione.h"
+#include "framework/DatoScheda.h"
+#include "framework/kxDisposizione.h"
 
 #include <QColor>
 #include <QFrame>

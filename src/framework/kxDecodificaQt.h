@@ -2,7 +2,7 @@
 // The decode rules on a form: QLabel description labels and the entry point the framework
 // control calls for a card field (on validation, after clearing and after loading a card).
 
-#include "kxDecodifica.h"
+#include "framework/kxDecodifica.h"
 
 #include <QPointer>
 #include <functional>

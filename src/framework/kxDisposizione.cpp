@@ -1,4 +1,4 @@
-#include "kxDisposizione.h"
+#include "framework/kxDisposizione.h"
 
 #include <cmath>
 

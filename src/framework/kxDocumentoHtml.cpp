@@ -1,4 +1,4 @@
-#include "kxDocumentoHtml.h"
+#include "framework/kxDocumentoHtml.h"
 
 #include <QSet>
 

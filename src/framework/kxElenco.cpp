@@ -1,9 +1,9 @@
-#include "kxElenco.h"
+#include "framework/kxElenco.h"
 
-#include "Importo.h"
-#include "kxDatabase.h"
-#include "kxGestioneStringhe.h"
-#include "kxRecordset.h"
+#include "core/Importo.h"
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxRecordset.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -7,7 +7,7 @@
 // the list the row the user chose with ImpostaRigaCorrente. Focus moves and the event pump
 // around a search are the grid's.
 
-#include "kxPaginaMenu.h"
+#include "framework/kxPaginaMenu.h"
 
 #include <QAbstractTableModel>
 #include <QList>

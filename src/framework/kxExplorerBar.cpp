@@ -1,14 +1,14 @@
-#include "kxExplorerBar.h"
+#include "framework/kxExplorerBar.h"
 
-#include "KXInternalButton.h"
-#include "kxDisposizione.h"
-#include "kxElenco.h"
-#include "kxFile.h"
-#include "kxGestioneStringhe.h"
-#include "kxMessaggio.h"
-#include "kxMinimize.h"
-#include "kxPannelloMenu.h"
-#include "kxServizi.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
+#include "core/kxServizi.h"
+#include "framework/KXInternalButton.h"
+#include "framework/kxDisposizione.h"
+#include "framework/kxElenco.h"
+#include "framework/kxPannelloMenu.h"
+#include "platform/kxFile.h"
+#include "shell/kxMinimize.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>

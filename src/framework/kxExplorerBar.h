@@ -10,10 +10,10 @@
 // once; the control initialises from it when control returns to the event loop (or when
 // DocumentoCompletato is called), so the host may first build its cards.
 
-#include "DatoScheda.h"
-#include "KXInternalButton.h"
-#include "kxExplorerBarEventi.h"
-#include "kxPaginaMenu.h"
+#include "framework/DatoScheda.h"
+#include "framework/KXInternalButton.h"
+#include "framework/kxExplorerBarEventi.h"
+#include "framework/kxPaginaMenu.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,14 +1,14 @@
 // The commands of the menu page (its title commands: main-menu keys, help pages, documents and
 // addresses, the framework's command words) and the macro and variable words sent back to it.
-#include "kxExplorerBar.h"
+#include "framework/kxExplorerBar.h"
 
-#include "ApriDocumento.h"
-#include "kxElenco.h"
-#include "kxGuidaPagina.h"
-#include "kxMessaggio.h"
-#include "kxPannelloMenu.h"
-#include "kxServizi.h"
-#include "mDittaInLinea.h"
+#include "core/kxMessaggio.h"
+#include "core/kxServizi.h"
+#include "core/mDittaInLinea.h"
+#include "framework/kxElenco.h"
+#include "framework/kxGuidaPagina.h"
+#include "framework/kxPannelloMenu.h"
+#include "platform/ApriDocumento.h"
 
 #include <QPointer>
 #include <exception>

@@ -2,7 +2,7 @@
 // The events of the framework control, as the host form receives them. The host implements the
 // ones it needs; the others do nothing. Arguments that the host may change are references.
 
-#include "DatoScheda.h"
+#include "framework/DatoScheda.h"
 
 #include <QString>
 #include <QStringList>

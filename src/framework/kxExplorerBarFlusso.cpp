@@ -2,23 +2,23 @@
 // new records, loading, clearing, deleting and moving between records, the validation of a
 // card, the command buttons and keys, the host form's load and unload (the form stack and the
 // pending menu command), opening a given record and the picker.
-#include "kxExplorerBar.h"
-#include "kxDecodificaQt.h"
+#include "framework/kxDecodificaQt.h"
+#include "framework/kxExplorerBar.h"
 
-#include "KXInternalButton.h"
-#include "frmMain.h"
-#include "kxComandi.h"
-#include "kxDatabase.h"
-#include "kxDisposizione.h"
-#include "kxElenco.h"
-#include "kxFile.h"
-#include "kxGestioneAccessoMenu.h"
-#include "kxMessaggio.h"
-#include "kxMinimize.h"
-#include "kxModale.h"
-#include "kxPannelloMenu.h"
-#include "kxRecordset.h"
-#include "kxServizi.h"
+#include "core/kxDatabase.h"
+#include "core/kxMessaggio.h"
+#include "core/kxRecordset.h"
+#include "core/kxServizi.h"
+#include "framework/KXInternalButton.h"
+#include "framework/kxDisposizione.h"
+#include "framework/kxElenco.h"
+#include "framework/kxModale.h"
+#include "framework/kxPannelloMenu.h"
+#include "platform/kxFile.h"
+#include "shell/frmMain.h"
+#include "shell/kxComandi.h"
+#include "shell/kxGestioneAccessoMenu.h"
+#include "shell/kxMinimize.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

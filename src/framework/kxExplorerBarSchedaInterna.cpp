@@ -1,13 +1,13 @@
 // Beside the record workflow: the internal card of an input card (one sub-record of the card's
 // grid), printing a print card through the host, and minimising the host form to the strip of
 // the main window.
-#include "kxExplorerBar.h"
+#include "framework/kxExplorerBar.h"
 
-#include "KXInternalButton.h"
-#include "frmMain.h"
-#include "kxElenco.h"
-#include "kxMessaggio.h"
-#include "kxPannelloMenu.h"
+#include "core/kxMessaggio.h"
+#include "framework/KXInternalButton.h"
+#include "framework/kxElenco.h"
+#include "framework/kxPannelloMenu.h"
+#include "shell/frmMain.h"
 
 #include <QLabel>
 #include <QPointer>

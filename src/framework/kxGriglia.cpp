@@ -1,7 +1,7 @@
-#include "kxGriglia.h"
+#include "framework/kxGriglia.h"
 
-#include "DatoScheda.h"
-#include "cDataGridLogica.h"
+#include "framework/DatoScheda.h"
+#include "framework/cDataGridLogica.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>

@@ -1,8 +1,8 @@
-#include "kxGuidaPagina.h"
+#include "framework/kxGuidaPagina.h"
 
-#include "ApriDocumento.h"
-#include "kxFile.h"
-#include "kxGestioneStringhe.h"
+#include "core/kxGestioneStringhe.h"
+#include "platform/ApriDocumento.h"
+#include "platform/kxFile.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "kxModale.h"
+#include "framework/kxModale.h"
 
 #include <QEvent>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
-#include "kxPaginaMenu.h"
+#include "framework/kxPaginaMenu.h"
 
-#include "Importo.h"
-#include "kxMessaggio.h"
-#include "mDittaInLinea.h"
+#include "core/Importo.h"
+#include "core/kxMessaggio.h"
+#include "core/mDittaInLinea.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -5,7 +5,7 @@
 // id). The page holds no script: what a script did in reaction to the framework's state words
 // is declared on the elements (data-visibile, data-variabile) and applied by the panel.
 
-#include "kxDocumentoHtml.h"
+#include "framework/kxDocumentoHtml.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "kxPannelloMenu.h"
+#include "framework/kxPannelloMenu.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -10,7 +10,7 @@
 // click of an option or check box), data-fuoco and data-uscita (when the text box takes or
 // loses the focus).
 
-#include "kxPaginaMenu.h"
+#include "framework/kxPaginaMenu.h"
 
 #include <QHash>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "LocalizzazioneArchivi.h"
+#include "maintenance/LocalizzazioneArchivi.h"
 
-#include "GestioneCartelle.h"
-#include "kxFile.h"
-#include "kxGestioneStringhe.h"
-#include "kxProdottoNomi.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxProdottoNomi.h"
+#include "platform/GestioneCartelle.h"
+#include "platform/kxFile.h"
 
 #include <QDir>
 #include <QFileInfo>

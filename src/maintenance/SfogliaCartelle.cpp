@@ -1,4 +1,4 @@
-#include "SfogliaCartelle.h"
+#include "maintenance/SfogliaCartelle.h"
 
 #include <QFileDialog>
 

@@ -1,13 +1,13 @@
-#include "frmLocalizzazioneArchivi.h"
+#include "maintenance/frmLocalizzazioneArchivi.h"
 
-#include "kxModale.h"
+#include "framework/kxModale.h"
 
-#include "DatoSchedaQt.h"
-#include "SfogliaCartelle.h"
-#include "kxDisposizione.h"
-#include "kxExplorerBar.h"
-#include "kxMessaggio.h"
-#include "mMenuPrincipale.h"
+#include "core/kxMessaggio.h"
+#include "framework/DatoSchedaQt.h"
+#include "framework/kxDisposizione.h"
+#include "framework/kxExplorerBar.h"
+#include "maintenance/SfogliaCartelle.h"
+#include "shell/mMenuPrincipale.h"
 
 #include <QEvent>
 #include <QEventLoop>

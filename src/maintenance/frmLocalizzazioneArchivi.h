@@ -4,8 +4,8 @@
 // dialog only chooses: the caller reads cNuovoPercorso and lCreaStruttura and does the rest.
 // A host form of the framework control with one input card and one field, txtTarget.
 
-#include "LocalizzazioneArchivi.h"
-#include "kxExplorerBarEventi.h"
+#include "framework/kxExplorerBarEventi.h"
+#include "maintenance/LocalizzazioneArchivi.h"
 
 #include <QString>
 #include <QWidget>

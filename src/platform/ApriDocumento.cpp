@@ -1,4 +1,4 @@
-#include "ApriDocumento.h"
+#include "platform/ApriDocumento.h"
 
 #include <QProcess>
 

@@ -1,4 +1,4 @@
-#include "FileIni.h"
+#include "platform/FileIni.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
-#include "GestioneCartelle.h"
+#include "platform/GestioneCartelle.h"
 
-#include "kxFile.h"
+#include "platform/kxFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "MarcatoreEsclusivo.h"
+#include "platform/MarcatoreEsclusivo.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "Processi.h"
+#include "platform/Processi.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "RegistroSistema.h"
+#include "platform/RegistroSistema.h"
 
 #include <QDir>
 #include <QSettings>

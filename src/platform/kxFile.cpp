@@ -1,4 +1,4 @@
-#include "kxFile.h"
+#include "platform/kxFile.h"
 
 #include <QDir>
 #include <QFileInfo>

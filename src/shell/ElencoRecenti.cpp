@@ -1,6 +1,6 @@
-#include "ElencoRecenti.h"
+#include "shell/ElencoRecenti.h"
 
-#include "RegistroSistema.h"
+#include "platform/RegistroSistema.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
-#include "ctlMinimize.h"
+#include "shell/ctlMinimize.h"
 
-#include "kxProdotto.h"
+#include "shell/kxProdotto.h"
 
 #include <QStyle>
 

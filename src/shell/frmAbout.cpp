@@ -1,8 +1,8 @@
-#include "frmAbout.h"
+#include "shell/frmAbout.h"
 
-#include "frmMain.h"
-#include "kxInformazioni.h"
-#include "kxProdotto.h"
+#include "shell/frmMain.h"
+#include "shell/kxInformazioni.h"
+#include "shell/kxProdotto.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
-#include "frmAttesa.h"
+#include "shell/frmAttesa.h"
 
-#include "kxMessaggioLayout.h"
+#include "core/kxMessaggioLayout.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // The small borderless window shown during long operations: one short message over the
 // progress picture, written as a page to the temporary folder and shown from there.
 
-#include "kxServizi.h"
+#include "core/kxServizi.h"
 
 #include <QString>
 #include <QWidget>

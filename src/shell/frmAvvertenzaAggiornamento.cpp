@@ -1,4 +1,4 @@
-#include "frmAvvertenzaAggiornamento.h"
+#include "shell/frmAvvertenzaAggiornamento.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

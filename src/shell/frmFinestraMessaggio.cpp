@@ -1,6 +1,6 @@
-#include "frmFinestraMessaggio.h"
+#include "shell/frmFinestraMessaggio.h"
 
-#include "kxMessaggio.h"
+#include "core/kxMessaggio.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

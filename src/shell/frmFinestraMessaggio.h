@@ -3,8 +3,8 @@
 // sizes itself to its text, and on closing empties them and stores the button pressed under
 // "OutputFinestra".
 
-#include "kxMessaggio.h"
-#include "kxMessaggioLayout.h"
+#include "core/kxMessaggio.h"
+#include "core/kxMessaggioLayout.h"
 
 #include <QDialog>
 #include <QFont>

@@ -1,14 +1,14 @@
-#include "frmMain.h"
+#include "shell/frmMain.h"
 
-#include "RegistroSistema.h"
-#include "ctlMinimize.h"
-#include "kxGestioneStringhe.h"
-#include "kxMinimize.h"
-#include "kxInformazioni.h"
-#include "kxProdotto.h"
-#include "kxServizi.h"
-#include "mDittaInLinea.h"
-#include "mMenuPrincipale.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxServizi.h"
+#include "core/mDittaInLinea.h"
+#include "platform/RegistroSistema.h"
+#include "shell/ctlMinimize.h"
+#include "shell/kxInformazioni.h"
+#include "shell/kxMinimize.h"
+#include "shell/kxProdotto.h"
+#include "shell/mMenuPrincipale.h"
 
 #include <QAction>
 #include <QCloseEvent>

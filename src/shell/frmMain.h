@@ -2,8 +2,8 @@
 // The program's main window: menu tree, search box, toolbar, desktop with the company banner,
 // status bar, recent companies and the strip of minimised forms.
 
-#include "ElencoRecenti.h"
-#include "InterfacciaPrincipale.h"
+#include "core/InterfacciaPrincipale.h"
+#include "shell/ElencoRecenti.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
-#include "frmProprieta.h"
+#include "shell/frmProprieta.h"
 
-#include "kxInformazioni.h"
-#include "kxProdotto.h"
+#include "shell/kxInformazioni.h"
+#include "shell/kxProdotto.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
-#include "frmProveSviluppo.h"
+#include "shell/frmProveSviluppo.h"
 
-#include "kxProdotto.h"
-#include "kxServizi.h"
+#include "core/kxServizi.h"
+#include "shell/kxProdotto.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

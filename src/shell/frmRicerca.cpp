@@ -1,8 +1,8 @@
-#include "frmRicerca.h"
+#include "shell/frmRicerca.h"
 
-#include "frmMain.h"
-#include "kxGestioneStringhe.h"
-#include "mMenuPrincipale.h"
+#include "core/kxGestioneStringhe.h"
+#include "shell/frmMain.h"
+#include "shell/mMenuPrincipale.h"
 
 #include <QAction>
 #include <QResizeEvent>

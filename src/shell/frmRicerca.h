@@ -2,7 +2,7 @@
 // "Trova menù": the results of a menu search, each enabled command a link. A click on a link
 // hides the window with the command's key in cMenu; Esc and the close button hide it without.
 
-#include "kxRicercaMenu.h"
+#include "shell/kxRicercaMenu.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "frmUpgrade.h"
+#include "shell/frmUpgrade.h"
 
-#include "kxAggiornamento.h"
-#include "kxServizi.h"
+#include "core/kxAggiornamento.h"
+#include "core/kxServizi.h"
 
 #include <QCheckBox>
 #include <QPrintDialog>

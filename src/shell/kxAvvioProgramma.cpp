@@ -1,11 +1,11 @@
-#include "kxAvvioProgramma.h"
+#include "shell/kxAvvioProgramma.h"
 
-#include "RegistroSistema.h"
-#include "frmMain.h"
-#include "frmUpgrade.h"
-#include "kxComandi.h"
-#include "kxServizi.h"
-#include "kxTabellaComandi.h"
+#include "core/kxServizi.h"
+#include "platform/RegistroSistema.h"
+#include "shell/frmMain.h"
+#include "shell/frmUpgrade.h"
+#include "shell/kxComandi.h"
+#include "shell/kxTabellaComandi.h"
 
 #include <QApplication>
 #include <QEvent>

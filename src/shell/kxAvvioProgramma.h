@@ -2,7 +2,7 @@
 // Start-up and orderly shutdown with the program's windows: the main window, the what's-new
 // page, the splash, the dispatcher, and the forms that must close before the program ends.
 
-#include "kxAvvio.h"
+#include "core/kxAvvio.h"
 
 #include <functional>
 

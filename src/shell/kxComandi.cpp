@@ -1,13 +1,13 @@
-#include "kxComandi.h"
+#include "shell/kxComandi.h"
 
-#include "ApriDocumento.h"
-#include "frmAbout.h"
-#include "frmMain.h"
-#include "frmProprieta.h"
-#include "frmProveSviluppo.h"
-#include "kxMinimize.h"
-#include "kxTabellaComandi.h"
-#include "mMenuPrincipale.h"
+#include "platform/ApriDocumento.h"
+#include "shell/frmAbout.h"
+#include "shell/frmMain.h"
+#include "shell/frmProprieta.h"
+#include "shell/frmProveSviluppo.h"
+#include "shell/kxMinimize.h"
+#include "shell/kxTabellaComandi.h"
+#include "shell/mMenuPrincipale.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "kxGestioneAccessoMenu.h"
+#include "shell/kxGestioneAccessoMenu.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "kxIndicizzazioneTesti.h"
+#include "shell/kxIndicizzazioneTesti.h"
 
 #include <QSet>
 

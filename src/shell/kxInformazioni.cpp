@@ -1,7 +1,7 @@
-#include "kxInformazioni.h"
+#include "shell/kxInformazioni.h"
 
-#include "kxGestioneStringhe.h"
-#include "mDittaInLinea.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/mDittaInLinea.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

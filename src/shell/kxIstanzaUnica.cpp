@@ -1,6 +1,6 @@
-#include "kxIstanzaUnica.h"
+#include "shell/kxIstanzaUnica.h"
 
-#include "kxSistema.h"
+#include "core/kxSistema.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

@@ -1,6 +1,6 @@
-#include "kxMinimize.h"
+#include "shell/kxMinimize.h"
 
-#include "mDittaInLinea.h"
+#include "core/mDittaInLinea.h"
 
 namespace qv {
 

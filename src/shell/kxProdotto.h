@@ -1,7 +1,7 @@
 #pragma once
 // The program's own names and addresses, and the twip arithmetic of the shell's windows.
 
-#include "kxProdottoNomi.h"
+#include "core/kxProdottoNomi.h"
 
 #include <QString>
 

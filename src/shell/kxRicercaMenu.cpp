@@ -1,10 +1,10 @@
-#include "kxRicercaMenu.h"
+#include "shell/kxRicercaMenu.h"
 
-#include "kxFile.h"
-#include "kxGestioneStringhe.h"
-#include "kxSistema.h"
-#include "mMenuPrincipale.h"
-#include "schema/SqliteStrutture.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxSistema.h"
+#include "core/schema/SqliteStrutture.h"
+#include "platform/kxFile.h"
+#include "shell/mMenuPrincipale.h"
 
 #include <QFile>
 #include <QHash>

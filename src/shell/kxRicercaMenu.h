@@ -3,7 +3,7 @@
 // menu tree), the weighting of its keys by the stems of a query, the results page and the
 // highlighting of the query words.
 
-#include "kxIndicizzazioneTesti.h"
+#include "shell/kxIndicizzazioneTesti.h"
 
 #include <QList>
 #include <QString>

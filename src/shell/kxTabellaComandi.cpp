@@ -1,11 +1,11 @@
-#include "kxTabellaComandi.h"
+#include "shell/kxTabellaComandi.h"
 
-#include "ApriDocumento.h"
-#include "InterfacciaPrincipale.h"
-#include "kxGestioneStringhe.h"
-#include "kxMessaggio.h"
-#include "kxProdotto.h"
-#include "kxSistema.h"
+#include "core/InterfacciaPrincipale.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
+#include "core/kxSistema.h"
+#include "platform/ApriDocumento.h"
+#include "shell/kxProdotto.h"
 
 #include <QDir>
 #include <QFileInfo>

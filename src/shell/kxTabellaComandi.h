@@ -3,7 +3,7 @@
 // No widgets here: forms are shown through GestoreForm, which the shell's form registry
 // provides; the actions of parts built elsewhere are reached through AzioniComandi.
 
-#include "mDittaInLinea.h"
+#include "core/mDittaInLinea.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "mMenuPrincipale.h"
+#include "shell/mMenuPrincipale.h"
 
-#include "kxFile.h"
-#include "kxMessaggio.h"
-#include "kxProdotto.h"
+#include "core/kxMessaggio.h"
+#include "platform/kxFile.h"
+#include "shell/kxProdotto.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "AmbienteStampa.h"
+#include "stampa/AmbienteStampa.h"
 
-#include "kxServizi.h"
+#include "core/kxServizi.h"
 
 #include <QFileDialog>
 #include <QPointer>

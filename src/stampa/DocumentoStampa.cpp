@@ -1,4 +1,4 @@
-#include "DocumentoStampa.h"
+#include "stampa/DocumentoStampa.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
-#include "MotoreStampa.h"
+#include "stampa/MotoreStampa.h"
 
-#include "kxMessaggio.h"
+#include "core/kxMessaggio.h"
 
 #include <QDir>
 #include <QPageLayout>

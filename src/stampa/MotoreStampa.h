@@ -10,8 +10,8 @@
 // not fit above the footer; header and footer repeat on every page, "[.PAGINA.]" in their
 // texts becoming the page number.
 
-#include "AmbienteStampa.h"
-#include "DocumentoStampa.h"
+#include "stampa/AmbienteStampa.h"
+#include "stampa/DocumentoStampa.h"
 
 #include <QList>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "supporto.h"
+#include "common/supporto.h"
 
 #include <QDir>
 #include <QFile>

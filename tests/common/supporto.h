@@ -2,8 +2,8 @@
 // Shared test doubles: scripted answers to messages, a clock that does not wait, an event
 // pump that counts, a wait window that records, and a temporary folder.
 
-#include "kxMessaggio.h"
-#include "kxServizi.h"
+#include "core/kxMessaggio.h"
+#include "core/kxServizi.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,10 +1,10 @@
-#include "FileIni.h"
-#include "RegistroSistema.h"
-#include "kxAggiornamento.h"
-#include "kxGestioneStringhe.h"
-#include "kxSistema.h"
-#include "kxVersioni.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxAggiornamento.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxSistema.h"
+#include "core/kxVersioni.h"
+#include "platform/FileIni.h"
+#include "platform/RegistroSistema.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // archives.
 #include "test_DittaInLinea.h"
 
-#include "kxAggiornamento.h"
-#include "kxArchivioProgramma.h"
-#include "kxAvvio.h"
-#include "kxVersioni.h"
+#include "core/kxAggiornamento.h"
+#include "core/kxArchivioProgramma.h"
+#include "core/kxAvvio.h"
+#include "core/kxVersioni.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "kxFile.h"
-#include "kxGestioneStringhe.h"
-#include "kxTipiJet.h"
-#include "RegistroSistema.h"
-#include "kxVersioni.h"
-#include "mDittaInLinea.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxTipiJet.h"
+#include "core/kxVersioni.h"
+#include "core/mDittaInLinea.h"
+#include "platform/RegistroSistema.h"
+#include "platform/kxFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The rebuild of the catalogue of companies from the company folders.
 #include "test_DittaInLinea.h"
 
-#include "kxRecordset.h"
-#include "mCataloghi.h"
+#include "core/kxRecordset.h"
+#include "core/mCataloghi.h"
 
 #include <QFileInfo>
 

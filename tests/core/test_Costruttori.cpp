@@ -2,12 +2,12 @@
 // chart, the import of old support requests.
 #include "test_Costruttori.h"
 
-#include "Importo.h"
-#include "kxRecordset.h"
-#include "kxVersioni.h"
-#include "mStruttureMDB.h"
-#include "schema/Dichiarazioni.h"
-#include "schema/MotoreStrutture.h"
+#include "core/Importo.h"
+#include "core/kxRecordset.h"
+#include "core/kxVersioni.h"
+#include "core/mStruttureMDB.h"
+#include "core/schema/Dichiarazioni.h"
+#include "core/schema/MotoreStrutture.h"
 
 #include <QFileInfo>
 

@@ -5,9 +5,9 @@
 
 #include "test_Database.h"
 
-#include "kxGestioneStringhe.h"
-#include "mDittaInLinea.h"
-#include "mTabelleRiferimento.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/mDittaInLinea.h"
+#include "core/mTabelleRiferimento.h"
 
 #include <QDir>
 #include <QFile>

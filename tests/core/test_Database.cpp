@@ -1,9 +1,9 @@
 // Named connections: lock marker, compaction at opening, version stamp, names.
 #include "test_Database.h"
 
-#include "Importo.h"
-#include "kxGestioneStringhe.h"
-#include "kxVersioni.h"
+#include "core/Importo.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxVersioni.h"
 
 #include <QDir>
 

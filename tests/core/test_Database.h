@@ -2,8 +2,8 @@
 // Shared by the data-layer tests: a temporary data folder, database files made directly with
 // the engine (as the schema builder leaves them), and a clean collection after each test.
 
-#include "kxGestioneTabelle.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxGestioneTabelle.h"
 
 #include <gtest/gtest.h>
 

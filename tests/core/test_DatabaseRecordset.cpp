@@ -1,7 +1,7 @@
 // Named recordsets: names and defaults, typed values, refusals, transactions, finds.
 #include "test_Database.h"
 
-#include "Importo.h"
+#include "core/Importo.h"
 
 using namespace qv;
 using namespace qvtest;

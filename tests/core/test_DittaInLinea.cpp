@@ -3,8 +3,8 @@
 
 #include "test_Costruttori.h"
 
-#include "kxRecordset.h"
-#include "kxSistema.h"
+#include "core/kxRecordset.h"
+#include "core/kxSistema.h"
 
 #include <QFileInfo>
 

@@ -5,14 +5,14 @@
 
 #include "test_Database.h"
 
-#include "InterfacciaPrincipale.h"
-#include "RegistroSistema.h"
-#include "kxDatabase.h"
-#include "kxFile.h"
-#include "kxGestioneStringhe.h"
-#include "kxMigrazioni.h"
-#include "mDittaInLinea.h"
-#include "mStruttureMDB.h"
+#include "core/InterfacciaPrincipale.h"
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMigrazioni.h"
+#include "core/mDittaInLinea.h"
+#include "core/mStruttureMDB.h"
+#include "platform/RegistroSistema.h"
+#include "platform/kxFile.h"
 
 #include <QDir>
 

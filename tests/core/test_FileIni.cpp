@@ -1,6 +1,6 @@
-#include "FileIni.h"
-#include "GestioneCartelle.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "platform/FileIni.h"
+#include "platform/GestioneCartelle.h"
 
 #include <gtest/gtest.h>
 

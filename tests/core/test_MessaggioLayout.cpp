@@ -1,7 +1,7 @@
-#include "kxMessaggio.h"
-#include "kxMessaggioLayout.h"
-#include "mDittaInLinea.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxMessaggio.h"
+#include "core/kxMessaggioLayout.h"
+#include "core/mDittaInLinea.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Migrations by version and the reference refresh.
 #include "test_Costruttori.h"
 
-#include "kxMigrazioni.h"
-#include "kxRecordset.h"
-#include "kxSistema.h"
-#include "kxVersioni.h"
-#include "mStruttureMDB.h"
+#include "core/kxMigrazioni.h"
+#include "core/kxRecordset.h"
+#include "core/kxSistema.h"
+#include "core/kxVersioni.h"
+#include "core/mStruttureMDB.h"
 
 #include <QFileInfo>
 

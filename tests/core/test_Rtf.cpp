@@ -1,5 +1,5 @@
-#include "kxRichText.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxRichText.h"
 
 #include <gtest/gtest.h>
 

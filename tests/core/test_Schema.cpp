@@ -1,12 +1,12 @@
 // Schema builder: files created from nothing match the declarations; existing files only gain
 // what is missing; indexes, relations and the missing-table fallback.
 
-#include "schema/Dichiarazioni.h"
-#include "schema/MotoreStrutture.h"
-#include "schema/SqliteStrutture.h"
-#include "kxTipiJet.h"
-#include "kxVersioni.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxTipiJet.h"
+#include "core/kxVersioni.h"
+#include "core/schema/Dichiarazioni.h"
+#include "core/schema/MotoreStrutture.h"
+#include "core/schema/SqliteStrutture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Documentation mode: technical notes pages and the structure catalogue.
 
-#include "schema/Dichiarazioni.h"
-#include "schema/MotoreStrutture.h"
-#include "schema/SqliteStrutture.h"
-#include "schema/kxNoteTecniche.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/schema/Dichiarazioni.h"
+#include "core/schema/MotoreStrutture.h"
+#include "core/schema/SqliteStrutture.h"
+#include "core/schema/kxNoteTecniche.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Damaged database files: repaired when everything can be read back, reported otherwise.
 
-#include "schema/Dichiarazioni.h"
-#include "schema/MotoreStrutture.h"
-#include "schema/SqliteStrutture.h"
-#include "kxVersioni.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxVersioni.h"
+#include "core/schema/Dichiarazioni.h"
+#include "core/schema/MotoreStrutture.h"
+#include "core/schema/SqliteStrutture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ApriDocumento.h"
-#include "MarcatoreEsclusivo.h"
-#include "kxSistema.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxSistema.h"
+#include "platform/ApriDocumento.h"
+#include "platform/MarcatoreEsclusivo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "kxGestioneStringhe.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxGestioneStringhe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "RegistroSistema.h"
-#include "kxSistema.h"
-#include "kxVersioni.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxSistema.h"
+#include "core/kxVersioni.h"
+#include "platform/RegistroSistema.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kxGestioneStringheXML.h"
+#include "core/kxGestioneStringheXML.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the tests that drive the developers' test form: its rows and keys on the form.
 
-#include "kxRecordset.h"
+#include "core/kxRecordset.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,18 +3,18 @@
 // card first, and the macro and variable words sent back to the page.
 #include <gtest/gtest.h>
 
-#include "ApriDocumento.h"
-#include "frmProvaControllo.h"
-#include "kxElenco.h"
-#include "kxExplorerBar.h"
-#include "kxGestioneStringhe.h"
-#include "kxGuidaPagina.h"
-#include "kxMinimize.h"
-#include "kxPannelloMenu.h"
-#include "kxRecordset.h"
-#include "kxTabellaComandi.h"
-#include "mDittaInLinea.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxRecordset.h"
+#include "core/mDittaInLinea.h"
+#include "framework/frmProvaControllo.h"
+#include "framework/kxElenco.h"
+#include "framework/kxExplorerBar.h"
+#include "framework/kxGuidaPagina.h"
+#include "framework/kxPannelloMenu.h"
+#include "platform/ApriDocumento.h"
+#include "shell/kxMinimize.h"
+#include "shell/kxTabellaComandi.h"
 #include "supporto_prova.h"
 
 #include <QApplication>

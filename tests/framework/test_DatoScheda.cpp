@@ -2,10 +2,10 @@
 // and the widget adapters.
 #include <gtest/gtest.h>
 
-#include "DatoScheda.h"
-#include "DatoSchedaQt.h"
-#include "kxControlloFiscale.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "framework/DatoScheda.h"
+#include "framework/DatoSchedaQt.h"
+#include "framework/kxControlloFiscale.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,12 +3,12 @@
 // messages, the existing-record question, values bound safely, failing lookups refused.
 #include <gtest/gtest.h>
 
-#include "DatoScheda.h"
-#include "kxDatabase.h"
-#include "kxDecodifica.h"
-#include "kxRecordset.h"
-#include "mDittaInLinea.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxDatabase.h"
+#include "core/kxRecordset.h"
+#include "core/mDittaInLinea.h"
+#include "framework/DatoScheda.h"
+#include "framework/kxDecodifica.h"
 
 #include <QFile>
 #include <QHash>

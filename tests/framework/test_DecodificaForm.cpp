@@ -2,15 +2,15 @@
 // beside a line edit, and a cDataGrid column whose cells are checked by the grid's variant.
 #include <gtest/gtest.h>
 
-#include "DatoScheda.h"
-#include "DatoSchedaQt.h"
-#include "cDataGrid.h"
-#include "kxDatabase.h"
-#include "kxDecodificaQt.h"
-#include "kxDisposizione.h"
-#include "kxGriglia.h"
-#include "kxRecordset.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxDatabase.h"
+#include "core/kxRecordset.h"
+#include "framework/DatoScheda.h"
+#include "framework/DatoSchedaQt.h"
+#include "framework/cDataGrid.h"
+#include "framework/kxDecodificaQt.h"
+#include "framework/kxDisposizione.h"
+#include "framework/kxGriglia.h"
 
 #include <QApplication>
 #include <QFile>

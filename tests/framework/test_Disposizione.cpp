@@ -2,7 +2,7 @@
 // record heading, strip and the frame-to-card rule.
 #include <gtest/gtest.h>
 
-#include "kxDisposizione.h"
+#include "framework/kxDisposizione.h"
 
 using namespace qv;
 

@@ -2,12 +2,12 @@
 // by Id, and the texts the list grid shows.
 #include <gtest/gtest.h>
 
-#include "Importo.h"
-#include "kxDatabase.h"
-#include "kxElenco.h"
-#include "kxRecordset.h"
-#include "mDittaInLinea.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/Importo.h"
+#include "core/kxDatabase.h"
+#include "core/kxRecordset.h"
+#include "core/mDittaInLinea.h"
+#include "framework/kxElenco.h"
 
 #include <QFile>
 

@@ -3,14 +3,14 @@
 // layout applied to the widgets, focus and tab stops, and page items handed on as commands.
 #include <gtest/gtest.h>
 
-#include "KXInternalButton.h"
-#include "frmProvaControllo.h"
-#include "kxDisposizione.h"
-#include "kxExplorerBar.h"
-#include "kxGestioneStringhe.h"
-#include "kxMinimize.h"
-#include "kxPannelloMenu.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxGestioneStringhe.h"
+#include "framework/KXInternalButton.h"
+#include "framework/frmProvaControllo.h"
+#include "framework/kxDisposizione.h"
+#include "framework/kxExplorerBar.h"
+#include "framework/kxPannelloMenu.h"
+#include "shell/kxMinimize.h"
 
 #include <QApplication>
 #include <QCheckBox>

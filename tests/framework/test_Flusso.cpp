@@ -4,18 +4,18 @@
 // picker, and the faults mended (a cancelled deletion, a failed save, hidden cards, a second OK).
 #include <gtest/gtest.h>
 
-#include "frmProvaControllo.h"
-#include "kxDatabase.h"
-#include "kxElenco.h"
-#include "kxExplorerBar.h"
-#include "kxGestioneAccessoMenu.h"
-#include "kxGestioneStringhe.h"
-#include "kxMinimize.h"
-#include "kxPannelloMenu.h"
-#include "kxRecordset.h"
-#include "kxTabellaComandi.h"
-#include "mDittaInLinea.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxRecordset.h"
+#include "core/mDittaInLinea.h"
+#include "framework/frmProvaControllo.h"
+#include "framework/kxElenco.h"
+#include "framework/kxExplorerBar.h"
+#include "framework/kxPannelloMenu.h"
+#include "shell/kxGestioneAccessoMenu.h"
+#include "shell/kxMinimize.h"
+#include "shell/kxTabellaComandi.h"
 #include "supporto_prova.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 // own flags and sizes, its Click and its stored settings.
 #include <gtest/gtest.h>
 
-#include "KXInternalButton.h"
-#include "KXInternalButtonLogica.h"
-#include "kxDisposizione.h"
+#include "framework/KXInternalButton.h"
+#include "framework/KXInternalButtonLogica.h"
+#include "framework/kxDisposizione.h"
 
 #include <QPushButton>
 #include <QWidget>

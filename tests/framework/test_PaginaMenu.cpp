@@ -2,10 +2,10 @@
 // state the panel draws from.
 #include <gtest/gtest.h>
 
-#include "Importo.h"
-#include "kxPaginaMenu.h"
-#include "mDittaInLinea.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/Importo.h"
+#include "core/mDittaInLinea.h"
+#include "framework/kxPaginaMenu.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,10 +2,10 @@
 // key presses sent to the grid and to its editors, checked through the host's events.
 #include <gtest/gtest.h>
 
-#include "DatoScheda.h"
-#include "cDataGrid.h"
-#include "kxGriglia.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "framework/DatoScheda.h"
+#include "framework/cDataGrid.h"
+#include "framework/kxGriglia.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -2,9 +2,9 @@
 // number formats, decimals, key codes, moves between input columns, bracket substitution.
 #include <gtest/gtest.h>
 
-#include "cDataGridLogica.h"
-#include "kxGriglia.h"
-#include "mDittaInLinea.h"
+#include "core/mDittaInLinea.h"
+#include "framework/cDataGridLogica.h"
+#include "framework/kxGriglia.h"
 
 #include <QApplication>
 #include <QHeaderView>

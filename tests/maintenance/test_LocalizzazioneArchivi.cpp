@@ -4,8 +4,8 @@
 // starting mode and the folder the picker gives.
 #include <gtest/gtest.h>
 
-#include "LocalizzazioneArchivi.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "maintenance/LocalizzazioneArchivi.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,11 +3,11 @@
 // cancelling, and that the dialog leaves nothing behind in the folders it checked.
 #include <gtest/gtest.h>
 
-#include "SfogliaCartelle.h"
-#include "frmLocalizzazioneArchivi.h"
-#include "kxExplorerBar.h"
-#include "mMenuPrincipale.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "framework/kxExplorerBar.h"
+#include "maintenance/SfogliaCartelle.h"
+#include "maintenance/frmLocalizzazioneArchivi.h"
+#include "shell/mMenuPrincipale.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "frmAvvertenzaAggiornamento.h"
-#include "frmUpgrade.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "shell/frmAvvertenzaAggiornamento.h"
+#include "shell/frmUpgrade.h"
 
 #include <gtest/gtest.h>
 

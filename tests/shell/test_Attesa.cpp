@@ -1,6 +1,6 @@
-#include "frmAttesa.h"
-#include "kxServizi.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxServizi.h"
+#include "shell/frmAttesa.h"
 
 #include <gtest/gtest.h>
 

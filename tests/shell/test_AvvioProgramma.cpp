@@ -1,19 +1,19 @@
 // One copy of the program at a time, and the orderly shutdown with the program's windows.
-#include "supporto.h"
+#include "common/supporto.h"
 
-#include "MarcatoreEsclusivo.h"
-#include "RegistroSistema.h"
-#include "frmMain.h"
-#include "kxAvvio.h"
-#include "kxAvvioProgramma.h"
-#include "kxDatabase.h"
-#include "kxGestioneStringhe.h"
-#include "kxComandi.h"
-#include "kxIstanzaUnica.h"
-#include "kxVersioni.h"
-#include "kxTabellaComandi.h"
-#include "mDittaInLinea.h"
-#include "mStruttureMDB.h"
+#include "core/kxAvvio.h"
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxVersioni.h"
+#include "core/mDittaInLinea.h"
+#include "core/mStruttureMDB.h"
+#include "platform/MarcatoreEsclusivo.h"
+#include "platform/RegistroSistema.h"
+#include "shell/frmMain.h"
+#include "shell/kxAvvioProgramma.h"
+#include "shell/kxComandi.h"
+#include "shell/kxIstanzaUnica.h"
+#include "shell/kxTabellaComandi.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

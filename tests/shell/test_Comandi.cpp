@@ -1,15 +1,15 @@
 // The command dispatcher: its key table, the forms it shows, the parameters it sets and the
 // actions it runs in place.
-#include "supporto.h"
+#include "common/supporto.h"
 
-#include "ApriDocumento.h"
-#include "InterfacciaPrincipale.h"
-#include "kxComandi.h"
-#include "kxGestioneStringhe.h"
-#include "kxProdotto.h"
-#include "kxTabellaComandi.h"
-#include "mDittaInLinea.h"
-#include "mMenuPrincipale.h"
+#include "core/InterfacciaPrincipale.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/mDittaInLinea.h"
+#include "platform/ApriDocumento.h"
+#include "shell/kxComandi.h"
+#include "shell/kxProdotto.h"
+#include "shell/kxTabellaComandi.h"
+#include "shell/mMenuPrincipale.h"
 
 #include <QApplication>
 #include <QDialog>

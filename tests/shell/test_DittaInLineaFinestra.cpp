@@ -1,13 +1,13 @@
 // The company in line as the main window shows it: status bar, banner, recent companies and
 // company commands, opened and closed through the dispatcher's hooks.
-#include "supporto.h"
+#include "common/supporto.h"
 
-#include "frmMain.h"
-#include "kxDatabase.h"
-#include "kxGestioneStringhe.h"
-#include "kxTabellaComandi.h"
-#include "mDittaInLinea.h"
-#include "mStruttureMDB.h"
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/mDittaInLinea.h"
+#include "core/mStruttureMDB.h"
+#include "shell/frmMain.h"
+#include "shell/kxTabellaComandi.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "frmFinestraMessaggio.h"
-#include "kxMessaggio.h"
-#include "mDittaInLinea.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "core/kxMessaggio.h"
+#include "core/mDittaInLinea.h"
+#include "shell/frmFinestraMessaggio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The main window: menu tree, company commands, design mode, recent companies, search box,
 // banner and status bar.
-#include "supporto.h"
+#include "common/supporto.h"
 
-#include "ElencoRecenti.h"
-#include "frmMain.h"
-#include "kxGestioneStringhe.h"
-#include "mDittaInLinea.h"
-#include "mMenuPrincipale.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/mDittaInLinea.h"
+#include "shell/ElencoRecenti.h"
+#include "shell/frmMain.h"
+#include "shell/mMenuPrincipale.h"
 
 #include <QAction>
 #include <QLabel>

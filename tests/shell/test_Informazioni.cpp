@@ -1,13 +1,13 @@
 // About box, properties window and the developers' test forms.
-#include "supporto.h"
+#include "common/supporto.h"
 
-#include "frmAbout.h"
-#include "frmMain.h"
-#include "frmProprieta.h"
-#include "frmProveSviluppo.h"
-#include "kxGestioneStringhe.h"
-#include "kxInformazioni.h"
-#include "mDittaInLinea.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/mDittaInLinea.h"
+#include "shell/frmAbout.h"
+#include "shell/frmMain.h"
+#include "shell/frmProprieta.h"
+#include "shell/frmProveSviluppo.h"
+#include "shell/kxInformazioni.h"
 
 #include <QApplication>
 #include <QCheckBox>

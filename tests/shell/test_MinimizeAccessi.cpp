@@ -1,13 +1,13 @@
 // The strip of minimised forms and the access rights.
-#include "supporto.h"
+#include "common/supporto.h"
 
-#include "ctlMinimize.h"
-#include "frmMain.h"
-#include "kxGestioneAccessoMenu.h"
-#include "kxGestioneStringhe.h"
-#include "kxMinimize.h"
-#include "kxProdotto.h"
-#include "mDittaInLinea.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/mDittaInLinea.h"
+#include "shell/ctlMinimize.h"
+#include "shell/frmMain.h"
+#include "shell/kxGestioneAccessoMenu.h"
+#include "shell/kxMinimize.h"
+#include "shell/kxProdotto.h"
 
 #include <QStatusBar>
 #include <gtest/gtest.h>

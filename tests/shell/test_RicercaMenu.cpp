@@ -1,11 +1,11 @@
 // Menu search: tokeniser, weighting, results page, highlighting, the search database built from
 // the menu tree, opened read-only, and the installer's copy.
-#include "supporto.h"
+#include "common/supporto.h"
 
-#include "kxIndicizzazioneTesti.h"
-#include "kxRicercaMenu.h"
-#include "mMenuPrincipale.h"
-#include "schema/SqliteStrutture.h"
+#include "core/schema/SqliteStrutture.h"
+#include "shell/kxIndicizzazioneTesti.h"
+#include "shell/kxRicercaMenu.h"
+#include "shell/mMenuPrincipale.h"
 
 #include <QCryptographicHash>
 #include <QDir>

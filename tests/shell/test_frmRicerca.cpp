@@ -1,12 +1,12 @@
 // The "Trova menù" window: the results page shown, a link chosen, Esc and the close button, and
 // the whole search from the main window's search box.
-#include "supporto.h"
+#include "common/supporto.h"
 
-#include "frmMain.h"
-#include "frmRicerca.h"
-#include "kxGestioneStringhe.h"
-#include "mDittaInLinea.h"
-#include "mMenuPrincipale.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/mDittaInLinea.h"
+#include "shell/frmMain.h"
+#include "shell/frmRicerca.h"
+#include "shell/mMenuPrincipale.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // The print engine: a document described line by line, laid out on pages and written as PDF,
 // whose text is read back with pdftotext.
-#include "MotoreStampa.h"
-#include "supporto.h"
+#include "common/supporto.h"
+#include "stampa/MotoreStampa.h"
 
 #include <gtest/gtest.h>
 

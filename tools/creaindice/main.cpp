@@ -1,5 +1,5 @@
 // Writes the search database of the program folder: qv_creaindice <file>.
-#include "kxRicercaMenu.h"
+#include "shell/kxRicercaMenu.h"
 
 #include <QFileInfo>
 #include <QDir>

@@ -1,7 +1,7 @@
 // creatabelle <source folder> <Tabelle.mdb>: builds the reference database from one CSV file
 // per table. Exit status 0 on success; the reason of a failure on the standard error.
 
-#include "mTabelleRiferimento.h"
+#include "core/mTabelleRiferimento.h"
 
 #include <QCoreApplication>
 

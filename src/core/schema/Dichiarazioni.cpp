@@ -1,4 +1,4 @@
-#include "schema/Dichiarazioni.h"
+#include "core/schema/Dichiarazioni.h"
 
 namespace qv {
 

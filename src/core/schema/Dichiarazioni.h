@@ -4,7 +4,7 @@
 // engine (MotoreStrutture.h) compares a file with these declarations and adds what is missing;
 // the technical notes pages are written from the same declarations.
 
-#include "kxTipiJet.h"
+#include "core/kxTipiJet.h"
 
 #include <QList>
 #include <QString>

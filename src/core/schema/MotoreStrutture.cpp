@@ -1,12 +1,12 @@
-#include "schema/MotoreStrutture.h"
+#include "core/schema/MotoreStrutture.h"
 
-#include "schema/SqliteStrutture.h"
-#include "schema/kxNoteTecniche.h"
+#include "core/schema/SqliteStrutture.h"
+#include "core/schema/kxNoteTecniche.h"
 
-#include "kxFile.h"
-#include "kxMessaggio.h"
-#include "kxServizi.h"
-#include "kxVersioni.h"
+#include "core/kxMessaggio.h"
+#include "core/kxServizi.h"
+#include "core/kxVersioni.h"
+#include "platform/kxFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -20,7 +20,7 @@
 // Documentation mode (design time): nothing is opened; each declaration writes its technical
 // notes page and its rows of the structure catalogue instead (kxNoteTecniche.h).
 
-#include "schema/Dichiarazioni.h"
+#include "core/schema/Dichiarazioni.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "schema/SqliteStrutture.h"
+#include "core/schema/SqliteStrutture.h"
 
-#include "kxDatabase.h"
+#include "core/kxDatabase.h"
 
 #include <sqlite3.h>
 

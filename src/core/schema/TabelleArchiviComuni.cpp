@@ -1,6 +1,6 @@
 // Tables of the studio, company, catalogue and support databases.
 
-#include "schema/Dichiarazioni.h"
+#include "core/schema/Dichiarazioni.h"
 
 namespace qv {
 

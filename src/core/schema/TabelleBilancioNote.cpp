@@ -1,6 +1,6 @@
 // Balance and notes tables of the year database.
 
-#include "schema/Dichiarazioni.h"
+#include "core/schema/Dichiarazioni.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 // Company data tables of the year database.
 
-#include "schema/Dichiarazioni.h"
+#include "core/schema/Dichiarazioni.h"
 
 namespace qv {
 

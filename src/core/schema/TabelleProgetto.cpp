@@ -1,6 +1,6 @@
 // The structure catalogue of the design database.
 
-#include "schema/Dichiarazioni.h"
+#include "core/schema/Dichiarazioni.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
-#include "schema/kxNoteTecniche.h"
+#include "core/schema/kxNoteTecniche.h"
 
-#include "schema/MotoreStrutture.h"
-#include "schema/SqliteStrutture.h"
+#include "core/schema/MotoreStrutture.h"
+#include "core/schema/SqliteStrutture.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // database and one page per table ("__" + table + ".HTM"). The schema builder engine calls these
 // while it runs in documentation mode.
 
-#include "schema/Dichiarazioni.h"
+#include "core/schema/Dichiarazioni.h"
 
 #include <QByteArray>
 #include <QString>
