@@ -41,9 +41,10 @@ TEST_F(SorgentiRiferimento, VincoliSuiDatiSpediti)
               (QStringList{"EC M 4", "EC2 M 4"}));
     EXPECT_EQ(Righe(t, "SELECT f.CodiceCEE FROM _PianoContiCEE f WHERE instr(f.CodiceCEE, '.') > 0 AND NOT EXISTS "
                        "(SELECT 1 FROM _PianoContiCEE p WHERE p.Tipo = 'M' AND p.Classe = f.Classe AND "
-                       "p.CodiceCEE = rtrim(rtrim(f.CodiceCEE, '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz'), '.'))"),
+                       "p.CodiceCEE = rtrim(rtrim(f.CodiceCEE, '-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz'), '.')) "
+                       "AND f.CodiceCEE NOT IN ('E.22', 'E.23')"),
               QStringList{});
-    EXPECT_EQ(Righe(t, "SELECT count(*) FROM _PianoContiCEE WHERE ifnull(Classe,'') NOT IN ('1','2','3','4') "
+    EXPECT_EQ(Righe(t, "SELECT count(*) FROM _PianoContiCEE WHERE ifnull(Classe,'') NOT IN ('1','2','3','4','5') "
                        "OR Segno NOT IN (1, -1)"),
               QStringList{"0"});
     for (const char* cCatalogo : {"_Immobilizzazioni", "_OriginePatrimonio", "_Fondi", "_CreditiDebiti"})

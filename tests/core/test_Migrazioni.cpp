@@ -241,7 +241,7 @@ protected:
                      "INSERT INTO MacroDettagli (IDMacro, Descrizione) SELECT ID, 'riga partecipazioni' FROM Macro "
                      "WHERE CodiceMacro = 'Partecipazioni';");
         // A new reference: Partecipazioni retitled, BeniInLeasing dropped, NuovaMacro added;
-        // in the chart AT.A dropped and AT.D added.
+        // in the chart AT.A dropped and AT.D written anew.
         const QString s = CopiaSorgenti();
         QFile m(s + "_Macro.csv");
         ASSERT_TRUE(m.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -257,9 +257,9 @@ protected:
         p.close();
         QByteArray nuovo;
         for (const QByteArray& r : righe)
-            if (!r.isEmpty() && !r.startsWith("2,1,AT.A,"))
+            if (!r.isEmpty() && !r.contains(",1,AT.A,") && !r.contains(",1,AT.D,"))
                 nuovo += r + '\n';
-        nuovo += "99,1,AT.D,AT.D,,1,D,Ratei e risconti,Ratei e risconti,1,1,1,0,1,0,1,,,,,,\n";
+        nuovo += "999,1,AT.D,AT.D,,1,D,Ratei e risconti,Ratei e risconti,1,1,1,0,1,0,1,,,,,,\n";
         ASSERT_TRUE(p.open(QIODevice::WriteOnly | QIODevice::Truncate));
         p.write(nuovo);
         p.close();
