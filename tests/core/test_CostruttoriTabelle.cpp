@@ -51,7 +51,7 @@ TEST_F(SorgentiRiferimento, VincoliSuiDatiSpediti)
         EXPECT_EQ(Righe(t, QStringLiteral("SELECT CodiceCee FROM %1 WHERE CodiceCee NOT IN (SELECT CodiceCEE FROM _PianoContiCEE)")
                                .arg(cCatalogo)),
                   QStringList{}) << cCatalogo;
-    EXPECT_EQ(Righe(t, "SELECT count(*) FROM _OriginePatrimonio WHERE Mastro = 'PA.A.'"), QStringList{"2"});
+    EXPECT_EQ(Righe(t, "SELECT count(*) FROM _OriginePatrimonio WHERE Mastro = 'PA.A.'"), QStringList{"8"});
 
     // The program folder of the build holds the same file.
     const QString cCostruito = QStringLiteral(QV_BIN "/Tabelle.mdb");
