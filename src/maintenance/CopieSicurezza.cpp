@@ -235,6 +235,10 @@ bool EseguiCopiaDiSicurezza(const QString& cTitolo, const QString& cDestinazione
     p.cNote = cNota;
     p.nOpzione = 0;
 
+    if (lAzienda && Percorso(pDit).isEmpty()) {
+        Interrompi(QStringLiteral("La cartella dei dati non è configurata."));
+        return false;
+    }
     const QString cTemp = CartellaTemporanea();
     for (const QString& f : FileDi(cTemp))
         if (CorrispondeMaschera(f, DITTA + QStringLiteral("*.*")) || CorrispondeMaschera(f, DOCUMENTI + QStringLiteral("*.*")))
@@ -626,6 +630,10 @@ bool Ripristino::Esegui()
 
     if (!g_scelta)
         return true;
+    if (Percorso(pDit).isEmpty() || Percorso(pDoc).isEmpty() || Percorso(pNIUtente).isEmpty()) {
+        MessaggioRipristinoFallito(QStringLiteral("La cartella dei dati non è configurata."));
+        return true;
+    }
     cArchivio = g_scelta->ScegliArchivio();
     if (cArchivio.isEmpty())
         return true;

@@ -8,6 +8,7 @@
 #include "platform/ArchivioCopie.h"
 #include "platform/RegistroSistema.h"
 #include "platform/kxFile.h"
+#include "shell/mMenuPrincipale.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -272,7 +273,8 @@ void frmWizardBackup::ImpostaPassaggio(int n)
     m_cmdNav[3]->setDefault(true);
     switch (n) {
     case 0:
-        setWindowTitle(QStringLiteral("Copia di sicurezza guidata"));
+        setWindowTitle(QStringLiteral("Copia di sicurezza guidata") +
+                       (Progettazione() ? QStringLiteral(" - ") + objectName() : QString()));
         break;
     case 1:
         m_etcTitle->setText(QStringLiteral("Selezione copia di sicurezza"));

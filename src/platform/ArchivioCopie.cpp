@@ -35,6 +35,14 @@ struct ChiudiScrittura {
 using Lettore = std::unique_ptr<archive, ChiudiLettura>;
 using Scrittore = std::unique_ptr<archive, ChiudiScrittura>;
 
+// Stores the reason of a failure for the caller; always false.
+bool Errore(QString* pErrore, const QString& cMotivo)
+{
+    if (pErrore)
+        *pErrore = cMotivo;
+    return false;
+}
+
 QString ErroreArchivio(archive* a)
 {
     const char* c = a ? archive_error_string(a) : nullptr;
@@ -192,15 +200,10 @@ QString CompressoreArchivio::FileArchivio() const
 
 bool CompressoreArchivio::Comprimi(QString* pErrore)
 {
-    auto errore = [pErrore](const QString& c) {
-        if (pErrore)
-            *pErrore = c;
-        return false;
-    };
     const QString cFinale = FileArchivio();
     const QFileInfo fi(cFinale);
     if (!QFileInfo(fi.absolutePath()).isDir())
-        return errore(QStringLiteral("la cartella '%1' non esiste").arg(fi.absolutePath()));
+        return Errore(pErrore, QStringLiteral("la cartella '%1' non esiste").arg(fi.absolutePath()));
     const QString cTemporaneo = fi.absolutePath() + QStringLiteral("/~") + fi.fileName() + QStringLiteral(".tmp");
     QFile::remove(cTemporaneo);
 
@@ -211,7 +214,7 @@ bool CompressoreArchivio::Comprimi(QString* pErrore)
         archive_write_set_format_zip(a.get());
         archive_write_set_options(a.get(), "hdrcharset=UTF-8");
         if (archive_write_open_filename(a.get(), QFile::encodeName(cTemporaneo).constData()) != ARCHIVE_OK)
-            return errore(QStringLiteral("impossibile creare '%1' (%2)").arg(cTemporaneo, ErroreArchivio(a.get())));
+            return Errore(pErrore, QStringLiteral("impossibile creare '%1' (%2)").arg(cTemporaneo, ErroreArchivio(a.get())));
 
         const QByteArray contenuto = QJsonDocument(ContenutoInJson(*this)).toJson(QJsonDocument::Compact);
         ok = ScriviIntestazione(a.get(), VOCE_CONTENUTO_ARCHIVIO, contenuto.size(), QDateTime::currentSecsSinceEpoch()) &&
@@ -261,42 +264,32 @@ bool CompressoreArchivio::Comprimi(QString* pErrore)
     }
     if (!ok) {
         QFile::remove(cTemporaneo);
-        return errore(cMotivo);
+        return Errore(pErrore, cMotivo);
     }
     return true;
 }
 
 bool LeggiContenutoArchivio(const QString& cArchivio, ContenutoArchivio& contenuto, QString* pErrore)
 {
-    auto errore = [pErrore](const QString& c) {
-        if (pErrore)
-            *pErrore = c;
-        return false;
-    };
     Lettore a = ApriLettura(RisolviPercorso(cArchivio), pErrore);
     if (!a)
         return false;
     archive_entry* voce = nullptr;
     if (archive_read_next_header(a.get(), &voce) != ARCHIVE_OK || NomeVoce(voce) != VOCE_CONTENUTO_ARCHIVIO)
-        return errore(QStringLiteral("il file non è una copia di sicurezza"));
+        return Errore(pErrore, QStringLiteral("il file non è una copia di sicurezza"));
     const la_int64_t nDimensione = archive_entry_size(voce);
     if (nDimensione <= 0 || nDimensione > nMassimoContenuto)
-        return errore(QStringLiteral("l'elenco del contenuto è danneggiato"));
+        return Errore(pErrore, QStringLiteral("l'elenco del contenuto è danneggiato"));
     QByteArray testo(qsizetype(nDimensione), Qt::Uninitialized);
     if (archive_read_data(a.get(), testo.data(), size_t(testo.size())) != nDimensione ||
         !ContenutoDaJson(testo, contenuto))
-        return errore(QStringLiteral("l'elenco del contenuto è danneggiato"));
+        return Errore(pErrore, QStringLiteral("l'elenco del contenuto è danneggiato"));
     return true;
 }
 
 bool EstraiVociCopia(const QString& cArchivio, const QStringList& voci, const QString& cCartella, QString* pErrore,
                      const AvanzamentoEstrazione& avanzamento)
 {
-    auto errore = [pErrore](const QString& c) {
-        if (pErrore)
-            *pErrore = c;
-        return false;
-    };
     Lettore a = ApriLettura(RisolviPercorso(cArchivio), pErrore);
     if (!a)
         return false;
@@ -314,25 +307,25 @@ bool EstraiVociCopia(const QString& cArchivio, const QStringList& voci, const QS
             continue;
         // Entries are flat names: anything else would land outside the folder or in a sub-folder.
         if (NomeVoceSicuro(cNome) != cNome || cNome.contains(u'/') || archive_entry_filetype(voce) != AE_IFREG)
-            return errore(QStringLiteral("la voce '%1' non ha un nome ammesso").arg(cNome));
+            return Errore(pErrore, QStringLiteral("la voce '%1' non ha un nome ammesso").arg(cNome));
         if (avanzamento && !avanzamento(nScritte, nTotale))
-            return errore(QStringLiteral("estrazione interrotta"));
+            return Errore(pErrore, QStringLiteral("estrazione interrotta"));
         const QString cUscita = cDestinazione + cNome;
         QFile f(cUscita);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return errore(QStringLiteral("impossibile scrivere '%1'").arg(cUscita));
+            return Errore(pErrore, QStringLiteral("impossibile scrivere '%1'").arg(cUscita));
         const void* blocco = nullptr;
         size_t nDim = 0;
         la_int64_t nPosizione = 0;
         int r = ARCHIVE_OK;
         while ((r = archive_read_data_block(a.get(), &blocco, &nDim, &nPosizione)) == ARCHIVE_OK) {
             if (!f.seek(nPosizione) || f.write(static_cast<const char*>(blocco), qint64(nDim)) != qint64(nDim))
-                return errore(QStringLiteral("impossibile scrivere '%1'").arg(cUscita));
+                return Errore(pErrore, QStringLiteral("impossibile scrivere '%1'").arg(cUscita));
         }
         if (r != ARCHIVE_EOF)
-            return errore(QStringLiteral("la voce '%1' è danneggiata (%2)").arg(cNome, ErroreArchivio(a.get())));
+            return Errore(pErrore, QStringLiteral("la voce '%1' è danneggiata (%2)").arg(cNome, ErroreArchivio(a.get())));
         if (!f.flush())
-            return errore(QStringLiteral("impossibile scrivere '%1'").arg(cUscita));
+            return Errore(pErrore, QStringLiteral("impossibile scrivere '%1'").arg(cUscita));
         if (archive_entry_mtime_is_set(voce))
             f.setFileTime(QDateTime::fromSecsSinceEpoch(archive_entry_mtime(voce)), QFileDevice::FileModificationTime);
         f.close();
@@ -340,9 +333,9 @@ bool EstraiVociCopia(const QString& cArchivio, const QStringList& voci, const QS
         ++nScritte;
     }
     if (rc != ARCHIVE_OK && rc != ARCHIVE_WARN && rc != ARCHIVE_EOF)
-        return errore(QStringLiteral("archivio danneggiato (%1)").arg(ErroreArchivio(a.get())));
+        return Errore(pErrore, QStringLiteral("archivio danneggiato (%1)").arg(ErroreArchivio(a.get())));
     if (!mancanti.isEmpty())
-        return errore(QStringLiteral("l'archivio non contiene la voce '%1'").arg(*mancanti.cbegin()));
+        return Errore(pErrore, QStringLiteral("l'archivio non contiene la voce '%1'").arg(*mancanti.cbegin()));
     return true;
 }
 
