@@ -14,6 +14,7 @@
 #include "shell/kxComandi.h"
 #include "shell/kxIstanzaUnica.h"
 #include "shell/kxTabellaComandi.h"
+#include "xbrl/RegistraXbrl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
     qv::RegistraForm(QStringLiteral("frmProvaControllo"),
                      [](QWidget* owner) { return new qv::frmProvaControllo(owner); }, true);
     qv::RegistraComando(QStringLiteral("ProvaControllo"), [] { qv::MostraForm(QStringLiteral("frmProvaControllo")); });
+    qv::RegistraXbrl();
 
     qv::frmMain principale;
     principale.ImpostaEseguiOpzione([](const QString& c) { qv::EseguiOpzione(c); });
