@@ -52,6 +52,26 @@ bool LeggiTesto(const QString& cPercorso, QString& cTesto, QString& cErrore)
     return true;
 }
 
+// The whole text of a file of types; a missing or unreadable file fails the load.
+bool LeggiFileTipi(const QString& cPercorso, QString& cTesto, EsitoCaricamentoTag& e)
+{
+    if (!QFileInfo(cPercorso).isFile()) {
+        e.aMancanti << cPercorso;
+        e.cErrore = QStringLiteral("File non trovato: %1").arg(cPercorso);
+        return false;
+    }
+    return LeggiTesto(cPercorso, cTesto, e.cErrore);
+}
+
+// Periodo and TipoDato of the first row of the tag; the number of rows changed (0 or 1).
+int ImpostaTipi(const QString& cConnessione, const QString& cTag, const QString& cPeriodo, const QString& cTipo)
+{
+    return colDatabase(cConnessione)
+        .Esegui(QStringLiteral("UPDATE _TagNI SET Periodo = ?1, TipoDato = ?2 WHERE ID = "
+                               "(SELECT ID FROM _TagNI WHERE TagTo = ?3 ORDER BY ID LIMIT 1)"),
+                {cPeriodo, cTipo, cTag});
+}
+
 // A transaction of a named connection: rolled back unless confirmed.
 class Transazione {
 public:
@@ -426,12 +446,7 @@ EsitoCaricamentoTag CaricatoreTag::CaricaMappingTag(const QString& cPercorso)
 {
     EsitoCaricamentoTag e;
     QString cTesto;
-    if (!QFileInfo(cPercorso).isFile()) {
-        e.aMancanti << cPercorso;
-        e.cErrore = QStringLiteral("File non trovato: %1").arg(cPercorso);
-        return e;
-    }
-    if (!LeggiTesto(cPercorso, cTesto, e.cErrore))
+    if (!LeggiFileTipi(cPercorso, cTesto, e))
         return e;
     const QString MARCA = QStringLiteral("def_code");
     FinestraAttesa& attesa = AttesaCorrente();
@@ -446,15 +461,8 @@ EsitoCaricamentoTag CaricatoreTag::CaricaMappingTag(const QString& cPercorso)
             const QString cRecord = nProssimo < 0 ? QString() : cTesto.mid(nInizio, nProssimo - nInizio + 1);
             const QString cNome = LeggiAttributo(cRecord, QStringLiteral("xbrl:name"));
             if (!cNome.isEmpty()) {
-                const qint64 nId = PrimoId(m_cConnessione,
-                                           QStringLiteral("SELECT ID FROM _TagNI WHERE TagTo = ?1 ORDER BY ID LIMIT 1"), cNome);
-                if (nId) {
-                    colDatabase(m_cConnessione)
-                        .Esegui(QStringLiteral("UPDATE _TagNI SET Periodo = ?1, TipoDato = ?2 WHERE ID = ?3"),
-                                {LeggiAttributo(cRecord, QStringLiteral("xbrl:periodType")),
-                                 LeggiAttributo(cRecord, QStringLiteral("xbrl:type")), nId});
-                    ++e.nScritte;
-                }
+                e.nScritte += ImpostaTipi(m_cConnessione, cNome, LeggiAttributo(cRecord, QStringLiteral("xbrl:periodType")),
+                                          LeggiAttributo(cRecord, QStringLiteral("xbrl:type")));
                 LasciaPassareEventi();
             }
             ++nRecord;
@@ -476,12 +484,7 @@ EsitoCaricamentoTag CaricatoreTag::CaricaDichiarazioniTag(const QString& cPercor
 {
     EsitoCaricamentoTag e;
     QString cTesto;
-    if (!QFileInfo(cPercorso).isFile()) {
-        e.aMancanti << cPercorso;
-        e.cErrore = QStringLiteral("File non trovato: %1").arg(cPercorso);
-        return e;
-    }
-    if (!LeggiTesto(cPercorso, cTesto, e.cErrore))
+    if (!LeggiFileTipi(cPercorso, cTesto, e))
         return e;
     const auto valore = [](const QString& cRecord, const QString& cNome) {
         const qsizetype n = cRecord.indexOf(cNome);
@@ -503,11 +506,8 @@ EsitoCaricamentoTag CaricatoreTag::CaricaDichiarazioniTag(const QString& cPercor
             const QString cTipo = valore(cRecord, QStringLiteral(" type=\""));
             if (cNome.isEmpty() || cTipo.isEmpty())
                 continue;
-            e.nScritte += colDatabase(m_cConnessione)
-                              .Esegui(QStringLiteral("UPDATE _TagNI SET Periodo = ?1, TipoDato = ?2 WHERE ID = "
-                                                     "(SELECT ID FROM _TagNI WHERE TagTo = ?3 ORDER BY ID LIMIT 1)"),
-                                      {valore(cRecord, QStringLiteral("xbrli:periodType=\"")), TipoDatoDaDichiarazione(cTipo),
-                                       cNome});
+            e.nScritte += ImpostaTipi(m_cConnessione, cNome, valore(cRecord, QStringLiteral("xbrli:periodType=\"")),
+                                      TipoDatoDaDichiarazione(cTipo));
             LasciaPassareEventi();
         }
         if (e.nScritte > 0)
