@@ -15,6 +15,7 @@
 #include "shell/kxComandi.h"
 #include "shell/kxIstanzaUnica.h"
 #include "shell/kxTabellaComandi.h"
+#include "xbrl/RegistraXbrl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
                      [](QWidget* owner) { return new qv::frmProvaControllo(owner); }, true);
     qv::RegistraComando(QStringLiteral("ProvaControllo"), [] { qv::MostraForm(QStringLiteral("frmProvaControllo")); });
     qv::RegistraCopieSicurezza();
+    qv::RegistraXbrl();
 
     qv::frmMain principale;
     principale.ImpostaEseguiOpzione([](const QString& c) { qv::EseguiOpzione(c); });
