@@ -5,6 +5,7 @@
 #include "core/kxMigrazioni.h"
 #include "core/mDittaInLinea.h"
 #include "framework/frmProvaControllo.h"
+#include "maintenance/RegistraCopieSicurezza.h"
 #include "maintenance/frmLocalizzazioneArchivi.h"
 #include "shell/frmAttesa.h"
 #include "shell/frmFinestraMessaggio.h"
@@ -14,6 +15,7 @@
 #include "shell/kxComandi.h"
 #include "shell/kxIstanzaUnica.h"
 #include "shell/kxTabellaComandi.h"
+#include "xbrl/RegistraXbrl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,6 +72,8 @@ int main(int argc, char** argv)
     qv::RegistraForm(QStringLiteral("frmProvaControllo"),
                      [](QWidget* owner) { return new qv::frmProvaControllo(owner); }, true);
     qv::RegistraComando(QStringLiteral("ProvaControllo"), [] { qv::MostraForm(QStringLiteral("frmProvaControllo")); });
+    qv::RegistraCopieSicurezza();
+    qv::RegistraXbrl();
 
     qv::frmMain principale;
     principale.ImpostaEseguiOpzione([](const QString& c) { qv::EseguiOpzione(c); });
