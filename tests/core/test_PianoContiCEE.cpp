@@ -417,7 +417,7 @@ TEST(PianoContiCEE, ElementiXbrlDellaTassonomia)
     };
     QHash<QString, Elemento> elementi;
     {
-        QFile f(QStringLiteral(QV_FIXTURES "/tassonomia/itcc-ci-2018-11-04.xsd"));
+        QFile f(QStringLiteral(QV_FIXTURES "/../../resources/taxonomy/2018-11-04/itcc-ci-2018-11-04.xsd"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QXmlStreamReader x(&f);
         while (!x.atEnd())
