@@ -113,6 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCsvErrato{"_Fondi.csv", "ID,CodiceCee\n1\n", "riga 2"},
                       CasoCsvErrato{"_Macro.csv", "ID,NumeroColonne\n1,300\n", "fuori dall'intervallo"},
                       CasoCsvErrato{"_Macro.csv", "ID,Titolo\n1,\"aperto\n", "virgolette"},
-                      CasoCsvErrato{"_PianoContiCEE.csv", "ID,CodiceCEE\n1,AT\n1,PA\n", "UNIQUE"}));
+                      CasoCsvErrato{"_PianoContiCEE.csv", "ID,CodiceCEE\n1,AT\n1,PA\n", "UNIQUE"},
+                      // The ISTAT list: its own header and separator, codes that fit the field.
+                      CasoCsvErrato{"ateco2007.csv", "Codice;Titolo\nA;AGRICOLTURA\n", "intestazione"},
+                      CasoCsvErrato{"ateco2007.csv", "Sigla;Descrizione\n69.20.111;Troppo lungo\n", "riga 2"},
+                      CasoCsvErrato{"ateco2007.csv", "Sigla;Descrizione\nA;X\n69.2X;Lettera\n", "69.2X"},
+                      CasoCsvErrato{"ateco2007.csv", "Sigla;Descrizione\n01,Senza punto e virgola\n", "riga 2"}));
 
 } // namespace

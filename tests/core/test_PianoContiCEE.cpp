@@ -478,6 +478,20 @@ TEST(PianoContiCEE, ElementiXbrlDellaTassonomia)
         }
 }
 
+TEST(PianoContiCEE, MacroDeiTestiEDeiProspetti)
+{
+    // The macros the text editor offers (two of them open the second pickers), and the notes
+    // table that receives the balance as RTF.
+    EXPECT_EQ(Righe(FileCostruito(), "SELECT CodiceMacro FROM MacroXBRL ORDER BY CodiceMacro"),
+              (QStringList{"ANNOATTUALE", "ANNOPRECEDENTE", "CAPITALESOCIALE", "COLLEGIOSINDACALE",
+                           "CONSIGLIOAMMINISTRAZIONE", "DATAFINEESERCIZIO", "DATAINIZIOESERCIZIO", "DESCRIZIONEATTIVITA",
+                           "FORMATOBILANCIO", "NOMINATIVOAMMINISTRATOREUNICO", "PRESIDENTECONSIGLIOAMMINISTRAZIONE",
+                           "PROSPETTOGENERICO", "PROSPETTOLEASING", "TIPOAMMINISTRAZIONE", "UTILI_PERDITE",
+                           "VALOREBILANCIO"}));
+    EXPECT_EQ(Righe(FileCostruito(), "SELECT CodiceInterno FROM _Macro WHERE CodiceMacro = 'Bilancio'"),
+              QStringList{"TAB_"});
+}
+
 class PianoNellEsercizio : public CartellaDati {};
 
 TEST_F(PianoNellEsercizio, StampaEdEsercizioNuovo)
