@@ -13,6 +13,7 @@
 #include "framework/DatoScheda.h"
 #include "framework/KXInternalButton.h"
 #include "framework/kxExplorerBarEventi.h"
+#include "framework/kxFlussoScheda.h"
 #include "framework/kxPaginaMenu.h"
 
 #include <QList>
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -36,7 +38,7 @@ inline constexpr long NUOVO_RECORD = 2147483647;
 class kxElenco;
 class kxPannelloMenu;
 
-class kxExplorerBar : public QWidget {
+class kxExplorerBar : public QWidget, private AmbienteFlusso {
     Q_OBJECT
 
 public:
@@ -93,7 +95,7 @@ public:
     // 23: opens the current sub-record on the internal card (the strip's modify button).
     void ModificaSchedaInterna() { cmdGrid_Click(1); }
     // 24: moves the list to the row of that Id; true when found.
-    bool PosizionaRecord(long nIDRecord);
+    bool PosizionaRecord(long nIDRecord) override;
     // 25: the card title is shown.
     bool MostraTitoliScheda() const { return m_lMostraTitoliScheda; }
     void ImpostaMostraTitoliScheda(bool l);
@@ -112,9 +114,9 @@ public:
     // The page's title changed: hands its command on, once per command being handled.
     void TitoloCambiato();
     // A state word into the page (nothing without a page).
-    void ImpostaStatoMenu(const QString& cStato);
+    void ImpostaStatoMenu(const QString& cStato) override;
     // Aligns the panel with the page.
-    void AllineaMenu();
+    void AllineaMenu() override;
     // Lays the control and the host's list and cards out.
     void DisponiControlli();
 
@@ -139,20 +141,16 @@ public:
     bool ChiudiScheda(int nModo, bool lSoloSeModificata, bool lNonInizializzare);
     void NuovoRecord();
     void ApriRecord(uint8_t nScheda);
-    void AzzeraScheda(QString& cIntestazione);
-    void AzzeraScheda()
-    {
-        QString c;
-        AzzeraScheda(c);
-    }
-    void RecordPrecedente();
-    void RecordSuccessivo();
-    void EliminaRecord();
-    bool ValidaSelezione(int nOperazione);
-    bool InserimentoAutomatico() const { return m_lAutoInserimento && !DisabilitaAutoIns; }
+    void AzzeraScheda(QString& cIntestazione) { m_flusso.AzzeraScheda(cIntestazione); }
+    void AzzeraScheda() { m_flusso.AzzeraScheda(); }
+    void RecordPrecedente() { m_flusso.SpostaRecord(-1); }
+    void RecordSuccessivo() { m_flusso.SpostaRecord(1); }
+    void EliminaRecord() { m_flusso.EliminaRecord(); }
+    bool ValidaSelezione(int nOperazione) { return m_flusso.ValidaSelezione(nOperazione); }
+    bool InserimentoAutomatico() const { return m_flusso.InserimentoAutomatico(); }
     // Runs the decode rules of descriptor nDato: 0 passed, 1 failed, 2 failed after the rule
     // acted itself. Without an engine installed every rule passes.
-    int DecodificaCampo(const QVariantList& vRegole, uint8_t nDato);
+    int DecodificaCampo(const QVariantList& vRegole, uint8_t nDato) override;
     // Unloads the host form as the program does (no question; a picker only hides).
     void ScaricaForm();
 
@@ -214,18 +212,38 @@ private:
 
     // Workflow helpers.
     void InizializzaDiritti();
-    void SpostaRecord(int nVerso);
     static int ContaFormCaricati();
     static int ContaPila();
-    uint8_t CaricaScheda(uint8_t nScheda);
-    QString IntestazioneRecord() const;
-    bool Modificata() const;
-    void AzzeraModificati();
-    void ImpostaPulsantiConferma(bool lAbilitati);
+    bool Modificata() const { return m_flusso.Modificata(); }
+    void AzzeraModificati() { m_flusso.AzzeraModificati(); }
+
+    // What the workflow asks of the control.
+    EventiExplorerBar& Eventi() override { return std::as_const(*this).Eventi(); }
+    QString TitoloOspite() const override;
+    int NumeroRighe() const override;
+    int RigaCorrente() const override;
+    long IdCorrente() const override;
+    long IdSeguente() const override;
+    void AggiornaElenco() override;
+    void ImpostaRigaCorrente(int nRiga) override;
+    bool SpostaRiga(int nVerso) override;
+    QString IntestazioneRecord() const override;
+    void MostraScheda(uint8_t nScheda) override;
+    void MostraElenco() override;
+    void MostraIntestazione(const QString& cIntestazione) override { Intestazione(cIntestazione); }
+    bool VoceMenu(const QString& cId) const override;
+    bool PulsanteAbilitato(int n) const override;
+    void AbilitaPulsante(int n, bool lAbilitato) override;
+    void ImpostaPulsantiConferma(bool lAbilitati) override;
+    void ImpostaAttesa(bool lAttesa) override;
+    void FuocoSuChiudi() override;
+    PosizioneCampo Posizione(const DatoScheda& d) const override;
+    bool ScaricaOspite() override;
+    bool RestaDopoConferma() const override { return ContinuaSuConferma; }
+    bool AutoInserimentoDisabilitato() const override { return DisabilitaAutoIns; }
     void CollegaElenco(const ConfigurazioneMenu& c);
     void ImpostaColonneElenco();
     void SincronizzaGriglia(int nRiga);
-    void AggiornaElenco(long nIDRecord);
     void RipristinaDaMinimizzato();
     void PrendiValoriRipristino();
     void AvviaRicercaPagina(int nOrdine, const QString& cValore);
@@ -269,26 +287,31 @@ private:
     QLabel* m_lineButton = nullptr;
     QPointer<KXInternalButton> m_cmdGrid;
 
+    // The record workflow, which holds the state of the view and the card; the names below
+    // are the control's own for its fields.
+    FlussoScheda m_flusso{static_cast<AmbienteFlusso&>(*this)};
+    int& m_nVisualizza = m_flusso.s.nVisualizza;
+    uint8_t& m_nSchedaInput = m_flusso.s.nSchedaInput;
+    long& m_nIDRecord = m_flusso.s.nIDRecord;
+    bool& m_lElenco = m_flusso.s.lElenco;
+    ArrayDati& m_aDati = m_flusso.aDati;
+    QString& m_cFaseScheda = m_flusso.s.cFase;
+    bool& m_lDirittoAggiungi = m_flusso.s.lDirittoAggiungi;
+    bool& m_lDirittoModifica = m_flusso.s.lDirittoModifica;
+    bool& m_lDirittoScheda = m_flusso.s.lDirittoScheda;
+    int& m_nSchedaInterna = m_flusso.s.nSchedaInterna;
+    bool& m_lAutoInserimento = m_flusso.s.lAutoInserimento;
+    long& m_nIDApertura = m_flusso.s.nIDApertura;
+    bool& m_lRicerca = m_flusso.s.lRicerca;
+    bool& m_lConfermaInCorso = m_flusso.s.lConfermaInCorso;
+
     // State.
-    int m_nVisualizza = vsNessuna;
-    uint8_t m_nSchedaInput = NESSUNA_SCHEDA;
     uint8_t m_nSchedaStampa = NESSUNA_SCHEDA;
     bool m_lMostraTitoliScheda = true;
-    long m_nIDRecord = 0;
     uint8_t m_nSchedeInput = NESSUNA_SCHEDA;
     uint8_t m_nSchedeStampa = 0;
-    bool m_lElenco = false;
     uint8_t m_nCampi = 0;
-    ArrayDati m_aDati;
-    QString m_cFaseScheda;
-    bool m_lDirittoAggiungi = false;
-    bool m_lDirittoModifica = false;
-    bool m_lDirittoElimina = false;
-    int m_nSchedaInterna = 0;
-    bool m_lAutoInserimento = false;
-    long m_nIDApertura = 0;
     uint8_t m_nSchedaApertura = 0;
-    bool m_lRicerca = false;
     bool m_lRicercaAttiva = false;
     QString m_cMenuUscita;
     int m_nMargineTitolo = 0;
@@ -296,7 +319,6 @@ private:
     QString m_cPercorsoProgramma;
     QString m_cPagina;   // path of the page shown (the browser's Tag)
     bool m_lDisposizioneInCorso = false;
-    bool m_lPulsantiAbilitati = false;
     QString m_cDatabase;
     int m_nIDHelp = 0;
     QString m_cSqlSelect, m_cSqlFrom, m_cSqlWhere, m_cChiaveOrdine;
@@ -311,8 +333,6 @@ private:
     QString m_cConnessioneElenco;     // the list's connection
     bool m_lConnessionePropria = false;   // opened by the control, closed at unload
     bool m_lSincronizzazione = false;
-    bool m_lConfermaInCorso = false;
-    bool m_lDirittoScheda = false;
     long m_nOrdineRicerca = 0;
     QString m_cValoreRicerca;
     QPointer<QWidget> m_formPrecedente;
