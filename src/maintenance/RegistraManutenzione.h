@@ -1,0 +1,9 @@
+#pragma once
+// What the maintenance library adds to the program: the data-folder dialog that start-up and
+// the "ConfigurazioneRete" command ask for a folder. Calling it again changes nothing.
+
+namespace qv {
+
+void RegistraManutenzione();
+
+} // namespace qv
