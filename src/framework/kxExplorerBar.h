@@ -46,60 +46,60 @@ public:
     kxExplorerBar(QWidget* host, EventiExplorerBar* eventi);
     ~kxExplorerBar() override;
 
-    // ---- Public members, in the order of the control's interface ----
-    // 1: the strip's click: 0 Aggiungi, 1 Modifica, 2 Elimina.
+    // ---- Public members ----
+    // The strip's click: 0 Aggiungi, 1 Modifica, 2 Elimina.
     void cmdGrid_Click(int nButton);
-    // 2: current input card (255 none); setting it in the card view shows that card.
+    // Current input card (255 none); setting it in the card view shows that card.
     uint8_t SchedaInput() const { return m_nSchedaInput; }
     void ImpostaSchedaInput(uint8_t nScheda);
-    // 3: current view (0, 2, 3, 4); setting a different view shows it.
+    // Current view (0, 2, 3, 4); setting a different view shows it.
     int Visualizza() const { return m_nVisualizza; }
     void ImpostaVisualizza(int nVista);
-    // 4: current print card; setting it in the print view shows that print card.
+    // Current print card; setting it in the print view shows that print card.
     uint8_t SchedaStampa() const { return m_nSchedaStampa; }
     void ImpostaSchedaStampa(uint8_t nScheda);
-    // 5 - 7.
+    // The strip of the internal card, OK and close.
     KXInternalButton* ButtonSchedaInterna() const { return m_cmdGrid; }
     QPushButton* ButtonOK() const { return m_cmdButton[0]; }
     QPushButton* ButtonANNULLA() const { return m_cmdButton[1]; }
-    // 8: the card's record, else the Id of the list's current row, else 0.
+    // The card's record, else the Id of the list's current row, else 0.
     long IDRecord() const;
-    // 9: shows the record heading in the title bar; returns an empty text.
+    // Shows the record heading in the title bar; returns an empty text.
     QString Intestazione(const QString& cIntestazione);
-    // 10 - 11: open a record, start a new one.
+    // Open a record, start a new one.
     void ModificaScheda(long nID, int nChiusura = 0, bool lSingoloInput = false, uint8_t nScheda = 0);
     void AggiungiScheda(bool lSingoloInput = false, int nChiusura = 0);
-    // 12: presses OK.
+    // Presses OK.
     void Conferma();
-    // 13: sends the page's macro and variable values again.
+    // Sends the page's macro and variable values again.
     void RisolviMacro() { AggiornaMacroMenu(); }
-    // 14: validates the fields of the view (nControllo 255: all).
+    // Validates the fields of the view (nControllo 255: all).
     void DatiValidate(bool& Cancel, uint8_t nControllo, bool lAncheSeDisabilitato = false);
-    // 15: descriptor nDato; an empty slot gets a new descriptor first.
+    // Descriptor nDato; an empty slot gets a new descriptor first.
     DatoScheda& aDati(uint8_t nDato);
-    // 16: the descriptors.
+    // The descriptors.
     QList<DatoScheda*> aDatis() const;
-    // 17: shows the host as a picker and returns the chosen Id (0 none).
+    // Shows the host as a picker and returns the chosen Id (0 none).
     long Ricerca(long ORDINE, QLineEdit* Chiave, QWidget* Descrizione = nullptr, bool SetFocus = false,
                  int nValoreRitorno = 1, const QString& cValoreDaCercare = QString(), bool lSendkey = false);
-    // 18: the side panel's enabled state; setting it also sets OK, cancel and the two images.
+    // The side panel's enabled state; setting it also sets OK, cancel and the two images.
     bool Enabled() const;
     void ImpostaEnabled(bool lAbilitato);
-    // 19: the side panel.
+    // The side panel.
     kxPannelloMenu* HTMLMenu() const { return m_barHelp; }
-    // 20: rebuilds the list's statement.
+    // Rebuilds the list's statement.
     void RileggeDatabase();
-    // 21 - 22: hide or show input card nScheda (from 1) and its page items.
+    // Hide or show input card nScheda (from 1) and its page items.
     void NascondiSchedaInput(uint8_t nScheda);
     void MostraSchedaInput(uint8_t nScheda);
-    // 23: opens the current sub-record on the internal card (the strip's modify button).
+    // Opens the current sub-record on the internal card (the strip's modify button).
     void ModificaSchedaInterna() { cmdGrid_Click(1); }
-    // 24: moves the list to the row of that Id; true when found.
+    // Moves the list to the row of that Id; true when found.
     bool PosizionaRecord(long nIDRecord) override;
-    // 25: the card title is shown.
+    // The card title is shown.
     bool MostraTitoliScheda() const { return m_lMostraTitoliScheda; }
     void ImpostaMostraTitoliScheda(bool l);
-    // 26 - 27: open or close a page section.
+    // Open or close a page section.
     void ApriSezione(const QString& cSezione);
     void ChiudiSezione(const QString& cSezione);
 
