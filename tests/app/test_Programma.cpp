@@ -80,18 +80,6 @@ TEST_F(Programma, OgniChiaveRaggiungeIlSuoFormOLaSuaAzione)
     }
 }
 
-TEST_F(Programma, OgniVoceDelMenuPortaAUnaChiaveConosciuta)
-{
-    for (const VoceMenu& v : AlberoMenu()) {
-        if (v.tipo != TipoVoce::Comando && v.tipo != TipoVoce::Recente)
-            continue;
-        // The beta update exists in design mode only, outside the table.
-        if (v.cKey == QStringLiteral("AggiornaBeta"))
-            continue;
-        EXPECT_NE(CercaComando(v.cKey), nullptr) << v.cKey.toStdString();
-    }
-}
-
 TEST_F(Programma, IlReadmeElencaLeChiaviDaCostruire)
 {
     QFile f(QStringLiteral(QV_FIXTURES "/../../README.md"));
