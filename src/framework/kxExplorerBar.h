@@ -214,8 +214,6 @@ private:
     void InizializzaDiritti();
     static int ContaFormCaricati();
     static int ContaPila();
-    bool Modificata() const { return m_flusso.Modificata(); }
-    void AzzeraModificati() { m_flusso.AzzeraModificati(); }
 
     // What the workflow asks of the control.
     EventiExplorerBar& Eventi() override { return std::as_const(*this).Eventi(); }

@@ -1,7 +1,6 @@
-// The record workflow of the framework control: leaving, confirming and abandoning a card,
-// new records, loading, clearing, deleting and moving between records, the validation of a
-// card, the command buttons and keys, the host form's load and unload (the form stack and the
-// pending menu command), opening a given record and the picker.
+// The control's side of the record workflow: the list and its connection, what the workflow
+// (FlussoScheda) asks of the screen, the command buttons and keys, the host form's load and
+// unload (the form stack and the pending menu command), opening a given record and the picker.
 #include "framework/kxDecodificaQt.h"
 #include "framework/kxExplorerBar.h"
 
