@@ -11,6 +11,7 @@
 #include "shell/kxComandi.h"
 #include "shell/kxIstanzaUnica.h"
 #include "shell/RegistraShell.h"
+#include "xbrl/RegistraXbrl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     qv::RegistraShell();
     qv::RegistraFramework();
     qv::RegistraManutenzione();
+    qv::RegistraXbrl();
 
     // The program folder (entries 0, 1 and 5), needed by the main window's menus.
     const QString cProgramma = qv::CartellaProgramma();

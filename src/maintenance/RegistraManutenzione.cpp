@@ -1,6 +1,7 @@
 #include "maintenance/RegistraManutenzione.h"
 
 #include "core/kxAvvio.h"
+#include "maintenance/RegistraCopieSicurezza.h"
 #include "maintenance/frmLocalizzazioneArchivi.h"
 
 namespace qv {
@@ -28,6 +29,7 @@ void RegistraManutenzione()
 {
     static SceltaCartellaArchivi scelta;
     ImpostaSceltaCartellaDati(&scelta);
+    RegistraCopieSicurezza();
 }
 
 } // namespace qv

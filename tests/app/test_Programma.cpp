@@ -12,6 +12,7 @@
 #include "shell/kxComandi.h"
 #include "shell/kxTabellaComandi.h"
 #include "shell/mMenuPrincipale.h"
+#include "xbrl/RegistraXbrl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,8 +40,7 @@ const QStringList DA_COSTRUIRE = {
     "ParagrafiBaseNI", "ElaborazioneDocumenti", "GenerazioneXBRL", "Rol", "DocumentiStandard", "ElencoMacro",
     "PianoContiCee", "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",
     "ContoEconomicoRiclassificato", "ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita",
-    "CopiaDiSicurezza", "RipristinoCopia", "ServizioAssistenza", "TeleAssistenza", "CaricaTabellaTag",
-    "ElencoTutorial"};
+    "ServizioAssistenza", "TeleAssistenza", "ElencoTutorial"};
 
 class Programma : public ::testing::Test {
 protected:
@@ -49,6 +49,7 @@ protected:
         RegistraShell();
         RegistraFramework();
         RegistraManutenzione();
+        RegistraXbrl();
     }
     void SetUp() override
     {
