@@ -5,6 +5,7 @@
 #include "core/kxMigrazioni.h"
 #include "core/mDittaInLinea.h"
 #include "framework/frmProvaControllo.h"
+#include "maintenance/RegistraAssistenza.h"
 #include "maintenance/frmLocalizzazioneArchivi.h"
 #include "shell/frmAttesa.h"
 #include "shell/frmFinestraMessaggio.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
     qv::RegistraForm(QStringLiteral("frmProvaControllo"),
                      [](QWidget* owner) { return new qv::frmProvaControllo(owner); }, true);
     qv::RegistraComando(QStringLiteral("ProvaControllo"), [] { qv::MostraForm(QStringLiteral("frmProvaControllo")); });
+    qv::RegistraAssistenza();
 
     qv::frmMain principale;
     principale.ImpostaEseguiOpzione([](const QString& c) { qv::EseguiOpzione(c); });
