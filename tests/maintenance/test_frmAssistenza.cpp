@@ -12,6 +12,7 @@
 #include "platform/ApriDocumento.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -206,7 +207,8 @@ protected:
         i.cComando = QStringLiteral("/opt/assistenza/avvia");
         i.aArgomenti = {QStringLiteral("--lingua"), QStringLiteral("it")};
         i.cIndirizzo = QStringLiteral("https://assistenza.example/pacchetto");
-        i.cProcesso = QStringLiteral("SessioneRemota.exe");
+        // Unique to this run, so that parallel runs never see each other's program.
+        i.cProcesso = QStringLiteral("SessioneRemota%1.exe").arg(QCoreApplication::applicationPid());
         ScriviImpostazioniTeleAssistenza(i);
         f = new frmTeleAssistenza;
         f->show();
@@ -263,7 +265,7 @@ TEST_F(TeleAssistenzaForm, UnaSessioneAttivaSiChiudeSoloSeLUtenteAcconsente)
 {
     // A running program named exactly as configured.
     qvtest::CartellaProva c;
-    const QString cEseguibile = c.File("SessioneRemota.exe");
+    const QString cEseguibile = c.File(LeggiImpostazioniTeleAssistenza().cProcesso);
     ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable("sleep"), cEseguibile));
     QProcess p;
     p.start(cEseguibile, {"60"});
@@ -281,7 +283,9 @@ TEST_F(TeleAssistenzaForm, UnaSessioneAttivaSiChiudeSoloSeLUtenteAcconsente)
     }
     RisposteMessaggi r({mrSI});
     f->kxExplorerBar1()->Conferma();
-    EXPECT_TRUE(p.waitForFinished(10000));
+    if (p.state() != QProcess::NotRunning)
+        p.waitForFinished(10000);
+    EXPECT_EQ(p.state(), QProcess::NotRunning);
     EXPECT_EQ(avviatore.Avvii().size(), 1);
 }
 
