@@ -6,6 +6,7 @@
 #include "core/mDittaInLinea.h"
 #include "framework/frmProvaControllo.h"
 #include "maintenance/RegistraAssistenza.h"
+#include "maintenance/RegistraCopieSicurezza.h"
 #include "maintenance/frmLocalizzazioneArchivi.h"
 #include "shell/frmAttesa.h"
 #include "shell/frmFinestraMessaggio.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
                      [](QWidget* owner) { return new qv::frmProvaControllo(owner); }, true);
     qv::RegistraComando(QStringLiteral("ProvaControllo"), [] { qv::MostraForm(QStringLiteral("frmProvaControllo")); });
     qv::RegistraAssistenza();
+    qv::RegistraCopieSicurezza();
 
     qv::frmMain principale;
     principale.ImpostaEseguiOpzione([](const QString& c) { qv::EseguiOpzione(c); });
