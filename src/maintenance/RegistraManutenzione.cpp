@@ -1,6 +1,7 @@
 #include "maintenance/RegistraManutenzione.h"
 
 #include "core/kxAvvio.h"
+#include "maintenance/RegistraAssistenza.h"
 #include "maintenance/RegistraCopieSicurezza.h"
 #include "maintenance/frmLocalizzazioneArchivi.h"
 
@@ -30,6 +31,7 @@ void RegistraManutenzione()
     static SceltaCartellaArchivi scelta;
     ImpostaSceltaCartellaDati(&scelta);
     RegistraCopieSicurezza();
+    RegistraAssistenza();
 }
 
 } // namespace qv

@@ -39,8 +39,7 @@ const QStringList DA_COSTRUIRE = {
     "NotaIntegrativaCreazione", "NotaIntegrativaPersonalizza", "NotaIntegrativaGestione", "NotaIntegrativaTestiBase",
     "ParagrafiBaseNI", "ElaborazioneDocumenti", "GenerazioneXBRL", "Rol", "DocumentiStandard", "ElencoMacro",
     "PianoContiCee", "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",
-    "ContoEconomicoRiclassificato", "ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita",
-    "ServizioAssistenza", "TeleAssistenza", "ElencoTutorial"};
+    "ContoEconomicoRiclassificato", "ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita"};
 
 class Programma : public ::testing::Test {
 protected:
