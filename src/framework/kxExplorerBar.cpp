@@ -627,14 +627,23 @@ bool kxExplorerBar::eventFilter(QObject* o, QEvent* e)
             RiduciFormAIcona();
         return true;
     }
-    // The host's list grid: double-click and key release.
-    if (auto* griglia = qobject_cast<QAbstractItemView*>(ControlloOspite(QStringLiteral("dbgElenco")))) {
-        if (o == griglia->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-            cmdButton_Click(0);
-            return true;
+    // The host's list grid: double-click on its viewport and key release. The grid is reached
+    // from the object upwards, never by searching the form: this filter sees every event of the
+    // program, also while other windows of the form (a file dialog) are tearing down children.
+    if (e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::KeyRelease) {
+        const QString cGriglia = QStringLiteral("dbgElenco");
+        QObject* vista = o->objectName() == cGriglia ? o
+                         : o->parent() && o->parent()->objectName() == cGriglia ? o->parent()
+                                                                                 : nullptr;
+        auto* griglia = qobject_cast<QAbstractItemView*>(vista);
+        if (griglia && m_host && m_host->isAncestorOf(griglia)) {
+            if (o == griglia->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+                cmdButton_Click(0);
+                return true;
+            }
+            if (o == griglia && e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
+                objGrid_KeyUp(static_cast<QKeyEvent*>(e)->key());
         }
-        if (o == griglia && e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
-            objGrid_KeyUp(static_cast<QKeyEvent*>(e)->key());
     }
     // Keys anywhere on the host form reach the control first.
     if (m_host && m_lCaricato && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWidgetType()) {
