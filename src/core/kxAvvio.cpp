@@ -382,6 +382,14 @@ EsitoAvvio Avvio(FinestreAvvio& finestre)
 
     finestre.MostraPrincipale();
 
+    // Said once: the program goes on, and what it should remember lasts until it ends.
+    if (const QString cMotivo = MotivoImpostazioniNonScrivibili(); !cMotivo.isEmpty())
+        MostraMessaggio(QStringLiteral("Il file delle impostazioni\n") + FileImpostazioni()
+                            + QStringLiteral("\nnon può essere scritto: ") + cMotivo
+                            + QStringLiteral(".\n\nLe scelte fatte (cartella dei dati, aziende recenti) "
+                                             "valgono solo fino alla chiusura del programma."),
+                        msAttenzione, QString());
+
     if (!ImpostaPercorsi(QString()))
         return EsitoAvvio::Termina;
     // A structure whose building was cut short is finished now, the demonstration company

@@ -296,6 +296,49 @@ TEST_F(Avvio, ComplementoDellaStrutturaRispettaIDatiPresenti)
     EXPECT_FALSE(QFileInfo::exists(cMarca));
 }
 
+// A settings file that cannot be written is named once with its reason; the folder chosen is
+// used for this run, and the program starts with its structure built.
+TEST_F(Avvio, FileImpostazioniNonScrivibile)
+{
+    struct Caso {
+        QString cFile;
+        QString cMotivo;
+    };
+    const QString cCartellaIni = cartella.Percorso() + QStringLiteral("ini/");
+    QDir().mkpath(cCartellaIni + QStringLiteral("cartella.ini"));
+    cartella.Scrivi(QStringLiteral("ini/file"), "x");
+    QList<Caso> casi = {
+        {cCartellaIni + QStringLiteral("cartella.ini"), QStringLiteral("al suo posto c'è una cartella")},
+        {cCartellaIni + QStringLiteral("file/sotto/q.ini"),
+         QStringLiteral("la cartella ") + cCartellaIni + QStringLiteral("file/sotto non può essere creata")},
+    };
+    if (geteuid() != 0) {
+        const QString cSolaLettura = cartella.Scrivi(QStringLiteral("ini/solalettura.ini"), "[a]\n");
+        QFile::setPermissions(cSolaLettura, QFileDevice::ReadOwner);
+        casi.append({cSolaLettura, QStringLiteral("il file è di sola lettura")});
+    }
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.cFile.toStdString());
+        QDir(cartella.Percorso() + QStringLiteral("utente")).removeRecursively();
+        VariabileAmbiente ini("QUADRELVISTO_SETTINGS", caso.cFile);
+        EXPECT_EQ(MotivoImpostazioniNonScrivibili(), caso.cMotivo);
+        EXPECT_FALSE(ScriviRegistro(QStringLiteral("Prova"), 1, QStringLiteral("x")));
+        RisposteMessaggi r;
+        scelta.risposte = {{true, cArchivi, true}};
+        scelta.richieste.clear();
+        ASSERT_EQ(Avvia(), EsitoAvvio::Pronto);
+        EXPECT_EQ(scelta.richieste.size(), 1);
+        ASSERT_EQ(r.Quanti(), 1) << r.Testi().join(u'|').toStdString();
+        EXPECT_TRUE(r.Testi()[0].contains(caso.cFile));
+        EXPECT_TRUE(r.Testi()[0].contains(caso.cMotivo));
+        EXPECT_EQ(Percorso(pDati), cArchivi);
+        EXPECT_EQ(Catalogo(), QStringLiteral("DEMO"));
+        FineProcesso();
+    }
+    // A file that can be written has nothing to say.
+    EXPECT_EQ(MotivoImpostazioniNonScrivibili(), QString());
+}
+
 TEST_F(Avvio, SenzaCartellaDatiScelta_IlProgrammaTermina)
 {
     // No folder known, and a folder whose studio database cannot be reached: the dialog is
