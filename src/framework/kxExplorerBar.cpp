@@ -6,6 +6,7 @@
 #include "framework/KXInternalButton.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxElenco.h"
+#include "framework/kxPaginaMenu.h"
 #include "framework/kxPannelloMenu.h"
 #include "platform/kxFile.h"
 #include "shell/kxMinimize.h"
@@ -653,6 +654,12 @@ bool kxExplorerBar::eventFilter(QObject* o, QEvent* e)
         QWidget* primo = m_host->focusWidget() ? m_host->focusWidget() : m_host;
         if (w == primo && w->isEnabled()) {
             auto* k = static_cast<QKeyEvent*>(e);
+            // F1 (and the Guida button, which sends it): the form's help page.
+            if (k->key() == Qt::Key_F1 && k->modifiers() == Qt::NoModifier) {
+                if (e->type() == QEvent::KeyPress && !k->isAutoRepeat())
+                    MostraGuida(ArgomentoGuidaForm(m_host->objectName()));
+                return true;
+            }
             if (e->type() == QEvent::KeyRelease) {
                 if (!k->isAutoRepeat() && objForm_KeyUp(k->key(), k->modifiers()))
                     return true;

@@ -1,5 +1,6 @@
 #include "shell/kxComandi.h"
 
+#include "core/kxMessaggio.h"
 #include "platform/ApriDocumento.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
@@ -163,13 +164,13 @@ void RegistraPredefiniti(Registro& r)
 {
     r.forms.insert(QStringLiteral("frmAbout"), {[](QWidget* owner) -> QWidget* {
                        auto* f = new frmAbout(owner);
-                       f->ImpostaApriIndirizzo([](const QString& c) { ApriDocumento(c); });
+                       f->ImpostaApriIndirizzo([](const QString& c) { ApriDocumentoAvvisando(c); });
                        return f;
                    }});
     r.forms.insert(QStringLiteral("frmProprieta"), {[](QWidget* owner) -> QWidget* { return new frmProprieta(owner); }});
     r.forms.insert(QStringLiteral("frmAggiornaDocumenti"), {[](QWidget* owner) -> QWidget* {
                                                                 auto* f = new frmAggiornaDocumenti(owner);
-                                                                f->ImpostaApriDocumento([](const QString& c) { ApriDocumento(c); });
+                                                                f->ImpostaApriDocumento([](const QString& c) { ApriDocumentoAvvisando(c); });
                                                                 return f;
                                                             },
                                                             true});
