@@ -212,6 +212,7 @@ void frmMain::CostruisciMenu()
     m_imgRicerca->setCursor(Qt::PointingHandCursor);
     m_imgRicerca->installEventFilter(this);
     ric->addWidget(m_imgRicerca);
+    riga->addSpacing(8);
     riga->addWidget(m_picRicerca, 0, Qt::AlignVCenter);
     riga->addStretch(1);
 

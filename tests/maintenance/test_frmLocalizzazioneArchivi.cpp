@@ -164,6 +164,8 @@ TEST_F(Localizzazione, IlSelettoreRiempieLaCasellaEMostraLEsito)
     EXPECT_EQ(sfoglia.aTitoli[0], "Selezionare la cartella destinazione");
     EXPECT_EQ(sfoglia.aProprietari[0], f);
     EXPECT_EQ(f->txtTarget()->text(), P("vuota/"));
+    // A path too long for the box is shortened on screen only: the whole one is in the tooltip.
+    EXPECT_EQ(f->txtTarget()->toolTip(), P("vuota/"));
     EXPECT_TRUE(f->etcLabel(5)->isVisible());
     EXPECT_EQ(f->etcLabel(5)->text(), "(Percorso valido per creare una NUOVA STRUTTURA 'ARCHIVI.KX')");
 
