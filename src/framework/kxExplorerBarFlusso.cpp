@@ -9,7 +9,7 @@
 #include "core/kxMessaggio.h"
 #include "core/kxRecordset.h"
 #include "core/kxServizi.h"
-#include "framework/KXInternalButton.h"
+#include "framework/KXInternalButtonQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxElenco.h"
 #include "framework/kxModale.h"

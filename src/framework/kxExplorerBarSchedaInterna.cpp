@@ -4,7 +4,7 @@
 #include "framework/kxExplorerBar.h"
 
 #include "core/kxMessaggio.h"
-#include "framework/KXInternalButton.h"
+#include "framework/KXInternalButtonQt.h"
 #include "framework/kxElenco.h"
 #include "framework/kxPannelloMenu.h"
 #include "shell/frmMain.h"
