@@ -5,6 +5,7 @@
 #include "framework/kxDecodificaQt.h"
 #include "framework/kxExplorerBar.h"
 
+#include "core/InterfacciaPrincipale.h"
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
 #include "core/kxRecordset.h"
@@ -15,7 +16,6 @@
 #include "framework/kxModale.h"
 #include "framework/kxPannelloMenu.h"
 #include "platform/kxFile.h"
-#include "shell/frmMain.h"
 #include "shell/kxComandi.h"
 #include "shell/kxGestioneAccessoMenu.h"
 #include "shell/kxMinimize.h"
@@ -118,6 +118,13 @@ void ImpostaTestoPredefinito(QWidget* w, const QString& c)
         e->setText(c);
     else if (w)
         w->setProperty("text", c);
+}
+
+// The window below the first framework form: the one set by ImpostaFinestraBase, else the
+// main window.
+QWidget* FinestraSotto()
+{
+    return Flusso().base ? Flusso().base() : dynamic_cast<QWidget*>(Principale());
 }
 
 void InviaTasto(QWidget* w, int nTasto)
@@ -1022,7 +1029,7 @@ int kxExplorerBar::ContaPila()
     auto& pila = Flusso().pila;
     pila.removeAll(QPointer<QWidget>());
     int n = int(pila.size());
-    if (Flusso().base ? Flusso().base() != nullptr : FinestraPrincipale() != nullptr)
+    if (FinestraSotto())
         ++n;
     return n;
 }
@@ -1039,7 +1046,7 @@ void kxExplorerBar::objForm_Load()
         if (*it && *it != m_host)
             sotto = *it;
     if (!sotto)
-        sotto = Flusso().base ? Flusso().base() : static_cast<QWidget*>(FinestraPrincipale());
+        sotto = FinestraSotto();
     if (sotto == m_host)
         sotto = nullptr;
     m_formPrecedente = sotto;

@@ -7,7 +7,7 @@
 #include "framework/KXInternalButtonQt.h"
 #include "framework/kxElenco.h"
 #include "framework/kxPannelloMenu.h"
-#include "shell/frmMain.h"
+#include "shell/kxMinimize.h"
 
 #include <QLabel>
 #include <QPointer>
