@@ -349,8 +349,12 @@ bool StrutturaEsercizio(const QString& cEsercizio, const QString& cNome, bool lR
 
     const QString cAnno = UltimoEsercizio();
     try {
+        // The demonstration rows go into a new file, or into one whose build was cut short
+        // before they were written (its company data still empty).
+        const bool lRigheDemo =
+            lDemo && (lNuovo || strutture::Valore(db, QStringLiteral("SELECT count(*) FROM DatiDitta")).toInt() == 0);
         if (lDemo || lRiferimenti)
-            CopieERighe(db, a.tabelleRiferimento, lDemo && lNuovo, cAnno.toInt());
+            CopieERighe(db, a.tabelleRiferimento, lRigheDemo, cAnno.toInt());
         if (EsisteTabella(db, QStringLiteral("Macro")))
             DichiaraTabelle(a.dopoRiferimenti);
         if (lRelazione)

@@ -3,6 +3,7 @@
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
 #include "core/kxRecordset.h"
+#include "core/kxSistema.h"
 #include "framework/DatoSchedaQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxElenco.h"
@@ -129,7 +130,7 @@ QString frmProvaControllo::Database()
 {
     if (!PercorsoDatabase().isEmpty())
         return PercorsoDatabase();
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("ProvaControllo"));
+    return CartellaTemporanea() + QStringLiteral("ProvaControllo");
 }
 
 bool frmProvaControllo::CreaDatabase(const QString& cPercorso)

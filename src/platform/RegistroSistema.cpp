@@ -1,6 +1,7 @@
 #include "platform/RegistroSistema.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -12,6 +13,24 @@ QString FileImpostazioni()
     if (!env.isEmpty())
         return env;
     return QDir::homePath() + QStringLiteral("/.config/Quorvel/Quadrelvisto.ini");
+}
+
+QString MotivoImpostazioniNonScrivibili()
+{
+    const QFileInfo file(FileImpostazioni());
+    if (file.isDir())
+        return QStringLiteral("al suo posto c'è una cartella");
+    if (file.exists())
+        return file.isWritable() ? QString() : QStringLiteral("il file è di sola lettura");
+    // The nearest folder that exists must let the missing ones and the file be created.
+    QFileInfo cartella(file.absolutePath());
+    while (!cartella.exists() && cartella.absoluteFilePath() != cartella.absolutePath())
+        cartella = QFileInfo(cartella.absolutePath());
+    if (!cartella.isDir())
+        return QStringLiteral("la cartella ") + file.absolutePath() + QStringLiteral(" non può essere creata");
+    if (!cartella.isWritable())
+        return QStringLiteral("la cartella ") + cartella.absoluteFilePath() + QStringLiteral(" non consente la scrittura");
+    return {};
 }
 
 namespace {
@@ -39,11 +58,12 @@ QVariant RegistroSistema::Leggi() const
     return v;
 }
 
-void RegistroSistema::Scrivi(const QVariant& vValore) const
+bool RegistroSistema::Scrivi(const QVariant& vValore) const
 {
     QSettings s(FileImpostazioni(), QSettings::IniFormat);
     s.setValue(Chiave(*this), nTipo == 1 ? QVariant(vValore.toString()) : vValore);
     s.sync();
+    return s.status() == QSettings::NoError;
 }
 
 bool RegistroSistema::Esiste() const
@@ -78,8 +98,7 @@ bool ScriviRegistro(const QString& cNome, int nTipo, const QVariant& vValore, in
         r.cChiave = cChiave;
     r.cNome = cNome;
     r.nTipo = nTipo;
-    r.Scrivi(vValore);
-    return true;
+    return r.Scrivi(vValore);
 }
 
 } // namespace qv

@@ -18,8 +18,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QTranslator>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -171,4 +174,19 @@ TEST_F(ChiusuraProgramma, EsciChiudeLaFinestraPrincipale)
     EXPECT_EQ(nTermina, 1);
     EXPECT_TRUE(DatabaseAperti().isEmpty());
     EXPECT_EQ(Registro("ChiusuraRegolare"), QStringLiteral("True"));
+}
+
+// Qt's own dialogs speak Italian once the system's translations are loaded.
+TEST(TraduzioniQt, IDialoghiDiQtParlanoItaliano)
+{
+    QTranslator* t = CaricaTraduzioniQt();
+    ASSERT_NE(t, nullptr) << "Qt's Italian translations are not installed";
+    const QStringList testi = {
+        QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(),
+        QCoreApplication::translate("QFileDialog", "Look in:"),
+        QCoreApplication::translate("QPrintPreviewDialog", "Print"),
+    };
+    QCoreApplication::removeTranslator(t);
+    delete t;
+    EXPECT_EQ(testi, QStringList({"Annulla", "Cerca in:", "Stampa"}));
 }
