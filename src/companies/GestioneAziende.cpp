@@ -28,25 +28,6 @@ const QString TITOLO_RIPRISTINO = QStringLiteral("Ripristino automatico copie");
 const QString SUCCESSO = QStringLiteral("Operazione eseguita con successo!");
 const QString CHIAVE_CONTABILITA = QStringLiteral("Software\\Quorvel\\Ostrel");
 
-// Closes what an operation left open, ignoring errors.
-void ChiudiSeAperto(const QString& cConnessione)
-{
-    try {
-        if (DatabaseAperto(cConnessione))
-            ChiudiDatabase(cConnessione, false);
-    } catch (...) {
-    }
-}
-
-void ChiudiRecordsetSeAperto(const QString& cNome)
-{
-    try {
-        if (RecordsetAperto(cNome))
-            ChiudiRecordset(cNome);
-    } catch (...) {
-    }
-}
-
 void AnnullaSeAperta(const QString& cConnessione, bool& lTransazione)
 {
     if (!lTransazione)

@@ -22,15 +22,6 @@ namespace {
 
 QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
-void ChiudiSeAperto(const QString& cConnessione)
-{
-    try {
-        if (DatabaseAperto(cConnessione))
-            ChiudiDatabase(cConnessione, false);
-    } catch (...) {
-    }
-}
-
 bool EsisteTabella(const QString& cConnessione, const QString& cTabella)
 {
     return sqlite3_table_column_metadata(ConnessioneSqlite(cConnessione), nullptr, cTabella.toUtf8().constData(),

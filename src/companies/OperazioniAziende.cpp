@@ -2,6 +2,7 @@
 
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
+#include "core/kxRecordset.h"
 #include "core/kxServizi.h"
 #include "platform/kxFile.h"
 
@@ -122,6 +123,24 @@ void Rinomina(const QString& cDa, const QString& cA)
     if (std::rename(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()) != 0) {
         const int n = errno;
         throw ErroreOperazione(QStringLiteral("(%1 %2)").arg(n).arg(QString::fromLocal8Bit(std::strerror(n))));
+    }
+}
+
+void ChiudiSeAperto(const QString& cConnessione)
+{
+    try {
+        if (DatabaseAperto(cConnessione))
+            ChiudiDatabase(cConnessione, false);
+    } catch (...) {
+    }
+}
+
+void ChiudiRecordsetSeAperto(const QString& cNome)
+{
+    try {
+        if (RecordsetAperto(cNome))
+            ChiudiRecordset(cNome);
+    } catch (...) {
     }
 }
 

@@ -47,6 +47,10 @@ bool CreaCartellaEsclusiva(const QString& cCartella);
 // ("(<number> <description>)").
 void Rinomina(const QString& cDa, const QString& cA);
 
+// Close a connection or a recordset when open, ignoring errors.
+void ChiudiSeAperto(const QString& cConnessione);
+void ChiudiRecordsetSeAperto(const QString& cNome);
+
 // The studio database open as dbDatiStudio for the life of the object (opened here when it was
 // not, and then closed again). Throws ErroreOperazione when it cannot be opened.
 class ConnessioneStudio {
