@@ -3,6 +3,7 @@
 #include "common/supporto.h"
 
 #include "core/kxAggiornamento.h"
+#include "companies/RegistraAziende.h"
 #include "core/kxGestioneStringhe.h"
 #include "framework/RegistraFramework.h"
 #include "framework/kxGuidaPagina.h"
@@ -31,8 +32,7 @@ namespace {
 
 // The commands whose forms or actions are still to be built.
 const QStringList DA_COSTRUIRE = {
-    "NuovaAzienda", "NuovoEsercizio", "ApriAzienda", "ApriEsercizio", "SalvaConNomeAzienda", "EliminaAzienda",
-    "EliminaEsercizio", "CaricaDatiEsterni", "CaricaBilancioXbrlEsterno", "AziendaDatiAnagrafici", "AziendaDatiCee",
+    "CaricaDatiEsterni", "CaricaBilancioXbrlEsterno", "AziendaDatiAnagrafici", "AziendaDatiCee",
     "Soci", "Partecipazioni", "BeniInLeasing", "ProspettiGenerici", "AreaCreditiImmobilizzati",
     "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "GestioneBilancio", "RendicontoDiretto",
     "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "GestioneNotaIntegrativa", "Prospetti",
@@ -49,6 +49,7 @@ protected:
         RegistraFramework();
         RegistraManutenzione();
         RegistraXbrl();
+        RegistraAziende();
     }
     void SetUp() override
     {

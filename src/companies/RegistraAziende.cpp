@@ -1,0 +1,33 @@
+#include "companies/RegistraAziende.h"
+
+#include "companies/frmApriAzienda.h"
+#include "companies/frmApriEsercizio.h"
+#include "companies/frmEliminaAzienda.h"
+#include "companies/frmEliminaEsercizio.h"
+#include "companies/frmNuovaAzienda.h"
+#include "companies/frmNuovoEsercizio.h"
+#include "companies/frmSalvaConNomeAzienda.h"
+#include "shell/kxComandi.h"
+
+namespace qv {
+
+namespace {
+template <class F>
+void Registra(const char* cNome)
+{
+    RegistraForm(QString::fromLatin1(cNome), [](QWidget* owner) { return new F(owner); });
+}
+} // namespace
+
+void RegistraAziende()
+{
+    Registra<frmApriAzienda>("frmApriAzienda");
+    Registra<frmApriEsercizio>("frmApriEsercizio");
+    Registra<frmNuovaAzienda>("frmNuovaAzienda");
+    Registra<frmNuovoEsercizio>("frmNuovoEsercizio");
+    Registra<frmEliminaAzienda>("frmEliminaAzienda");
+    Registra<frmEliminaEsercizio>("frmEliminaEsercizio");
+    Registra<frmSalvaConNomeAzienda>("frmSalvaConNomeAzienda");
+}
+
+} // namespace qv
