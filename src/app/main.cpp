@@ -1,4 +1,5 @@
 // Quadrelvisto: preparation of the annual accounts of Italian companies.
+#include "companies/RegistraAziende.h"
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
 #include "framework/RegistraFramework.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     qv::RegistraFramework();
     qv::RegistraManutenzione();
     qv::RegistraXbrl();
+    qv::RegistraAziende();
 
     // The program folder (entries 0, 1 and 5), needed by the main window's menus.
     const QString cProgramma = qv::CartellaProgramma();

@@ -2,6 +2,7 @@
 // (or is listed as still to be built, as the README says), and the commands wired here work.
 #include "common/supporto.h"
 
+#include "companies/RegistraAziende.h"
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
 #include "framework/RegistraFramework.h"
@@ -32,7 +33,7 @@ namespace {
 // The commands whose forms or actions are still to be built.
 const QStringList DA_COSTRUIRE = {
     "NuovaAzienda", "NuovoEsercizio", "ApriAzienda", "ApriEsercizio", "SalvaConNomeAzienda", "EliminaAzienda",
-    "EliminaEsercizio", "CaricaDatiEsterni", "CaricaBilancioXbrlEsterno", "AziendaDatiAnagrafici", "AziendaDatiCee",
+    "EliminaEsercizio", "CaricaDatiEsterni", "CaricaBilancioXbrlEsterno",
     "Soci", "Partecipazioni", "BeniInLeasing", "ProspettiGenerici", "AreaCreditiImmobilizzati",
     "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "GestioneBilancio", "RendicontoDiretto",
     "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "GestioneNotaIntegrativa", "Prospetti",
@@ -49,6 +50,7 @@ protected:
         RegistraFramework();
         RegistraManutenzione();
         RegistraXbrl();
+        RegistraAziende();
     }
     void SetUp() override
     {
