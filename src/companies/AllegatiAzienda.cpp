@@ -3,6 +3,7 @@
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxRecordset.h"
+#include "core/kxTransazione.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +90,7 @@ long AggiungiDocumento(const QString& cCartella, const QString& cOrigine, const 
         Errore(MSG_FILE_ESISTENTE);
     long nId = 0;
     bool lCopiato = false;
-    IniziaTransazione(ESERCIZIO);
+    Transazione t(ESERCIZIO);
     try {
         Connessione& c = colDatabase(ESERCIZIO);
         c.Esegui(QStringLiteral("INSERT INTO DatiDittaDocumenti (NomeFile, EstensioneFile, DataSistema, Note) VALUES (?, ?, ?, ?)"),
@@ -101,11 +102,11 @@ long AggiungiDocumento(const QString& cCartella, const QString& cOrigine, const 
         if (!QFile::copy(cOrigine, cDestinazione))
             Errore(QStringLiteral("Impossibile copiare il file %1").arg(cOrigine));
         lCopiato = true;
-        ConfermaTransazione(ESERCIZIO);
+        t.Conferma();
     } catch (...) {
+        // The record goes back with the guard; the copy is taken away here.
         if (lCopiato)
             QFile::remove(cDestinazione);
-        AnnullaTransazione(ESERCIZIO);
         throw;
     }
     return nId;
@@ -121,30 +122,20 @@ void ModificaDocumento(const QString& cCartella, long nId, const QString& cVecch
     const bool lRinomina = cVecchio != cNuovo;
     if (lRinomina && QFileInfo::exists(cNuovo))
         Errore(MSG_FILE_ESISTENTE);
-    IniziaTransazione(ESERCIZIO);
-    try {
-        EseguiSQL(ESERCIZIO, QStringLiteral("UPDATE DatiDittaDocumenti SET NomeFile = ?, Note = ? WHERE ID = ?"),
-                  {cNuovoNome, cNote, qlonglong(nId)});
-        if (lRinomina && !QFile::rename(cVecchio, cNuovo))
-            Errore(QStringLiteral("Impossibile rinominare il file %1").arg(cVecchio));
-        ConfermaTransazione(ESERCIZIO);
-    } catch (...) {
-        AnnullaTransazione(ESERCIZIO);
-        throw;
-    }
+    Transazione t(ESERCIZIO);
+    EseguiSQL(ESERCIZIO, QStringLiteral("UPDATE DatiDittaDocumenti SET NomeFile = ?, Note = ? WHERE ID = ?"),
+              {cNuovoNome, cNote, qlonglong(nId)});
+    if (lRinomina && !QFile::rename(cVecchio, cNuovo))
+        Errore(QStringLiteral("Impossibile rinominare il file %1").arg(cVecchio));
+    t.Conferma();
 }
 
 void EliminaDocumento(const QString& cCartella, long nId, const QString& cNome, const QString& cEstensione)
 {
     if (nId > 0) {
-        IniziaTransazione(ESERCIZIO);
-        try {
-            EseguiSQL(ESERCIZIO, QStringLiteral("DELETE FROM DatiDittaDocumenti WHERE ID = ?"), {qlonglong(nId)});
-        } catch (...) {
-            AnnullaTransazione(ESERCIZIO);
-            throw;
-        }
-        ConfermaTransazione(ESERCIZIO);
+        Transazione t(ESERCIZIO);
+        EseguiSQL(ESERCIZIO, QStringLiteral("DELETE FROM DatiDittaDocumenti WHERE ID = ?"), {qlonglong(nId)});
+        t.Conferma();
     }
     if (cNome.isEmpty() || !VerificaNomeDocumento(cNome).isEmpty())
         return;

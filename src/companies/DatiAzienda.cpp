@@ -3,6 +3,7 @@
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxRecordset.h"
+#include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
 #include "framework/DatoScheda.h"
 
@@ -139,8 +140,8 @@ QList<RigaPersona> LeggiPersone()
 void SalvaDatiAzienda(const DatiGeneraliDitta& d, const QList<RigaSede>& sedi, const QList<RigaPersona>& persone)
 {
     const QString rs = QStringLiteral("TabDatiDitta");
-    IniziaTransazione(ESERCIZIO);
-    try {
+    Transazione t(ESERCIZIO);
+    {
         {
             GuardiaRecordset guardia(rs);
             if (!ApriRecordset(ESERCIZIO,
@@ -170,11 +171,8 @@ void SalvaDatiAzienda(const DatiGeneraliDitta& d, const QList<RigaSede>& sedi, c
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {CodiceTabella(p.cTipo), p.cTelefono, p.cCognome, p.cNome, p.cSesso, DataTabella(p.cDataNascita),
                       p.cComuneNascita, p.cProvinciaNascita, p.cCodiceFiscale, p.cEmail});
-    } catch (...) {
-        AnnullaTransazione(ESERCIZIO);
-        throw;
     }
-    ConfermaTransazione(ESERCIZIO);
+    t.Conferma();
 }
 
 QString ChiaveCatalogo(const QString& cNome) { return SoloAlfanumerici(cNome, true).left(50); }
@@ -184,17 +182,14 @@ bool AggiornaNomeAzienda(const QString& cNome)
     DittaInLineaRecord& ditta = DittaInLinea();
     if (cNome == ditta.cDittaDescrizione)
         return false;
-    IniziaTransazione(STUDIO);
-    try {
+    {
+        Transazione t(STUDIO);
         const int n = EseguiSQL(STUDIO, QStringLiteral("UPDATE ElencoAziende SET Descrizione = ?, Chiave = ? WHERE trim(Codice) = ?"),
                                 {cNome, ChiaveCatalogo(cNome), ditta.cDittaCodice.trimmed()});
         if (n == 0)
             throw std::runtime_error("Azienda non presente nel catalogo");
-    } catch (...) {
-        AnnullaTransazione(STUDIO);
-        throw;
+        t.Conferma();
     }
-    ConfermaTransazione(STUDIO);
     ditta.cDittaDescrizione = cNome;
     AggiornaBarraStato();
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
+#include "core/kxTransazione.h"
 
 #include <stdexcept>
 
@@ -200,8 +201,8 @@ void SalvaDatiCee(const DatiCee& d, const QString& cEsercizio)
     const QString rsDitta = QStringLiteral("TabDatiDitta");
     const QString rsCee = QStringLiteral("TabCee");
     GuardiaRecordset guardia(QStringList{rsDitta, rsCee});
-    IniziaTransazione(ESERCIZIO);
-    try {
+    Transazione t(ESERCIZIO);
+    {
         if (!ApriRecordset(ESERCIZIO, QStringLiteral("SELECT InizioEsercizio, FineEsercizio FROM DatiDitta"), adOpenStatic,
                            adLockOptimistic, rsDitta, true))
             throw std::runtime_error("Tabella DatiDitta non disponibile");
@@ -258,11 +259,8 @@ void SalvaDatiCee(const DatiCee& d, const QString& cEsercizio)
         EseguiSQL(QStringLiteral("dbDatiGenerali"),
                   QStringLiteral("UPDATE ElencoEsercizi SET InizioEsercizio = ?, FineEsercizio = ? WHERE Codice = ?"),
                   {DataONull(d.dInizio), DataONull(d.dFine), cEsercizio});
-    } catch (...) {
-        AnnullaTransazione(ESERCIZIO);
-        throw;
     }
-    ConfermaTransazione(ESERCIZIO);
+    t.Conferma();
 }
 
 } // namespace qv

@@ -91,14 +91,14 @@ void frmAziendaDatiAnagrafici::CostruisciScheda0()
 {
     QFrame* c = CorniceAzienda(QStringLiteral("corInput_0"), this, QColor(224, 224, 224));
     ImpostaDidascalia(c, QStringLiteral("Dati generali"));
-    EtichettaAzienda(QStringLiteral("Denominazione"), c, 240, 480, 1500, true);
+    EtichettaAzienda(QStringLiteral("Denominazione"), c, 120, 480, 1650, true);
     m_txtDenominazione = CampoAzienda(QStringLiteral("txtDenominazione"), c, 1800, 480, 4575);
     ImpostaTag(m_txtDenominazione, QStringLiteral("*"));
-    EtichettaAzienda(QStringLiteral("Codice fiscale"), c, 480, 1560, 1300, true);
+    EtichettaAzienda(QStringLiteral("Codice fiscale"), c, 300, 1560, 1480, true);
     m_txtCodiceFiscale = CampoAzienda(QStringLiteral("txtCodiceFiscale"), c, 1800, 1560, 1935);
-    auto* l = EtichettaAzienda(QStringLiteral("Partita Iva"), c, 3600, 1560, 1200, true);
+    auto* l = EtichettaAzienda(QStringLiteral("Partita Iva"), c, 3780, 1560, 950, true);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_txtPartitaIva = CampoAzienda(QStringLiteral("txtPartitaIva"), c, 4920, 1560, 1215);
+    m_txtPartitaIva = CampoAzienda(QStringLiteral("txtPartitaIva"), c, 4780, 1560, 1400);
     EtichettaAzienda(QStringLiteral("Annotazioni"), c, 480, 2160, 1500, true);
     m_txtAnnotazioni = InTwip(new QPlainTextEdit(c), 480, 2520, 5655, 1845);
     m_txtAnnotazioni->setObjectName(QStringLiteral("txtAnnotazioni"));
