@@ -1,9 +1,11 @@
 // Quadrelvisto: preparation of the annual accounts of Italian companies.
+#include "companies/RegistraAziende.h"
+#include "companies/RegistraAziende.h"
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
-#include "companies/RegistraAziende.h"
 #include "framework/RegistraFramework.h"
 #include "maintenance/RegistraManutenzione.h"
+#include "shell/RegistraShell.h"
 #include "shell/frmAttesa.h"
 #include "shell/frmFinestraMessaggio.h"
 #include "shell/frmMain.h"
@@ -11,7 +13,6 @@
 #include "shell/kxAvvioProgramma.h"
 #include "shell/kxComandi.h"
 #include "shell/kxIstanzaUnica.h"
-#include "shell/RegistraShell.h"
 #include "xbrl/RegistraXbrl.h"
 
 #include <QApplication>

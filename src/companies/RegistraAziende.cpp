@@ -2,11 +2,14 @@
 
 #include "companies/frmApriAzienda.h"
 #include "companies/frmApriEsercizio.h"
+#include "companies/frmAziendaDatiAnagrafici.h"
+#include "companies/frmAziendaDatiCee.h"
 #include "companies/frmEliminaAzienda.h"
 #include "companies/frmEliminaEsercizio.h"
 #include "companies/frmNuovaAzienda.h"
 #include "companies/frmNuovoEsercizio.h"
 #include "companies/frmSalvaConNomeAzienda.h"
+#include "companies/frmTipoElenco.h"
 #include "shell/kxComandi.h"
 
 namespace qv {
@@ -28,6 +31,12 @@ void RegistraAziende()
     Registra<frmEliminaAzienda>("frmEliminaAzienda");
     Registra<frmEliminaEsercizio>("frmEliminaEsercizio");
     Registra<frmSalvaConNomeAzienda>("frmSalvaConNomeAzienda");
+    Registra<frmAziendaDatiAnagrafici>("frmAziendaDatiAnagrafici");
+    Registra<frmAziendaDatiCee>("frmAziendaDatiCee");
+    for (const char* c : {"frmTipoSede", "frmTipoMansione", "frmAteco2007"}) {
+        const QString cNome = QLatin1String(c);
+        RegistraForm(cNome, [cNome](QWidget* owner) { return new frmTipoElenco(cNome, owner); });
+    }
 }
 
 } // namespace qv

@@ -1,6 +1,6 @@
 #pragma once
-// What the companies library adds to the program: the forms that open, create, delete and
-// duplicate companies and years. Calling it again changes nothing.
+// What the companies library adds to the program: the forms of the company's data and the
+// forms that open, create, delete and duplicate companies and years.
 
 namespace qv {
 

@@ -2,8 +2,9 @@
 // (or is listed as still to be built, as the README says), and the commands wired here work.
 #include "common/supporto.h"
 
-#include "core/kxAggiornamento.h"
 #include "companies/RegistraAziende.h"
+#include "companies/RegistraAziende.h"
+#include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
 #include "framework/RegistraFramework.h"
 #include "framework/kxGuidaPagina.h"
@@ -32,7 +33,7 @@ namespace {
 
 // The commands whose forms or actions are still to be built.
 const QStringList DA_COSTRUIRE = {
-    "CaricaDatiEsterni", "CaricaBilancioXbrlEsterno", "AziendaDatiAnagrafici", "AziendaDatiCee",
+    "CaricaDatiEsterni", "CaricaBilancioXbrlEsterno",
     "Soci", "Partecipazioni", "BeniInLeasing", "ProspettiGenerici", "AreaCreditiImmobilizzati",
     "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "GestioneBilancio", "RendicontoDiretto",
     "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "GestioneNotaIntegrativa", "Prospetti",
