@@ -7,6 +7,7 @@
 #include "framework/frmProvaControllo.h"
 #include "maintenance/RegistraCopieSicurezza.h"
 #include "maintenance/frmLocalizzazioneArchivi.h"
+#include "notes/RegistraNote.h"
 #include "shell/frmAttesa.h"
 #include "shell/frmFinestraMessaggio.h"
 #include "shell/frmMain.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
                      [](QWidget* owner) { return new qv::frmProvaControllo(owner); }, true);
     qv::RegistraComando(QStringLiteral("ProvaControllo"), [] { qv::MostraForm(QStringLiteral("frmProvaControllo")); });
     qv::RegistraCopieSicurezza();
+    qv::RegistraNote();
 
     qv::frmMain principale;
     principale.ImpostaEseguiOpzione([](const QString& c) { qv::EseguiOpzione(c); });
