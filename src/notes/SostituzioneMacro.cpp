@@ -60,7 +60,8 @@ QString Sostituisci(const QString& cTesto, QStringList& catena)
         }
         QString cValutata = cParola;
         QString cValore = ValutaMacro(cValutata);
-        if (cValore.isEmpty()) {
+        // A macro of the table with nothing to show (no contracts, no result row) vanishes.
+        if (cValore.isEmpty() && !MacroDellaTabella(cParola)) {
             const QString cNome = cParola.mid(2);
             const auto frammento = Frammento(cNome);
             cValore = frammento ? *frammento : cNome + NON_TROVATA;

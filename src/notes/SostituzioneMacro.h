@@ -9,7 +9,8 @@ namespace qv {
 // The characters before the first one whose code is below 32 (the whole text without one).
 QString TroncaACaratteriControllo(const QString& cTesto);
 
-// The text with every macro replaced: by its value (ValutaMacro), else by the text fragment
+// The text with every macro replaced: by its value (ValutaMacro; a macro of its table with an
+// empty value vanishes), else by the text fragment
 // of the same name in the year's documents folder (path 11, name & ".txt", blanks around it
 // removed), else by the name followed by " - MACRO NON TROVATA! ...". Macros inside a value are
 // replaced in turn; a macro met again inside its own value (directly or through other

@@ -275,6 +275,56 @@ QString HtmlProspettoLeasing()
     return cRisultato;
 }
 
+namespace {
+
+// The macros of an amount by code: the code is the rest of the word.
+struct PerCodice {
+    QLatin1String cPrefisso;
+    bool lPrecedente;
+    bool lMigliaia;
+};
+const PerCodice perCodice[] = {
+    {QLatin1String("@@VALOREBILANCIO_"), false, true},
+    {QLatin1String("@@VALOREBILANCIOPRECEDENTE_"), true, true},
+    {QLatin1String("@@IMPORTOBILANCIO_"), false, false},
+    {QLatin1String("@@IMPORTOBILANCIOPRECEDENTE_"), true, false},
+};
+
+const QStringList& MacroDatiCee()
+{
+    static const QStringList l{
+        QStringLiteral("@@DESCRIZIONEATTIVITA"), QStringLiteral("@@CAPITALESOCIALE"),
+        QStringLiteral("@@TIPOAMMINISTRAZIONE"), QStringLiteral("@@NOMINATIVOAMMINISTRATOREUNICO"),
+        QStringLiteral("@@PRESIDENTECONSIGLIOAMMINISTRAZIONE"), QStringLiteral("@@CONSIGLIOAMMINISTRAZIONE"),
+        QStringLiteral("@@COLLEGIOSINDACALE")};
+    return l;
+}
+
+const QStringList& MacroDatiDitta()
+{
+    static const QStringList l{QStringLiteral("@@DATAINIZIOESERCIZIO"), QStringLiteral("@@DATAFINEESERCIZIO"),
+                               QStringLiteral("@@ANNOPRECEDENTE"), QStringLiteral("@@ANNOATTUALE")};
+    return l;
+}
+
+const QStringList& MacroAltre()
+{
+    static const QStringList l{QStringLiteral("@@FORMATOBILANCIO"), QStringLiteral("@@UTILI_PERDITE"),
+                               QStringLiteral("@@PROSPETTOLEASING")};
+    return l;
+}
+
+} // namespace
+
+bool MacroDellaTabella(const QString& cMacro)
+{
+    const QString m = TogliSpazi(cMacro);
+    for (const PerCodice& p : perCodice)
+        if (m.startsWith(p.cPrefisso))
+            return true;
+    return MacroDatiCee().contains(m) || MacroDatiDitta().contains(m) || MacroAltre().contains(m);
+}
+
 QString ValutaMacro(QString& cMacro)
 {
     if (!DatabaseAperto(ESERCIZIO))
@@ -282,18 +332,6 @@ QString ValutaMacro(QString& cMacro)
     cMacro = TogliSpazi(cMacro);
     const QString& m = cMacro;
 
-    // The macros of an amount by code: the code is the rest of the word.
-    struct PerCodice {
-        QLatin1String cPrefisso;
-        bool lPrecedente;
-        bool lMigliaia;
-    };
-    static const PerCodice perCodice[] = {
-        {QLatin1String("@@VALOREBILANCIO_"), false, true},
-        {QLatin1String("@@VALOREBILANCIOPRECEDENTE_"), true, true},
-        {QLatin1String("@@IMPORTOBILANCIO_"), false, false},
-        {QLatin1String("@@IMPORTOBILANCIOPRECEDENTE_"), true, false},
-    };
     for (const PerCodice& p : perCodice) {
         if (!m.startsWith(p.cPrefisso))
             continue;
@@ -303,16 +341,9 @@ QString ValutaMacro(QString& cMacro)
         return p.lMigliaia ? TestoMigliaia(*v) : TestoImportoSemplice(*v);
     }
 
-    static const QStringList datiCee{
-        QStringLiteral("@@DESCRIZIONEATTIVITA"), QStringLiteral("@@CAPITALESOCIALE"),
-        QStringLiteral("@@TIPOAMMINISTRAZIONE"), QStringLiteral("@@NOMINATIVOAMMINISTRATOREUNICO"),
-        QStringLiteral("@@PRESIDENTECONSIGLIOAMMINISTRAZIONE"), QStringLiteral("@@CONSIGLIOAMMINISTRAZIONE"),
-        QStringLiteral("@@COLLEGIOSINDACALE")};
-    static const QStringList datiDitta{QStringLiteral("@@DATAINIZIOESERCIZIO"), QStringLiteral("@@DATAFINEESERCIZIO"),
-                                       QStringLiteral("@@ANNOPRECEDENTE"), QStringLiteral("@@ANNOATTUALE")};
-    if (datiCee.contains(m))
+    if (MacroDatiCee().contains(m))
         return ValoreDatiCee(m);
-    if (datiDitta.contains(m))
+    if (MacroDatiDitta().contains(m))
         return ValoreDatiDitta(m);
     if (m == QLatin1String("@@FORMATOBILANCIO"))
         return DittaInLinea().lBilancioAbbreviato ? QStringLiteral("abbreviato") : QStringLiteral("esteso");

@@ -12,6 +12,8 @@ namespace qv {
 // case-sensitive). With the year database open the word is first trimmed of blanks in the
 // caller's variable; with none open it comes back unchanged.
 QString ValutaMacro(QString& cMacro);
+// True when the word (blanks around it ignored) is a macro of this table, whatever its value.
+bool MacroDellaTabella(const QString& cMacro);
 
 // The pieces of the HTML tables.
 QString HtmlApriTabella();

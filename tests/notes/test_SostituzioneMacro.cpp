@@ -63,6 +63,7 @@ TEST_F(Sostituzione, MacrosOfAText)
         {"blank fragment vanishes", "a @@BIANCO b", "a  b"},
         {"every whole occurrence", "@@ANNOATTUALE @@ANNOATTUALE @@ANNOATTUALEX", "2015 2015 ANNOATTUALEX" + NT},
         {"no macro", "Nessuna macro @ qui", "Nessuna macro @ qui"},
+        {"a macro with nothing to show vanishes", "Leasing: @@PROSPETTOLEASING fine", "Leasing:  fine"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.cNome);
