@@ -372,7 +372,7 @@ void cDataGrid::RichiestaModifica(int nRiga, int, int nTasto, bool& lAnnulla)
 
     QString cText = g->TestoCella(nRiga, c);
     Importo nValue;
-    const bool lNumero = dato->TipoDato() == tdNumero;
+    const bool lNumero = dato->Tipo() == tdNumero;
     if (lNumero) {
         nValue = Importo::DaVariant(g->ValoreCella(nRiga, c));
         cText = TestoSemplice(nValue);
@@ -445,7 +445,7 @@ bool cDataGrid::ConfermaCella()
     QString cText = editor->text();
     Importo nValue;
     const bool lImporto = m_aDecimali[size_t(c - 1)] != nNonImporto;
-    if (dato->TipoDato() == tdNumero) {
+    if (dato->Tipo() == tdNumero) {
         nValue = dato->ValoreImporto();
         if (lImporto)
             cText = FormattaImporto(nValue);

@@ -180,7 +180,7 @@ Lettura Motore::Leggi(const QString& cConnessione, const IstruzioneDecodifica& i
                                 lCreaTabella, adLockBatchOptimistic)) {
         // With lCreaTabella the data layer has reported the failure itself.
         if (!lCreaTabella)
-            MostraMessaggio(QStringLiteral("Errore nella verifica di ") + d.Etichetta() + QStringLiteral("!\n") +
+            MostraMessaggio(QStringLiteral("Errore nella verifica di ") + d.Caption() + QStringLiteral("!\n") +
                                 MotivoErrore(cConnessione, istr.cSql),
                             msErrore, a.cTitolo);
         return l;
@@ -278,9 +278,9 @@ int Motore::Rubrica(const QString& cComando)
     if (l.stato == Lettura::Vuota) {
         if (lGriglia)
             return nTipo == 1 ? edAccettato : edRifiutato;
-        L.Inesistente(d.Etichetta());
+        L.Inesistente(d.Caption());
         if (lVerifica) {
-            MostraMessaggio(d.Etichetta() + QStringLiteral(" inesistente!"), msAttenzione, a.cTitolo);
+            MostraMessaggio(d.Caption() + QStringLiteral(" inesistente!"), msAttenzione, a.cTitolo);
             return edRifiutato;
         }
         return nTipo == 1 ? edAccettato : edRifiutato;
@@ -340,13 +340,13 @@ int Motore::Codice(const QString& cComando)
             }
             if (lDecodifica)
                 return edAccettato;
-            MostraMessaggio(d.Etichetta() + QStringLiteral(" inesistente!"), msAttenzione, QString());
+            MostraMessaggio(d.Caption() + QStringLiteral(" inesistente!"), msAttenzione, QString());
             return edRifiutato;
         }
-        L.Inesistente(d.Etichetta());
+        L.Inesistente(d.Caption());
         if (lDecodifica)
             return edAccettato;
-        MostraMessaggio(d.Etichetta() + QStringLiteral(" inesistente!"), msAttenzione, a.cTitolo);
+        MostraMessaggio(d.Caption() + QStringLiteral(" inesistente!"), msAttenzione, a.cTitolo);
         return edRifiutato;
     }
 
@@ -374,7 +374,7 @@ int Motore::Esistente()
     const qlonglong nId = l.Campo(QStringLiteral("Id")).toLongLong(&ok);
     if (!ok || nId == 0 || nId < INT32_MIN || nId > INT32_MAX)
         return edAccettato;
-    if (MostraMessaggio(d.Etichetta() + QStringLiteral(" esistente. Vuoi modificarlo?"), msSINO | msDomanda,
+    if (MostraMessaggio(d.Caption() + QStringLiteral(" esistente. Vuoi modificarlo?"), msSINO | msDomanda,
                         a.cTitolo) == mrSI &&
         a.modificaScheda)
         a.modificaScheda(long(nId));

@@ -858,9 +858,9 @@ void kxExplorerBar::PosizionaPulsantiGriglia()
         m_cmdGrid->raise();
     }
     m_cmdGrid->setVisible(visibile);
-    m_cmdGrid->setKxAggiungiEnabled(m_lPulsantiAbilitati);
-    m_cmdGrid->setKxModificaEnabled(m_lPulsantiAbilitati);
-    m_cmdGrid->setKxEliminaEnabled(m_lPulsantiAbilitati);
+    m_cmdGrid->setKxAggiungiEnabled(m_lDirittoScheda);
+    m_cmdGrid->setKxModificaEnabled(m_lDirittoScheda);
+    m_cmdGrid->setKxEliminaEnabled(m_lDirittoScheda);
 }
 
 void kxExplorerBar::ImpostaTabStop()

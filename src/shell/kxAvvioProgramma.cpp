@@ -126,10 +126,6 @@ void InstallaChiusuraProgramma(frmMain& principale)
     principale.installEventFilter(new FiltroChiusura(&principale));
     principale.ImpostaChiudiProgramma([] { ChiudiProgramma(); });
     Azioni().ChiudiProgramma = [] { ChiudiProgramma(); };
-    Azioni().ConfiguraArchivi = [](bool lPrimoAvvio) {
-        if (ConfiguraArchivi(lPrimoAvvio) == EsitoConfigurazione::Termina)
-            ChiudiProgramma();
-    };
 }
 
 void ImpostaTerminaProgramma(std::function<void()> f) { Termina() = std::move(f); }

@@ -40,7 +40,7 @@ bool ScaricaForm();
 bool ChiudiProgramma();
 
 // Wires the shutdown into the main window (its closing asks the forms first, and a refusal
-// keeps it open), the dispatcher's "Esci" and the data-folder command "ConfigurazioneRete".
+// keeps it open) and the dispatcher's "Esci".
 void InstallaChiusuraProgramma(frmMain& principale);
 // What ends the program once the main window is closed (the application's event loop); tests
 // leave it empty.

@@ -123,6 +123,10 @@ public:
 // Keys outside the table (developer tools); a key of the table keeps its own action.
 void RegistraComando(const QString& cOpzione, std::function<void()> azione);
 
+// The key does something in this build: its form is registered, the actions it needs are
+// installed. A key that does not answers "Opzione non disponibile in questa versione!".
+bool ComandoDisponibile(const VoceComando& v, const GestoreForm& form);
+
 // Runs the command cOpzione.
 void EseguiComando(const QString& cOpzione, GestoreForm& form);
 

@@ -49,6 +49,7 @@ TEST_F(Costruttori, NuovoEsercizio_TabelleCopieVistaTimbro)
         EXPECT_EQ(Righe(f, cColonne.arg(t)), Righe(FileTabelle(), cColonne.arg(u'_' + t))) << t.toStdString();
     }
     EXPECT_FALSE(Righe(f, "SELECT CodiceCEE FROM PianoContiCEE").isEmpty());
+    EXPECT_GT(Righe(f, "SELECT count(*) FROM TagNI").value(0).toInt(), 1500);
     EXPECT_EQ(Righe(f, "SELECT type FROM pragma_table_info('PianoContiCEE') WHERE name='CodiceCEE'"), QStringList{"TEXT(20)"});
     // The index of Macro, the relation to MacroDettagli, the view and the stamp.
     EXPECT_EQ(Righe(f, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name='%1'")

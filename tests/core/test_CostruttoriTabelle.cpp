@@ -14,14 +14,13 @@ class SorgentiRiferimento : public CartellaDati {};
 TEST_F(SorgentiRiferimento, VincoliSuiDatiSpediti)
 {
     const QString t = FileTabelle();
-    // The confirmation tags that the migrations recompute are tags of the catalogue; the tags
-    // they delete are no longer in it.
+    // The confirmation tags that the migrations recompute are tags of the catalogue, which is
+    // the whole one of the taxonomy (one row per tag).
     for (const char* cTag : {"AnalisiVariazioniVociPatrimonioNettoProspetto", "DettaglioVarieAltreRiserveProspetto",
                              "OriginePossibilitaUtilizzoDistribuibilitaVociPatrimonioNettoProspetto",
                              "OriginePossibilitaUtilizzoDistribuibilitaVarieAltreRiserveProspetto"})
         EXPECT_EQ(Righe(t, QStringLiteral("SELECT count(*) FROM _TagNI WHERE TagTo = '%1'").arg(cTag)), QStringList{"1"}) << cTag;
-    EXPECT_EQ(Righe(t, "SELECT count(*) FROM _TagNI WHERE TagTo LIKE 'ValoreBilancioCorrispondenteCreditoTotale%'"),
-              QStringList{"0"});
+    EXPECT_GT(Righe(t, "SELECT count(*) FROM _TagNI").value(0).toInt(), 1500);
     EXPECT_EQ(Righe(t, "SELECT count(*) FROM (SELECT TagTo FROM _TagNI GROUP BY TagTo HAVING count(*) > 1)"), QStringList{"0"});
 
     // The registers' rows of the macro catalogue, one per code.

@@ -2,7 +2,7 @@
 // commands as the menu reaches them.
 #include "supporto_copie.h"
 
-#include "maintenance/RegistraCopieSicurezza.h"
+#include "maintenance/RegistraManutenzione.h"
 #include "maintenance/SfogliaCartelle.h"
 #include "maintenance/frmWizardBackup.h"
 #include "shell/kxComandi.h"
@@ -215,7 +215,7 @@ TEST_F(WizardBackup, ElencoENotaSeguonoLeScelte)
 
 TEST_F(WizardBackup, IComandiAprinoProceduraERipristino)
 {
-    RegistraCopieSicurezza();
+    RegistraManutenzione();
     ImpostaSceltaRipristino(&scelta);
     QStringList mostrati;
     QPointer<QWidget> ultimo;

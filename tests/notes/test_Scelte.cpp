@@ -29,7 +29,7 @@ struct Passo {
     long nId;
 };
 
-class Scelte : public EsercizioNote {
+class SceltaMacro : public EsercizioNote {
 protected:
     void SetUp() override
     {
@@ -78,7 +78,7 @@ protected:
     QList<QWidget*> aProprietari;
 };
 
-TEST_F(Scelte, TheChosenMacroGoesInFrontOfTheCaret)
+TEST_F(SceltaMacro, TheChosenMacroGoesInFrontOfTheCaret)
 {
     ApriDitta2015();
     Esegui("INSERT INTO ProspettiGenerici (ID, Sigla, Indice, Dato) VALUES (50, 'TAB1', 0, 'Titolo'), (51, 'TAB1', 1, 'x')");
@@ -127,7 +127,7 @@ TEST_F(Scelte, TheChosenMacroGoesInFrontOfTheCaret)
     EXPECT_FALSE(DatabaseAperto(QStringLiteral("dbTabelle")));
 }
 
-TEST_F(Scelte, AYearWithoutGenericTablesKeepsThePickerOpen)
+TEST_F(SceltaMacro, AYearWithoutGenericTablesKeepsThePickerOpen)
 {
     ApriDitta2015();
     frmElencoProspettiGenerici f;
@@ -143,7 +143,7 @@ TEST_F(Scelte, AYearWithoutGenericTablesKeepsThePickerOpen)
     EXPECT_EQ(messaggi.Mostrati()[0].cTitolo, QStringLiteral("Elenco Prospetti Generici"));
 }
 
-TEST_F(Scelte, OpenedByItsCommandAPickerOnlySetsTheChoice)
+TEST_F(SceltaMacro, OpenedByItsCommandAPickerOnlySetsTheChoice)
 {
     RegistraNote();
     QWidget* f = nullptr;

@@ -17,7 +17,7 @@ namespace {
 
 const QString NT = QStringLiteral(" - MACRO NON TROVATA! Verificare l'esattezza del nome e il carattere spazio alla fine.");
 
-class Sostituzione : public EsercizioNote {
+class SostituzioneMacro : public EsercizioNote {
 protected:
     void Frammento(const char* cSigla, const char* cTesto)
     {
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(Sostituzione, TheControlCharacterCutEndsTheWord)
+TEST_F(SostituzioneMacro, TheControlCharacterCutEndsTheWord)
 {
     EXPECT_EQ(TroncaACaratteriControllo(QStringLiteral("@@ANNO\r\nresto")), QStringLiteral("@@ANNO"));
     EXPECT_EQ(TroncaACaratteriControllo(QStringLiteral("@@ANNO\tx")), QStringLiteral("@@ANNO"));
@@ -33,7 +33,7 @@ TEST_F(Sostituzione, TheControlCharacterCutEndsTheWord)
     EXPECT_EQ(TroncaACaratteriControllo(QString()), QString());
 }
 
-TEST_F(Sostituzione, MacrosOfAText)
+TEST_F(SostituzioneMacro, MacrosOfAText)
 {
     ApriDitta2015();
     Importo("AT.B", "2500000");
@@ -72,7 +72,7 @@ TEST_F(Sostituzione, MacrosOfAText)
     EXPECT_TRUE(RecordsetAperti().isEmpty());
 }
 
-TEST_F(Sostituzione, TextsThatQuoteThemselvesComeToAnEnd)
+TEST_F(SostituzioneMacro, TextsThatQuoteThemselvesComeToAnEnd)
 {
     ApriDitta2015();
     Frammento("SE", "io @@SE ancora @@ANNOATTUALE");
@@ -88,14 +88,14 @@ TEST_F(Sostituzione, TextsThatQuoteThemselvesComeToAnEnd)
               QStringLiteral("Anno @@ANNOATTUALE e @@ANNOATTUALE"));
 }
 
-TEST_F(Sostituzione, AFragmentNameCannotLeadOutOfTheDocumentsFolder)
+TEST_F(SostituzioneMacro, AFragmentNameCannotLeadOutOfTheDocumentsFolder)
 {
     ApriDitta2015();
     cartella.Scrivi("DIT/ROSSI/segreto.txt", "segreto");
     EXPECT_EQ(SostituisciMacroTesto(QStringLiteral("@@../segreto")), QStringLiteral("../segreto") + NT);
 }
 
-TEST_F(Sostituzione, TheMacroGoesInAtTheCaretWithItsBlank)
+TEST_F(SostituzioneMacro, TheMacroGoesInAtTheCaretWithItsBlank)
 {
     struct Caso {
         const char* cNome;
@@ -121,7 +121,7 @@ TEST_F(Sostituzione, TheMacroGoesInAtTheCaretWithItsBlank)
     }
 }
 
-TEST_F(Sostituzione, ThePreviewPage)
+TEST_F(SostituzioneMacro, ThePreviewPage)
 {
     ApriDitta2015();
     Frammento("TAB1", "riga1\r\nriga2");

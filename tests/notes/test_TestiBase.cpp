@@ -12,9 +12,9 @@ using namespace qvtest;
 
 namespace {
 
-using TestiBase = EsercizioNote;
+using TestiBaseProgramma = EsercizioNote;
 
-TEST_F(TestiBase, EveryShippedTextIsAParagraphFileWhoseMacrosResolve)
+TEST_F(TestiBaseProgramma, EveryShippedTextIsAParagraphFileWhoseMacrosResolve)
 {
     ApriDitta2015();
     Esegui("INSERT INTO DatiDittaCee (TipoAmministrazione, Amministratore, CapitaleSociale, DescrizioneAttivita) "
@@ -39,7 +39,7 @@ TEST_F(TestiBase, EveryShippedTextIsAParagraphFileWhoseMacrosResolve)
     }
 }
 
-TEST_F(TestiBase, TheProgramsTextIsTakenFromTheShippedFolder)
+TEST_F(TestiBaseProgramma, TheProgramsTextIsTakenFromTheShippedFolder)
 {
     const QDir d(QStringLiteral(QV_TESTI_BASE));
     QDir().mkpath(cartella.File("prog/NIProgramma"));

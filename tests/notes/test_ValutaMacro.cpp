@@ -13,7 +13,7 @@ struct Caso {
     const char* cValore;
 };
 
-class Macro : public EsercizioNote {
+class ValoriMacro : public EsercizioNote {
 protected:
     void Verifica(std::initializer_list<Caso> casi)
     {
@@ -37,7 +37,7 @@ protected:
     static QString Chiudi() { return "</tbody></table></p>"; }
 };
 
-TEST_F(Macro, TheHtmlPiecesHaveTheirExactLengths)
+TEST_F(ValoriMacro, TheHtmlPiecesHaveTheirExactLengths)
 {
     EXPECT_EQ(HtmlApriTabella().size(), 67);
     EXPECT_EQ(HtmlChiudiTabella().size(), 20);
@@ -66,7 +66,7 @@ TEST_F(Macro, TheHtmlPiecesHaveTheirExactLengths)
     }
 }
 
-TEST_F(Macro, AmountsByCeeCode)
+TEST_F(ValoriMacro, AmountsByCeeCode)
 {
     ApriDitta2015();
     Importo("AT.B", "2500000", "1234,5");
@@ -93,7 +93,7 @@ TEST_F(Macro, AmountsByCeeCode)
     });
 }
 
-TEST_F(Macro, DatesAndYearsOfAJulyToJuneYear)
+TEST_F(ValoriMacro, DatesAndYearsOfAJulyToJuneYear)
 {
     ApriDitta({{QStringLiteral("2016"), QDate(2015, 7, 1), QDate(2016, 6, 30)}});
     Verifica({
@@ -114,14 +114,14 @@ TEST_F(Macro, DatesAndYearsOfAJulyToJuneYear)
     EXPECT_EQ(m, QStringLiteral("@@ANNOATTUALE"));
 }
 
-TEST_F(Macro, WithoutAYearDatabaseTheWordComesBackAsItIs)
+TEST_F(ValoriMacro, WithoutAYearDatabaseTheWordComesBackAsItIs)
 {
     QString m = QStringLiteral(" @@ANNOATTUALE ");
     EXPECT_EQ(ValutaMacro(m), QStringLiteral(" @@ANNOATTUALE "));
     EXPECT_EQ(m, QStringLiteral(" @@ANNOATTUALE "));
 }
 
-TEST_F(Macro, CompanyDataAndTheirEmptyFieldTexts)
+TEST_F(ValoriMacro, CompanyDataAndTheirEmptyFieldTexts)
 {
     ApriDitta2015();
     const char* vuotoAttivita = "Campo vuoto! VERIFICARE Azienda Dati Cee - Altri Dati - Descrizione dell'Attività";
@@ -181,7 +181,7 @@ TEST_F(Macro, CompanyDataAndTheirEmptyFieldTexts)
     Verifica({{"@@TIPOAMMINISTRAZIONE", ""}, {"@@NOMINATIVOAMMINISTRATOREUNICO", vuotoAmministratore}});
 }
 
-TEST_F(Macro, BoardAndAuditorsTablesSkipEmptyMembers)
+TEST_F(ValoriMacro, BoardAndAuditorsTablesSkipEmptyMembers)
 {
     ApriDitta2015();
     Esegui("INSERT INTO DatiDittaCee (ConsiglioAmministrazione, PresidenteConsiglio, Consigliere2, Consigliere9, "
@@ -199,7 +199,7 @@ TEST_F(Macro, BoardAndAuditorsTablesSkipEmptyMembers)
     EXPECT_EQ(ValutaMacro(m), Apri() + Titolo("Consiglio d'Amministrazione") + Chiudi());
 }
 
-TEST_F(Macro, OneLeasingTablePerContractInTheirOrder)
+TEST_F(ValoriMacro, OneLeasingTablePerContractInTheirOrder)
 {
     ApriDitta2015();
     const auto importo = [](const char* c) { return QVariant::fromValue(ValoreImporto(QString::fromUtf8(c))); };

@@ -6,6 +6,7 @@
 #include "core/kxGestioneStringhe.h"
 #include "core/mDittaInLinea.h"
 #include "core/mStruttureMDB.h"
+#include "shell/RegistraShell.h"
 #include "shell/frmMain.h"
 #include "shell/kxTabellaComandi.h"
 
@@ -41,9 +42,7 @@ protected:
         DittaInLinea() = DittaInLineaRecord{};
         // As the program's start wires them.
         Azioni() = AzioniComandi{};
-        Azioni().ChiudiDittaInLinea = [](bool l) { qv::ChiudiDittaInLinea(l); };
-        Azioni().ImpostaDittaInLinea = [](const QString& c, const QString& e) { qv::ImpostaDittaInLinea(c, e); };
-        Azioni().CaricaDittaInLinea = [](bool l) { return qv::CaricaDittaInLinea(l); };
+        RegistraShell();
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include "core/mDittaInLinea.h"
 #include "shell/ElencoRecenti.h"
 #include "shell/frmMain.h"
+#include "shell/kxTabellaComandi.h"
 #include "shell/mMenuPrincipale.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace qv;
@@ -219,12 +221,45 @@ TEST_F(FinestraPrincipale, ToolbarHaIPulsantiNellOrdineConIlLoroSuggerimento)
 
 TEST_F(FinestraPrincipale, VociEPulsantiDiMenuConsegnanoLaLoroChiave)
 {
+    // Every item of the menu and of the toolbar, in design mode too, hands its own key to the
+    // dispatcher, and the dispatcher knows that key (the beta update is handled by the window).
+    cartella.Scrivi(QStringLiteral("Beta.KX"), "");
     auto f = Nuova();
-    f->Voce(QStringLiteral("Informazioni"))->trigger();
-    f->Voce(QStringLiteral("RendicontoDiretto"))->setEnabled(true);
-    f->Voce(QStringLiteral("RendicontoDiretto"))->trigger();
-    f->Pulsante(QStringLiteral("Esci"))->trigger();
-    EXPECT_EQ(comandi, QStringList({"Informazioni", "RendicontoDiretto", "Esci"}));
+    ASSERT_TRUE(Progettazione());
+    QList<QAction*> voci;
+    std::function<void(const QMenu*)> raccogli = [&](const QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->menu())
+                raccogli(a->menu());
+            else if (!a->isSeparator())
+                voci << a;
+        }
+    };
+    for (QAction* a : f->barMenu()->actions())
+        raccogli(a->menu());
+    for (QAction* a : f->findChild<QToolBar*>(QStringLiteral("Toolbar_0"))->actions())
+        if (!a->isSeparator())
+            voci << a;
+    QStringList chiavi;
+    for (QAction* a : voci) {
+        const QString cKey = a->objectName();
+        SCOPED_TRACE(cKey.toStdString());
+        chiavi << cKey;
+        comandi.clear();
+        a->setEnabled(true);
+        a->trigger();
+        EXPECT_EQ(comandi, QStringList{cKey});
+        if (cKey != QStringLiteral("AggiornaBeta")) {
+            EXPECT_NE(CercaComando(cKey), nullptr);
+        }
+    }
+    // No command of the menu is left out of the window.
+    for (const VoceMenu& v : AlberoMenu()) {
+        if (v.tipo == TipoVoce::Comando || v.tipo == TipoVoce::Recente) {
+            EXPECT_TRUE(chiavi.contains(v.cKey)) << v.cKey.toStdString();
+        }
+    }
+    ImpostaProgettazione(false);
 }
 
 TEST_F(FinestraPrincipale, ComandiDellAziendaSeguonoLAziendaInLinea)
