@@ -6,6 +6,9 @@
 #include "notes/EditorMacro.h"
 #include "notes/RegistraNote.h"
 #include "notes/SceltaMacro.h"
+#include "notes/TestiParagrafo.h"
+#include "platform/ApriDocumento.h"
+#include "core/kxSistema.h"
 #include "notes/frmSceltaMacro.h"
 #include "shell/kxComandi.h"
 #include "shell/mMenuPrincipale.h"
@@ -168,6 +171,23 @@ TEST_F(SceltaMacro, OpenedByItsCommandAPickerOnlySetsTheChoice)
     EXPECT_EQ(e.windowTitle(), QStringLiteral("Elenco macro - frmElencoMacro"));
     for (const char* c : {"frmElencoMacro", "frmPianoContiCee", "frmElencoProspettiGenerici"})
         RegistraForm(QString::fromUtf8(c), {});
+}
+
+TEST_F(SceltaMacro, ThePreviewOfTheEditorsTextWithItsDescription)
+{
+    ApriDitta2015();
+    QWidget host;
+    host.setProperty("cDesTesto", QStringLiteral("Premessa"));
+    auto* txt = new QPlainTextEdit(&host);
+    txt->setObjectName(QStringLiteral("txtTesto"));
+    txt->setPlainText(QStringLiteral("Anno @@ANNOATTUALE\nfine"));
+    ApritoreProva apritore;
+    AnteprimaTestoHtml(&host);
+    const QString cFile = QDir(CartellaTemporanea()).filePath(QStringLiteral("Temp.htm"));
+    EXPECT_EQ(apritore.Richieste(), QStringList({cFile}));
+    const QString cPagina = LeggiFileUtf8(cFile);
+    EXPECT_TRUE(cPagina.contains(QStringLiteral("<center><h3>Premessa</h3></center><p>Anno 2015</p><p>fine</p>"))) << cPagina.toStdString();
+    EXPECT_EQ(txt->toPlainText(), QStringLiteral("Anno @@ANNOATTUALE\nfine"));
 }
 
 } // namespace
