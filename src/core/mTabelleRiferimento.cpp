@@ -214,6 +214,31 @@ const QList<TabellaDichiarata>& TabelleDatabaseRiferimento()
             {"Mastro",        Testo,     20,  No, "", "Mastro (Finanziarie, Crediti, Debiti)", ""},
             {"Denominazione", Testo,     255, No, "", "Denominazione", ""},
         }, {}},
+        // Lookup lists read in place by the pickers.
+        {"TipoSede", {
+            {"ID",          Contatore, 0,   No, "", "ID", ""},
+            {"Codice",      Long,      0,   No, "", "Codice", ""},
+            {"Descrizione", Testo,     50,  No, "", "Descrizione", ""},
+        }, {}},
+        {"TipoMansione", {
+            {"ID",          Contatore, 0,   No, "", "ID", ""},
+            {"Codice",      Long,      0,   No, "", "Codice", ""},
+            {"Descrizione", Testo,     50,  No, "", "Descrizione", ""},
+        }, {}},
+        // Sigla: the code without dots, as the company's Text(6) field holds it ("692011" for
+        // 69.20.11, "M" for a section); Codice: the official dotted form.
+        {"Ateco2007", {
+            {"ID",          Contatore, 0,   No, "", "ID", ""},
+            {"Sigla",       Testo,     6,   No, "", "Codice Ateco", ""},
+            {"Codice",      Testo,     8,   No, "", "Codice Ateco (forma ufficiale)", ""},
+            {"Livello",     Byte,      0,   No, "", "Livello (1 sezione ... 6 sottocategoria)", ""},
+            {"Descrizione", Testo,     255, No, "", "Descrizione", ""},
+        }, {}},
+        {"MacroXBRL", {
+            {"ID",          Contatore, 0,   No, "", "ID", ""},
+            {"CodiceMacro", Testo,     50,  No, "", "Codice macro", ""},
+            {"Descrizione", Testo,     255, No, "", "Descrizione", ""},
+        }, {}},
     };
     return t;
 }
@@ -224,9 +249,9 @@ const QList<TabellaDichiarata>& TabelleDatabaseRiferimento()
 
 namespace {
 
-// The records of a CSV text: an invalid QVariant for an empty unquoted value, a QString
+// The records of a CSV text (values split at cSeparatore): an invalid QVariant for an empty unquoted value, a QString
 // otherwise. False on an unterminated quote.
-bool LeggiCsv(const QString& testo, QList<QVariantList>& righe, QString& cErrore)
+bool LeggiCsv(const QString& testo, QList<QVariantList>& righe, QString& cErrore, QChar cSeparatore = u',')
 {
     righe.clear();
     QVariantList riga;
@@ -271,7 +296,7 @@ bool LeggiCsv(const QString& testo, QList<QVariantList>& righe, QString& cErrore
         lRigaIniziata = true;
         if (c == u'"' && valore.isEmpty() && !lQuotato) {
             lVirgolette = lQuotato = true;
-        } else if (c == u',') {
+        } else if (c == cSeparatore) {
             fineValore();
         } else {
             valore += c;
@@ -307,8 +332,8 @@ struct Istruzione {
     Istruzione& operator=(const Istruzione&) = delete;
 };
 
-// Loads the rows of one CSV file into its table; throws ErroreDatabase.
-void CaricaTabella(sqlite3* db, const TabellaDichiarata& t, const QString& cFile)
+// The records of one CSV file; throws ErroreDatabase.
+QList<QVariantList> LeggiFileCsv(const QString& cFile, QChar cSeparatore = u',')
 {
     QFile f(cFile);
     if (!f.open(QIODevice::ReadOnly))
@@ -318,10 +343,16 @@ void CaricaTabella(sqlite3* db, const TabellaDichiarata& t, const QString& cFile
         testo.remove(0, 1);
     QList<QVariantList> righe;
     QString cErrore;
-    if (!LeggiCsv(testo, righe, cErrore))
+    if (!LeggiCsv(testo, righe, cErrore, cSeparatore))
         throw ErroreDatabase(SQLITE_ERROR, QStringLiteral("%1: %2").arg(cFile, cErrore));
     if (righe.isEmpty())
         throw ErroreDatabase(SQLITE_ERROR, QStringLiteral("%1: manca la riga di intestazione").arg(cFile));
+    return righe;
+}
+
+// Stores records (the first one names the fields) into their table; throws ErroreDatabase.
+void InserisciRighe(sqlite3* db, const TabellaDichiarata& t, const QString& cFile, const QList<QVariantList>& righe)
+{
     QList<const CampoDichiarato*> campi;
     QStringList nomi, segnaposti;
     for (const QVariant& v : righe.first()) {
@@ -363,6 +394,38 @@ void CaricaTabella(sqlite3* db, const TabellaDichiarata& t, const QString& cFile
     }
 }
 
+void CaricaTabella(sqlite3* db, const TabellaDichiarata& t, const QString& cFile)
+{
+    InserisciRighe(db, t, cFile, LeggiFileCsv(cFile));
+}
+
+// The ISTAT list as published (header "Sigla;Descrizione", dotted codes, sections as letters):
+// each code is stored without its dots in Sigla, as given in Codice, with its level.
+void CaricaAteco(sqlite3* db, const TabellaDichiarata& t, const QString& cFile)
+{
+    const QList<QVariantList> ingresso = LeggiFileCsv(cFile, u';');
+    if (ingresso.first().size() != 2 || ingresso.first()[0].toString().trimmed() != QLatin1String("Sigla")
+        || ingresso.first()[1].toString().trimmed() != QLatin1String("Descrizione"))
+        throw ErroreDatabase(SQLITE_ERROR, QStringLiteral("%1: intestazione diversa da Sigla;Descrizione").arg(cFile));
+    QList<QVariantList> righe = {{QStringLiteral("Sigla"), QStringLiteral("Codice"), QStringLiteral("Livello"),
+                                  QStringLiteral("Descrizione")}};
+    for (qsizetype r = 1; r < ingresso.size(); ++r) {
+        const QVariantList& v = ingresso[r];
+        const QString cCodice = v.value(0).toString().trimmed();
+        QString cSigla = cCodice;
+        cSigla.remove(u'.');
+        const bool lSezione = cSigla.size() == 1 && cSigla[0].isLetter();
+        bool lCifre = !cSigla.isEmpty();
+        for (const QChar c : cSigla)
+            lCifre = lCifre && c.isDigit();
+        if (v.size() != 2 || (!lSezione && (!lCifre || cSigla.size() < 2 || cSigla.size() > 6)))
+            throw ErroreDatabase(SQLITE_ERROR, QStringLiteral("%1, riga %2: codice Ateco non valido '%3'")
+                                                   .arg(cFile).arg(r + 1).arg(cCodice));
+        righe.append({cSigla, cCodice, QString::number(lSezione ? 1 : cSigla.size()), v[1]});
+    }
+    InserisciRighe(db, t, cFile, righe);
+}
+
 QString ConBarra(QString c)
 {
     c = QDir::fromNativeSeparators(c);
@@ -397,7 +460,11 @@ bool CreaDatabaseTabelle(const QString& cFile, const QString& cSorgenti, QString
             EseguiOErrore(db, QStringLiteral("BEGIN"));
             for (const auto& t : TabelleDatabaseRiferimento()) {
                 const QString cCsv = RisolviPercorso(ConBarra(cSorgenti) + t.cNome + QStringLiteral(".csv"));
-                if (QFileInfo::exists(cCsv))
+                if (!QFileInfo::exists(cCsv))
+                    continue;
+                if (t.cNome == QLatin1String("Ateco2007"))
+                    CaricaAteco(db, t, cCsv);
+                else
                     CaricaTabella(db, t, cCsv);
             }
             EseguiOErrore(db, QStringLiteral("COMMIT"));
