@@ -7,6 +7,7 @@
 #include "notes/RegistraNote.h"
 #include "notes/SceltaMacro.h"
 #include "notes/TestiParagrafo.h"
+#include "notes/ValutaMacro.h"
 #include "platform/ApriDocumento.h"
 #include "core/kxSistema.h"
 #include "notes/frmSceltaMacro.h"
@@ -14,6 +15,7 @@
 #include "shell/mMenuPrincipale.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -38,8 +40,9 @@ protected:
     {
         EsercizioNote::SetUp();
         CreaFile(cartella.File("prog/Tabelle.mdb"),
-                 "CREATE TABLE MacroXBRL (ID INTEGER PRIMARY KEY, CodiceMacro TEXT);"
-                 "INSERT INTO MacroXBRL VALUES (1, 'ANNOATTUALE'), (2, 'VALOREBILANCIO'), (3, 'PROSPETTOGENERICO');"
+                 "CREATE TABLE MacroXBRL (ID INTEGER PRIMARY KEY, CodiceMacro TEXT, Descrizione TEXT);"
+                 "INSERT INTO MacroXBRL VALUES (1, 'ANNOATTUALE', 'Anno'), (2, 'VALOREBILANCIO', 'Importo'),"
+                 " (3, 'PROSPETTOGENERICO', 'Prospetto');"
                  "CREATE TABLE _PianoContiCee (ID INTEGER PRIMARY KEY, Classe TEXT, CodiceCee TEXT, Denominazione TEXT);"
                  "INSERT INTO _PianoContiCee VALUES (10, '1', 'AT.A', 'Crediti verso soci'), (11, '1', 'AT.B', 'Immobilizzazioni');");
         principale.setObjectName("frmMain");
@@ -188,6 +191,34 @@ TEST_F(SceltaMacro, ThePreviewOfTheEditorsTextWithItsDescription)
     const QString cPagina = LeggiFileUtf8(cFile);
     EXPECT_TRUE(cPagina.contains(QStringLiteral("<center><h3>Premessa</h3></center><p>Anno 2015</p><p>fine</p>"))) << cPagina.toStdString();
     EXPECT_EQ(txt->toPlainText(), QStringLiteral("Anno @@ANNOATTUALE\nfine"));
+}
+
+// The list of macros shipped in the reference database offers the two second-level entries
+// and, for the rest, only macros the program evaluates.
+TEST(ElencoMacroDistribuito, OffersOnlyMacrosTheProgramKnows)
+{
+    CartellaProva c;
+    const QString cOrigine = QStringLiteral(QV_BIN "/Tabelle.mdb");
+    if (!QFile::exists(cOrigine))
+        GTEST_SKIP() << "reference database not built";
+    ASSERT_TRUE(QFile::copy(cOrigine, c.File("Tabelle.mdb")));
+    ASSERT_TRUE(ApriDatabase(-1, QStringLiteral("Tabelle"), QStringLiteral("dbRiferimento"), c.Percorso()));
+    QStringList codici;
+    {
+        GuardiaRecordset g(QStringLiteral("rsCodici"));
+        ASSERT_TRUE(ApriRecordset(QStringLiteral("dbRiferimento"), QStringLiteral("SELECT CodiceMacro FROM MacroXBRL"),
+                                  adOpenStatic, adLockReadOnly, QStringLiteral("rsCodici")));
+        for (Recordset& r = colRecordset(QStringLiteral("rsCodici")); !r.Eof(); r.MoveNext())
+            codici << r.Campo(0).toString();
+    }
+    ChiudiDatabase(QStringLiteral("dbRiferimento"));
+    EXPECT_TRUE(codici.contains(QStringLiteral("VALOREBILANCIO")));
+    EXPECT_TRUE(codici.contains(QStringLiteral("PROSPETTOGENERICO")));
+    for (const QString& m : codici) {
+        if (m == QLatin1String("VALOREBILANCIO") || m == QLatin1String("PROSPETTOGENERICO"))
+            continue;
+        EXPECT_TRUE(MacroDellaTabella(QStringLiteral("@@") + m)) << m.toStdString();
+    }
 }
 
 } // namespace
