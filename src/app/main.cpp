@@ -1,10 +1,10 @@
 // Quadrelvisto: preparation of the annual accounts of Italian companies.
 #include "companies/RegistraAziende.h"
-#include "companies/RegistraAziende.h"
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
 #include "framework/RegistraFramework.h"
 #include "maintenance/RegistraManutenzione.h"
+#include "notes/RegistraNote.h"
 #include "shell/RegistraShell.h"
 #include "shell/frmAttesa.h"
 #include "shell/frmFinestraMessaggio.h"
@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     qv::RegistraManutenzione();
     qv::RegistraXbrl();
     qv::RegistraAziende();
+    qv::RegistraNote();
 
     // The program folder (entries 0, 1 and 5), needed by the main window's menus.
     const QString cProgramma = qv::CartellaProgramma();

@@ -3,12 +3,12 @@
 #include "common/supporto.h"
 
 #include "companies/RegistraAziende.h"
-#include "companies/RegistraAziende.h"
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
 #include "framework/RegistraFramework.h"
 #include "framework/kxGuidaPagina.h"
 #include "maintenance/RegistraManutenzione.h"
+#include "notes/RegistraNote.h"
 #include "shell/RegistraShell.h"
 #include "shell/frmAvvertenzaAggiornamento.h"
 #include "shell/kxComandi.h"
@@ -38,8 +38,8 @@ const QStringList DA_COSTRUIRE = {
     "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "GestioneBilancio", "RendicontoDiretto",
     "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "GestioneNotaIntegrativa", "Prospetti",
     "NotaIntegrativaCreazione", "NotaIntegrativaPersonalizza", "NotaIntegrativaGestione", "NotaIntegrativaTestiBase",
-    "ParagrafiBaseNI", "ElaborazioneDocumenti", "GenerazioneXBRL", "Rol", "DocumentiStandard", "ElencoMacro",
-    "PianoContiCee", "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",
+    "ParagrafiBaseNI", "ElaborazioneDocumenti", "GenerazioneXBRL", "Rol", "DocumentiStandard",
+    "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",
     "ContoEconomicoRiclassificato", "ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita"};
 
 class Programma : public ::testing::Test {
@@ -51,6 +51,7 @@ protected:
         RegistraManutenzione();
         RegistraXbrl();
         RegistraAziende();
+        RegistraNote();
     }
     void SetUp() override
     {
