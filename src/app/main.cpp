@@ -1,4 +1,5 @@
 // Quadrelvisto: preparation of the annual accounts of Italian companies.
+#include "balance/RegistraBilancio.h"
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
 #include "framework/RegistraFramework.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     qv::RegistraFramework();
     qv::RegistraManutenzione();
     qv::RegistraXbrl();
+    qv::RegistraBilancio();
 
     // The program folder (entries 0, 1 and 5), needed by the main window's menus.
     const QString cProgramma = qv::CartellaProgramma();

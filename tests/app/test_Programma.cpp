@@ -2,6 +2,7 @@
 // (or is listed as still to be built, as the README says), and the commands wired here work.
 #include "common/supporto.h"
 
+#include "balance/RegistraBilancio.h"
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
 #include "framework/RegistraFramework.h"
@@ -34,7 +35,7 @@ const QStringList DA_COSTRUIRE = {
     "NuovaAzienda", "NuovoEsercizio", "ApriAzienda", "ApriEsercizio", "SalvaConNomeAzienda", "EliminaAzienda",
     "EliminaEsercizio", "CaricaDatiEsterni", "CaricaBilancioXbrlEsterno", "AziendaDatiAnagrafici", "AziendaDatiCee",
     "Soci", "Partecipazioni", "BeniInLeasing", "ProspettiGenerici", "AreaCreditiImmobilizzati",
-    "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "GestioneBilancio", "RendicontoDiretto",
+    "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "RendicontoDiretto",
     "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "GestioneNotaIntegrativa", "Prospetti",
     "NotaIntegrativaCreazione", "NotaIntegrativaPersonalizza", "NotaIntegrativaGestione", "NotaIntegrativaTestiBase",
     "ParagrafiBaseNI", "ElaborazioneDocumenti", "GenerazioneXBRL", "Rol", "DocumentiStandard", "ElencoMacro",
@@ -49,6 +50,7 @@ protected:
         RegistraFramework();
         RegistraManutenzione();
         RegistraXbrl();
+        RegistraBilancio();
     }
     void SetUp() override
     {
