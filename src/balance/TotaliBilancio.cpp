@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 namespace qv {
 
 namespace {
@@ -59,16 +61,24 @@ void StrutturaTotali::Ricalcola(RigheBilancio& righe) const
 {
     if (righe.size() != m_nRighe)
         return;
+    // The signed amounts of every row first, in two flat arrays: the sums then run over them.
+    RigaBilancio* const dati = righe.data();
+    thread_local std::vector<std::pair<int64_t, int64_t>> firmati;
+    firmati.resize(size_t(m_nRighe));
+    for (int j = 0; j < m_nRighe; ++j) {
+        const RigaBilancio& r = dati[j];
+        firmati[size_t(j)] = {r.nPrecedente.Decimillesimi() * r.nSegno, r.nAttuale.Decimillesimi() * r.nSegno};
+    }
     // Remembered per year: [0] previous, [1] current; indexes by Risultato.
     int64_t memoria[2][rsE23 + 1] = {};
     for (size_t t = 0; t < m_totali.size(); ++t) {
         int64_t p = 0, c = 0;
         for (int k = m_inizio[t]; k < m_inizio[t + 1]; ++k) {
-            const RigaBilancio& j = righe[m_membri[size_t(k)]];
-            p += j.nPrecedente.Decimillesimi() * j.nSegno;
-            c += j.nAttuale.Decimillesimi() * j.nSegno;
+            const auto& f = firmati[size_t(m_membri[size_t(k)])];
+            p += f.first;
+            c += f.second;
         }
-        RigaBilancio& riga = righe[m_totali[t].nRiga];
+        RigaBilancio& riga = dati[m_totali[t].nRiga];
         p *= riga.nSegno;
         c *= riga.nSegno;
         const Risultato r = m_totali[t].risultato;
