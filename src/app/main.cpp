@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quadrelvisto"));
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    qv::CaricaTraduzioniQt();
 
     // One copy at a time: a later one brings the running copy to the front and ends.
     qv::CanaleIstanza canale;

@@ -1,6 +1,7 @@
 #include "shell/RegistraShell.h"
 
 #include "core/kxAggiornamento.h"
+#include "core/kxMessaggio.h"
 #include "core/kxAvvio.h"
 #include "core/kxMigrazioni.h"
 #include "core/mDittaInLinea.h"
@@ -22,7 +23,7 @@ void RegistraShell()
 
     RegistraForm(QStringLiteral("frmAbout"), [](QWidget* owner) -> QWidget* {
         auto* f = new frmAbout(owner);
-        f->ImpostaApriIndirizzo([](const QString& c) { ApriDocumento(c); });
+        f->ImpostaApriIndirizzo([](const QString& c) { ApriDocumentoAvvisando(c); });
         return f;
     });
     RegistraForm(QStringLiteral("frmProprieta"), [](QWidget* owner) -> QWidget* { return new frmProprieta(owner); });
@@ -30,7 +31,7 @@ void RegistraShell()
         QStringLiteral("frmAggiornaDocumenti"),
         [](QWidget* owner) -> QWidget* {
             auto* f = new frmAggiornaDocumenti(owner);
-            f->ImpostaApriDocumento([](const QString& c) { ApriDocumento(c); });
+            f->ImpostaApriDocumento([](const QString& c) { ApriDocumentoAvvisando(c); });
             return f;
         },
         true);

@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QPointer>
 #include <QWidget>
 
@@ -91,6 +94,18 @@ void FinestreProgramma::MostraSplash()
 void FinestreProgramma::AbilitaPrincipale(bool lAbilita) { m_principale.setEnabled(lAbilita); }
 
 void FinestreProgramma::EseguiOpzione(const QString& cOpzione) { qv::EseguiOpzione(cOpzione); }
+
+QTranslator* CaricaTraduzioniQt()
+{
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qt"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(t);
+    return t;
+}
 
 void PortaInPrimoPiano(QWidget* finestra)
 {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QTranslator;
 class QWidget;
 
 namespace qv {
@@ -25,6 +26,11 @@ public:
 private:
     frmMain& m_principale;
 };
+
+// Qt's own texts (file and print dialogs, standard buttons) in Italian, from the system's Qt
+// translations. The translator installed (owned by the application), or nullptr when the
+// translations are not installed.
+QTranslator* CaricaTraduzioniQt();
 
 // Shows the window maximised in front of the others (a later copy of the program asked for it).
 void PortaInPrimoPiano(QWidget* finestra);

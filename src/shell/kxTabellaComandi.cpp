@@ -334,7 +334,7 @@ void EseguiComando(const QString& cOpzione, GestoreForm& form)
         a.ApriNotaIntegrativa();
         break;
     case A::Indirizzo:
-        ApriDocumento(v->cDestinazione);
+        ApriDocumentoAvvisando(v->cDestinazione);
         break;
     case A::Guida:
     case A::Upgrade:

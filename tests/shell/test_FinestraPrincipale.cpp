@@ -175,15 +175,10 @@ class FinestraPrincipale : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_impostazioniPrima = qgetenv("QUADRELVISTO_SETTINGS");
-        qputenv("QUADRELVISTO_SETTINGS", cartella.File("Quadrelvisto.ini").toUtf8());
         Percorso(pProgramma, cartella.Percorso());
-        DittaInLinea() = DittaInLineaRecord{};
     }
     void TearDown() override
     {
-        DittaInLinea() = DittaInLineaRecord{};
-        qputenv("QUADRELVISTO_SETTINGS", m_impostazioniPrima);
     }
     std::unique_ptr<frmMain> Nuova()
     {
@@ -193,8 +188,9 @@ protected:
     }
 
     CartellaProva cartella;
+    qvtest::ImpostazioniProva impostazioni{cartella.File("Quadrelvisto.ini")};
+    qvtest::StatoGlobale stato;
     QStringList comandi;
-    QByteArray m_impostazioniPrima;
 };
 
 TEST_F(FinestraPrincipale, MenuHaOgniVoceConLaSuaCaptionNellOrdine)
@@ -381,11 +377,33 @@ QList<StatoRecente> Recenti(const frmMain& f)
     return r;
 }
 
+// The recent-company items the menu shows (an empty slot is no blank row).
+int RecentiVisibili(const frmMain& f)
+{
+    int n = 0;
+    for (int i = 1; i <= 4; ++i)
+        n += f.Voce(QStringLiteral("MRUList%1").arg(i))->isVisible() ? 1 : 0;
+    return n;
+}
+
 TEST_F(FinestraPrincipale, ElencoVuotoLasciaLeVociSpenteEVuote)
 {
     auto f = Nuova();
     const StatoRecente spenta{false, QString(), false};
     EXPECT_EQ(Recenti(*f), QList<StatoRecente>({spenta, spenta, spenta, spenta}));
+    EXPECT_EQ(RecentiVisibili(*f), 0);
+}
+
+// The list is in the settings as soon as it changes: a program killed afterwards keeps it.
+TEST_F(FinestraPrincipale, ElencoRecentiScrittoAppenaCambia)
+{
+    auto f = Nuova();
+    f->AggiungiRecente(QStringLiteral("A/2024 - Alfa"));
+    f->AggiungiRecente(QStringLiteral("B/2024 - Beta"));
+    ElencoRecenti letto;
+    letto.Carica();
+    EXPECT_EQ(QStringList({letto.Caption(1), letto.Caption(2)}), QStringList({"B/2024 - Beta", "A/2024 - Alfa"}));
+    EXPECT_EQ(letto.Quanti(), 2);
 }
 
 TEST_F(FinestraPrincipale, ElencoRecentiMostraSegnaESiConservaAllaChiusura)
@@ -401,6 +419,7 @@ TEST_F(FinestraPrincipale, ElencoRecentiMostraSegnaESiConservaAllaChiusura)
     // The load shows the entries and leaves the first unmarked.
     EXPECT_EQ(Recenti(*f), QList<StatoRecente>({{true, "ABC/2015A - Alfa", false}, {true, "BETA/2023 - Beta", false},
                                                 spenta, spenta}));
+    EXPECT_EQ(RecentiVisibili(*f), 2);
 
     // A company opened: it goes first and is marked.
     f->AggiungiRecente(QStringLiteral("R1/2024 - Verdi && Figli S.r.l"));
