@@ -6,7 +6,7 @@
 // Its rules live in TotaliBilancio, ControlloQuadratura and ArchivioBilancio.
 
 #include "balance/TotaliBilancio.h"
-#include "framework/cDataGrid.h"
+#include "framework/cDataGridQt.h"
 #include "framework/kxExplorerBarEventi.h"
 
 #include <QWidget>
