@@ -1,4 +1,5 @@
 // Quadrelvisto: preparation of the annual accounts of Italian companies.
+#include "balance/RegistraBilancio.h"
 #include "companies/RegistraAziende.h"
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     qv::RegistraXbrl();
     qv::RegistraAziende();
     qv::RegistraNote();
+    qv::RegistraBilancio();
 
     // The program folder (entries 0, 1 and 5), needed by the main window's menus.
     const QString cProgramma = qv::CartellaProgramma();

@@ -2,6 +2,7 @@
 // (or is listed as still to be built, as the README says), and the commands wired here work.
 #include "common/supporto.h"
 
+#include "balance/RegistraBilancio.h"
 #include "companies/RegistraAziende.h"
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
@@ -35,7 +36,7 @@ namespace {
 const QStringList DA_COSTRUIRE = {
     "CaricaDatiEsterni", "CaricaBilancioXbrlEsterno",
     "Soci", "Partecipazioni", "BeniInLeasing", "ProspettiGenerici", "AreaCreditiImmobilizzati",
-    "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "GestioneBilancio", "RendicontoDiretto",
+    "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "RendicontoDiretto",
     "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "GestioneNotaIntegrativa", "Prospetti",
     "NotaIntegrativaCreazione", "NotaIntegrativaPersonalizza", "NotaIntegrativaGestione", "NotaIntegrativaTestiBase",
     "ParagrafiBaseNI", "ElaborazioneDocumenti", "GenerazioneXBRL", "Rol", "DocumentiStandard",
@@ -52,6 +53,7 @@ protected:
         RegistraXbrl();
         RegistraAziende();
         RegistraNote();
+        RegistraBilancio();
     }
     void SetUp() override
     {
