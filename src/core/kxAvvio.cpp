@@ -365,8 +365,11 @@ bool ImpostaDittaAvvio()
     else if (DirSicura(cDitta + QStringLiteral("Esercizio") + consegna->cEsercizio + QStringLiteral(".mdb"), faNormale)
                  .isEmpty())
         PrelievoContabilitaCorrente().PrelevaEsercizio(*consegna);
-    ScriviRegistro(QStringLiteral("DittaInLineaCodice"), 1, consegna->cCodice);
-    ScriviRegistro(QStringLiteral("DittaInLineaEsercizio"), 1, consegna->cEsercizio);
+    {
+        ModificheImpostazioni modifiche;
+        ScriviRegistro(QStringLiteral("DittaInLineaCodice"), 1, consegna->cCodice);
+        ScriviRegistro(QStringLiteral("DittaInLineaEsercizio"), 1, consegna->cEsercizio);
+    }
     return true;
 }
 

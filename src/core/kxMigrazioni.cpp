@@ -62,12 +62,12 @@ QString TipoDelFile(sqlite3* db)
 template <typename F>
 void Guardato(Connessione& conn, F f)
 {
-    conn.Inizia();
+    Transazione t(conn);
     try {
         f();
-        conn.Conferma();
+        t.Conferma();
     } catch (const ErroreDatabase&) {
-        conn.Annulla();
+        t.Annulla();
     }
 }
 
@@ -205,19 +205,9 @@ void Rifai(Connessione& conn, const QString& cTabella, const LetturaRiferimento&
 // (which then goes on to the caller).
 void InUnaTransazione(Connessione& conn, const std::function<void()>& lavoro)
 {
-    conn.Inizia();
-    try {
-        lavoro();
-        conn.Conferma();
-    } catch (...) {
-        if (conn.LivelloTransazione() > 0) {
-            try {
-                conn.Annulla();
-            } catch (const ErroreDatabase&) {
-            }
-        }
-        throw;
-    }
+    Transazione t(conn);
+    lavoro();
+    t.Conferma();
 }
 
 } // namespace

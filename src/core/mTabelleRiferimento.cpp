@@ -310,27 +310,7 @@ bool LeggiCsv(const QString& testo, QList<QVariantList>& righe, QString& cErrore
     return true;
 }
 
-[[noreturn]] void ErroreSqlite(sqlite3* db, int rc) { throw interno::ErroreMotore(db, rc); }
-
-void EseguiOErrore(sqlite3* db, const QString& cSql, const QVariantList& parametri = {})
-{
-    strutture::ErroreSql e;
-    if (!strutture::Esegui(db, cSql, parametri, &e))
-        throw ErroreDatabase(e.nCodice ? e.nCodice : SQLITE_ERROR, e.cTesto);
-}
-
-struct Istruzione {
-    sqlite3_stmt* st = nullptr;
-    Istruzione(sqlite3* db, const QString& cSql)
-    {
-        const int rc = sqlite3_prepare_v2(db, cSql.toUtf8().constData(), -1, &st, nullptr);
-        if (rc != SQLITE_OK)
-            ErroreSqlite(db, rc);
-    }
-    ~Istruzione() { sqlite3_finalize(st); }
-    Istruzione(const Istruzione&) = delete;
-    Istruzione& operator=(const Istruzione&) = delete;
-};
+using strutture::EseguiOErrore;
 
 // The records of one CSV file; throws ErroreDatabase.
 QList<QVariantList> LeggiFileCsv(const QString& cFile, QChar cSeparatore = u',')
@@ -367,13 +347,14 @@ void InserisciRighe(sqlite3* db, const TabellaDichiarata& t, const QString& cFil
         nomi << Id(c->cNome);
         segnaposti << QStringLiteral("?");
     }
-    Istruzione ins(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(Id(t.cNome), nomi.join(u','), segnaposti.join(u',')));
+    strutture::Istruzione ins(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(Id(t.cNome), nomi.join(u','), segnaposti.join(u',')));
     for (qsizetype r = 1; r < righe.size(); ++r) {
         const QVariantList& riga = righe[r];
         if (riga.size() != campi.size())
             throw ErroreDatabase(SQLITE_ERROR, QStringLiteral("%1, riga %2: %3 valori invece di %4")
                                                    .arg(cFile).arg(r + 1).arg(riga.size()).arg(campi.size()));
+        QVariantList valori;
         for (qsizetype i = 0; i < campi.size(); ++i) {
             QVariant v;
             try {
@@ -384,13 +365,13 @@ void InserisciRighe(sqlite3* db, const TabellaDichiarata& t, const QString& cFil
             if (campi[i]->lRichiesto && !v.isValid())
                 throw ErroreDatabase(edCampoRichiesto, QStringLiteral("%1, riga %2: il campo '%3' è richiesto")
                                                            .arg(cFile).arg(r + 1).arg(campi[i]->cNome));
-            interno::LegaValore(ins.st, int(i) + 1, v);
+            valori << v;
         }
-        const int rc = sqlite3_step(ins.st);
-        sqlite3_reset(ins.st);
-        sqlite3_clear_bindings(ins.st);
-        if (rc != SQLITE_DONE)
-            throw ErroreDatabase(rc, QStringLiteral("%1, riga %2: %3").arg(cFile).arg(r + 1).arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        try {
+            ins.Esegui(valori);
+        } catch (const ErroreDatabase& e) {
+            throw ErroreDatabase(e.Numero(), QStringLiteral("%1, riga %2: %3").arg(cFile).arg(r + 1).arg(e.Descrizione()));
+        }
     }
 }
 
@@ -457,7 +438,7 @@ bool CreaDatabaseTabelle(const QString& cFile, const QString& cSorgenti, QString
     if (ok) {
         ScriviTipoArchivio(db, cTipoTabelle);
         try {
-            EseguiOErrore(db, QStringLiteral("BEGIN"));
+            Transazione tr(db);
             for (const auto& t : TabelleDatabaseRiferimento()) {
                 const QString cCsv = RisolviPercorso(ConBarra(cSorgenti) + t.cNome + QStringLiteral(".csv"));
                 if (!QFileInfo::exists(cCsv))
@@ -467,9 +448,8 @@ bool CreaDatabaseTabelle(const QString& cFile, const QString& cSorgenti, QString
                 else
                     CaricaTabella(db, t, cCsv);
             }
-            EseguiOErrore(db, QStringLiteral("COMMIT"));
+            tr.Conferma();
         } catch (const ErroreDatabase& e) {
-            strutture::Esegui(db, QStringLiteral("ROLLBACK"));
             cErrore = e.Descrizione();
             ok = false;
         }
@@ -510,7 +490,7 @@ LetturaRiferimento::LetturaRiferimento(const QString& cFile) : m_cFile(cFile)
     if (!QFileInfo(cFile).isFile())
         throw ErroreDatabase(SQLITE_CANTOPEN, QStringLiteral("Archivio di riferimento non trovato: %1").arg(cFile));
     strutture::ErroreSql e;
-    m_db = strutture::Apri(cFile, SQLITE_OPEN_READONLY, &e);
+    m_db = strutture::Apri(cFile, strutture::apLettura, &e);
     if (!m_db)
         throw ErroreDatabase(e.nCodice ? e.nCodice : SQLITE_CANTOPEN,
                              QStringLiteral("Impossibile aprire %1: %2").arg(cFile, e.cTesto));
@@ -530,23 +510,7 @@ void LetturaRiferimento::CopiaTabella(sqlite3* db, const QString& cTabella) cons
     // The reference table's own definition, so the copy keeps declared types and defaults.
     EseguiOErrore(db, QStringLiteral("CREATE TABLE ") + Id(cTabella) + QLatin1Char(' ') + cCrea.mid(nParentesi));
 
-    Istruzione sel(m_db, QStringLiteral("SELECT * FROM ") + Id(cOrigine));
-    const int n = sqlite3_column_count(sel.st);
-    QStringList segnaposti;
-    for (int i = 0; i < n; ++i)
-        segnaposti << QStringLiteral("?");
-    Istruzione ins(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Id(cTabella), segnaposti.join(u',')));
-    int rc;
-    while ((rc = sqlite3_step(sel.st)) == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i)
-            sqlite3_bind_value(ins.st, i + 1, sqlite3_column_value(sel.st, i));
-        const int r = sqlite3_step(ins.st);
-        sqlite3_reset(ins.st);
-        if (r != SQLITE_DONE)
-            ErroreSqlite(db, r);
-    }
-    if (rc != SQLITE_DONE)
-        ErroreSqlite(m_db, rc);
+    strutture::CopiaRighe(m_db, QStringLiteral("SELECT * FROM ") + Id(cOrigine), db, Id(cTabella));
 }
 
 void LetturaRiferimento::UnisciMacro(sqlite3* db) const
@@ -563,21 +527,7 @@ void LetturaRiferimento::UnisciMacro(sqlite3* db) const
     EseguiOErrore(db, QStringLiteral("CREATE TEMP TABLE qvRifMacro (Sequenza, CodiceMacro TEXT COLLATE NOCASE, CodiceInterno, "
                                      "Titolo, NumeroColonne, TipoFunzione, FlagProspetto, FlagElencoMacro, FlagTestoBase, "
                                      "FlagGeneraProspetto)"));
-    {
-        Istruzione sel(m_db, QStringLiteral("SELECT %1 FROM _Macro").arg(cColonne));
-        Istruzione ins(db, QStringLiteral("INSERT INTO temp.qvRifMacro VALUES (?,?,?,?,?,?,?,?,?,?)"));
-        int rc;
-        while ((rc = sqlite3_step(sel.st)) == SQLITE_ROW) {
-            for (int i = 0; i < 10; ++i)
-                sqlite3_bind_value(ins.st, i + 1, sqlite3_column_value(sel.st, i));
-            const int r = sqlite3_step(ins.st);
-            sqlite3_reset(ins.st);
-            if (r != SQLITE_DONE)
-                ErroreSqlite(db, r);
-        }
-        if (rc != SQLITE_DONE)
-            ErroreSqlite(m_db, rc);
-    }
+    strutture::CopiaRighe(m_db, QStringLiteral("SELECT %1 FROM _Macro").arg(cColonne), db, QStringLiteral("temp.qvRifMacro"));
     // Rows in both: the catalogue columns come from the reference.
     EseguiOErrore(db, QStringLiteral(
         "UPDATE Macro SET Sequenza = r.Sequenza, CodiceInterno = r.CodiceInterno, Titolo = r.Titolo, "

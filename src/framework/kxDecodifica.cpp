@@ -5,12 +5,11 @@
 #include "core/kxMessaggio.h"
 #include "core/kxRecordset.h"
 #include "core/mDittaInLinea.h"
+#include "core/schema/SqliteStrutture.h"
 #include "framework/DatoScheda.h"
 #include "framework/kxControlloFiscale.h"
 
 #include <QRegularExpression>
-
-#include <sqlite3.h>
 
 namespace qv {
 
@@ -120,13 +119,7 @@ QString MotivoErrore(const QString& cConnessione, const QString& cSql)
 {
     if (!DatabaseAperto(cConnessione))
         return QStringLiteral("L'archivio '%1' non è aperto.").arg(cConnessione);
-    QString cMotivo;
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = cSql.toUtf8();
-    sqlite3* db = ConnessioneSqlite(cConnessione);
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
-        cMotivo = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(st);
+    QString cMotivo = strutture::ErroreIstruzione(ConnessioneSqlite(cConnessione), cSql);
     if (cMotivo.isEmpty())
         cMotivo = QStringLiteral("Lettura non riuscita.");
     return cMotivo + u'\n' + cSql;

@@ -3,7 +3,7 @@
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
 #include "core/kxServizi.h"
-#include "framework/KXInternalButton.h"
+#include "framework/KXInternalButtonQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxElenco.h"
 #include "framework/kxPaginaMenu.h"

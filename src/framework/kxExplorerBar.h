@@ -11,7 +11,7 @@
 // DocumentoCompletato is called), so the host may first build its cards.
 
 #include "framework/DatoScheda.h"
-#include "framework/KXInternalButton.h"
+#include "framework/KXInternalButtonQt.h"
 #include "framework/kxExplorerBarEventi.h"
 #include "framework/kxFlussoScheda.h"
 #include "framework/kxPaginaMenu.h"

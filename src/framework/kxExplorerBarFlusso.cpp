@@ -4,17 +4,17 @@
 #include "framework/kxDecodificaQt.h"
 #include "framework/kxExplorerBar.h"
 
+#include "core/InterfacciaPrincipale.h"
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
 #include "core/kxRecordset.h"
 #include "core/kxServizi.h"
-#include "framework/KXInternalButton.h"
+#include "framework/KXInternalButtonQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxElenco.h"
 #include "framework/kxModale.h"
 #include "framework/kxPannelloMenu.h"
 #include "platform/kxFile.h"
-#include "shell/frmMain.h"
 #include "shell/kxComandi.h"
 #include "shell/kxGestioneAccessoMenu.h"
 #include "shell/kxMinimize.h"
@@ -99,6 +99,13 @@ void ImpostaTestoPredefinito(QWidget* w, const QString& c)
         e->setText(c);
     else if (w)
         w->setProperty("text", c);
+}
+
+// The window below the first framework form: the one set by ImpostaFinestraBase, else the
+// main window.
+QWidget* FinestraSotto()
+{
+    return Flusso().base ? Flusso().base() : dynamic_cast<QWidget*>(Principale());
 }
 
 void InviaTasto(QWidget* w, int nTasto)
@@ -719,7 +726,7 @@ int kxExplorerBar::ContaPila()
     auto& pila = Flusso().pila;
     pila.removeAll(QPointer<QWidget>());
     int n = int(pila.size());
-    if (Flusso().base ? Flusso().base() != nullptr : FinestraPrincipale() != nullptr)
+    if (FinestraSotto())
         ++n;
     return n;
 }
@@ -736,7 +743,7 @@ void kxExplorerBar::objForm_Load()
         if (*it && *it != m_host)
             sotto = *it;
     if (!sotto)
-        sotto = Flusso().base ? Flusso().base() : static_cast<QWidget*>(FinestraPrincipale());
+        sotto = FinestraSotto();
     if (sotto == m_host)
         sotto = nullptr;
     m_formPrecedente = sotto;

@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace qv {
 
 QString FileImpostazioni()
@@ -47,12 +49,55 @@ QString Gruppo(int hRadice, const QString& cChiave)
 
 QString Chiave(const RegistroSistema& r) { return Gruppo(r.hRadice, r.cChiave) + u'/' + r.cNome; }
 
+// The open change set: its settings object and how many change sets are nested in it.
+struct Modifiche {
+    std::unique_ptr<QSettings> impostazioni;
+    int nLivello = 0;
+};
+
+Modifiche& InCorso()
+{
+    static Modifiche m;
+    return m;
+}
+
+// True when the stored value a is already v. A single value read back from the file is text.
+bool Uguale(const QVariant& a, const QVariant& v)
+{
+    if (!a.isValid())
+        return false;
+    if (a == v)
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+        return a.typeId() == QMetaType::QString && a.toString() == v.toString();
+    default:
+        return false;
+    }
+}
+
+// Runs f on the change set's settings, or on a settings object of its own that writes the
+// file when f changed something.
+template <typename F>
+auto ConImpostazioni(F f)
+{
+    if (QSettings* s = InCorso().impostazioni.get())
+        return f(*s);
+    QSettings s(FileImpostazioni(), QSettings::IniFormat);
+    return f(s);
+}
+
 } // namespace
 
 QVariant RegistroSistema::Leggi() const
 {
-    QSettings s(FileImpostazioni(), QSettings::IniFormat);
-    const QVariant v = s.value(Chiave(*this));
+    const QVariant v = ConImpostazioni([this](QSettings& s) { return s.value(Chiave(*this)); });
     if (!v.isValid())
         return vPredefinito.isValid() ? vPredefinito : QVariant(QString());
     return v;
@@ -60,23 +105,45 @@ QVariant RegistroSistema::Leggi() const
 
 bool RegistroSistema::Scrivi(const QVariant& vValore) const
 {
-    QSettings s(FileImpostazioni(), QSettings::IniFormat);
-    s.setValue(Chiave(*this), nTipo == 1 ? QVariant(vValore.toString()) : vValore);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    const QVariant v = nTipo == 1 ? QVariant(vValore.toString()) : vValore;
+    return ConImpostazioni([&](QSettings& s) {
+        const QString k = Chiave(*this);
+        if (Uguale(s.value(k), v))
+            return true;
+        s.setValue(k, v);
+        // Inside a change set the file is written when the set ends.
+        if (InCorso().impostazioni.get() == &s)
+            return true;
+        s.sync();
+        return s.status() == QSettings::NoError;
+    });
 }
 
 bool RegistroSistema::Esiste() const
 {
-    QSettings s(FileImpostazioni(), QSettings::IniFormat);
-    return s.contains(Chiave(*this));
+    return ConImpostazioni([this](QSettings& s) { return s.contains(Chiave(*this)); });
 }
 
 void RegistroSistema::Elimina() const
 {
-    QSettings s(FileImpostazioni(), QSettings::IniFormat);
-    s.remove(Chiave(*this));
-    s.sync();
+    ConImpostazioni([this](QSettings& s) {
+        if (s.contains(Chiave(*this)))
+            s.remove(Chiave(*this));
+    });
+}
+
+ModificheImpostazioni::ModificheImpostazioni()
+{
+    Modifiche& m = InCorso();
+    if (m.nLivello++ == 0)
+        m.impostazioni = std::make_unique<QSettings>(FileImpostazioni(), QSettings::IniFormat);
+}
+
+ModificheImpostazioni::~ModificheImpostazioni()
+{
+    Modifiche& m = InCorso();
+    if (--m.nLivello == 0)
+        m.impostazioni.reset();  // writes the file when something changed
 }
 
 QVariant LeggiRegistro(const QString& cNome, int nTipo, int hRadice, const QString& cChiave)

@@ -32,6 +32,18 @@ public:
     void Elimina() const;
 };
 
+// A change set of the settings file: the values written and removed while it lives are kept
+// in memory (reads see them) and the file is written once, at its end, and only when some
+// value changed. Change sets nest: the outermost one writes. Without one, each change is
+// written at once; a value written again unchanged never rewrites the file.
+class ModificheImpostazioni {
+public:
+    ModificheImpostazioni();
+    ~ModificheImpostazioni();
+    ModificheImpostazioni(const ModificheImpostazioni&) = delete;
+    ModificheImpostazioni& operator=(const ModificheImpostazioni&) = delete;
+};
+
 // Reads a value of the program's key (or of cChiave); absent values read as the empty text.
 QVariant LeggiRegistro(const QString& cNome, int nTipo = 1, int hRadice = 0, const QString& cChiave = QString());
 // Writes a value; false when the settings file could not be written.

@@ -672,14 +672,10 @@ void frmMain::RipristinaIcona(int nIndice)
         ApriForm(*nome);
 }
 
-void MinimizzaForm(const QString& cNomeForm, const QString& cTitolo, int nVisualizza, int nPosizione, long nRecord,
-                   const QStringList& colNomiParametri)
+void frmMain::MostraFormMinimizzato(int nIndice, const QString& cTitolo)
 {
-    const cFormMinimizzati& f = RegistraFormMinimizzato(cNomeForm, nVisualizza, nPosizione, nRecord, colNomiParametri);
-    if (frmMain* m = FinestraPrincipale()) {
-        m->AggiungiIcona(f.Indice, cTitolo);
-        m->RidisponiIcone();
-    }
+    AggiungiIcona(nIndice, cTitolo);
+    RidisponiIcone();
 }
 
 void RidisponiIcone()

@@ -48,7 +48,7 @@ struct VoceComando {
     QVariant vValore;
 };
 
-// Every key the dispatcher knows, in the order of its documentation.
+// Every key the dispatcher knows, one row each.
 const QList<VoceComando>& TabellaComandi();
 // The row of the key (compared exactly, case included), or nullptr.
 const VoceComando* CercaComando(const QString& cOpzione);

@@ -1,6 +1,7 @@
 #include "xbrl/CaricamentoTag.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxTransazione.h"
 #include "core/kxServizi.h"
 #include "core/mTabelleRiferimento.h"
 
@@ -71,32 +72,6 @@ int ImpostaTipi(const QString& cConnessione, const QString& cTag, const QString&
                                "(SELECT ID FROM _TagNI WHERE TagTo = ?3 ORDER BY ID LIMIT 1)"),
                 {cPeriodo, cTipo, cTag});
 }
-
-// A transaction of a named connection: rolled back unless confirmed.
-class Transazione {
-public:
-    explicit Transazione(const QString& cNome) : m_cNome(cNome) { IniziaTransazione(m_cNome); }
-    ~Transazione()
-    {
-        if (!m_lChiusa) {
-            try {
-                AnnullaTransazione(m_cNome);
-            } catch (...) {
-            }
-        }
-    }
-    Transazione(const Transazione&) = delete;
-    Transazione& operator=(const Transazione&) = delete;
-    void Conferma()
-    {
-        ConfermaTransazione(m_cNome);
-        m_lChiusa = true;
-    }
-
-private:
-    QString m_cNome;
-    bool m_lChiusa = false;
-};
 
 // The Id of the first row of the query with one text parameter; 0 when none.
 qint64 PrimoId(const QString& cConnessione, const QString& cSql, const QString& cValore)

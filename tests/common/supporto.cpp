@@ -50,6 +50,32 @@ void CreaFile(const QString& cFile, const char* cSql)
     ASSERT_EQ(rc, SQLITE_OK) << errore.toStdString();
 }
 
+VariabileAmbiente::VariabileAmbiente(const char* cNome, const QString& cValore)
+    : m_nome(cNome), m_vecchio(qgetenv(cNome)), m_esisteva(qEnvironmentVariableIsSet(cNome))
+{
+    qputenv(cNome, cValore.toUtf8());
+}
+
+VariabileAmbiente::~VariabileAmbiente()
+{
+    if (m_esisteva)
+        qputenv(m_nome, m_vecchio);
+    else
+        qunsetenv(m_nome);
+}
+
+namespace {
+void AzzeraStato()
+{
+    qv::DittaInLinea() = qv::DittaInLineaRecord();
+    qv::ImpostaParametro(QString());
+}
+} // namespace
+
+StatoGlobale::StatoGlobale() { AzzeraStato(); }
+
+StatoGlobale::~StatoGlobale() { AzzeraStato(); }
+
 CartellaProva::CartellaProva() = default;
 
 QString CartellaProva::Percorso() const { return m_dir.path() + QLatin1Char('/'); }

@@ -7,7 +7,7 @@
 #include "core/kxRecordset.h"
 #include "framework/DatoScheda.h"
 #include "framework/DatoSchedaQt.h"
-#include "framework/cDataGrid.h"
+#include "framework/cDataGridQt.h"
 #include "framework/kxDecodificaQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxGriglia.h"

@@ -4,7 +4,7 @@
 
 #include "common/supporto.h"
 #include "framework/DatoScheda.h"
-#include "framework/cDataGrid.h"
+#include "framework/cDataGridQt.h"
 #include "framework/kxGriglia.h"
 
 #include <QApplication>

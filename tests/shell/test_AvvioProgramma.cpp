@@ -93,14 +93,11 @@ class ChiusuraProgramma : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_impostazioniPrima = qgetenv("QUADRELVISTO_SETTINGS");
-        qputenv("QUADRELVISTO_SETTINGS", cartella.File("Quadrelvisto.ini").toUtf8());
         Percorso(pProgramma, cartella.Percorso());
         Percorso(pDati, cartella.Percorso() + QStringLiteral("dati/"));
         QDir().mkpath(Percorso(pDati));
         StrutturaDatiStudio();
         ASSERT_TRUE(ApriArchiviComuni());
-        DittaInLinea() = DittaInLineaRecord{};
         Azioni() = AzioniComandi{};
         ScriviRegistro(QStringLiteral("DittaInLineaCodice"), 1, QStringLiteral("ABC "));
         AggiornaChiusuraRegolare(false);
@@ -110,15 +107,15 @@ protected:
         for (const QString& d : DatabaseAperti())
             ChiudiDatabase(d);
         Azioni() = AzioniComandi{};
-        qputenv("QUADRELVISTO_SETTINGS", m_impostazioniPrima);
     }
     static QString Registro(const char* c) { return LeggiRegistro(QString::fromLatin1(c)).toString(); }
 
     CartellaProva cartella;
+    ImpostazioniProva impostazioni{cartella.File("Quadrelvisto.ini")};
+    StatoGlobale stato;
     RisposteMessaggi risposte;
     PompaProva pompa;
     AttesaProva attesa;
-    QByteArray m_impostazioniPrima;
 };
 
 TEST_F(ChiusuraProgramma, UnFormCheNonSiChiudeFermaLaChiusura)

@@ -31,15 +31,12 @@ class DittaInLineaFinestra : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_impostazioniPrima = qgetenv("QUADRELVISTO_SETTINGS");
-        qputenv("QUADRELVISTO_SETTINGS", cartella.File("Quadrelvisto.ini").toUtf8());
         const QString cDati = cartella.Percorso() + QStringLiteral("dati/");
         QDir().mkpath(cDati + QStringLiteral("DIT"));
         Percorso(pProgramma, cartella.Percorso());
         Percorso(pDati, cDati);
         Percorso(pDit, cDati + QStringLiteral("DIT/"));
         Percorso(pNIUtente, cDati + QStringLiteral("DOC/NIUtente/"));
-        DittaInLinea() = DittaInLineaRecord{};
         // As the program's start wires them.
         Azioni() = AzioniComandi{};
         RegistraShell();
@@ -49,18 +46,17 @@ protected:
         for (const QString& d : DatabaseAperti())
             ChiudiDatabase(d);
         Azioni() = AzioniComandi{};
-        DittaInLinea() = DittaInLineaRecord{};
-        qputenv("QUADRELVISTO_SETTINGS", m_impostazioniPrima);
     }
 
     QString Testo(const frmMain& f, const char* cNome) const { return f.findChild<QLabel*>(QLatin1String(cNome))->text(); }
 
     CartellaProva cartella;
+    ImpostazioniProva impostazioni{cartella.File("Quadrelvisto.ini")};
+    StatoGlobale stato;
     OrologioProva orologio;
     PompaProva pompa;
     AttesaProva attesa;
     NessunForm form;
-    QByteArray m_impostazioniPrima;
 };
 
 TEST_F(DittaInLineaFinestra, AperturaEChiusuraSullaFinestraPrincipale)

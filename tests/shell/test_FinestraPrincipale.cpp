@@ -175,15 +175,10 @@ class FinestraPrincipale : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_impostazioniPrima = qgetenv("QUADRELVISTO_SETTINGS");
-        qputenv("QUADRELVISTO_SETTINGS", cartella.File("Quadrelvisto.ini").toUtf8());
         Percorso(pProgramma, cartella.Percorso());
-        DittaInLinea() = DittaInLineaRecord{};
     }
     void TearDown() override
     {
-        DittaInLinea() = DittaInLineaRecord{};
-        qputenv("QUADRELVISTO_SETTINGS", m_impostazioniPrima);
     }
     std::unique_ptr<frmMain> Nuova()
     {
@@ -193,8 +188,9 @@ protected:
     }
 
     CartellaProva cartella;
+    qvtest::ImpostazioniProva impostazioni{cartella.File("Quadrelvisto.ini")};
+    qvtest::StatoGlobale stato;
     QStringList comandi;
-    QByteArray m_impostazioniPrima;
 };
 
 TEST_F(FinestraPrincipale, MenuHaOgniVoceConLaSuaCaptionNellOrdine)

@@ -167,7 +167,7 @@ bool ScriviCatalogoStrutture(const QString& cFileProgetto)
     ChiudiCatalogoStrutture();
     if (!QFileInfo(cFileProgetto).isFile())
         return false;
-    g.db = strutture::Apri(cFileProgetto, SQLITE_OPEN_READWRITE);
+    g.db = strutture::Apri(cFileProgetto, strutture::apScrittura);
     if (!g.db)
         return false;
     Esegui(g.db, QStringLiteral("DROP TABLE ") + Id(TabellaCatalogo));
