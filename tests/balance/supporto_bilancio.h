@@ -22,6 +22,15 @@
 
 namespace qvtest {
 
+// The first line holding cTesto and the ones after it, n in all.
+inline QStringList Da(const QStringList& righe, const QString& cTesto, int n)
+{
+    for (qsizetype i = 0; i < righe.size(); ++i)
+        if (righe[i].contains(cTesto))
+            return righe.mid(i, n);
+    return {QStringLiteral("<manca> ") + cTesto};
+}
+
 class AnnoBilancio : public ::testing::Test {
 protected:
     // One year database for the whole suite; each test works on its own copy.

@@ -32,14 +32,6 @@ QStringList RigheRtf(const QString& cRtf)
     return righe;
 }
 
-QStringList Da(const QStringList& righe, const QString& cTesto, int n)
-{
-    for (qsizetype i = 0; i < righe.size(); ++i)
-        if (righe[i].contains(cTesto))
-            return righe.mid(i, n);
-    return {QStringLiteral("<manca> ") + cTesto};
-}
-
 // What a strict reader checks: plain ASCII, groups closed in order, every row inside a table
 // whose row definition has as many cells as the row, and no unknown control word.
 QString ErroreStruttura(const QString& cDocumento)

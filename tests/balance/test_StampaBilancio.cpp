@@ -53,15 +53,6 @@ QStringList Righe(const QList<RigaStampa>& righe)
     return l;
 }
 
-// The first line holding cTesto and the ones after it, n in all.
-QStringList Da(const QStringList& righe, const QString& cTesto, int n)
-{
-    for (qsizetype i = 0; i < righe.size(); ++i)
-        if (righe[i].contains(cTesto))
-            return righe.mid(i, n);
-    return {QStringLiteral("<manca> ") + cTesto};
-}
-
 // The text element that reads exactly cTesto.
 const ElementoStampa* Elemento(const QList<RigaStampa>& righe, const QString& cTesto)
 {
