@@ -1,5 +1,6 @@
 #include "companies/GestioneAziende.h"
 
+#include "companies/DatiAzienda.h"
 #include "companies/OperazioniAziende.h"
 #include "core/kxAvvio.h"
 #include "core/kxDatabase.h"
@@ -69,8 +70,6 @@ void AggiungiCatalogo(const QString& cCodice, const QString& cDescrizione, const
 bool StessoCodice(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 
 } // namespace
-
-QString ChiaveCatalogo(const QString& cNome) { return SoloAlfanumerici(cNome, true).left(50); }
 
 bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo)
 {

@@ -9,9 +9,6 @@
 
 namespace qv {
 
-// The catalogue key of a company name: letters and digits only, upper case, 50 at most.
-QString ChiaveCatalogo(const QString& cNome);
-
 struct DatiNuovaAzienda {
     QString cCodice;
     QString cNome;
