@@ -217,6 +217,10 @@ TEST_F(IstanzaDitta, BilancioConImportiContestiESegni)
                      // EC.A at zero (empty amount) in the duration context.
                      eca + "|d_Precedente|0",
                  }));
+
+    // A missing value-of-production line counts as 0 in the difference.
+    Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE codPianoContiCee = 'EC.A'"));
+    EXPECT_TRUE(FattiBilancio(false).contains(QStringLiteral("DifferenzaValoreCostiProduzione|d_Attuale|-5000")));
 }
 
 TEST_F(IstanzaDitta, BilancioRegoleDeiFattiAZero)
