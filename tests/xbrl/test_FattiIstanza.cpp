@@ -2,6 +2,7 @@
 // from a fixture year with the shipped chart: the structural check, xmllint and a standard
 // XML parser accept it.
 #include "balance/supporto_bilancio.h"
+#include "supporto_xbrl.h"
 
 #include "core/kxGestioneStringheXML.h"
 #include "xbrl/ControlloIstanza.h"
@@ -21,20 +22,6 @@ namespace {
 QString SorgenteProgetto(const QString& cFile)
 {
     return QStringLiteral(QV_FIXTURES "/../../") + cFile;
-}
-
-ParametriIstanza Parametri(bool lAbbreviato)
-{
-    ParametriIstanza p;
-    p.lAbbreviato = lAbbreviato;
-    p.lProgettazione = false;
-    p.dInizioEsercizio = QDate(2015, 1, 1);
-    p.dFineEsercizio = QDate(2015, 12, 31);
-    p.nVersioneMaggiore = 1;
-    p.nVersioneMinore = 1;
-    p.nRevisione = 35;
-    p.dDataProgramma = QDate(2023, 9, 26);
-    return p;
 }
 
 // The facts of an instance text: "element|context|value" per fact line, in order.
@@ -95,14 +82,14 @@ protected:
 
     static QStringList FattiBilancio(bool lAbbreviato)
     {
-        IstanzaXbrl x(Parametri(lAbbreviato));
+        IstanzaXbrl x(ParametriProva(lAbbreviato, false));
         ScriviValoriBilancio(x);
         return Fatti(x.Testo());
     }
 
     static QStringList FattiDitta()
     {
-        IstanzaXbrl x(Parametri(false));
+        IstanzaXbrl x(ParametriProva(false, false));
         ScriviDatiAnagrafici(x);
         return Fatti(x.Testo());
     }
@@ -146,7 +133,7 @@ TEST_F(IstanzaDitta, DatiAnagraficiNellOrdineEConLeRegole)
                   "DatiAnagraficiDenominazioneSocietaEnteEsercitaAttivitaDirezioneCoordinamento|i_Attuale|",
                   "DatiAnagraficiNumeroIscrizioneAlboCooperative|i_Attuale|",
               }));
-    IstanzaXbrl x(Parametri(false));
+    IstanzaXbrl x(ParametriProva(false, false));
     ScriviDatiAnagrafici(x);
     EXPECT_TRUE(x.Testo().contains(QStringLiteral(
         "<itcc-ci:DatiAnagraficiCapitaleSociale contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">10001<")));
@@ -276,7 +263,7 @@ TEST_F(IstanzaDitta, AnnoCompletoDalPianoDeiConti)
 
     for (const bool lAbb : {false, true}) {
         SCOPED_TRACE(lAbb ? "abbreviato" : "completo");
-        const QString cTesto = GeneraIstanzaXbrl(Parametri(lAbb));
+        const QString cTesto = GeneraIstanzaXbrl(ParametriProva(lAbb, false));
         const QStringList f = Fatti(cTesto);
 
         // One fact per year for every line of the layout with an element, in the context its

@@ -1,5 +1,5 @@
 // The frame of the instance, the syntax and value forms of its facts, and its write to disk.
-#include "common/supporto.h"
+#include "supporto_xbrl.h"
 
 #include "xbrl/ControlloIstanza.h"
 #include "xbrl/GeneraIstanza.h"
@@ -11,24 +11,9 @@
 #include <gtest/gtest.h>
 
 using namespace qv;
-using qvtest::CartellaProva;
+using namespace qvtest;
 
 namespace {
-
-ParametriIstanza Parametri(bool lAbbreviato, bool lProgettazione, QDate inizio = QDate(2015, 1, 1),
-                           QDate fine = QDate(2015, 12, 31))
-{
-    ParametriIstanza p;
-    p.lAbbreviato = lAbbreviato;
-    p.lProgettazione = lProgettazione;
-    p.dInizioEsercizio = inizio;
-    p.dFineEsercizio = fine;
-    p.nVersioneMaggiore = 1;
-    p.nVersioneMinore = 1;
-    p.nRevisione = 35;
-    p.dDataProgramma = QDate(2023, 9, 26);
-    return p;
-}
 
 QString Cornice(const ParametriIstanza& p)
 {
@@ -116,13 +101,13 @@ TEST(CorniceIstanza, TestoCaratterePerCarattere)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(testing::Message() << "abbreviato " << c.lAbbreviato << " progettazione " << c.lProgettazione);
-        const QString t = Cornice(Parametri(c.lAbbreviato, c.lProgettazione));
+        const QString t = Cornice(ParametriProva(c.lAbbreviato, c.lProgettazione));
         EXPECT_EQ(t.toStdString(), c.atteso.toStdString());
         // The frame alone is an instance the checker accepts.
         EXPECT_TRUE(ControllaIstanza(t.toUtf8()).Valida());
     }
     // In design mode the root start tag is the second line.
-    EXPECT_TRUE(Cornice(Parametri(true, true)).split(QStringLiteral("\r\n"))[1].startsWith(QStringLiteral("<xbrl xmlns=")));
+    EXPECT_TRUE(Cornice(ParametriProva(true, true)).split(QStringLiteral("\r\n"))[1].startsWith(QStringLiteral("<xbrl xmlns=")));
 }
 
 TEST(CorniceIstanza, DateDeiContesti)
@@ -140,7 +125,7 @@ TEST(CorniceIstanza, DateDeiContesti)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.inizio.toString(Qt::ISODate).toStdString());
-        const QString t = Cornice(Parametri(false, true, c.inizio, c.fine));
+        const QString t = Cornice(ParametriProva(false, true, c.inizio, c.fine));
         auto contesto = [&](const QString& id) {
             const qsizetype a = t.indexOf(QStringLiteral("<context id=\"%1\">").arg(id));
             return t.mid(a, t.indexOf(QStringLiteral("</context>"), a) - a);
@@ -190,7 +175,7 @@ TEST(FattiIstanza, FormeDeiValori)
 
 TEST(FattiIstanza, SintassiDeiFatti)
 {
-    IstanzaXbrl x(Parametri(false, true));
+    IstanzaXbrl x(ParametriProva(false, true));
     x.FattoImporto(QStringLiteral("itcc-ci:TotaleAttivo"), ctxIAttuale, Importo::DaUnita(-5));
     x.FattoNumerico(QStringLiteral("Aliquota"), ctxDAttuale, unitPure, 2, QStringLiteral("0.24"));
     x.InizioTupla(QStringLiteral("Dettaglio"));
