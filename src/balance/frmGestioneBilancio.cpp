@@ -80,6 +80,7 @@ frmGestioneBilancio::frmGestioneBilancio(QWidget* parent) : QWidget(parent, Qt::
     l0->setContentsMargins(2, 2, 2, 2);
     m_grdInput0 = new kxGriglia(c0);
     m_grdInput0->setObjectName(QStringLiteral("grdInput0"));
+    m_grdInput0->viewport()->installEventFilter(this);
     l0->addWidget(m_grdInput0);
     c0->hide();
 
@@ -512,11 +513,25 @@ void frmGestioneBilancio::ScegliColonnaAnno(int nCol)
 void frmGestioneBilancio::DimensionaColonneBilancio()
 {
     kxGriglia* g = m_grdInput0;
+    const int nDescrizione = qMax(100, g->LarghezzaUtile() - 180);
+    if (g->LarghezzaColonna(colDescrizione) == nDescrizione && g->LarghezzaColonna(colAttuale) == 90)
+        return;
     g->Ridisegna(false);
     g->ImpostaLarghezzaColonna(colAttuale, 90);
     g->ImpostaLarghezzaColonna(colPrecedente, 90);
-    g->ImpostaLarghezzaColonna(colDescrizione, qMax(100, g->LarghezzaUtile() - 180));
+    g->ImpostaLarghezzaColonna(colDescrizione, nDescrizione);
+    // A wider or narrower description wraps into another number of lines.
+    for (int i = 1; i <= g->NumeroRighe(); ++i)
+        g->AltezzaRiga(i, 17);
     g->Ridisegna(true);
+}
+
+bool frmGestioneBilancio::eventFilter(QObject* o, QEvent* e)
+{
+    // The grid gets its final size after it was filled: fit the description to it each time.
+    if (o == m_grdInput0->viewport() && e->type() == QEvent::Resize)
+        DimensionaColonneBilancio();
+    return QWidget::eventFilter(o, e);
 }
 
 QString frmGestioneBilancio::DecodificaVoceHtml() const
