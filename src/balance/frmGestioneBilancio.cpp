@@ -5,6 +5,7 @@
 #include "core/kxAvvio.h"
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
+#include "core/kxServizi.h"
 #include "core/mDittaInLinea.h"
 #include "framework/DatoSchedaQt.h"
 #include "framework/kxDisposizione.h"
@@ -23,6 +24,12 @@
 namespace qv {
 
 namespace {
+
+ImportazioneBilancio& ImportazioneCorrente()
+{
+    static ImportazioneBilancio f;
+    return f;
+}
 
 const QString CAPTION = QStringLiteral("Gestione Importi di Bilancio");
 const QString HTML_DECODIFICA = QStringLiteral("HtmlDecodifica");
@@ -307,14 +314,37 @@ void frmGestioneBilancio::MenuComando(int& nTipo, QString& cComando, uint8_t& /*
         };
         if (cComando == QLatin1String("AnnoPrecedente") || cComando == QLatin1String("AnnoAttuale")) {
             if (installato("Mervantilog"))
-                MostraMessaggio(MESSAGGIO_NON_DISPONIBILE, msInformazione, CAPTION);
+                Importa(cComando);
         } else if (cComando == QLatin1String("PrelevaOstrel")) {
             if (installato("Ostrel"))
-                MostraMessaggio(MESSAGGIO_NON_DISPONIBILE, msInformazione, CAPTION);
+                Importa(cComando);
         } else if (cComando == QLatin1String("RipresaPrecedenteXBRL")) {
             MostraMessaggio(MESSAGGIO_NON_DISPONIBILE, msInformazione, CAPTION);
         }
     });
+}
+
+void frmGestioneBilancio::Importa(const QString& cComando)
+{
+    if (!ImportazioneCorrente()) {
+        MostraMessaggio(MESSAGGIO_NON_DISPONIBILE, msInformazione, CAPTION);
+        return;
+    }
+    // The amounts go straight into the year in line; the grid is then read again from it.
+    FinestraAttesa& attesa = AttesaCorrente();
+    attesa.Msg(QStringLiteral("Attendere prego, aggiornamento bilancio in corso..."), false, 2);
+    attesa.Mostra();
+    LasciaPassareEventi();
+    struct Chiudi {
+        FinestraAttesa& a;
+        ~Chiudi() { a.Chiudi(); }
+    } chiudi{attesa};
+    if (!ImportazioneCorrente()(cComando, m_cDataAttuale, m_cDataPrecedente, CAPTION))
+        return;
+    CaricaGrigliaBilancio();
+    m_lSchedaModificata = false;
+    ScegliColonnaAnno(cComando == QLatin1String("AnnoPrecedente") ? colPrecedente : colAttuale);
+    ControlloQuadratura();
 }
 
 // ---- Grid events ---------------------------------------------------------------------------
@@ -383,6 +413,8 @@ bool frmGestioneBilancio::Salva(QString& cErrore)
     m_lSchedaModificata = false;
     return true;
 }
+
+void ImpostaImportazioneBilancio(ImportazioneBilancio f) { ImportazioneCorrente() = std::move(f); }
 
 // ---- Grid ----------------------------------------------------------------------------------
 
