@@ -27,6 +27,12 @@ namespace qv {
 
 namespace {
 
+ImportazioneBilancio& ImportazioneCorrente()
+{
+    static ImportazioneBilancio f;
+    return f;
+}
+
 const QString CAPTION = QStringLiteral("Gestione Importi di Bilancio");
 const QString HTML_DECODIFICA = QStringLiteral("HtmlDecodifica");
 
@@ -315,10 +321,10 @@ void frmGestioneBilancio::MenuComando(int& nTipo, QString& cComando, uint8_t& /*
         };
         if (cComando == QLatin1String("AnnoPrecedente") || cComando == QLatin1String("AnnoAttuale")) {
             if (installato("Mervantilog"))
-                MostraMessaggio(MESSAGGIO_NON_DISPONIBILE, msInformazione, CAPTION);
+                Importa(cComando);
         } else if (cComando == QLatin1String("PrelevaOstrel")) {
             if (installato("Ostrel"))
-                MostraMessaggio(MESSAGGIO_NON_DISPONIBILE, msInformazione, CAPTION);
+                Importa(cComando);
         } else if (cComando == QLatin1String("RipresaPrecedenteXBRL")) {
             Importa([] { return RipresaAnnoPrecedente(); }, true);
         }
@@ -346,8 +352,20 @@ void frmGestioneBilancio::Importa(const std::function<bool()>& importa, bool lAn
     m_lInputPrecedente = lAnnoPrecedente;
     m_lInputAttuale = !lAnnoPrecedente;
     CaricaGrigliaBilancio();
+    m_lSchedaModificata = false;
     ScegliColonnaAnno(lAnnoPrecedente ? colPrecedente : colAttuale);
     ControlloQuadratura();
+}
+
+void frmGestioneBilancio::Importa(const QString& cComando)
+{
+    if (!ImportazioneCorrente()) {
+        MostraMessaggio(MESSAGGIO_NON_DISPONIBILE, msInformazione, CAPTION);
+        return;
+    }
+    // The amounts go straight into the year in line; the grid is then read again from it.
+    Importa([&] { return ImportazioneCorrente()(cComando, m_cDataAttuale, m_cDataPrecedente, CAPTION); },
+            cComando == QLatin1String("AnnoPrecedente"));
 }
 
 // ---- Grid events ---------------------------------------------------------------------------
@@ -416,6 +434,8 @@ bool frmGestioneBilancio::Salva(QString& cErrore)
     m_lSchedaModificata = false;
     return true;
 }
+
+void ImpostaImportazioneBilancio(ImportazioneBilancio f) { ImportazioneCorrente() = std::move(f); }
 
 // ---- Grid ----------------------------------------------------------------------------------
 

@@ -46,7 +46,10 @@ void Controlla(bool lRiuscito, const QString& cErrore)
         throw ErroreOperazione(cErrore);
 }
 
-// A new row of ElencoAziende.
+bool StessoCodice(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
 void AggiungiCatalogo(const QString& cCodice, const QString& cDescrizione, const QString& cChiave)
 {
     const QString rs = QStringLiteral("rsElenco");
@@ -66,10 +69,6 @@ void AggiungiCatalogo(const QString& cCodice, const QString& cDescrizione, const
     }
     ChiudiRecordset(rs);
 }
-
-bool StessoCodice(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
-
-} // namespace
 
 bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo)
 {
