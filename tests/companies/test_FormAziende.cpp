@@ -141,7 +141,7 @@ TEST_F(FormDitte, LeListeLascianoInLineaLaDittaAttesa)
         comandi.clear();
         principale.barra.clear();
 
-        auto* aziende = Apri<frmApriAzienda>();
+        QPointer<frmApriAzienda> aziende = Apri<frmApriAzienda>();
         EXPECT_EQ(aziende->windowTitle(), "Apri azienda");
         Scegli(aziende, IdAzienda(p.cAzienda));
         EXPECT_FALSE(aziende->isVisible());
@@ -149,7 +149,7 @@ TEST_F(FormDitte, LeListeLascianoInLineaLaDittaAttesa)
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(comandi, QStringList({"frmApriEsercizio"}));
 
-        auto* anni = Apri<frmApriEsercizio>();
+        QPointer<frmApriEsercizio> anni = Apri<frmApriEsercizio>();
         EXPECT_EQ(anni->windowTitle(), "Apri esercizio");
         switch (p.azione) {
         case Esercizi::Chiudi:
@@ -166,7 +166,7 @@ TEST_F(FormDitte, LeListeLascianoInLineaLaDittaAttesa)
             break;
         }
         QCoreApplication::sendPostedEvents();
-        EXPECT_FALSE(anni->isVisible());
+        EXPECT_TRUE(!anni || !anni->isVisible());
         EXPECT_EQ(Stato(), p.cFine);
         if (p.azione == Esercizi::NuovoEsercizio) {
             EXPECT_EQ(comandi.last(), "frmNuovoEsercizio");
@@ -175,8 +175,8 @@ TEST_F(FormDitte, LeListeLascianoInLineaLaDittaAttesa)
             EXPECT_EQ(principale.barra.value(principale.barra.size() - 1), "<nessuna>");
         }
         ChiudiDittaInLinea(true);
-        delete aziende;
-        delete anni;
+        delete aziende.data();
+        delete anni.data();
     }
 }
 
@@ -468,4 +468,32 @@ TEST_F(FormDitte, NuovoEsercizioDalSuoForm)
     EXPECT_TRUE(Messaggi().contains("Esercizio 2015 creato con successo!"));
     EXPECT_EQ(Valore("ALFA/DatiGenerali.MDB", "SELECT group_concat(Codice || '|' || FineEsercizio) FROM ElencoEsercizi WHERE Codice = '2015'"),
               "2015|2015-06-30");
+}
+
+// A form the dispatcher shows again after it was closed starts afresh: deleting the company in
+// line never reaches the company that was in line the first time.
+TEST_F(FormDitte, UnFormRiapertoDalMenuRiparteDaCapo)
+{
+    RegistraForm(QStringLiteral("frmEliminaAzienda"), [](QWidget* owner) { return new frmEliminaAzienda(owner); });
+    InLinea(QStringLiteral("ALFA"), QStringLiteral("2014"));
+    ASSERT_TRUE(MostraForm(QStringLiteral("frmEliminaAzienda")));
+    QPointer<frmEliminaAzienda> prima = qobject_cast<frmEliminaAzienda*>(FormCaricato(QStringLiteral("frmEliminaAzienda")));
+    ASSERT_TRUE(prima);
+    prima->kxExplorerBar1()->DocumentoCompletato();
+    EXPECT_EQ(prima->cCodice, "ALFA");
+    prima->kxExplorerBar1()->ButtonANNULLA()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    InLinea(QStringLiteral("BETA"), QStringLiteral("2014"));
+    ASSERT_TRUE(MostraForm(QStringLiteral("frmEliminaAzienda")));
+    QPointer<frmEliminaAzienda> f = qobject_cast<frmEliminaAzienda*>(FormCaricato(QStringLiteral("frmEliminaAzienda")));
+    ASSERT_TRUE(f);
+    f->kxExplorerBar1()->DocumentoCompletato();
+    EXPECT_EQ(f->cCodice, "BETA");
+    f->txtDescrizione()->setText(QStringLiteral("53169"));
+    f->kxExplorerBar1()->Conferma();
+    EXPECT_TRUE(QFileInfo(cDit + "ALFA").isDir());
+    EXPECT_TRUE(QFileInfo(cDit + "BETA.BAK").isDir());
+    delete f.data();
+    RegistraForm(QStringLiteral("frmEliminaAzienda"), {});
 }
