@@ -282,6 +282,14 @@ TEST_F(FormDitte, F12RipristinaLeCopieDellaDittaSelezionata)
     EXPECT_EQ(Valore("ALFA/Esercizio2014.MDB", "SELECT Testo FROM Segno"), "copia");
     EXPECT_EQ(Stato(), "BETA/2014+");
     EXPECT_EQ(Messaggi().size(), 2);
+
+    // An empty list: neither key nor the delete command does anything.
+    EseguiSQL(DB_DATI_STUDIO, QStringLiteral("DELETE FROM ElencoAziende"));
+    f->kxExplorerBar1()->RileggeDatabase();
+    Tasto(f->dbgElenco(), Qt::Key_F12);
+    f->kxExplorerBar1()->HTMLMenu()->ImpostaTitolo(QStringLiteral("#CMD:EliminaAzienda"));
+    EXPECT_EQ(Messaggi().size(), 2);
+    EXPECT_TRUE(QFileInfo(cDit + "ALFA").isDir());
 }
 
 TEST_F(FormDitte, EliminaAziendaRifiutaUnCodiceDiConfermaErrato)
@@ -496,4 +504,20 @@ TEST_F(FormDitte, UnFormRiapertoDalMenuRiparteDaCapo)
     EXPECT_TRUE(QFileInfo(cDit + "BETA.BAK").isDir());
     delete f.data();
     RegistraForm(QStringLiteral("frmEliminaAzienda"), {});
+}
+
+// The new year for a company chosen in the company list but not opened yet.
+TEST_F(FormDitte, NuovoEsercizioPerLaDittaSceltaNonAperta)
+{
+    InLinea(QStringLiteral("ALFA"), QStringLiteral("2014"));
+    Scegli(Apri<frmApriAzienda>(), IdAzienda("BETA"));
+    ASSERT_EQ(Stato(), "BETA/2023");
+    auto* f = Apri<frmNuovoEsercizio>();
+    EXPECT_EQ(f->txtInizioEsercizio()->text(), "01/01/2015");
+    EXPECT_FALSE(DatabaseAperto(DB_DATI_GENERALI));
+    messaggi.Aggiungi(mrOK);
+    messaggi.Aggiungi(mrNO);
+    f->kxExplorerBar1()->Conferma();
+    EXPECT_EQ(Stato(), "BETA/2015+");
+    EXPECT_TRUE(QFileInfo(RisolviPercorso(cDit + "BETA/Esercizio2015.MDB")).isFile());
 }
