@@ -301,10 +301,19 @@ bool DuplicaAzienda(const QString& cNuovoCodice, const QString& cTitolo)
 void RicostruisciCatalogo()
 {
     ChiudiDittaInLinea(false);
+    // The year in line before the rebuild, for a company without a database of the default year.
+    const QString cEsercizioPrima = LeggiRegistro(QStringLiteral("DittaInLineaEsercizio")).toString().trimmed();
     ChiudiArchiviComuni();
     RicreaCatalogoAziende(true);
     ApriArchiviComuni();
     ImpostaDittaInLinea(QStringLiteral("---"), QString());
+    // Opening a year that does not exist would drop the remembered company for good.
+    const DittaInLineaRecord& d = DittaInLinea();
+    auto esiste = [](const QString& cEsercizio) {
+        return !cEsercizio.isEmpty() && EsisteVoce(Percorso(pDitta), QStringLiteral("Esercizio") + cEsercizio + QStringLiteral(".MDB"));
+    };
+    if (!d.cDittaCodice.trimmed().isEmpty() && !esiste(d.cEsercizioCodice) && esiste(cEsercizioPrima))
+        ImpostaDittaInLinea(d.cDittaCodice, cEsercizioPrima);
     if (!DittaInLinea().cDittaCodice.trimmed().isEmpty())
         CaricaDittaInLinea(false);
     if (DittaInLinea().cDittaCodice.trimmed().isEmpty())
