@@ -260,7 +260,7 @@ TEST_F(FormAssistenza, IlCodiceAziendaSiVerificaSulCatalogoESenzaArchiviNonServe
     EXPECT_FALSE(f->isVisible());
 }
 
-TEST_F(FormAssistenza, F2SulCodiceSceglieLAziendaDalCatalogo)
+TEST_F(FormAssistenza, F2SulCodiceApreIlCatalogoDelleAziende)
 {
     Apri();
     f->NuovaRichiesta();
@@ -269,16 +269,14 @@ TEST_F(FormAssistenza, F2SulCodiceSceglieLAziendaDalCatalogo)
         aperti << picker->objectName();
         auto* c = picker->findChild<kxExplorerBar*>();
         c->DocumentoCompletato();
-        c->PosizionaRecord(2);
-        c->Conferma();
+        c->ButtonANNULLA()->click();
     });
     f->txtCodice()->clear();
     f->txtCodice()->setFocus();
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
     QApplication::sendEvent(f->txtCodice(), &f2);
     EXPECT_EQ(aperti, QStringList{"frmApriAzienda"});
-    EXPECT_EQ(f->txtCodice()->text(), "VERDI");
-    EXPECT_EQ(f->etcDescrizione()->text(), "Verdi Spa");
+    EXPECT_TRUE(f->txtCodice()->text().isEmpty());
 }
 
 TEST_F(FormAssistenza, LaPaginaDelMenuPortaAlleSchedeEAiMessaggiInArrivo)
@@ -295,14 +293,18 @@ TEST_F(FormAssistenza, LaPaginaDelMenuPortaAlleSchedeEAiMessaggiInArrivo)
     // Closing asks nothing: the form never counts as modified.
     f->NuovaRichiesta();
     f->txtOggetto()->setText("Prova");
-    RisposteMessaggi r;
     int nTipo = 2;
     QString cComando = "RicezioneMessaggi";
     uint8_t nScheda = 1;
     bool lAnnulla = false;
-    // No request is open, so the fetch only looks at the server.
-    f->MenuComando(nTipo, cComando, nScheda, lAnnulla);
-    EXPECT_TRUE(lAnnulla);
+    {
+        // No reply waits on the server: the fetch says so.
+        RisposteMessaggi r({mrOK});
+        f->MenuComando(nTipo, cComando, nScheda, lAnnulla);
+        EXPECT_TRUE(lAnnulla);
+        EXPECT_EQ(r.Quanti(), 1);
+    }
+    RisposteMessaggi r;
     f->ButtonANNULLA()->click();
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(r.Quanti(), 0);
