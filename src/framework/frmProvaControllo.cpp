@@ -1,5 +1,6 @@
 #include "framework/frmProvaControllo.h"
 
+#include "core/kxSistema.h"
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
 #include "core/kxRecordset.h"
@@ -129,7 +130,7 @@ QString frmProvaControllo::Database()
 {
     if (!PercorsoDatabase().isEmpty())
         return PercorsoDatabase();
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("ProvaControllo"));
+    return CartellaTemporanea() + QStringLiteral("ProvaControllo");
 }
 
 bool frmProvaControllo::CreaDatabase(const QString& cPercorso)

@@ -64,4 +64,21 @@ QString CartellaProva::Scrivi(const QString& cNome, const QByteArray& contenuto)
     return p;
 }
 
+VariabileAmbiente::VariabileAmbiente(const char* cNome, const QString& cValore)
+    : m_cNome(cNome), m_prima(qgetenv(cNome)), m_lEra(qEnvironmentVariableIsSet(cNome))
+{
+    if (cValore.isEmpty())
+        qunsetenv(cNome);
+    else
+        qputenv(cNome, QFile::encodeName(cValore));
+}
+
+VariabileAmbiente::~VariabileAmbiente()
+{
+    if (m_lEra)
+        qputenv(m_cNome.constData(), m_prima);
+    else
+        qunsetenv(m_cNome.constData());
+}
+
 } // namespace qvtest

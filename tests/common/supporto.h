@@ -93,4 +93,19 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Sets an environment variable (an empty value removes it) for its lifetime, then puts back
+// what was there.
+class VariabileAmbiente {
+public:
+    VariabileAmbiente(const char* cNome, const QString& cValore);
+    ~VariabileAmbiente();
+    VariabileAmbiente(const VariabileAmbiente&) = delete;
+    VariabileAmbiente& operator=(const VariabileAmbiente&) = delete;
+
+private:
+    QByteArray m_cNome;
+    QByteArray m_prima;
+    bool m_lEra;
+};
+
 } // namespace qvtest

@@ -19,26 +19,6 @@ using namespace qvtest;
 
 namespace {
 
-class VariabileAmbiente {
-public:
-    VariabileAmbiente(const char* cNome, const QString& cValore)
-        : m_nome(cNome), m_vecchio(qgetenv(cNome)), m_esisteva(qEnvironmentVariableIsSet(cNome))
-    {
-        qputenv(cNome, cValore.toUtf8());
-    }
-    ~VariabileAmbiente()
-    {
-        if (m_esisteva)
-            qputenv(m_nome, m_vecchio);
-        else
-            qunsetenv(m_nome);
-    }
-
-private:
-    const char* m_nome;
-    QByteArray m_vecchio;
-    bool m_esisteva;
-};
 
 // The data-folder dialog, answering from a script and recording how it was asked.
 class SceltaProva : public SceltaCartellaDati {
@@ -150,7 +130,7 @@ protected:
     }
 
     VariabileAmbiente impostazioni{"QUADRELVISTO_SETTINGS", cartella.File("Quadrelvisto.ini")};
-    VariabileAmbiente temporanea{"TMPDIR", cartella.Percorso() + QStringLiteral("tmp")};
+    VariabileAmbiente temporanea{"XDG_RUNTIME_DIR", cartella.Percorso() + QStringLiteral("tmp")};
     VariabileAmbiente windows{"XDG_DATA_HOME", cartella.Percorso() + QStringLiteral("windows")};
     QString cProgramma;
     QString cArchivi;
