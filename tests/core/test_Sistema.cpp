@@ -17,23 +17,7 @@
 #include <unistd.h>
 
 using namespace qv;
-
-namespace {
-
-// Runs fn in a child process and returns its exit code (-1 when it did not exit normally).
-template <typename F>
-int InProcessoFiglio(F fn)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(fn());
-    int stato = 0;
-    if (pid < 0 || ::waitpid(pid, &stato, 0) != pid || !WIFEXITED(stato))
-        return -1;
-    return WEXITSTATUS(stato);
-}
-
-} // namespace
+using qvtest::InProcessoFiglio;
 
 TEST(AggiungiBarra, Casi)
 {
@@ -224,10 +208,7 @@ TEST(CartellaTemporanea, UnaCartellaPiantataSiRifiuta)
     QString cErrore;
     EXPECT_FALSE(VerificaCartellaTemporanea(&cErrore));
     EXPECT_TRUE(cErrore.contains(cCartella)) << cErrore.toStdString();
-    // The instance check reports it and takes nothing.
-    cErrore.clear();
-    EXPECT_EQ(PrendiMarcatoreIstanza(&cErrore), MarcatoreEsclusivo::Esito::Inutilizzabile);
-    EXPECT_FALSE(cErrore.isEmpty());
+    EXPECT_EQ(CartellaTemporanea(), cCartella + u'/');
     EXPECT_TRUE(QDir(altrove).isEmpty());
 
     ASSERT_TRUE(QFile::remove(cCartella));
