@@ -68,8 +68,9 @@ bool PaginaMenu::Carica(const QString& cPercorso)
     if (testo.startsWith(QChar(0xFEFF)))
         testo.remove(0, 1);
     m_doc.Analizza(testo);
-    m_lCaricata = true;
-    return true;
+    // A page that cannot be read whole counts as unreadable.
+    m_lCaricata = m_doc.Errore().isEmpty();
+    return m_lCaricata;
 }
 
 void PaginaMenu::ImpostaHtml(const QString& cHtml, const QString& cNome)
@@ -80,7 +81,7 @@ void PaginaMenu::ImpostaHtml(const QString& cHtml, const QString& cNome)
     m_macro.clear();
     m_variabili.clear();
     m_doc.Analizza(cHtml);
-    m_lCaricata = true;
+    m_lCaricata = m_doc.Errore().isEmpty();
 }
 
 QString PaginaMenu::Testo(const QString& cId) const { return m_doc.Testo(m_doc.Elemento(cId)).trimmed(); }

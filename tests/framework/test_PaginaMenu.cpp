@@ -7,6 +7,7 @@
 #include "core/mDittaInLinea.h"
 #include "framework/kxPaginaMenu.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -386,4 +387,50 @@ TEST(DocumentoHtml, ToleratesLooseMarkup)
     EXPECT_EQ(d.Attributo(d.Elemento("i"), "VALUE"), "a\"b");
     EXPECT_EQ(d.Testo(d.Elemento("d")), "fine");
     EXPECT_FALSE(d.Antenato(d.Elemento("i"), d.Elemento("d")));
+}
+
+TEST(DocumentoHtml, PaginaProfondaSegnalataNonFaCadere)
+{
+    // Nesting within the limit reads whole; text under it comes out in page order.
+    const int nLecito = DocumentoHtml::ProfonditaMassima - 2;
+    QString lecita = QStringLiteral("<div id=r>");
+    for (int i = 0; i < nLecito; ++i)
+        lecita += QStringLiteral("<div>%1").arg(i % 10);
+    DocumentoHtml d(lecita);
+    EXPECT_TRUE(d.Errore().isEmpty()) << d.Errore().toStdString();
+    QString atteso;
+    for (int i = 0; i < nLecito; ++i)
+        atteso += QString::number(i % 10);
+    EXPECT_EQ(d.Testo(d.Elemento("r")), atteso);
+
+    // Far deeper: no crash, the page is a fault, and the panel does not take it.
+    const QString profonda = QStringLiteral("<span id=primo>x</span>") + QStringLiteral("<div>").repeated(200000) + "y";
+    DocumentoHtml p(profonda);
+    EXPECT_FALSE(p.Errore().isEmpty());
+    EXPECT_EQ(p.Testo(p.Elemento("primo")), "x");
+    (void)p.Testo(DocumentoHtml::Radice);
+    PaginaMenu pagina;
+    pagina.ImpostaHtml(profonda, QStringLiteral("mnuProfonda.HTM"));
+    EXPECT_FALSE(pagina.Caricata());
+}
+
+TEST(DocumentoHtml, LetturaLineare)
+{
+    // Inputs that made the reader go over the text again and again; each reads in linear time,
+    // far within the bound (a quadratic reading of them takes minutes).
+    const QString aperti = QStringLiteral("<b>").repeated(DocumentoHtml::ProfonditaMassima - 1);
+    const QList<QString> casi = {
+        aperti + QStringLiteral("</i>").repeated(2000000),
+        QStringLiteral("<p>") + QString(2000000, u'&') + QStringLiteral("</p>"),
+        QStringLiteral("<p title='") + QStringLiteral("&amp").repeated(500000) + QStringLiteral("'>"),
+    };
+    QElapsedTimer t;
+    t.start();
+    for (const QString& c : casi) {
+        DocumentoHtml d(c);
+        EXPECT_GT(d.NumeroNodi(), 1);
+    }
+    EXPECT_LT(t.elapsed(), 20000);
+    DocumentoHtml e(QStringLiteral("<p id=a>a &amp&amp; &#232x &egrave; &;</p>"));
+    EXPECT_EQ(e.Testo(e.Elemento("a")), QString::fromUtf8("a &amp& &#232x è &;"));
 }
