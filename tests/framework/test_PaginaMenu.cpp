@@ -95,8 +95,10 @@ TEST_F(PaginaMenuTest, ReadsTheFixtureConfiguration)
 
     EXPECT_EQ(c->cSqlSelect, "Id, Codice, RagioneSociale, Note");
     EXPECT_EQ(c->cSqlFrom, "ElencoAziende AS A");
-    // [TipoElenco] with 1 in both places, the Boolean written True, the bare "<" kept as text.
-    EXPECT_EQ(c->cSqlWhere, "Tipo = 1 AND Attiva = True AND (Gruppo = 1 OR Capitale < 0)");
+    // [TipoElenco] bound in both places, the Boolean too, the bare "<" kept as text.
+    EXPECT_EQ(c->cSqlWhere, "Tipo = ? AND Attiva = ? AND (Gruppo = ? OR Capitale < 0)");
+    EXPECT_EQ(c->aParametriWhere, QVariantList({1, true, 1}));
+    EXPECT_TRUE(c->aParametriFrom.isEmpty());
     EXPECT_TRUE(c->lElenco);
 
     EXPECT_EQ(c->aChiaviRicerca, QStringList({"A.RagioneSociale, Codice", "Descrizione DESC, Codice"}));
@@ -108,8 +110,8 @@ TEST_F(PaginaMenuTest, ReadsTheFixtureConfiguration)
     EXPECT_EQ(*c->aCampiIntestazione, QStringList({"Codice", "RagioneSociale"}));
     EXPECT_EQ(c->cTitoloElenco, "Elenco aziende");
     EXPECT_EQ(c->SqlElenco(c->ChiaveOrdine()),
-              "SELECT Id, Codice, RagioneSociale, Note FROM ElencoAziende AS A WHERE Tipo = 1 AND Attiva = True AND "
-              "(Gruppo = 1 OR Capitale < 0) ORDER BY A.RagioneSociale, Codice");
+              "SELECT Id, Codice, RagioneSociale, Note FROM ElencoAziende AS A WHERE Tipo = ? AND Attiva = ? AND "
+              "(Gruppo = ? OR Capitale < 0) ORDER BY A.RagioneSociale, Codice");
 
     ASSERT_EQ(c->nColonne, 4);
     ASSERT_EQ(c->aColonne.size(), 4);
@@ -166,6 +168,14 @@ TEST_F(PaginaMenuTest, PlaceholdersAreReplacedInOnePass)
     EXPECT_EQ(SostituisciSegnaposti("[Ciclo]", u'[', u']').value_or("?"), "x[Ciclo]");
     // Braces are no placeholders where brackets are, and the other way round.
     EXPECT_EQ(SostituisciSegnaposti("{TipoElenco}", u'[', u']').value_or("?"), "{TipoElenco}");
+
+    // Bound: a "?" each, quotes or "#" around the placeholder going with it.
+    QVariantList parametri;
+    EXPECT_EQ(SostituisciSegnaposti("D >= #[Data]# AND C = [Capitale] AND N = '[Ciclo]'", u'[', u']', nullptr, &parametri)
+                  .value_or("?"),
+              "D >= ? AND C = ? AND N = ?");
+    EXPECT_EQ(parametri, QVariantList({QDate(2024, 12, 31), QVariant::fromValue(Importo::DaDecimillesimi(12345000)),
+                                       "x[Ciclo]"}));
 
     EXPECT_FALSE(SostituisciSegnaposti("Tipo = [TipoElenco", u'[', u']', &errore).has_value());
     EXPECT_FALSE(SostituisciSegnaposti("Tipo = [Manca]", u'[', u']', &errore).has_value());

@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -504,13 +505,14 @@ struct Stato {
     QString cCartellaNonScrivibile;
 } g;
 
-// True when this user cannot write the file (or, for a missing file, its folder).
+// True when permissions (not damage, nor a missing folder) keep this user from writing the
+// file or its folder.
 bool NonScrivibile(const QString& cCartella, const QString& cFile)
 {
-    const QByteArray c = QFile::encodeName(cCartella.isEmpty() ? QStringLiteral(".") : cCartella);
-    if (::access(c.constData(), W_OK | X_OK) != 0)
-        return true;
-    return QFileInfo::exists(cFile) && ::access(QFile::encodeName(cFile).constData(), W_OK) != 0;
+    const auto negato = [](const QString& c) {
+        return ::access(QFile::encodeName(c).constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
+    };
+    return negato(cCartella.isEmpty() ? QStringLiteral(".") : cCartella) || (QFileInfo::exists(cFile) && negato(cFile));
 }
 
 bool Fallimento(const ErroreSql& e)
