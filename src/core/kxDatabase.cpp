@@ -1048,15 +1048,6 @@ bool CompattazioneDovuta(const QString& cFile, const QString& cBak)
     return !b.exists() || b.lastModified().date() != f.lastModified().date();
 }
 
-// Writes the file's data to the disk.
-bool Sincronizza(const QString& cFile)
-{
-    QFile f(cFile);
-    if (!f.open(QIODevice::ReadWrite))
-        return false;
-    return ::fsync(f.handle()) == 0;
-}
-
 // Keeps a copy of the file as cBak (through cTemp, renamed at once, with the file's previous
 // modification time) and compacts the file in place. The copy replaces the backup only when it
 // is sound and holds at least the tables of the backup; a file with no table at all is never
@@ -1080,7 +1071,7 @@ bool Compatta(const QString& cFile, const QString& cTemp, const QString& cBak)
     }
     sqlite3_finalize(st);
     if (ok)
-        ok = Sincronizza(cTemp) && FileIntegro(cTemp);
+        ok = SincronizzaSuDisco(cTemp) && FileIntegro(cTemp);
     if (ok) {
         const auto copiate = TabelleDelFile(cTemp);
         const auto salvate = TabelleDelFile(cBak);

@@ -16,7 +16,6 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace qv {
@@ -462,17 +461,6 @@ bool CopiaLeggibile(const QString& cOrigine, const QString& cDestinazione, bool&
     return ok;
 }
 
-// Writes a file (or a folder's entries) to the disk.
-bool Sincronizza(const QString& cPercorso)
-{
-    const int fd = ::open(QFile::encodeName(cPercorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 QString CartellaConBarra(const QString& cCartella)
 {
     if (cCartella.isEmpty() || cCartella.endsWith(QLatin1Char('/')))
@@ -576,7 +564,7 @@ bool CompattaMdb(const QString& cCartellaIn, const QString& cNome, bool lRipara)
         return false;
     }
     sqlite3* verifica = nullptr;
-    if (ApriEsistente(cCopia, verifica) != Apertura::Aperto || !Sincronizza(cCopia)) {
+    if (ApriEsistente(cCopia, verifica) != Apertura::Aperto || !SincronizzaSuDisco(cCopia)) {
         strutture::Chiudi(verifica);
         g.cErrore = QStringLiteral("La copia riparata dell'archivio ") + cFile + QStringLiteral(" non è integra");
         return false;
@@ -601,7 +589,7 @@ bool CompattaMdb(const QString& cCartellaIn, const QString& cNome, bool lRipara)
         return false;
     }
     pulizia.c.clear();
-    Sincronizza(cCartella.isEmpty() ? QStringLiteral(".") : cCartella);
+    SincronizzaSuDisco(cCartella.isEmpty() ? QStringLiteral(".") : cCartella);
     return CompattaMdb(cCartella, cNome, false);
 }
 
