@@ -121,6 +121,7 @@ TEST(IstanzaUnica, DueUtentiAvvianoOgnunoLaPropriaCopia)
         env.insert("HOME", cartella.File(cUtente));
         env.insert("QUADRELVISTO_SETTINGS", cartella.File(cUtente + "/Quadrelvisto.ini"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");   // only its exit status matters here
         p.setProcessEnvironment(env);
         p.setProgram(programma);
         p.start();
