@@ -1,8 +1,12 @@
 // The data layer against the engine used directly: reading 100,000 rows (text, amount, date)
-// through a named recordset and through a plain step loop, and writing 10,000 amounts in one
-// transaction through AggiornaRecord and through a prepared insert.
+// through a named recordset and through a plain step loop, writing 10,000 amounts in one
+// transaction through AggiornaRecord and through a prepared insert, and opening a company in
+// line (structure check included) against opening its two files with the engine.
 #include "core/Importo.h"
+#include "core/kxGestioneStringhe.h"
 #include "core/kxGestioneTabelle.h"
+#include "core/mDittaInLinea.h"
+#include "core/mStruttureMDB.h"
 
 #include <benchmark/benchmark.h>
 
@@ -171,8 +175,76 @@ void ScritturaDiretta(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * nRigheScrittura);
 }
 
+// A company made by the builders, with one year, in a folder of its own.
+struct Ditta {
+    QTemporaryDir cartella;
+    QString cDitta;
+
+    Ditta()
+    {
+        const QString cDati = cartella.path() + QStringLiteral("/dati/");
+        qputenv("QUADRELVISTO_SETTINGS", (cartella.path() + QStringLiteral("/Quadrelvisto.ini")).toUtf8());
+        QDir().mkpath(cDati + QStringLiteral("DIT"));
+        qv::Percorso(qv::pProgramma, cartella.path() + QStringLiteral("/prog/"));
+        qv::Percorso(qv::pDati, cDati);
+        qv::Percorso(qv::pDit, cDati + QStringLiteral("DIT/"));
+        qv::Percorso(qv::pDoc, cDati + QStringLiteral("DOC/"));
+        if (!qv::StrutturaDatiGenerali(QStringLiteral("BENCH"), QStringLiteral("DatiGenerali"), false) ||
+            !qv::StrutturaEsercizio(QStringLiteral("2024"), QStringLiteral("Esercizio"), true, false, false))
+            std::abort();
+        cDitta = qv::Percorso(qv::pDitta);
+        const QString cConn = QStringLiteral("dbPreparazione");
+        if (!qv::ApriDatabase(-1, QStringLiteral("DatiGenerali"), cConn, cDitta))
+            std::abort();
+        qv::EseguiSQL(cConn, QStringLiteral("INSERT INTO ElencoEsercizi (Codice, InizioEsercizio, FineEsercizio, "
+                                            "PeriodoLiquidazione) VALUES ('2024', '2024-01-01', '2024-12-31', 0)"));
+        qv::ChiudiDatabase(cConn);
+        if (!qv::ApriDatabase(-1, QStringLiteral("Esercizio2024"), cConn, cDitta))
+            std::abort();
+        qv::EseguiSQL(cConn, QStringLiteral("INSERT INTO DatiDitta (RagioneSociale, InizioEsercizio, FineEsercizio) "
+                                            "VALUES ('Ditta di prova', '2024-01-01', '2024-12-31')"));
+        qv::ChiudiDatabase(cConn);
+    }
+};
+
+Ditta& D()
+{
+    static Ditta d;
+    return d;
+}
+
+void AperturaDitta(benchmark::State& state)
+{
+    D();
+    for (auto _ : state) {
+        qv::ImpostaDittaInLinea(QStringLiteral("BENCH"), QStringLiteral("2024"));
+        if (!qv::CaricaDittaInLinea(false))
+            std::abort();
+        qv::ChiudiDittaInLinea(false);
+    }
+}
+
+void AperturaDiretta(benchmark::State& state)
+{
+    const QString cDitta = D().cDitta;
+    for (auto _ : state) {
+        for (const char* cNome : {"DatiGenerali.mdb", "Esercizio2024.mdb"}) {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(QFile::encodeName(cDitta + QLatin1String(cNome)).constData(), &db, SQLITE_OPEN_READWRITE,
+                                nullptr) != SQLITE_OK)
+                std::abort();
+            // The schema is read at the first statement: an open that reads nothing is no open.
+            if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+                std::abort();
+            sqlite3_close(db);
+        }
+    }
+}
+
 } // namespace
 
+BENCHMARK(AperturaDitta)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AperturaDiretta)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LetturaRecordset)->Unit(benchmark::kMillisecond);
 BENCHMARK(LetturaDiretta)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScritturaRecordset)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,7 @@ namespace qv {
 class Importo {
 public:
     static constexpr int64_t SCALA = 10000;
-    // Largest representable value, as the currency type of the old engine: 922 337 203 685 477,5807.
+    // Largest representable value (a signed 64-bit count of ten-thousandths): 922 337 203 685 477,5807.
     static constexpr int64_t MASSIMO = INT64_MAX;
 
     constexpr Importo() = default;

@@ -21,6 +21,12 @@ public:
     // Status bar and company banner from the company-in-line record.
     virtual void AggiornaBarraStato() = 0;
     virtual void AbilitaFinestra(bool lAbilita) = 0;
+    // Puts the button of the form reduced to an icon with number nIndice on the window.
+    virtual void MostraFormMinimizzato(int nIndice, const QString& cTitolo)
+    {
+        (void)nIndice;
+        (void)cTitolo;
+    }
 };
 
 // The main window in use, or nullptr before it exists and after it is gone.

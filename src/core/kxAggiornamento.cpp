@@ -287,6 +287,7 @@ bool VerificaAggiornamento(const QString& cProgramma, QString& cArchiviPath, con
         return r;
     };
     if (!g_lLogAttivo) {
+        ModificheImpostazioni modifiche;
         registro(QStringLiteral("ProgrammaPath")).Scrivi(programmaPath);
         registro(QStringLiteral("ProgrammaExe")).Scrivi(programmaPath + eseguibile.fileName());
         registro(QStringLiteral("ProgrammaNome")).Scrivi(NOME_PRODOTTO);

@@ -1,6 +1,7 @@
 #include "core/kxArchivioProgramma.h"
 
 #include "core/kxGestioneStringhe.h"
+#include "platform/ArchivioCopie.h"
 #include "platform/GestioneCartelle.h"
 #include "platform/kxFile.h"
 
@@ -15,21 +16,6 @@
 namespace qv {
 
 namespace {
-
-// The entry's name as a relative path inside the target folder; empty when it would lead
-// outside it.
-QString NomeSicuro(const QString& cNome)
-{
-    QString c = cNome;
-    c.replace(u'\\', u'/');
-    if (c.startsWith(u'/') || (c.size() > 1 && c.at(1) == u':'))
-        return QString();
-    const QStringList parti = c.split(u'/', Qt::SkipEmptyParts);
-    for (const QString& p : parti)
-        if (p == QLatin1String(".."))
-            return QString();
-    return parti.join(u'/');
-}
 
 QString CartellaProgramma()
 {
@@ -64,7 +50,7 @@ int EstraiVociArchivio(const QString& cArchivio, const QString& cCartella, const
     while ((rc = archive_read_next_header(a, &voce)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
         const char* utf8 = archive_entry_pathname_utf8(voce);
         const QString cNome = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(voce));
-        const QString cRelativo = NomeSicuro(cNome);
+        const QString cRelativo = NomeVoceSicuro(cNome);
         if (cRelativo.isEmpty() || !cRelativo.toUpper().startsWith(cPrefisso.toUpper()) ||
             archive_entry_filetype(voce) != AE_IFREG)
             continue;

@@ -3,6 +3,7 @@
 #include "core/kxAggiornamento.h"
 #include "core/kxArchivioProgramma.h"
 #include "core/kxDatabase.h"
+#include "core/kxRecordset.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
 #include "core/kxServizi.h"
@@ -57,28 +58,87 @@ QString CartellaSupporto(const QString& cDati)
     return ConBarra(QFileInfo(QDir::cleanPath(cDati)).path()) + QStringLiteral("Supporto/");
 }
 
-// Builds the studio database and the demonstration company in the data folder just chosen.
-void CreaStrutturaDimostrativa()
+// True when the studio database lists no company (or cannot be read).
+bool CatalogoVuoto()
+{
+    const QString DB_VERIFICA = QStringLiteral("dbVerificaCatalogo");
+    const QString RS_VERIFICA = QStringLiteral("rsVerificaCatalogo");
+    bool lVuoto = true;
+    try {
+        if (ApriDatabase(pDati, QStringLiteral("DatiStudio"), DB_VERIFICA)) {
+            {
+                GuardiaRecordset guardia(RS_VERIFICA);
+                if (ApriRecordset(DB_VERIFICA, QStringLiteral("SELECT Codice FROM ElencoAziende LIMIT 1"), adOpenStatic,
+                                  adLockReadOnly, RS_VERIFICA))
+                    lVuoto = colRecordset(RS_VERIFICA).RecordCount() == 0;
+            }
+            ChiudiDatabase(DB_VERIFICA);
+        }
+    } catch (const std::exception&) {
+        if (DatabaseAperto(DB_VERIFICA))
+            ChiudiDatabase(DB_VERIFICA);
+    }
+    return lVuoto;
+}
+
+// Builds the studio database and the demonstration company in the data folder (with lDemo
+// false, only when the catalogue lists no company).
+// Each builder only adds what is missing, so a build cut short is finished by running it
+// again. False when a builder failed (after its message).
+bool CreaStrutturaDimostrativa(bool lDemo)
 {
     FinestraAttesa& attesa = AttesaCorrente();
     ChiudiDittaInLinea(true);
     ChiudiArchiviComuni();
     attesa.Msg(QStringLiteral("Attendere prego, creazione ditta di prova in corso..."), false, 2);
     LasciaPassareEventi();
+    bool lRiuscita = true;
     try {
         StrutturaDatiStudio();
+        LasciaPassareEventi();
+        if (!lDemo)
+            lDemo = CatalogoVuoto();
         EstraiAreaContabile(Percorso(pDoc), true);
-        if (StrutturaDatiGenerali(CODICE_DEMO, QStringLiteral("DatiGenerali"), true))
+        LasciaPassareEventi();
+        if (lDemo && StrutturaDatiGenerali(CODICE_DEMO, QStringLiteral("DatiGenerali"), true)) {
+            LasciaPassareEventi();
             StrutturaEsercizio(UltimoEsercizio(), QStringLiteral("Esercizio"), true, true, false);
+            LasciaPassareEventi();
+        }
     } catch (const ErroreDatabase& e) {
+        lRiuscita = false;
         MostraMessaggio(QStringLiteral("Errore nella creazione della ditta di prova (") + e.Descrizione() + u')', msErrore,
                         QString());
     } catch (const std::exception& e) {
+        lRiuscita = false;
         MostraMessaggio(QStringLiteral("Errore nella creazione della ditta di prova (") + QString::fromLocal8Bit(e.what()) +
                             u')',
                         msErrore, QString());
     }
     RicreaCatalogoAziende(false);
+    return lRiuscita;
+}
+
+// The mark of a structure being built, in the data folder: written before the first file and
+// removed after the last, so that a build cut short is recognised and finished at the next start.
+QString FileStrutturaInCorso(const QString& cDati) { return ConBarra(cDati) + FILE_STRUTTURA_IN_CORSO; }
+
+bool StrutturaInCorso(const QString& cDati)
+{
+    return !cDati.isEmpty() && QFileInfo::exists(RisolviPercorso(FileStrutturaInCorso(cDati)));
+}
+
+// Builds the structure in the data folder of the path table under the mark (see
+// CreaStrutturaDimostrativa for lDemo).
+void CostruisciStruttura(bool lDemo)
+{
+    const QString cMarca = FileStrutturaInCorso(Percorso(pDati));
+    if (!QFileInfo::exists(RisolviPercorso(cMarca))) {
+        QFile f(cMarca);
+        f.open(QIODevice::WriteOnly);
+    }
+    if (CreaStrutturaDimostrativa(lDemo))
+        QFile::remove(RisolviPercorso(cMarca));
 }
 
 void ApriStruttureComuni()
@@ -133,9 +193,10 @@ void ImpostaSceltaCartellaDati(SceltaCartellaDati* p) { g_scelta = p ? p : &g_sc
 
 bool ImpostaPercorsi(const QString& cNuovo)
 {
+    // A folder just chosen is used even when the settings file cannot keep it.
     if (!cNuovo.isEmpty())
         ScriviRegistro(VALORE_ARCHIVI_PATH, 1, ConBarra(cNuovo));
-    const QString cDati = ConBarra(LeggiRegistro(VALORE_ARCHIVI_PATH).toString());
+    const QString cDati = ConBarra(cNuovo.isEmpty() ? LeggiRegistro(VALORE_ARCHIVI_PATH).toString() : cNuovo);
 
     const QString cProgramma = CartellaProgramma();
     for (int n : {pProgramma, pProgrammaModelli, pProgrammaFile})
@@ -156,7 +217,7 @@ bool ImpostaPercorsi(const QString& cNuovo)
                 CreaPercorso(Percorso(n));
             return true;
         }
-        if (!DirSicura(cDati + FILE_DATI_STUDIO, faNormale).isEmpty())
+        if (!DirSicura(cDati + FILE_DATI_STUDIO, faNormale).isEmpty() || StrutturaInCorso(cDati))
             return true;
     }
     return ConfiguraArchivi(true) == EsitoConfigurazione::Continua;
@@ -176,9 +237,15 @@ EsitoConfigurazione ConfiguraArchivi(bool lPrimoAvvio)
         attesa.Msg(QStringLiteral("Attendere prego, configurazione in corso..."), false, 2);
         attesa.Mostra();
         LasciaPassareEventi();
+        if (scelta.lCreaStruttura) {
+            // The mark goes in before the folder is registered.
+            CreaPercorso(ConBarra(cNuovo));
+            QFile f(FileStrutturaInCorso(cNuovo));
+            f.open(QIODevice::WriteOnly);
+        }
         ImpostaPercorsi(cNuovo);
         if (scelta.lCreaStruttura)
-            CreaStrutturaDimostrativa();
+            CostruisciStruttura(true);
         if (!lPrimoAvvio) {
             ChiudiDittaInLinea(true);
             ChiudiArchiviComuni();
@@ -298,8 +365,11 @@ bool ImpostaDittaAvvio()
     else if (DirSicura(cDitta + QStringLiteral("Esercizio") + consegna->cEsercizio + QStringLiteral(".mdb"), faNormale)
                  .isEmpty())
         PrelievoContabilitaCorrente().PrelevaEsercizio(*consegna);
-    ScriviRegistro(QStringLiteral("DittaInLineaCodice"), 1, consegna->cCodice);
-    ScriviRegistro(QStringLiteral("DittaInLineaEsercizio"), 1, consegna->cEsercizio);
+    {
+        ModificheImpostazioni modifiche;
+        ScriviRegistro(QStringLiteral("DittaInLineaCodice"), 1, consegna->cCodice);
+        ScriviRegistro(QStringLiteral("DittaInLineaEsercizio"), 1, consegna->cEsercizio);
+    }
     return true;
 }
 
@@ -315,8 +385,20 @@ EsitoAvvio Avvio(FinestreAvvio& finestre)
 
     finestre.MostraPrincipale();
 
+    // Said once: the program goes on, and what it should remember lasts until it ends.
+    if (const QString cMotivo = MotivoImpostazioniNonScrivibili(); !cMotivo.isEmpty())
+        MostraMessaggio(QStringLiteral("Il file delle impostazioni\n") + FileImpostazioni()
+                            + QStringLiteral("\nnon può essere scritto: ") + cMotivo
+                            + QStringLiteral(".\n\nLe scelte fatte (cartella dei dati, aziende recenti) "
+                                             "valgono solo fino alla chiusura del programma."),
+                        msAttenzione, QString());
+
     if (!ImpostaPercorsi(QString()))
         return EsitoAvvio::Termina;
+    // A structure whose building was cut short is finished now, the demonstration company
+    // included when no company made it into the catalogue.
+    if (StrutturaInCorso(Percorso(pDati)))
+        CostruisciStruttura(false);
 
     if (SostituisciFileInstallazione(cProgramma, ARCHIVIO_AREA_CONTABILE))
         EstraiAreaContabile(Percorso(pDoc), false);

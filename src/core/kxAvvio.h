@@ -14,6 +14,8 @@ namespace qv {
 inline const QString FILE_DATI_STUDIO = QStringLiteral("DatiStudio.MDB");
 // Settings value holding the data folder.
 inline const QString VALORE_ARCHIVI_PATH = QStringLiteral("ArchiviPath");
+// The mark of a data folder whose structure is being built.
+inline const QString FILE_STRUTTURA_IN_CORSO = QStringLiteral("StrutturaInCorso.Flag");
 // Installer hand-over files of the program folder: "_" + name replaces name.
 inline const QString FILE_TABELLE = QStringLiteral("Tabelle.mdb");
 
@@ -64,7 +66,8 @@ enum class EsitoConfigurazione {
     Termina     // the program must shut down (cancelled at first start, or the updater started)
 };
 // Lets the user choose or move the data folder; lPrimoAvvio is the start-up case. A folder
-// without data gets the studio database and the demonstration company DEMO, catalogued.
+// without data gets the studio database and the demonstration company DEMO, catalogued; a
+// build cut short is finished by the next start.
 // After a move no company is in line.
 EsitoConfigurazione ConfiguraArchivi(bool lPrimoAvvio);
 

@@ -1,5 +1,7 @@
 #include "core/kxMessaggio.h"
 
+#include "platform/ApriDocumento.h"
+
 #include "core/kxMessaggioLayout.h"
 #include "core/mDittaInLinea.h"
 
@@ -67,5 +69,18 @@ int MostraMessaggio(const QString& cMessaggio, int nStile, const QString& cTitol
 }
 
 void ImpostaGestoreMessaggi(GestoreMessaggi gestore) { g_gestore = std::move(gestore); }
+
+bool ApriDocumentoAvvisando(const QString& cDocumento, const QString& cTitolo)
+{
+    if (cDocumento.trimmed().isEmpty())
+        return false;
+    if (ApriDocumento(cDocumento))
+        return true;
+    const QString cMotivo = ErroreApriDocumento();
+    MostraMessaggio(QStringLiteral("Impossibile aprire '") + cDocumento + u'\''
+                        + (cMotivo.isEmpty() ? QString() : QStringLiteral(": ") + cMotivo) + u'.',
+                    msAttenzione, cTitolo);
+    return false;
+}
 
 } // namespace qv

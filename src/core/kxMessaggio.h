@@ -32,6 +32,10 @@ using GestoreMessaggi =
 int MostraMessaggio(const QString& cMessaggio, int nStile = 0, const QString& cTitolo = QString(),
                     int nFontSize = 0);
 
+// Opens a document, a page or an address with its program (ApriDocumento); a failure is said
+// in a message under cTitolo, with its reason. True when it was opened.
+bool ApriDocumentoAvvisando(const QString& cDocumento, const QString& cTitolo = QString());
+
 // Installs the handler; an empty one restores the default, which writes the message on the
 // standard error and answers with the default button of the set.
 void ImpostaGestoreMessaggi(GestoreMessaggi gestore);

@@ -62,12 +62,12 @@ QString TipoDelFile(sqlite3* db)
 template <typename F>
 void Guardato(Connessione& conn, F f)
 {
-    conn.Inizia();
+    Transazione t(conn);
     try {
         f();
-        conn.Conferma();
+        t.Conferma();
     } catch (const ErroreDatabase&) {
-        conn.Annulla();
+        t.Annulla();
     }
 }
 
@@ -164,6 +164,18 @@ void Passo_1_1_35(Connessione& conn)
         Guardato(conn, [&] { conn.Esegui(QStringLiteral("DELETE FROM NIUfficiale WHERE CodTagTo = ?"), {QString::fromLatin1(cTag)}); });
 }
 
+// Lines whose code changed when the chart was written in full: their stored amounts move to
+// the new code, unless the new code already has a row of its own.
+void Passo_1_1_41(Connessione& conn)
+{
+    static const char* const aCodici[][2] = {
+        {"PA.D.4", "PA.D.04"}, {"PA.A.IX", "PA.A.XX"}, {"PA.C", "PA.C.I"}, {"AT.A", "AT.A.I"}};
+    for (const auto& c : aCodici)
+        conn.Esegui(QStringLiteral("UPDATE BilancioUfficiale SET codPianoContiCee = ?1 WHERE codPianoContiCee = ?2 "
+                                   "AND NOT EXISTS (SELECT 1 FROM BilancioUfficiale WHERE codPianoContiCee = ?1)"),
+                    {QString::fromLatin1(c[1]), QString::fromLatin1(c[0])});
+}
+
 struct Passo {
     const char* cVersione;
     TipoArchivio tipo;
@@ -178,6 +190,7 @@ const Passo aPassi[] = {
     {"1.1.1", TipoArchivio::DatiStudio, Passo_Codice16},
     {"1.1.11", TipoArchivio::Esercizio, Passo_1_1_11},
     {"1.1.35", TipoArchivio::Esercizio, Passo_1_1_35},
+    {"1.1.41", TipoArchivio::Esercizio, Passo_1_1_41},
 };
 
 void Rifai(Connessione& conn, const QString& cTabella, const LetturaRiferimento& rif)
@@ -192,19 +205,9 @@ void Rifai(Connessione& conn, const QString& cTabella, const LetturaRiferimento&
 // (which then goes on to the caller).
 void InUnaTransazione(Connessione& conn, const std::function<void()>& lavoro)
 {
-    conn.Inizia();
-    try {
-        lavoro();
-        conn.Conferma();
-    } catch (...) {
-        if (conn.LivelloTransazione() > 0) {
-            try {
-                conn.Annulla();
-            } catch (const ErroreDatabase&) {
-            }
-        }
-        throw;
-    }
+    Transazione t(conn);
+    lavoro();
+    t.Conferma();
 }
 
 } // namespace

@@ -65,7 +65,7 @@ private:
 //
 // Writing goes back to the one table the columns come from, row by row through the rowid;
 // a statement over several tables, with DISTINCT, GROUP BY or UNION gives a read-only
-// recordset. Values written are checked as the old engine did: width of text, required
+// recordset. Values written are checked against the declared field: width of text, required
 // fields, type and range of numbers; a refusal throws ErroreDatabase.
 class Recordset {
 public:

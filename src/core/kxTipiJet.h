@@ -1,6 +1,6 @@
 #pragma once
 // Declared column types. Every column of our SQLite files carries, as its declared type, the
-// type of the old engine and whether the field is required, so that the data layer can convert
+// field type (text width, number kind, date, yes/no) and whether the field is required, so that the data layer can convert
 // values and enforce widths and required fields from the file alone:
 //
 //   TEXT(n)   text of at most n characters      LONGTEXT  memo (text without limit)
@@ -34,7 +34,7 @@ struct TipoDichiarato {
 QString ScriviTipoDichiarato(const TipoDichiarato& t);
 // Reads a declared type back; empty for a type this program never declares.
 std::optional<TipoDichiarato> LeggiTipoDichiarato(const QString& cDichiarato);
-// The name of the type as the old engine and the structure pages call it ("Text", "Long", ...).
+// The name of the type as stored files and the structure pages call it ("Text", "Long", ...).
 QString NomeTipoJet(TipoJet t);
 
 } // namespace qv

@@ -6,6 +6,7 @@
 #include "core/kxMessaggio.h"
 #include "core/kxRecordset.h"
 #include "core/kxServizi.h"
+#include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
 #include "core/mStruttureMDB.h"
 #include "platform/kxFile.h"
@@ -182,9 +183,9 @@ QList<RigaCatalogo> ScansioneAziende(bool lAttesa)
 void ScriviCatalogo(const QList<RigaCatalogo>& righe)
 {
     try {
-        IniziaTransazione(DB_STUDIO);
-        try {
-            EseguiSQL(DB_STUDIO, QStringLiteral("DELETE FROM ElencoAziende"));
+        Transazione t(DB_STUDIO);
+        EseguiSQL(DB_STUDIO, QStringLiteral("DELETE FROM ElencoAziende"));
+        {
             GuardiaRecordset guardia(RS_AZIENDE);
             if (!ApriRecordset(DB_STUDIO, QStringLiteral("SELECT * FROM ElencoAziende"), adOpenDynamic, adLockOptimistic,
                                RS_AZIENDE))
@@ -197,11 +198,8 @@ void ScriviCatalogo(const QList<RigaCatalogo>& righe)
                 rs.ImpostaCampo("Chiave", r.cChiave);
                 AggiornaRecord(RS_AZIENDE);
             }
-        } catch (...) {
-            AnnullaTransazione(DB_STUDIO);
-            throw;
         }
-        ConfermaTransazione(DB_STUDIO);
+        t.Conferma();
     } catch (const std::exception& e) {
         MostraMessaggio(QStringLiteral("Errore nella creazione del catalogo delle aziende (") + DescrizioneErrore(e) +
                             QStringLiteral("); il catalogo precedente non è stato modificato!"),

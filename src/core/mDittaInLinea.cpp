@@ -158,8 +158,11 @@ void ImpostaDittaInLinea(QString& cCodice, QString& cEsercizio)
         cEsercizio = UltimoEsercizio();
     d.cDittaCodice = cCodice;
     d.cEsercizioCodice = cEsercizio;
-    ScriviRegistro(REG_CODICE, 1, cCodice + u' ');
-    ScriviRegistro(REG_ESERCIZIO, 1, cEsercizio);
+    {
+        ModificheImpostazioni modifiche;
+        ScriviRegistro(REG_CODICE, 1, cCodice + u' ');
+        ScriviRegistro(REG_ESERCIZIO, 1, cEsercizio);
+    }
     // Without a data folder there is no company folder to point at.
     const QString cDit = Percorso(pDit);
     if (!cDit.isEmpty()) {

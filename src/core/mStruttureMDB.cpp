@@ -19,8 +19,6 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include <sqlite3.h>
-
 #include <utility>
 #include <vector>
 
@@ -40,9 +38,7 @@ QString ConBarra(QString c)
 
 void Esegui(sqlite3* db, const QString& cSql, const QVariantList& parametri = {})
 {
-    strutture::ErroreSql e;
-    if (!strutture::Esegui(db, cSql, parametri, &e))
-        throw ErroreDatabase(e.nCodice ? e.nCodice : SQLITE_ERROR, e.cTesto);
+    strutture::EseguiOErrore(db, cSql, parametri);
 }
 
 bool EsisteTabella(sqlite3* db, const QString& cTabella)
@@ -68,22 +64,23 @@ void InserisciRiga(sqlite3* db, const QString& cTabella, const std::vector<std::
         segnaposti << QStringLiteral("?");
         convertiti << interno::ConvertiPerCampo(v, c->Tipo(), cTabella, c->cNome);
     }
-    sqlite3_stmt* st = nullptr;
-    const QString cSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Id(cTabella), campi.join(u','), segnaposti.join(u','));
-    int rc = sqlite3_prepare_v2(db, cSql.toUtf8().constData(), -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        for (int i = 0; i < convertiti.size(); ++i)
-            interno::LegaValore(st, i + 1, convertiti[i]);
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_DONE)
-            rc = SQLITE_OK;
-    }
-    if (rc != SQLITE_OK) {
-        const ErroreDatabase e = interno::ErroreMotore(db, rc);
-        sqlite3_finalize(st);
-        throw e;
-    }
-    sqlite3_finalize(st);
+    Esegui(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Id(cTabella), campi.join(u','), segnaposti.join(u',')),
+           convertiti);
+}
+
+// Writes the view cNome as SELECT cSelect, unless the file holds it so already: a file that is
+// up to date is left untouched.
+void AggiornaVista(sqlite3* db, const QString& cNome, const QString& cSelect)
+{
+    const QString cCrea = QStringLiteral("CREATE VIEW %1 AS %2").arg(cNome, cSelect);
+    const QVariant cAttuale = strutture::Valore(
+        db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE"), {cNome});
+    if (cAttuale.toString() == cCrea)
+        return;
+    Transazione t(db);
+    Esegui(db, QStringLiteral("DROP VIEW IF EXISTS ") + Id(cNome));
+    Esegui(db, cCrea);
+    t.Conferma();
 }
 
 void InserisciDemo(sqlite3* db, int nAnno)
@@ -120,20 +117,15 @@ void InserisciDemo(sqlite3* db, int nAnno)
 void CopieERighe(sqlite3* db, const QStringList& tabelle, bool lDemo, int nAnno)
 {
     LetturaRiferimento rif;
-    Esegui(db, QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        if (lDemo)
-            InserisciDemo(db, nAnno);
-        for (const QString& t : tabelle) {
-            if (!EsisteTabella(db, t))
-                rif.CopiaTabella(db, t);
-            LasciaPassareEventi();
-        }
-        Esegui(db, QStringLiteral("COMMIT"));
-    } catch (...) {
-        strutture::Esegui(db, QStringLiteral("ROLLBACK"));
-        throw;
+    Transazione t(db);
+    if (lDemo)
+        InserisciDemo(db, nAnno);
+    for (const QString& cTabella : tabelle) {
+        if (!EsisteTabella(db, cTabella))
+            rif.CopiaTabella(db, cTabella);
+        LasciaPassareEventi();
     }
+    t.Conferma();
 }
 
 // The common opening of a builder: false (nothing open) when the folder is not set or the
@@ -349,15 +341,18 @@ bool StrutturaEsercizio(const QString& cEsercizio, const QString& cNome, bool lR
 
     const QString cAnno = UltimoEsercizio();
     try {
+        // The demonstration rows go into a new file, or into one whose build was cut short
+        // before they were written (its company data still empty).
+        const bool lRigheDemo =
+            lDemo && (lNuovo || strutture::Valore(db, QStringLiteral("SELECT count(*) FROM DatiDitta")).toInt() == 0);
         if (lDemo || lRiferimenti)
-            CopieERighe(db, a.tabelleRiferimento, lDemo && lNuovo, cAnno.toInt());
+            CopieERighe(db, a.tabelleRiferimento, lRigheDemo, cAnno.toInt());
         if (EsisteTabella(db, QStringLiteral("Macro")))
             DichiaraTabelle(a.dopoRiferimenti);
         if (lRelazione)
             for (const auto& r : a.relazioni)
                 DefinisciRelazione(r);
-        Esegui(db, QStringLiteral("DROP VIEW IF EXISTS PianoContiCEEStampa"));
-        Esegui(db, QStringLiteral("CREATE VIEW PianoContiCEEStampa AS ") + SqlPianoContiCEEStampa());
+        AggiornaVista(db, QStringLiteral("PianoContiCEEStampa"), SqlPianoContiCEEStampa());
     } catch (...) {
         ChiudiMdb();
         if (lNuovo) {

@@ -25,7 +25,8 @@ bool StrutturaDatiGenerali(const QString& cCodice, const QString& cNome, bool lE
 // <cNome><cEsercizio>.mdb in the company folder (path 7): the year tables; with lRiferimenti
 // or lDemo the reference tables missing from the file are copied from Tabelle.mdb of the
 // program folder, and Macro gets its index; with lDemo the demonstration company's three rows
-// go into a file created by this call (never into existing data) and the demonstration company
+// go into a file created by this call, or one whose DatiDitta is empty (a build cut short;
+// never into existing company data), and the demonstration company
 // becomes the company in line; with lRelazione the relation Macro.ID -> MacroDettagli.IDMacro;
 // then the print view PianoContiCEEStampa is made again.
 // A failure of the copies or of the view throws ErroreDatabase; a file created by this call is

@@ -214,6 +214,31 @@ const QList<TabellaDichiarata>& TabelleDatabaseRiferimento()
             {"Mastro",        Testo,     20,  No, "", "Mastro (Finanziarie, Crediti, Debiti)", ""},
             {"Denominazione", Testo,     255, No, "", "Denominazione", ""},
         }, {}},
+        // Lookup lists read in place by the pickers.
+        {"TipoSede", {
+            {"ID",          Contatore, 0,   No, "", "ID", ""},
+            {"Codice",      Long,      0,   No, "", "Codice", ""},
+            {"Descrizione", Testo,     50,  No, "", "Descrizione", ""},
+        }, {}},
+        {"TipoMansione", {
+            {"ID",          Contatore, 0,   No, "", "ID", ""},
+            {"Codice",      Long,      0,   No, "", "Codice", ""},
+            {"Descrizione", Testo,     50,  No, "", "Descrizione", ""},
+        }, {}},
+        // Sigla: the code without dots, as the company's Text(6) field holds it ("692011" for
+        // 69.20.11, "M" for a section); Codice: the official dotted form.
+        {"Ateco2007", {
+            {"ID",          Contatore, 0,   No, "", "ID", ""},
+            {"Sigla",       Testo,     6,   No, "", "Codice Ateco", ""},
+            {"Codice",      Testo,     8,   No, "", "Codice Ateco (forma ufficiale)", ""},
+            {"Livello",     Byte,      0,   No, "", "Livello (1 sezione ... 6 sottocategoria)", ""},
+            {"Descrizione", Testo,     255, No, "", "Descrizione", ""},
+        }, {}},
+        {"MacroXBRL", {
+            {"ID",          Contatore, 0,   No, "", "ID", ""},
+            {"CodiceMacro", Testo,     50,  No, "", "Codice macro", ""},
+            {"Descrizione", Testo,     255, No, "", "Descrizione", ""},
+        }, {}},
     };
     return t;
 }
@@ -224,9 +249,9 @@ const QList<TabellaDichiarata>& TabelleDatabaseRiferimento()
 
 namespace {
 
-// The records of a CSV text: an invalid QVariant for an empty unquoted value, a QString
+// The records of a CSV text (values split at cSeparatore): an invalid QVariant for an empty unquoted value, a QString
 // otherwise. False on an unterminated quote.
-bool LeggiCsv(const QString& testo, QList<QVariantList>& righe, QString& cErrore)
+bool LeggiCsv(const QString& testo, QList<QVariantList>& righe, QString& cErrore, QChar cSeparatore = u',')
 {
     righe.clear();
     QVariantList riga;
@@ -271,7 +296,7 @@ bool LeggiCsv(const QString& testo, QList<QVariantList>& righe, QString& cErrore
         lRigaIniziata = true;
         if (c == u'"' && valore.isEmpty() && !lQuotato) {
             lVirgolette = lQuotato = true;
-        } else if (c == u',') {
+        } else if (c == cSeparatore) {
             fineValore();
         } else {
             valore += c;
@@ -285,30 +310,10 @@ bool LeggiCsv(const QString& testo, QList<QVariantList>& righe, QString& cErrore
     return true;
 }
 
-[[noreturn]] void ErroreSqlite(sqlite3* db, int rc) { throw interno::ErroreMotore(db, rc); }
+using strutture::EseguiOErrore;
 
-void EseguiOErrore(sqlite3* db, const QString& cSql, const QVariantList& parametri = {})
-{
-    strutture::ErroreSql e;
-    if (!strutture::Esegui(db, cSql, parametri, &e))
-        throw ErroreDatabase(e.nCodice ? e.nCodice : SQLITE_ERROR, e.cTesto);
-}
-
-struct Istruzione {
-    sqlite3_stmt* st = nullptr;
-    Istruzione(sqlite3* db, const QString& cSql)
-    {
-        const int rc = sqlite3_prepare_v2(db, cSql.toUtf8().constData(), -1, &st, nullptr);
-        if (rc != SQLITE_OK)
-            ErroreSqlite(db, rc);
-    }
-    ~Istruzione() { sqlite3_finalize(st); }
-    Istruzione(const Istruzione&) = delete;
-    Istruzione& operator=(const Istruzione&) = delete;
-};
-
-// Loads the rows of one CSV file into its table; throws ErroreDatabase.
-void CaricaTabella(sqlite3* db, const TabellaDichiarata& t, const QString& cFile)
+// The records of one CSV file; throws ErroreDatabase.
+QList<QVariantList> LeggiFileCsv(const QString& cFile, QChar cSeparatore = u',')
 {
     QFile f(cFile);
     if (!f.open(QIODevice::ReadOnly))
@@ -318,10 +323,16 @@ void CaricaTabella(sqlite3* db, const TabellaDichiarata& t, const QString& cFile
         testo.remove(0, 1);
     QList<QVariantList> righe;
     QString cErrore;
-    if (!LeggiCsv(testo, righe, cErrore))
+    if (!LeggiCsv(testo, righe, cErrore, cSeparatore))
         throw ErroreDatabase(SQLITE_ERROR, QStringLiteral("%1: %2").arg(cFile, cErrore));
     if (righe.isEmpty())
         throw ErroreDatabase(SQLITE_ERROR, QStringLiteral("%1: manca la riga di intestazione").arg(cFile));
+    return righe;
+}
+
+// Stores records (the first one names the fields) into their table; throws ErroreDatabase.
+void InserisciRighe(sqlite3* db, const TabellaDichiarata& t, const QString& cFile, const QList<QVariantList>& righe)
+{
     QList<const CampoDichiarato*> campi;
     QStringList nomi, segnaposti;
     for (const QVariant& v : righe.first()) {
@@ -336,13 +347,14 @@ void CaricaTabella(sqlite3* db, const TabellaDichiarata& t, const QString& cFile
         nomi << Id(c->cNome);
         segnaposti << QStringLiteral("?");
     }
-    Istruzione ins(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(Id(t.cNome), nomi.join(u','), segnaposti.join(u',')));
+    strutture::Istruzione ins(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(Id(t.cNome), nomi.join(u','), segnaposti.join(u',')));
     for (qsizetype r = 1; r < righe.size(); ++r) {
         const QVariantList& riga = righe[r];
         if (riga.size() != campi.size())
             throw ErroreDatabase(SQLITE_ERROR, QStringLiteral("%1, riga %2: %3 valori invece di %4")
                                                    .arg(cFile).arg(r + 1).arg(riga.size()).arg(campi.size()));
+        QVariantList valori;
         for (qsizetype i = 0; i < campi.size(); ++i) {
             QVariant v;
             try {
@@ -353,14 +365,46 @@ void CaricaTabella(sqlite3* db, const TabellaDichiarata& t, const QString& cFile
             if (campi[i]->lRichiesto && !v.isValid())
                 throw ErroreDatabase(edCampoRichiesto, QStringLiteral("%1, riga %2: il campo '%3' è richiesto")
                                                            .arg(cFile).arg(r + 1).arg(campi[i]->cNome));
-            interno::LegaValore(ins.st, int(i) + 1, v);
+            valori << v;
         }
-        const int rc = sqlite3_step(ins.st);
-        sqlite3_reset(ins.st);
-        sqlite3_clear_bindings(ins.st);
-        if (rc != SQLITE_DONE)
-            throw ErroreDatabase(rc, QStringLiteral("%1, riga %2: %3").arg(cFile).arg(r + 1).arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        try {
+            ins.Esegui(valori);
+        } catch (const ErroreDatabase& e) {
+            throw ErroreDatabase(e.Numero(), QStringLiteral("%1, riga %2: %3").arg(cFile).arg(r + 1).arg(e.Descrizione()));
+        }
     }
+}
+
+void CaricaTabella(sqlite3* db, const TabellaDichiarata& t, const QString& cFile)
+{
+    InserisciRighe(db, t, cFile, LeggiFileCsv(cFile));
+}
+
+// The ISTAT list as published (header "Sigla;Descrizione", dotted codes, sections as letters):
+// each code is stored without its dots in Sigla, as given in Codice, with its level.
+void CaricaAteco(sqlite3* db, const TabellaDichiarata& t, const QString& cFile)
+{
+    const QList<QVariantList> ingresso = LeggiFileCsv(cFile, u';');
+    if (ingresso.first().size() != 2 || ingresso.first()[0].toString().trimmed() != QLatin1String("Sigla")
+        || ingresso.first()[1].toString().trimmed() != QLatin1String("Descrizione"))
+        throw ErroreDatabase(SQLITE_ERROR, QStringLiteral("%1: intestazione diversa da Sigla;Descrizione").arg(cFile));
+    QList<QVariantList> righe = {{QStringLiteral("Sigla"), QStringLiteral("Codice"), QStringLiteral("Livello"),
+                                  QStringLiteral("Descrizione")}};
+    for (qsizetype r = 1; r < ingresso.size(); ++r) {
+        const QVariantList& v = ingresso[r];
+        const QString cCodice = v.value(0).toString().trimmed();
+        QString cSigla = cCodice;
+        cSigla.remove(u'.');
+        const bool lSezione = cSigla.size() == 1 && cSigla[0].isLetter();
+        bool lCifre = !cSigla.isEmpty();
+        for (const QChar c : cSigla)
+            lCifre = lCifre && c.isDigit();
+        if (v.size() != 2 || (!lSezione && (!lCifre || cSigla.size() < 2 || cSigla.size() > 6)))
+            throw ErroreDatabase(SQLITE_ERROR, QStringLiteral("%1, riga %2: codice Ateco non valido '%3'")
+                                                   .arg(cFile).arg(r + 1).arg(cCodice));
+        righe.append({cSigla, cCodice, QString::number(lSezione ? 1 : cSigla.size()), v[1]});
+    }
+    InserisciRighe(db, t, cFile, righe);
 }
 
 QString ConBarra(QString c)
@@ -394,15 +438,18 @@ bool CreaDatabaseTabelle(const QString& cFile, const QString& cSorgenti, QString
     if (ok) {
         ScriviTipoArchivio(db, cTipoTabelle);
         try {
-            EseguiOErrore(db, QStringLiteral("BEGIN"));
+            Transazione tr(db);
             for (const auto& t : TabelleDatabaseRiferimento()) {
                 const QString cCsv = RisolviPercorso(ConBarra(cSorgenti) + t.cNome + QStringLiteral(".csv"));
-                if (QFileInfo::exists(cCsv))
+                if (!QFileInfo::exists(cCsv))
+                    continue;
+                if (t.cNome == QLatin1String("Ateco2007"))
+                    CaricaAteco(db, t, cCsv);
+                else
                     CaricaTabella(db, t, cCsv);
             }
-            EseguiOErrore(db, QStringLiteral("COMMIT"));
+            tr.Conferma();
         } catch (const ErroreDatabase& e) {
-            strutture::Esegui(db, QStringLiteral("ROLLBACK"));
             cErrore = e.Descrizione();
             ok = false;
         }
@@ -443,7 +490,7 @@ LetturaRiferimento::LetturaRiferimento(const QString& cFile) : m_cFile(cFile)
     if (!QFileInfo(cFile).isFile())
         throw ErroreDatabase(SQLITE_CANTOPEN, QStringLiteral("Archivio di riferimento non trovato: %1").arg(cFile));
     strutture::ErroreSql e;
-    m_db = strutture::Apri(cFile, SQLITE_OPEN_READONLY, &e);
+    m_db = strutture::Apri(cFile, strutture::apLettura, &e);
     if (!m_db)
         throw ErroreDatabase(e.nCodice ? e.nCodice : SQLITE_CANTOPEN,
                              QStringLiteral("Impossibile aprire %1: %2").arg(cFile, e.cTesto));
@@ -463,23 +510,7 @@ void LetturaRiferimento::CopiaTabella(sqlite3* db, const QString& cTabella) cons
     // The reference table's own definition, so the copy keeps declared types and defaults.
     EseguiOErrore(db, QStringLiteral("CREATE TABLE ") + Id(cTabella) + QLatin1Char(' ') + cCrea.mid(nParentesi));
 
-    Istruzione sel(m_db, QStringLiteral("SELECT * FROM ") + Id(cOrigine));
-    const int n = sqlite3_column_count(sel.st);
-    QStringList segnaposti;
-    for (int i = 0; i < n; ++i)
-        segnaposti << QStringLiteral("?");
-    Istruzione ins(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Id(cTabella), segnaposti.join(u',')));
-    int rc;
-    while ((rc = sqlite3_step(sel.st)) == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i)
-            sqlite3_bind_value(ins.st, i + 1, sqlite3_column_value(sel.st, i));
-        const int r = sqlite3_step(ins.st);
-        sqlite3_reset(ins.st);
-        if (r != SQLITE_DONE)
-            ErroreSqlite(db, r);
-    }
-    if (rc != SQLITE_DONE)
-        ErroreSqlite(m_db, rc);
+    strutture::CopiaRighe(m_db, QStringLiteral("SELECT * FROM ") + Id(cOrigine), db, Id(cTabella));
 }
 
 void LetturaRiferimento::UnisciMacro(sqlite3* db) const
@@ -496,21 +527,7 @@ void LetturaRiferimento::UnisciMacro(sqlite3* db) const
     EseguiOErrore(db, QStringLiteral("CREATE TEMP TABLE qvRifMacro (Sequenza, CodiceMacro TEXT COLLATE NOCASE, CodiceInterno, "
                                      "Titolo, NumeroColonne, TipoFunzione, FlagProspetto, FlagElencoMacro, FlagTestoBase, "
                                      "FlagGeneraProspetto)"));
-    {
-        Istruzione sel(m_db, QStringLiteral("SELECT %1 FROM _Macro").arg(cColonne));
-        Istruzione ins(db, QStringLiteral("INSERT INTO temp.qvRifMacro VALUES (?,?,?,?,?,?,?,?,?,?)"));
-        int rc;
-        while ((rc = sqlite3_step(sel.st)) == SQLITE_ROW) {
-            for (int i = 0; i < 10; ++i)
-                sqlite3_bind_value(ins.st, i + 1, sqlite3_column_value(sel.st, i));
-            const int r = sqlite3_step(ins.st);
-            sqlite3_reset(ins.st);
-            if (r != SQLITE_DONE)
-                ErroreSqlite(db, r);
-        }
-        if (rc != SQLITE_DONE)
-            ErroreSqlite(m_db, rc);
-    }
+    strutture::CopiaRighe(m_db, QStringLiteral("SELECT %1 FROM _Macro").arg(cColonne), db, QStringLiteral("temp.qvRifMacro"));
     // Rows in both: the catalogue columns come from the reference.
     EseguiOErrore(db, QStringLiteral(
         "UPDATE Macro SET Sequenza = r.Sequenza, CodiceInterno = r.CodiceInterno, Titolo = r.Titolo, "

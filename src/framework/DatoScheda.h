@@ -3,10 +3,6 @@
 // one editable grid column. Bound to a control through ControlloDato, it moves values in and
 // out of the control, checks what was typed (by kind, length, bounds, required flag), keeps the
 // modified flag, and carries the field's decode rule and F2 picker for the framework.
-//
-// Several members have two or three names, because the forms know them by different names:
-// Caption/Etichetta, Tipo/TipoDato/TipoCampo, ValoreMassimo/Massimo, ValoreMinimo/Minimo,
-// Valida/VerificaValore/VerificaDato, SceltaF2/Elenco, RegoleDecodifica/Decodifica().
 
 #include <QDate>
 #include <QObject>
@@ -95,15 +91,10 @@ public:
     // ---- Caption ----
     const QString& Caption() const { return m_cCaption; }
     void ImpostaCaption(const QString& c) { m_cCaption = c; }
-    const QString& Etichetta() const { return m_cCaption; }
-    void ImpostaEtichetta(const QString& c) { m_cCaption = c; }
 
     // ---- Kind and limits ----
     int Tipo() const { return m_nTipo; }
     void ImpostaTipo(int nTipo);
-    int TipoDato() const { return m_nTipo; }
-    void ImpostaTipoDato(int nTipo) { ImpostaTipo(nTipo); }
-    void ImpostaTipoCampo(int nTipo) { ImpostaTipo(nTipo); }
 
     // Most characters; 0 for no limit (kinds with a fixed form take their own by default).
     int LunghezzaMassima() const { return m_nLunghezzaMassima; }
@@ -116,10 +107,6 @@ public:
     void ImpostaValoreMassimo(const QVariant& v) { m_vMassimo = v; }
     const QVariant& ValoreMinimo() const { return m_vMinimo; }
     void ImpostaValoreMinimo(const QVariant& v) { m_vMinimo = v; }
-    const QVariant& Massimo() const { return m_vMassimo; }
-    void ImpostaMassimo(const QVariant& v) { m_vMassimo = v; }
-    const QVariant& Minimo() const { return m_vMinimo; }
-    void ImpostaMinimo(const QVariant& v) { m_vMinimo = v; }
 
     // ---- Options ----
     bool Obbligatorio() const { return m_lObbligatorio; }
@@ -164,8 +151,6 @@ public:
     // Checks the content; on a refusal tells the user (MostraMessaggio) and returns false.
     // A valid number, date or code is written back in its normal form.
     bool Valida();
-    bool VerificaValore() { return Valida(); }
-    bool VerificaDato() { return Valida(); }
     // The refusal message for the content, empty when it is valid (no message shown).
     QString Verifica() const;
 
@@ -174,7 +159,6 @@ public:
     void ImpostaDecodifica(const QVariantList& aRegole) { m_aRegole = aRegole; }
     // A copy of the rule's items, empty when the field has none.
     QVariantList Decodifica() const { return m_aRegole; }
-    QVariantList RegoleDecodifica() const { return m_aRegole; }
     bool HaRegole() const { return !m_aRegole.isEmpty(); }
 
     // ---- F2 picker ----
@@ -189,11 +173,6 @@ public:
     // (a slot or invokable method).
     void ImpostaSceltaF2(QObject* proprietario, const QString& cMetodo, QObject* codice, QObject* descrizione,
                          QObject* extra = nullptr);
-    void Elenco(QObject* proprietario, const QString& cMetodo, QObject* codice, QObject* descrizione,
-                QObject* extra = nullptr)
-    {
-        ImpostaSceltaF2(proprietario, cMetodo, codice, descrizione, extra);
-    }
     const SceltaElenco& SceltaF2() const { return m_scelta; }
     bool HaScelta() const { return m_scelta.proprietario && !m_scelta.cMetodo.isEmpty(); }
     // Runs the picker; false when there is none or the owner has no such method.

@@ -4,6 +4,8 @@
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
 #include "core/kxRecordset.h"
+#include "core/kxSistema.h"
+#include "core/schema/SqliteStrutture.h"
 #include "framework/DatoSchedaQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxElenco.h"
@@ -21,8 +23,6 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
-
-#include <sqlite3.h>
 
 namespace qv {
 
@@ -138,21 +138,23 @@ bool frmProvaControllo::CreaDatabase(const QString& cPercorso)
     const QString cFile = cPercorso + QStringLiteral(".mdb");
     if (QFileInfo::exists(cFile))
         return true;
-    sqlite3* db = nullptr;
-    if (sqlite3_open(QFile::encodeName(cFile).constData(), &db) != SQLITE_OK) {
-        sqlite3_close(db);
+    sqlite3* db = strutture::Apri(cFile, strutture::apCreazione);
+    if (!db)
         return false;
-    }
-    const char* sql =
-        "CREATE TABLE ProvaControllo (Id INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " Codice TEXT(10) COLLATE NOCASE, Descrizione TEXT(60) COLLATE NOCASE,"
-        " Note LONGTEXT, Importo CURRENCY, Data DATETIME);"
-        "INSERT INTO ProvaControllo (Id, Codice, Descrizione, Importo, Data) VALUES"
-        " (10, 'A01', 'Prima voce', 12345000, '2024-03-15'),"
-        " (20, 'B02', 'Seconda voce', 0, NULL),"
-        " (30, 'C03', 'Terza voce', -2500, '2023-12-31');";
-    const bool ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
+    const bool ok = strutture::InTransazione(db, [db] {
+        return strutture::Esegui(db, QStringLiteral(
+                   "CREATE TABLE ProvaControllo (Id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                   " Codice TEXT(10) COLLATE NOCASE, Descrizione TEXT(60) COLLATE NOCASE,"
+                   " Note LONGTEXT, Importo CURRENCY, Data DATETIME)"))
+            && strutture::Esegui(db, QStringLiteral(
+                   "INSERT INTO ProvaControllo (Id, Codice, Descrizione, Importo, Data) VALUES"
+                   " (10, 'A01', 'Prima voce', 12345000, '2024-03-15'),"
+                   " (20, 'B02', 'Seconda voce', 0, NULL),"
+                   " (30, 'C03', 'Terza voce', -2500, '2023-12-31')"));
+    });
+    strutture::Chiudi(db);
+    if (!ok)
+        QFile::remove(cFile);
     return ok;
 }
 

@@ -5,12 +5,11 @@
 #include "core/kxMessaggio.h"
 #include "core/kxRecordset.h"
 #include "core/mDittaInLinea.h"
+#include "core/schema/SqliteStrutture.h"
 #include "framework/DatoScheda.h"
 #include "framework/kxControlloFiscale.h"
 
 #include <QRegularExpression>
-
-#include <sqlite3.h>
 
 namespace qv {
 
@@ -120,13 +119,7 @@ QString MotivoErrore(const QString& cConnessione, const QString& cSql)
 {
     if (!DatabaseAperto(cConnessione))
         return QStringLiteral("L'archivio '%1' non è aperto.").arg(cConnessione);
-    QString cMotivo;
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = cSql.toUtf8();
-    sqlite3* db = ConnessioneSqlite(cConnessione);
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
-        cMotivo = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(st);
+    QString cMotivo = strutture::ErroreIstruzione(ConnessioneSqlite(cConnessione), cSql);
     if (cMotivo.isEmpty())
         cMotivo = QStringLiteral("Lettura non riuscita.");
     return cMotivo + u'\n' + cSql;
@@ -180,7 +173,7 @@ Lettura Motore::Leggi(const QString& cConnessione, const IstruzioneDecodifica& i
                                 lCreaTabella, adLockBatchOptimistic)) {
         // With lCreaTabella the data layer has reported the failure itself.
         if (!lCreaTabella)
-            MostraMessaggio(QStringLiteral("Errore nella verifica di ") + d.Etichetta() + QStringLiteral("!\n") +
+            MostraMessaggio(QStringLiteral("Errore nella verifica di ") + d.Caption() + QStringLiteral("!\n") +
                                 MotivoErrore(cConnessione, istr.cSql),
                             msErrore, a.cTitolo);
         return l;
@@ -278,9 +271,9 @@ int Motore::Rubrica(const QString& cComando)
     if (l.stato == Lettura::Vuota) {
         if (lGriglia)
             return nTipo == 1 ? edAccettato : edRifiutato;
-        L.Inesistente(d.Etichetta());
+        L.Inesistente(d.Caption());
         if (lVerifica) {
-            MostraMessaggio(d.Etichetta() + QStringLiteral(" inesistente!"), msAttenzione, a.cTitolo);
+            MostraMessaggio(d.Caption() + QStringLiteral(" inesistente!"), msAttenzione, a.cTitolo);
             return edRifiutato;
         }
         return nTipo == 1 ? edAccettato : edRifiutato;
@@ -340,13 +333,13 @@ int Motore::Codice(const QString& cComando)
             }
             if (lDecodifica)
                 return edAccettato;
-            MostraMessaggio(d.Etichetta() + QStringLiteral(" inesistente!"), msAttenzione, QString());
+            MostraMessaggio(d.Caption() + QStringLiteral(" inesistente!"), msAttenzione, QString());
             return edRifiutato;
         }
-        L.Inesistente(d.Etichetta());
+        L.Inesistente(d.Caption());
         if (lDecodifica)
             return edAccettato;
-        MostraMessaggio(d.Etichetta() + QStringLiteral(" inesistente!"), msAttenzione, a.cTitolo);
+        MostraMessaggio(d.Caption() + QStringLiteral(" inesistente!"), msAttenzione, a.cTitolo);
         return edRifiutato;
     }
 
@@ -374,7 +367,7 @@ int Motore::Esistente()
     const qlonglong nId = l.Campo(QStringLiteral("Id")).toLongLong(&ok);
     if (!ok || nId == 0 || nId < INT32_MIN || nId > INT32_MAX)
         return edAccettato;
-    if (MostraMessaggio(d.Etichetta() + QStringLiteral(" esistente. Vuoi modificarlo?"), msSINO | msDomanda,
+    if (MostraMessaggio(d.Caption() + QStringLiteral(" esistente. Vuoi modificarlo?"), msSINO | msDomanda,
                         a.cTitolo) == mrSI &&
         a.modificaScheda)
         a.modificaScheda(long(nId));

@@ -3,9 +3,10 @@
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
 #include "core/kxServizi.h"
-#include "framework/KXInternalButton.h"
+#include "framework/KXInternalButtonQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxElenco.h"
+#include "framework/kxPaginaMenu.h"
 #include "framework/kxPannelloMenu.h"
 #include "platform/kxFile.h"
 #include "shell/kxMinimize.h"
@@ -627,14 +628,23 @@ bool kxExplorerBar::eventFilter(QObject* o, QEvent* e)
             RiduciFormAIcona();
         return true;
     }
-    // The host's list grid: double-click and key release.
-    if (auto* griglia = qobject_cast<QAbstractItemView*>(ControlloOspite(QStringLiteral("dbgElenco")))) {
-        if (o == griglia->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-            cmdButton_Click(0);
-            return true;
+    // The host's list grid: double-click on its viewport and key release. The grid is reached
+    // from the object upwards, never by searching the form: this filter sees every event of the
+    // program, also while other windows of the form (a file dialog) are tearing down children.
+    if (e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::KeyRelease) {
+        const QString cGriglia = QStringLiteral("dbgElenco");
+        QObject* vista = o->objectName() == cGriglia ? o
+                         : o->parent() && o->parent()->objectName() == cGriglia ? o->parent()
+                                                                                 : nullptr;
+        auto* griglia = qobject_cast<QAbstractItemView*>(vista);
+        if (griglia && m_host && m_host->isAncestorOf(griglia)) {
+            if (o == griglia->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+                cmdButton_Click(0);
+                return true;
+            }
+            if (o == griglia && e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
+                objGrid_KeyUp(static_cast<QKeyEvent*>(e)->key());
         }
-        if (o == griglia && e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
-            objGrid_KeyUp(static_cast<QKeyEvent*>(e)->key());
     }
     // Keys anywhere on the host form reach the control first.
     if (m_host && m_lCaricato && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWidgetType()) {
@@ -644,6 +654,12 @@ bool kxExplorerBar::eventFilter(QObject* o, QEvent* e)
         QWidget* primo = m_host->focusWidget() ? m_host->focusWidget() : m_host;
         if (w == primo && w->isEnabled()) {
             auto* k = static_cast<QKeyEvent*>(e);
+            // F1 (and the Guida button, which sends it): the form's help page.
+            if (k->key() == Qt::Key_F1 && k->modifiers() == Qt::NoModifier) {
+                if (e->type() == QEvent::KeyPress && !k->isAutoRepeat())
+                    MostraGuida(ArgomentoGuidaForm(m_host->objectName()));
+                return true;
+            }
             if (e->type() == QEvent::KeyRelease) {
                 if (!k->isAutoRepeat() && objForm_KeyUp(k->key(), k->modifiers()))
                     return true;
@@ -858,9 +874,9 @@ void kxExplorerBar::PosizionaPulsantiGriglia()
         m_cmdGrid->raise();
     }
     m_cmdGrid->setVisible(visibile);
-    m_cmdGrid->setKxAggiungiEnabled(m_lPulsantiAbilitati);
-    m_cmdGrid->setKxModificaEnabled(m_lPulsantiAbilitati);
-    m_cmdGrid->setKxEliminaEnabled(m_lPulsantiAbilitati);
+    m_cmdGrid->setKxAggiungiEnabled(m_lDirittoScheda);
+    m_cmdGrid->setKxModificaEnabled(m_lDirittoScheda);
+    m_cmdGrid->setKxEliminaEnabled(m_lDirittoScheda);
 }
 
 void kxExplorerBar::ImpostaTabStop()

@@ -11,8 +11,9 @@
 // DocumentoCompletato is called), so the host may first build its cards.
 
 #include "framework/DatoScheda.h"
-#include "framework/KXInternalButton.h"
+#include "framework/KXInternalButtonQt.h"
 #include "framework/kxExplorerBarEventi.h"
+#include "framework/kxFlussoScheda.h"
 #include "framework/kxPaginaMenu.h"
 
 #include <QList>
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -36,7 +38,7 @@ inline constexpr long NUOVO_RECORD = 2147483647;
 class kxElenco;
 class kxPannelloMenu;
 
-class kxExplorerBar : public QWidget {
+class kxExplorerBar : public QWidget, private AmbienteFlusso {
     Q_OBJECT
 
 public:
@@ -44,60 +46,60 @@ public:
     kxExplorerBar(QWidget* host, EventiExplorerBar* eventi);
     ~kxExplorerBar() override;
 
-    // ---- Public members, in the order of the control's interface ----
-    // 1: the strip's click: 0 Aggiungi, 1 Modifica, 2 Elimina.
+    // ---- Public members ----
+    // The strip's click: 0 Aggiungi, 1 Modifica, 2 Elimina.
     void cmdGrid_Click(int nButton);
-    // 2: current input card (255 none); setting it in the card view shows that card.
+    // Current input card (255 none); setting it in the card view shows that card.
     uint8_t SchedaInput() const { return m_nSchedaInput; }
     void ImpostaSchedaInput(uint8_t nScheda);
-    // 3: current view (0, 2, 3, 4); setting a different view shows it.
+    // Current view (0, 2, 3, 4); setting a different view shows it.
     int Visualizza() const { return m_nVisualizza; }
     void ImpostaVisualizza(int nVista);
-    // 4: current print card; setting it in the print view shows that print card.
+    // Current print card; setting it in the print view shows that print card.
     uint8_t SchedaStampa() const { return m_nSchedaStampa; }
     void ImpostaSchedaStampa(uint8_t nScheda);
-    // 5 - 7.
+    // The strip of the internal card, OK and close.
     KXInternalButton* ButtonSchedaInterna() const { return m_cmdGrid; }
     QPushButton* ButtonOK() const { return m_cmdButton[0]; }
     QPushButton* ButtonANNULLA() const { return m_cmdButton[1]; }
-    // 8: the card's record, else the Id of the list's current row, else 0.
+    // The card's record, else the Id of the list's current row, else 0.
     long IDRecord() const;
-    // 9: shows the record heading in the title bar; returns an empty text.
+    // Shows the record heading in the title bar; returns an empty text.
     QString Intestazione(const QString& cIntestazione);
-    // 10 - 11: open a record, start a new one.
+    // Open a record, start a new one.
     void ModificaScheda(long nID, int nChiusura = 0, bool lSingoloInput = false, uint8_t nScheda = 0);
     void AggiungiScheda(bool lSingoloInput = false, int nChiusura = 0);
-    // 12: presses OK.
+    // Presses OK.
     void Conferma();
-    // 13: sends the page's macro and variable values again.
+    // Sends the page's macro and variable values again.
     void RisolviMacro() { AggiornaMacroMenu(); }
-    // 14: validates the fields of the view (nControllo 255: all).
+    // Validates the fields of the view (nControllo 255: all).
     void DatiValidate(bool& Cancel, uint8_t nControllo, bool lAncheSeDisabilitato = false);
-    // 15: descriptor nDato; an empty slot gets a new descriptor first.
+    // Descriptor nDato; an empty slot gets a new descriptor first.
     DatoScheda& aDati(uint8_t nDato);
-    // 16: the descriptors.
+    // The descriptors.
     QList<DatoScheda*> aDatis() const;
-    // 17: shows the host as a picker and returns the chosen Id (0 none).
+    // Shows the host as a picker and returns the chosen Id (0 none).
     long Ricerca(long ORDINE, QLineEdit* Chiave, QWidget* Descrizione = nullptr, bool SetFocus = false,
                  int nValoreRitorno = 1, const QString& cValoreDaCercare = QString(), bool lSendkey = false);
-    // 18: the side panel's enabled state; setting it also sets OK, cancel and the two images.
+    // The side panel's enabled state; setting it also sets OK, cancel and the two images.
     bool Enabled() const;
     void ImpostaEnabled(bool lAbilitato);
-    // 19: the side panel.
+    // The side panel.
     kxPannelloMenu* HTMLMenu() const { return m_barHelp; }
-    // 20: rebuilds the list's statement.
+    // Rebuilds the list's statement.
     void RileggeDatabase();
-    // 21 - 22: hide or show input card nScheda (from 1) and its page items.
+    // Hide or show input card nScheda (from 1) and its page items.
     void NascondiSchedaInput(uint8_t nScheda);
     void MostraSchedaInput(uint8_t nScheda);
-    // 23: opens the current sub-record on the internal card (the strip's modify button).
+    // Opens the current sub-record on the internal card (the strip's modify button).
     void ModificaSchedaInterna() { cmdGrid_Click(1); }
-    // 24: moves the list to the row of that Id; true when found.
-    bool PosizionaRecord(long nIDRecord);
-    // 25: the card title is shown.
+    // Moves the list to the row of that Id; true when found.
+    bool PosizionaRecord(long nIDRecord) override;
+    // The card title is shown.
     bool MostraTitoliScheda() const { return m_lMostraTitoliScheda; }
     void ImpostaMostraTitoliScheda(bool l);
-    // 26 - 27: open or close a page section.
+    // Open or close a page section.
     void ApriSezione(const QString& cSezione);
     void ChiudiSezione(const QString& cSezione);
 
@@ -112,9 +114,9 @@ public:
     // The page's title changed: hands its command on, once per command being handled.
     void TitoloCambiato();
     // A state word into the page (nothing without a page).
-    void ImpostaStatoMenu(const QString& cStato);
+    void ImpostaStatoMenu(const QString& cStato) override;
     // Aligns the panel with the page.
-    void AllineaMenu();
+    void AllineaMenu() override;
     // Lays the control and the host's list and cards out.
     void DisponiControlli();
 
@@ -139,20 +141,16 @@ public:
     bool ChiudiScheda(int nModo, bool lSoloSeModificata, bool lNonInizializzare);
     void NuovoRecord();
     void ApriRecord(uint8_t nScheda);
-    void AzzeraScheda(QString& cIntestazione);
-    void AzzeraScheda()
-    {
-        QString c;
-        AzzeraScheda(c);
-    }
-    void RecordPrecedente();
-    void RecordSuccessivo();
-    void EliminaRecord();
-    bool ValidaSelezione(int nOperazione);
-    bool InserimentoAutomatico() const { return m_lAutoInserimento && !DisabilitaAutoIns; }
+    void AzzeraScheda(QString& cIntestazione) { m_flusso.AzzeraScheda(cIntestazione); }
+    void AzzeraScheda() { m_flusso.AzzeraScheda(); }
+    void RecordPrecedente() { m_flusso.SpostaRecord(-1); }
+    void RecordSuccessivo() { m_flusso.SpostaRecord(1); }
+    void EliminaRecord() { m_flusso.EliminaRecord(); }
+    bool ValidaSelezione(int nOperazione) { return m_flusso.ValidaSelezione(nOperazione); }
+    bool InserimentoAutomatico() const { return m_flusso.InserimentoAutomatico(); }
     // Runs the decode rules of descriptor nDato: 0 passed, 1 failed, 2 failed after the rule
     // acted itself. Without an engine installed every rule passes.
-    int DecodificaCampo(const QVariantList& vRegole, uint8_t nDato);
+    int DecodificaCampo(const QVariantList& vRegole, uint8_t nDato) override;
     // Unloads the host form as the program does (no question; a picker only hides).
     void ScaricaForm();
 
@@ -214,18 +212,36 @@ private:
 
     // Workflow helpers.
     void InizializzaDiritti();
-    void SpostaRecord(int nVerso);
     static int ContaFormCaricati();
     static int ContaPila();
-    uint8_t CaricaScheda(uint8_t nScheda);
-    QString IntestazioneRecord() const;
-    bool Modificata() const;
-    void AzzeraModificati();
-    void ImpostaPulsantiConferma(bool lAbilitati);
+
+    // What the workflow asks of the control.
+    EventiExplorerBar& Eventi() override { return std::as_const(*this).Eventi(); }
+    QString TitoloOspite() const override;
+    int NumeroRighe() const override;
+    int RigaCorrente() const override;
+    long IdCorrente() const override;
+    long IdSeguente() const override;
+    void AggiornaElenco() override;
+    void ImpostaRigaCorrente(int nRiga) override;
+    bool SpostaRiga(int nVerso) override;
+    QString IntestazioneRecord() const override;
+    void MostraScheda(uint8_t nScheda) override;
+    void MostraElenco() override;
+    void MostraIntestazione(const QString& cIntestazione) override { Intestazione(cIntestazione); }
+    bool VoceMenu(const QString& cId) const override;
+    bool PulsanteAbilitato(int n) const override;
+    void AbilitaPulsante(int n, bool lAbilitato) override;
+    void ImpostaPulsantiConferma(bool lAbilitati) override;
+    void ImpostaAttesa(bool lAttesa) override;
+    void FuocoSuChiudi() override;
+    PosizioneCampo Posizione(const DatoScheda& d) const override;
+    bool ScaricaOspite() override;
+    bool RestaDopoConferma() const override { return ContinuaSuConferma; }
+    bool AutoInserimentoDisabilitato() const override { return DisabilitaAutoIns; }
     void CollegaElenco(const ConfigurazioneMenu& c);
     void ImpostaColonneElenco();
     void SincronizzaGriglia(int nRiga);
-    void AggiornaElenco(long nIDRecord);
     void RipristinaDaMinimizzato();
     void PrendiValoriRipristino();
     void AvviaRicercaPagina(int nOrdine, const QString& cValore);
@@ -269,26 +285,31 @@ private:
     QLabel* m_lineButton = nullptr;
     QPointer<KXInternalButton> m_cmdGrid;
 
+    // The record workflow, which holds the state of the view and the card; the names below
+    // are the control's own for its fields.
+    FlussoScheda m_flusso{static_cast<AmbienteFlusso&>(*this)};
+    int& m_nVisualizza = m_flusso.s.nVisualizza;
+    uint8_t& m_nSchedaInput = m_flusso.s.nSchedaInput;
+    long& m_nIDRecord = m_flusso.s.nIDRecord;
+    bool& m_lElenco = m_flusso.s.lElenco;
+    ArrayDati& m_aDati = m_flusso.aDati;
+    QString& m_cFaseScheda = m_flusso.s.cFase;
+    bool& m_lDirittoAggiungi = m_flusso.s.lDirittoAggiungi;
+    bool& m_lDirittoModifica = m_flusso.s.lDirittoModifica;
+    bool& m_lDirittoScheda = m_flusso.s.lDirittoScheda;
+    int& m_nSchedaInterna = m_flusso.s.nSchedaInterna;
+    bool& m_lAutoInserimento = m_flusso.s.lAutoInserimento;
+    long& m_nIDApertura = m_flusso.s.nIDApertura;
+    bool& m_lRicerca = m_flusso.s.lRicerca;
+    bool& m_lConfermaInCorso = m_flusso.s.lConfermaInCorso;
+
     // State.
-    int m_nVisualizza = vsNessuna;
-    uint8_t m_nSchedaInput = NESSUNA_SCHEDA;
     uint8_t m_nSchedaStampa = NESSUNA_SCHEDA;
     bool m_lMostraTitoliScheda = true;
-    long m_nIDRecord = 0;
     uint8_t m_nSchedeInput = NESSUNA_SCHEDA;
     uint8_t m_nSchedeStampa = 0;
-    bool m_lElenco = false;
     uint8_t m_nCampi = 0;
-    ArrayDati m_aDati;
-    QString m_cFaseScheda;
-    bool m_lDirittoAggiungi = false;
-    bool m_lDirittoModifica = false;
-    bool m_lDirittoElimina = false;
-    int m_nSchedaInterna = 0;
-    bool m_lAutoInserimento = false;
-    long m_nIDApertura = 0;
     uint8_t m_nSchedaApertura = 0;
-    bool m_lRicerca = false;
     bool m_lRicercaAttiva = false;
     QString m_cMenuUscita;
     int m_nMargineTitolo = 0;
@@ -296,7 +317,6 @@ private:
     QString m_cPercorsoProgramma;
     QString m_cPagina;   // path of the page shown (the browser's Tag)
     bool m_lDisposizioneInCorso = false;
-    bool m_lPulsantiAbilitati = false;
     QString m_cDatabase;
     int m_nIDHelp = 0;
     QString m_cSqlSelect, m_cSqlFrom, m_cSqlWhere, m_cChiaveOrdine;
@@ -311,8 +331,6 @@ private:
     QString m_cConnessioneElenco;     // the list's connection
     bool m_lConnessionePropria = false;   // opened by the control, closed at unload
     bool m_lSincronizzazione = false;
-    bool m_lConfermaInCorso = false;
-    bool m_lDirittoScheda = false;
     long m_nOrdineRicerca = 0;
     QString m_cValoreRicerca;
     QPointer<QWidget> m_formPrecedente;

@@ -220,11 +220,7 @@ void kxExplorerBar::MostraGuida(const QString& cArgomento)
 
 void kxExplorerBar::ApriDocumentoPagina(const QString& cDocumento)
 {
-    if (cDocumento.trimmed().isEmpty())
-        return;
-    if (!ApriDocumento(cDocumento))
-        MostraMessaggio(QStringLiteral("Impossibile aprire '") + cDocumento + QStringLiteral("'."), msAttenzione,
-                        m_host ? m_host->windowTitle() : QString());
+    ApriDocumentoAvvisando(cDocumento, m_host ? m_host->windowTitle() : QString());
 }
 
 // ---- Macros and variables ------------------------------------------------------------------

@@ -24,19 +24,22 @@ class EventiExplorerBar {
 public:
     virtual ~EventiExplorerBar() = default;
 
-    // 1 - 2: the page's search box takes or loses the focus.
+    // The page's search box takes or loses the focus.
     virtual void CampoRicercaFocus() {}
     virtual void CampoRicercaLostFocus() {}
-    // 3: a list row is chosen with OK (form without input cards, or picker).
+    // A list row is chosen with OK (form without input cards); cEsegueMenu may name a menu
+    // command to run once the form has unloaded; lCancelUnload keeps the form open.
     virtual void ElencoSeleziona(bool& /*lCancelUnload*/, QString& /*cEsegueMenu*/) {}
-    // 4: once, after the page has loaded: the database (path without ".mdb") and the number
-    // of fields.
+    // Once, after the page has loaded: the host names its database (path without ".mdb")
+    // and the number of its fields.
     virtual void InizializzaForm(QString& /*cDatabase*/, uint8_t& /*nInput*/) {}
-    // 5: the host binds its fields.
+    // The host binds its fields to the descriptors just created.
     virtual void InizializzaInput(ArrayDati& /*aDati*/) {}
-    // 6: a page title command, before the framework acts on it.
+    // A page command, before the framework acts on it; AnnullaComando stops it.
     virtual void MenuComando(int& /*nTipo*/, QString& /*cComando*/, uint8_t& /*nScheda*/, bool& /*AnnullaComando*/) {}
-    // 7 - 13: the record workflow.
+    // The record workflow: a new record may start (Annulla refuses it); the card is emptied,
+    // loaded with the record IDRecord, or the record deleted (Annulla keeps it); the host
+    // may report changes of its own.
     virtual void SchedaAggiungi(bool& /*Annulla*/) {}
     virtual void SchedaAzzera(ArrayDati& /*aDati*/, QString& /*cIntestazione*/) {}
     virtual void SchedaCarica(ArrayDati& /*aDati*/, long& /*IDRecord*/, QString& /*cIntestazione*/, uint8_t& /*nScheda*/) {}
@@ -47,28 +50,31 @@ public:
     // with the user's values.
     virtual void SchedaConferma(ArrayDati& /*aDati*/, long& /*IDRecord*/, bool& /*Annulla*/, QString& /*cErrore*/) {}
     virtual void SchedaAnnulla(ArrayDati& /*aDati*/, long& /*IDRecord*/, bool /*lNonInizializzare*/) {}
-    // 14: a view is shown: nTipo 2 input card, 3 list, 4 print card.
+    // A view is shown: nTipo 2 input card, 3 list, 4 print card.
     virtual void SchedaVisualizza(ArrayDati& /*aDati*/, int& /*nTipo*/, uint8_t& /*nScheda*/) {}
-    // 15 - 16: the fields of the card or print view passed their own checks.
+    // The fields of the card or print view passed their own checks; Annulla stops the save
+    // or the print.
     virtual void SchedaValidate(ArrayDati& /*aDati*/, bool& /*Annulla*/, uint8_t& /*nControllo*/) {}
     virtual void StampaValidate(ArrayDati& /*aDati*/, bool& /*Annulla*/, uint8_t& /*nControllo*/) {}
-    // 17: the print card is to be printed.
+    // The print card is to be printed.
     virtual void Stampa(uint8_t& /*nScheda*/) {}
-    // 18: a list row is about to be used.
+    // A list row is about to be opened (Operazione 2) or deleted (3); Annulla refuses it.
     virtual void SelezioneValidate(long& /*IDRecord*/, bool& /*Annulla*/, int /*Operazione*/) {}
-    // 19: in picker mode, a chosen value is about to go back.
+    // A picker hands a chosen value back; lTabKey moves the focus on after it.
     virtual void F2Conferma(QString& /*cReturn*/, bool& /*lTabKey*/) {}
-    // 20: during initialisation; the host may hide its list grid.
+    // During initialisation; the host may hide its list grid.
     virtual void VisualizzaBrowse(bool& /*Visible*/) {}
-    // 21: after a save or a deletion, with the list refreshed.
+    // After a save or a deletion (Annulla: the deletion did not happen), with the list
+    // read again.
     virtual void RefreshBrowse(long& /*IDRecord*/, QString /*cFaseScheda*/, bool /*Annulla*/, bool /*lNonInizializzare*/) {}
-    // 22 - 25: the internal (sub-record) card.
+    // The internal (sub-record) card: shown for adding or modifying, confirmed, deleted,
+    // abandoned; Annulla keeps things as they were.
     virtual void SchedaInternaVisualizza(ArrayDati& /*aDati*/, uint8_t& /*nScheda*/, int& /*nOperazione*/, bool& /*Annulla*/) {}
     virtual void SchedaInternaConferma(ArrayDati& /*aDati*/, uint8_t& /*nScheda*/, int& /*nOperazione*/, bool& /*Annulla*/) {}
     virtual void SchedaInternaElimina(ArrayDati& /*aDati*/, uint8_t& /*nScheda*/, bool& /*Annulla*/) {}
     virtual void SchedaInternaAnnulla(ArrayDati& /*aDati*/, uint8_t& /*nScheda*/, bool& /*Annulla*/) {}
-    // 26: before the host form is minimised; the host adds the names of the global
-    // parameters it depends on.
+    // Before the host form is minimised; the host adds the names of the global parameters it
+    // depends on.
     virtual void FormRiduciAIcona(QStringList& /*aDatiGlobali*/, QString& /*cTitolo*/) {}
 };
 

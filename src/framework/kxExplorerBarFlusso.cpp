@@ -1,21 +1,20 @@
-// The record workflow of the framework control: leaving, confirming and abandoning a card,
-// new records, loading, clearing, deleting and moving between records, the validation of a
-// card, the command buttons and keys, the host form's load and unload (the form stack and the
-// pending menu command), opening a given record and the picker.
+// The control's side of the record workflow: the list and its connection, what the workflow
+// (FlussoScheda) asks of the screen, the command buttons and keys, the host form's load and
+// unload (the form stack and the pending menu command), opening a given record and the picker.
 #include "framework/kxDecodificaQt.h"
 #include "framework/kxExplorerBar.h"
 
+#include "core/InterfacciaPrincipale.h"
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
 #include "core/kxRecordset.h"
 #include "core/kxServizi.h"
-#include "framework/KXInternalButton.h"
+#include "framework/KXInternalButtonQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxElenco.h"
 #include "framework/kxModale.h"
 #include "framework/kxPannelloMenu.h"
 #include "platform/kxFile.h"
-#include "shell/frmMain.h"
 #include "shell/kxComandi.h"
 #include "shell/kxGestioneAccessoMenu.h"
 #include "shell/kxMinimize.h"
@@ -40,24 +39,6 @@
 namespace qv {
 
 namespace {
-
-const QString NON_ABILITATO =
-    QStringLiteral("Utente non abilitato ad eseguire questa operazione. Contattare l'amministratore !");
-const QString DOMANDA_SALVA =
-    QStringLiteral("Alcuni dati sono stati modificati. Salvare le modifiche prima di chiudere?");
-const QString FASE_AGGIUNGI = QStringLiteral("AGGIUNGI");
-const QString FASE_MODIFICA = QStringLiteral("MODIFICA");
-const QString FASE_ELIMINA = QStringLiteral("ELIMINA");
-
-// A list that could not be read again: the user is told why instead of finding it stale or empty.
-void SegnalaErroreElenco(const std::exception& e)
-{
-    const auto* d = dynamic_cast<const ErroreDatabase*>(&e);
-    const QString cErrore = d ? d->Descrizione() : QString::fromUtf8(e.what());
-    MostraMessaggio(QStringLiteral("Errore nella lettura dell'elenco")
-                        + (cErrore.isEmpty() ? QString() : QStringLiteral(" (") + cErrore + u')'),
-                    msErrore, QString());
-}
 
 // The program's decode and verify rules on a card field.
 int MotorePredefinito(kxExplorerBar& bar, const QVariantList&, uint8_t nDato)
@@ -120,6 +101,13 @@ void ImpostaTestoPredefinito(QWidget* w, const QString& c)
         w->setProperty("text", c);
 }
 
+// The window below the first framework form: the one set by ImpostaFinestraBase, else the
+// main window.
+QWidget* FinestraSotto()
+{
+    return Flusso().base ? Flusso().base() : dynamic_cast<QWidget*>(Principale());
+}
+
 void InviaTasto(QWidget* w, int nTasto)
 {
     if (!w)
@@ -144,13 +132,11 @@ kxElenco* kxExplorerBar::ElencoDati() const { return m_elenco; }
 
 void kxExplorerBar::InizializzaDiritti()
 {
-    m_lDirittoAggiungi = DirittiAccesso(1);
-    m_lDirittoModifica = DirittiAccesso(2);
-    m_lDirittoElimina = DirittiAccesso(3);
     // Opened from another form (a picker of it) while access control is on: every right.
-    const int nForm = ContaFormCaricati();
-    if (Flusso().lControlloAccessi && nForm > 2)
-        m_lDirittoAggiungi = m_lDirittoModifica = m_lDirittoElimina = true;
+    if (Flusso().lControlloAccessi && ContaFormCaricati() > 2)
+        m_flusso.ImpostaDiritti(true, true, true);
+    else
+        m_flusso.ImpostaDiritti(DirittiAccesso(1), DirittiAccesso(2), DirittiAccesso(3));
 }
 
 // Connects the list: the host's database (a connection already open on that file is used,
@@ -322,21 +308,6 @@ void kxExplorerBar::RipristinaDaMinimizzato()
 
 // ---- Card state ------------------------------------------------------------------------------
 
-bool kxExplorerBar::Modificata() const
-{
-    for (const auto& d : m_aDati)
-        if (d && d->Modificato())
-            return true;
-    return false;
-}
-
-void kxExplorerBar::AzzeraModificati()
-{
-    for (const auto& d : m_aDati)
-        if (d)
-            d->ImpostaModificato(false);
-}
-
 // The record heading: the page's heading columns of the current list row, amounts as
 // "Euro #,##0.00" and dates as dd/mm/yyyy, joined by " - ".
 QString kxExplorerBar::IntestazioneRecord() const
@@ -366,309 +337,22 @@ void kxExplorerBar::ImpostaPulsantiConferma(bool lAbilitati)
     m_cmdButton[0]->setEnabled(lAbilitati);
     m_cmdButton[1]->setEnabled(lAbilitati);
     ImpostaImmagini(lAbilitati);
-    if (m_host) {
-        if (lAbilitati)
-            m_host->unsetCursor();
-        else
-            m_host->setCursor(Qt::WaitCursor);
-    }
+    ImpostaAttesa(!lAbilitati);
 }
 
 // ---- Record workflow ---------------------------------------------------------------------------
 
 bool kxExplorerBar::ChiudiScheda(int nModo, bool lSoloSeModificata, bool lNonInizializzare)
 {
-    if (nModo == 1)
-        return true;
-    bool lModificata = Modificata();
-    Eventi().SchedaModificata(m_aDati, lModificata);
-    const QString cTitolo = m_host ? m_host->windowTitle() : QString();
-
-    if ((nModo == 0 && !lSoloSeModificata) || lModificata) {
-        const bool lPermesso = (m_cFaseScheda == FASE_AGGIUNGI && m_lDirittoAggiungi)
-                               || (m_cFaseScheda == FASE_MODIFICA && m_lDirittoModifica);
-        if (!lPermesso) {
-            // Nothing can be saved: the user is told why and the card is left unsaved.
-            MostraMessaggio(NON_ABILITATO, msInformazione, QStringLiteral("Avviso"));
-            Eventi().SchedaAnnulla(m_aDati, m_nIDRecord, lNonInizializzare);
-            return true;
-        }
-        bool lSalva = true;
-        if (nModo == 2) {
-            const int r = MostraMessaggio(DOMANDA_SALVA, msSINOAnnulla | msDomanda, QString());
-            if (r == mrAnnulla)
-                return false;
-            lSalva = r != mrNO;
-        }
-        if (lSalva) {
-            bool Cancel = false;
-            DatiValidate(Cancel, NESSUNA_SCHEDA, false);
-            if (Cancel)
-                return false;
-            if (m_host)
-                m_host->setCursor(Qt::WaitCursor);
-            bool lFallito = false;
-            QString cErrore;
-            long nId = m_nIDRecord;
-            try {
-                Eventi().SchedaConferma(m_aDati, nId, lFallito, cErrore);
-            } catch (const ErroreDatabase& e) {
-                lFallito = true;
-                cErrore = e.Descrizione();
-            } catch (const std::exception& e) {
-                lFallito = true;
-                cErrore = QString::fromUtf8(e.what());
-            }
-            if (m_host)
-                m_host->unsetCursor();
-            if (lFallito) {
-                // The card stays open with what the user typed.
-                MostraMessaggio(QStringLiteral("Errore nel salvataggio dei dati")
-                                    + (cErrore.isEmpty() ? QString() : QStringLiteral(" (") + cErrore + u')'),
-                                msErrore, cTitolo);
-                return false;
-            }
-            m_nIDRecord = nId;
-            AzzeraModificati();
-            if (m_lElenco) {
-                AggiornaElenco(m_nIDRecord);
-                Eventi().RefreshBrowse(m_nIDRecord, m_cFaseScheda, false, lNonInizializzare);
-            }
-            return true;
-        }
-    }
-    Eventi().SchedaAnnulla(m_aDati, m_nIDRecord, lNonInizializzare);
-    return true;
+    return m_flusso.ChiudiScheda(nModo, lSoloSeModificata, lNonInizializzare);
 }
 
-// The list read again after a save, on the row of that Id (at its end when none has it).
-void kxExplorerBar::AggiornaElenco(long nIDRecord)
-{
-    if (!m_elenco)
-        return;
-    try {
-        m_elenco->Aggiorna();
-    } catch (const std::exception& e) {
-        SegnalaErroreElenco(e);
-    }
-    m_elenco->PosizionaRecord(nIDRecord);
-}
+void kxExplorerBar::NuovoRecord() { m_flusso.NuovoRecord(); }
+void kxExplorerBar::ApriRecord(uint8_t nScheda) { m_flusso.ApriRecord(nScheda); }
 
-void kxExplorerBar::NuovoRecord()
+void kxExplorerBar::DatiValidate(bool& Cancel, uint8_t nControllo, bool lAncheSeDisabilitato)
 {
-    const QString cFasePrecedente = m_cFaseScheda;
-    const bool lDirittoPrecedente = m_lDirittoScheda;
-    m_lDirittoScheda = m_lDirittoAggiungi;
-    m_lPulsantiAbilitati = m_lDirittoAggiungi;
-    bool Annulla = false;
-    if (m_lDirittoAggiungi) {
-        m_cFaseScheda = FASE_AGGIUNGI;
-        Eventi().SchedaAggiungi(Annulla);
-        m_cmdButton[0]->setEnabled(true);
-    } else {
-        Annulla = true;
-        MostraMessaggio(NON_ABILITATO, msInformazione, QStringLiteral("Avviso"));
-    }
-    if (Annulla) {
-        m_cFaseScheda = cFasePrecedente;
-        m_lDirittoScheda = m_lPulsantiAbilitati = lDirittoPrecedente;
-        if (m_nVisualizza != vsScheda)
-            ImpostaStatoMenu(QStringLiteral("EditModeOFF"));
-        return;
-    }
-    if (m_nVisualizza == vsScheda) {
-        // The card on view is left under its own phase: a record being modified is not
-        // checked (or kept) as a new one.
-        m_cFaseScheda = cFasePrecedente;
-        m_lDirittoScheda = m_lPulsantiAbilitati = lDirittoPrecedente;
-        if (!ChiudiScheda(2, false, true))
-            return;
-        m_cFaseScheda = FASE_AGGIUNGI;
-        m_lDirittoScheda = m_lPulsantiAbilitati = m_lDirittoAggiungi;
-    }
-    m_nIDRecord = 0;
-    QString cIntestazione = QStringLiteral("Nuovo inserimento");
-    ImpostaStatoMenu(QStringLiteral("InsertMode"));
-    AzzeraScheda(cIntestazione);
-    Intestazione(cIntestazione);
-    m_lAutoInserimento = !m_lRicerca;
-    QString cTitolo;
-    MostraSchedaInputN(0, cTitolo);
-}
-
-void kxExplorerBar::AzzeraScheda(QString& cIntestazione)
-{
-    for (size_t i = 0; i < m_aDati.size(); ++i) {
-        DatoScheda* d = m_aDati[i].get();
-        if (!d)
-            continue;
-        try {
-            if (d->Controllo() && d->Controllo()->Logico())
-                d->ImpostaValore(false);
-            else
-                d->ImpostaValore(QString());
-            if (d->HaRegole() && d->Controllo() && d->Controllo()->Abilitato())
-                DecodificaCampo(d->Decodifica(), uint8_t(i));
-        } catch (const std::exception&) {
-        }
-    }
-    Eventi().SchedaAzzera(m_aDati, cIntestazione);
-    AzzeraModificati();
-}
-
-uint8_t kxExplorerBar::CaricaScheda(uint8_t nScheda)
-{
-    m_cmdButton[1]->setEnabled(false);
-    if (m_host)
-        m_host->setCursor(Qt::WaitCursor);
-    QString cIntestazione = IntestazioneRecord();
-    if (m_elenco && m_elenco->RigaCorrente() >= 0)
-        m_nIDRecord = long(m_elenco->IdCorrente());
-    uint8_t n = uint8_t(nScheda + 1);
-    Eventi().SchedaCarica(m_aDati, m_nIDRecord, cIntestazione, n);
-    m_cFaseScheda = FASE_MODIFICA;
-    m_cmdButton[0]->setEnabled(m_cmdButton[0]->isEnabled() && m_lDirittoModifica);
-    m_lDirittoScheda = m_lPulsantiAbilitati = m_lDirittoModifica;
-    const uint8_t nMostra = n > 0 ? uint8_t(n - 1) : 0;
-    Intestazione(cIntestazione);
-    for (size_t i = 0; i < m_aDati.size(); ++i) {
-        DatoScheda* d = m_aDati[i].get();
-        if (!d)
-            continue;
-        if (ControlloDato* ctl = d->Controllo()) {
-            const Collocazione c = CollocazioneDi(qobject_cast<QWidget*>(ctl->Oggetto()), m_host);
-            try {
-                if (c.cArray == QLatin1String("corInput") && d->HaRegole() && ctl->Abilitato())
-                    DecodificaCampo(d->Decodifica(), uint8_t(i));
-                else if (c.cArray == QLatin1String("corScheda"))
-                    d->ImpostaValore(ctl->Logico() ? QVariant(false) : QVariant(QString()));
-            } catch (const std::exception&) {
-            }
-        }
-        d->ImpostaModificato(false);
-    }
-    if (m_host)
-        m_host->unsetCursor();
-    m_cmdButton[1]->setEnabled(true);
-    return nMostra;
-}
-
-void kxExplorerBar::ApriRecord(uint8_t nScheda)
-{
-    if (m_lElenco) {
-        if (!m_elenco || m_elenco->NumeroRighe() == 0) {
-            if (m_pagina.Esiste(QStringLiteral("mnuAggiungi")))
-                NuovoRecord();
-            return;
-        }
-        if (m_elenco->RigaCorrente() < 0)
-            return;
-        if (!ValidaSelezione(2))
-            return;
-    } else {
-        AzzeraScheda();
-    }
-    m_lAutoInserimento = false;
-    QString cTitolo;
-    MostraSchedaInputN(CaricaScheda(nScheda), cTitolo);
-    if (m_lElenco && m_cmdButton[1]->isEnabled() && m_host && m_host->isVisible())
-        m_cmdButton[1]->setFocus(Qt::OtherFocusReason);
-}
-
-void kxExplorerBar::RecordPrecedente() { SpostaRecord(-1); }
-void kxExplorerBar::RecordSuccessivo() { SpostaRecord(1); }
-
-void kxExplorerBar::SpostaRecord(int nVerso)
-{
-    if (!ChiudiScheda(2, false, false))
-        return;
-    Recordset* rs = m_elenco ? m_elenco->Righe() : nullptr;
-    if (!rs)
-        return;
-    try {
-        if (nVerso < 0)
-            rs->MovePrevious();
-        else
-            rs->MoveNext();
-    } catch (const std::exception&) {
-    }
-    if (nVerso < 0 ? rs->Bof() : rs->Eof()) {
-        try {
-            if (nVerso < 0)
-                rs->MoveFirst();
-            else
-                rs->MoveLast();
-        } catch (const std::exception&) {
-        }
-        m_elenco->AvvisaRigaCorrente();
-        return;
-    }
-    m_elenco->AvvisaRigaCorrente();
-    QString cTitolo;
-    if (ValidaSelezione(2))
-        MostraSchedaInputN(CaricaScheda(m_nSchedaInput), cTitolo);
-    else
-        MostraElenco(cTitolo);
-}
-
-void kxExplorerBar::EliminaRecord()
-{
-    if (!m_elenco || m_elenco->RigaCorrente() < 0)
-        return;
-    if (m_nVisualizza == vsElenco && !ValidaSelezione(3))
-        return;
-    const qint64 nId = m_elenco->IdCorrente();
-    qint64 nSeguente = 0;
-    if (Recordset* rs = m_elenco->Righe()) {
-        const int nRiga = rs->Posizione();
-        try {
-            if (nRiga + 1 < rs->RecordCount()) {
-                rs->VaiA(nRiga + 1);
-                nSeguente = rs->Campo(u"Id").toLongLong();
-            }
-        } catch (const std::exception&) {
-        }
-        rs->VaiA(nRiga);
-    }
-    const QString cFasePrecedente = m_cFaseScheda;
-    bool Annulla = false;
-    if (m_lDirittoElimina) {
-        m_cFaseScheda = FASE_ELIMINA;
-        long nIdEvento = long(nId);
-        Eventi().SchedaElimina(m_aDati, nIdEvento, Annulla);
-    } else {
-        Annulla = true;
-        MostraMessaggio(NON_ABILITATO, msInformazione, QStringLiteral("Avviso"));
-    }
-    if (!Annulla) {
-        try {
-            m_elenco->Aggiorna();
-        } catch (const std::exception& e) {
-            SegnalaErroreElenco(e);
-        }
-        if (nSeguente == 0 || !m_elenco->PosizionaRecord(nSeguente))
-            m_elenco->ImpostaRigaCorrente(m_elenco->NumeroRighe() - 1);
-        if (m_nVisualizza == vsScheda) {
-            QString cTitolo;
-            MostraElenco(cTitolo);
-        }
-        AllineaMenu();
-    }
-    Eventi().RefreshBrowse(m_nIDRecord, m_cFaseScheda, Annulla, false);
-    // A deletion that did not happen leaves the card in its phase, so that its changes are
-    // still saved or asked about.
-    if (Annulla)
-        m_cFaseScheda = cFasePrecedente;
-}
-
-bool kxExplorerBar::ValidaSelezione(int nOperazione)
-{
-    long nId = m_elenco ? long(m_elenco->IdCorrente()) : 0;
-    bool Annulla = false;
-    Eventi().SelezioneValidate(nId, Annulla, nOperazione);
-    if (Annulla)
-        ImpostaStatoMenu(QStringLiteral("EditModeOFF"));
-    return !Annulla;
+    m_flusso.DatiValidate(Cancel, nControllo, lAncheSeDisabilitato);
 }
 
 int kxExplorerBar::DecodificaCampo(const QVariantList& vRegole, uint8_t nDato)
@@ -678,68 +362,122 @@ int kxExplorerBar::DecodificaCampo(const QVariantList& vRegole, uint8_t nDato)
     return Flusso().decodifica(*this, vRegole, nDato);
 }
 
-// ---- Validation of a card ------------------------------------------------------------------------
+// ---- What the workflow asks of the control ------------------------------------------------------
 
-void kxExplorerBar::DatiValidate(bool& Cancel, uint8_t nControllo, bool lAncheSeDisabilitato)
+QString kxExplorerBar::TitoloOspite() const { return m_host ? m_host->windowTitle() : QString(); }
+int kxExplorerBar::NumeroRighe() const { return m_elenco ? m_elenco->NumeroRighe() : 0; }
+int kxExplorerBar::RigaCorrente() const { return m_elenco ? m_elenco->RigaCorrente() : -1; }
+long kxExplorerBar::IdCorrente() const { return m_elenco ? long(m_elenco->IdCorrente()) : 0; }
+
+long kxExplorerBar::IdSeguente() const
 {
-    if (m_nCampi > 0 && !m_aDati.empty()) {
-        QStringList viste;
-        if (m_nVisualizza == vsScheda)
-            viste = {QStringLiteral("corInput"), QStringLiteral("corScheda")};
-        else if (m_nVisualizza == vsStampa)
-            viste = {QStringLiteral("corStampa")};
-        const size_t nDa = nControllo == NESSUNA_SCHEDA ? 0 : nControllo;
-        const size_t nA = nControllo == NESSUNA_SCHEDA ? m_aDati.size() : qMin(size_t(nControllo) + 1, m_aDati.size());
-        DatoScheda* fallito = nullptr;
-        Collocazione dove;
-        for (size_t i = nDa; i < nA; ++i) {
-            DatoScheda* d = m_aDati[i].get();
-            ControlloDato* ctl = d ? d->Controllo() : nullptr;
-            if (!ctl)
-                continue;
-            const Collocazione c = CollocazioneDi(qobject_cast<QWidget*>(ctl->Oggetto()), m_host);
-            if (!viste.contains(c.cArray) || !ctl->Visibile() || !(ctl->Abilitato() || lAncheSeDisabilitato))
-                continue;
-            // Only the cards the user can reach: a card the form hid, a field in a hidden part
-            // of its card, an internal card that is not open do not count.
-            if (!c.lContenitoriVisibili || (c.cornice && !c.cornice->isEnabled()))
-                continue;
-            if (c.cArray == QLatin1String("corScheda") && (m_nSchedaInterna == 0 || c.nIndice != m_nSchedaInput))
-                continue;
-            if (!d->Valida()) {
-                Cancel = true;
-                fallito = d;
-                dove = c;
-                break;
-            }
-            if (d->HaRegole()) {
-                const int r = DecodificaCampo(d->Decodifica(), uint8_t(i));
-                Cancel = r != 0;
-                if (r == 1) {
-                    fallito = d;
-                    dove = c;
-                    break;
-                }
-                if (r == 2)
-                    return;
-            }
+    Recordset* rs = m_elenco ? m_elenco->Righe() : nullptr;
+    if (!rs)
+        return 0;
+    long nSeguente = 0;
+    const int nRiga = rs->Posizione();
+    try {
+        if (nRiga + 1 < rs->RecordCount()) {
+            rs->VaiA(nRiga + 1);
+            nSeguente = long(rs->Campo(u"Id").toLongLong());
         }
-        if (fallito) {
-            if (m_nVisualizza == vsScheda && dove.cArray == QLatin1String("corInput")) {
-                const uint8_t nScheda = SchedaDellaCornice(uint8_t(dove.nIndice));
-                if (nScheda != m_nSchedaInput) {
-                    QString cTitolo;
-                    MostraSchedaInputN(nScheda, cTitolo);
-                }
-            }
-            fallito->Controllo()->DaiFuoco();
-            return;
+    } catch (const std::exception&) {
+    }
+    rs->VaiA(nRiga);
+    return nSeguente;
+}
+
+void kxExplorerBar::AggiornaElenco()
+{
+    if (m_elenco)
+        m_elenco->Aggiorna();
+}
+
+void kxExplorerBar::ImpostaRigaCorrente(int nRiga)
+{
+    if (m_elenco)
+        m_elenco->ImpostaRigaCorrente(nRiga);
+}
+
+bool kxExplorerBar::SpostaRiga(int nVerso)
+{
+    Recordset* rs = m_elenco ? m_elenco->Righe() : nullptr;
+    if (!rs)
+        return false;
+    try {
+        if (nVerso < 0)
+            rs->MovePrevious();
+        else
+            rs->MoveNext();
+    } catch (const std::exception&) {
+    }
+    const bool lOltre = nVerso < 0 ? rs->Bof() : rs->Eof();
+    if (lOltre) {
+        try {
+            if (nVerso < 0)
+                rs->MoveFirst();
+            else
+                rs->MoveLast();
+        } catch (const std::exception&) {
         }
     }
-    if (m_nVisualizza == vsScheda)
-        Eventi().SchedaValidate(m_aDati, Cancel, nControllo);
-    else if (m_nVisualizza == vsStampa)
-        Eventi().StampaValidate(m_aDati, Cancel, nControllo);
+    m_elenco->AvvisaRigaCorrente();
+    return !lOltre;
+}
+
+void kxExplorerBar::MostraScheda(uint8_t nScheda)
+{
+    QString cTitolo;
+    MostraSchedaInputN(nScheda, cTitolo);
+}
+
+void kxExplorerBar::MostraElenco()
+{
+    QString cTitolo;
+    MostraElenco(cTitolo);
+}
+
+bool kxExplorerBar::VoceMenu(const QString& cId) const { return m_pagina.Esiste(cId); }
+bool kxExplorerBar::PulsanteAbilitato(int n) const { return m_cmdButton[n]->isEnabled(); }
+void kxExplorerBar::AbilitaPulsante(int n, bool lAbilitato) { m_cmdButton[n]->setEnabled(lAbilitato); }
+
+void kxExplorerBar::ImpostaAttesa(bool lAttesa)
+{
+    if (!m_host)
+        return;
+    if (lAttesa)
+        m_host->setCursor(Qt::WaitCursor);
+    else
+        m_host->unsetCursor();
+}
+
+void kxExplorerBar::FuocoSuChiudi()
+{
+    if (m_cmdButton[1]->isEnabled() && m_host && m_host->isVisible())
+        m_cmdButton[1]->setFocus(Qt::OtherFocusReason);
+}
+
+PosizioneCampo kxExplorerBar::Posizione(const DatoScheda& d) const
+{
+    const ControlloDato* ctl = d.Controllo();
+    const Collocazione c = CollocazioneDi(ctl ? qobject_cast<QWidget*>(ctl->Oggetto()) : nullptr, m_host);
+    PosizioneCampo p;
+    if (c.cArray == QLatin1String("corInput"))
+        p.cornice = PosizioneCampo::Input;
+    else if (c.cArray == QLatin1String("corScheda"))
+        p.cornice = PosizioneCampo::Interna;
+    else if (c.cArray == QLatin1String("corStampa"))
+        p.cornice = PosizioneCampo::Stampa;
+    p.nIndice = c.nIndice;
+    p.lRaggiungibile = c.lContenitoriVisibili && !(c.cornice && !c.cornice->isEnabled());
+    return p;
+}
+
+bool kxExplorerBar::ScaricaOspite()
+{
+    const QPointer<kxExplorerBar> vivo(this);
+    ScaricaForm();
+    return !vivo.isNull();
 }
 
 // ---- Buttons and keys ----------------------------------------------------------------------
@@ -766,36 +504,7 @@ void kxExplorerBar::cmdButton_Click(int nIndice)
                     MostraSchedaInterna(0);
                 break;
             }
-            m_lConfermaInCorso = true;
-            ImpostaPulsantiConferma(false);
-            const QPointer<kxExplorerBar> vivo(this);
-            bool lConfermata = false;
-            try {
-                lConfermata = ChiudiScheda(0, false, false);
-                if (lConfermata) {
-                    if (m_lRicerca) {
-                        ScaricaForm();
-                    } else if (InserimentoAutomatico()) {
-                        m_nVisualizza = vsElenco;
-                        NuovoRecord();
-                    } else if (m_lElenco && m_nIDApertura == 0) {
-                        m_lAutoInserimento = false;
-                        MostraElenco(cTitolo);
-                    } else if (!ContinuaSuConferma) {
-                        ScaricaForm();
-                    }
-                }
-            } catch (...) {
-                if (vivo) {
-                    ImpostaPulsantiConferma(true);
-                    m_lConfermaInCorso = false;
-                }
-                throw;
-            }
-            if (!vivo)
-                return;
-            ImpostaPulsantiConferma(true);
-            m_lConfermaInCorso = false;
+            m_flusso.Conferma();
         } else if (m_nVisualizza == vsElenco) {
             if (m_nSchedeInput == 0 || m_lRicerca) {
                 if (!ValidaSelezione(2))
@@ -850,12 +559,7 @@ void kxExplorerBar::cmdButton_Click(int nIndice)
                 MostraSchedaInterna(0);
                 break;
             }
-            if (ChiudiScheda(2, false, false)) {
-                if (m_lElenco && m_nIDApertura == 0)
-                    MostraElenco(cTitolo);
-                else
-                    ScaricaForm();
-            }
+            m_flusso.Annulla();
         } else if (m_nVisualizza == vsElenco) {
             m_nIDRecord = 0;
             ScaricaForm();
@@ -1022,7 +726,7 @@ int kxExplorerBar::ContaPila()
     auto& pila = Flusso().pila;
     pila.removeAll(QPointer<QWidget>());
     int n = int(pila.size());
-    if (Flusso().base ? Flusso().base() != nullptr : FinestraPrincipale() != nullptr)
+    if (FinestraSotto())
         ++n;
     return n;
 }
@@ -1039,7 +743,7 @@ void kxExplorerBar::objForm_Load()
         if (*it && *it != m_host)
             sotto = *it;
     if (!sotto)
-        sotto = Flusso().base ? Flusso().base() : static_cast<QWidget*>(FinestraPrincipale());
+        sotto = FinestraSotto();
     if (sotto == m_host)
         sotto = nullptr;
     m_formPrecedente = sotto;

@@ -4,10 +4,10 @@
 #include "framework/kxExplorerBar.h"
 
 #include "core/kxMessaggio.h"
-#include "framework/KXInternalButton.h"
+#include "framework/KXInternalButtonQt.h"
 #include "framework/kxElenco.h"
 #include "framework/kxPannelloMenu.h"
-#include "shell/frmMain.h"
+#include "shell/kxMinimize.h"
 
 #include <QLabel>
 #include <QPointer>

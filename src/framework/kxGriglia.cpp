@@ -1,7 +1,7 @@
 #include "framework/kxGriglia.h"
 
 #include "framework/DatoScheda.h"
-#include "framework/cDataGridLogica.h"
+#include "framework/cDataGrid.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>

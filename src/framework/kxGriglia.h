@@ -15,7 +15,7 @@
 
 namespace qv {
 
-// A colour of the Windows design (0x00BBGGRR); -1 is the default colour (an invalid QColor).
+// A colour stored as 0x00BBGGRR; -1 is the default colour (an invalid QColor).
 QColor ColoreVB(long nColore);
 
 // Text flags of a cell, as the Windows DrawText flags the forms pass.

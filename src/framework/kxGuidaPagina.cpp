@@ -1,6 +1,7 @@
 #include "framework/kxGuidaPagina.h"
 
 #include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
 #include "platform/ApriDocumento.h"
 #include "platform/kxFile.h"
 
@@ -44,7 +45,7 @@ QTextBrowser* CreaFinestra()
         if (u.isLocalFile() || u.isRelative())
             f->setSource(f->source().resolved(u));
         else
-            ApriDocumento(u.toString());
+            ApriDocumentoAvvisando(u.toString(), f->windowTitle());
     });
     return f;
 }

@@ -266,7 +266,7 @@ QString ValoreMacro(const QString& cNome, const StatoVista& stato);
 // variable name, in page order.
 QStringList ParoleStatoMacro(const QStringList& colMacro, const QStringList& colVariabili, const StatoVista& stato);
 
-// Leading number of a text as the old Val read it ("2*" 2, "-20%" -20, "abc" 0).
+// The number a text begins with, 0 when none ("2*" 2, "-20%" -20, "abc" 0).
 double NumeroIniziale(const QString& cTesto);
 
 } // namespace qv

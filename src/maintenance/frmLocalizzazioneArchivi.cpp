@@ -15,9 +15,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -39,6 +42,29 @@ QLabel* Etichetta(const QString& cNome, QWidget* parent, int nPunti, bool lGrass
     l->setFont(f);
     return l;
 }
+
+// The read-only path box: a path too long for it is shortened in the middle, so that both its
+// start and the folder that matters stay in view; the whole path is in the tooltip.
+class CasellaPercorso : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QStyleOptionFrame o;
+        initStyleOption(&o);
+        const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &o, this).adjusted(4, 0, -4, 0);
+        if (fontMetrics().horizontalAdvance(text()) <= area.width()) {
+            QLineEdit::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &o, &p, this);
+        p.setPen(palette().color(QPalette::Text));
+        p.drawText(area, Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+    }
+};
 
 EsecutoreLocalizzazione& EsecutoreCorrente()
 {
@@ -71,7 +97,7 @@ frmLocalizzazioneArchivi::frmLocalizzazioneArchivi(QWidget* parent)
     m_etcLabel[5] = Etichetta(QStringLiteral("etcLabel_5"), scheda, 9, true);
 
     // The path changes only through the picker.
-    m_txtTarget = new QLineEdit(scheda);
+    m_txtTarget = new CasellaPercorso(scheda);
     m_txtTarget->setObjectName(QStringLiteral("txtTarget"));
     m_txtTarget->setReadOnly(true);
     m_txtTarget->setAlignment(Qt::AlignCenter);
@@ -80,6 +106,7 @@ frmLocalizzazioneArchivi::frmLocalizzazioneArchivi(QWidget* parent)
     f.setBold(true);
     m_txtTarget->setFont(f);
     m_txtTarget->setMinimumHeight(PixelDa(450));
+    connect(m_txtTarget, &QLineEdit::textChanged, m_txtTarget, &QWidget::setToolTip);
 
     m_cmdSfoglia = new QPushButton(QStringLiteral("&Sfoglia"), scheda);
     m_cmdSfoglia->setObjectName(QStringLiteral("cmdSfoglia"));

@@ -12,8 +12,12 @@ class ApritoreDocumenti {
 public:
     virtual ~ApritoreDocumenti() = default;
     // Hands cDocumento (a file path or an address such as https://… or mailto:…) to its
-    // program without waiting; true when the program was started.
+    // program; true when the program was started. The system's opener is given a few seconds
+    // to report a failure (no program for the document, no browser); one still running after
+    // that has started the program and is left to end on its own.
     virtual bool Apri(const QString& cDocumento);
+    // Why the last Apri failed, in Italian; empty when it did not say.
+    QString cErrore;
 };
 
 // The opener in use; nullptr restores the real one.
@@ -21,11 +25,20 @@ ApritoreDocumenti& ApritoreCorrente();
 void ImpostaApritore(ApritoreDocumenti* p);
 
 inline bool ApriDocumento(const QString& cDocumento) { return ApritoreCorrente().Apri(cDocumento); }
+// The reason of the last failure of ApriDocumento (may be empty).
+inline QString ErroreApriDocumento() { return ApritoreCorrente().cErrore; }
+
+// Why the system's opener (xdg-open) failed, from its exit code.
+QString MotivoErroreApertura(int nCodiceUscita);
 
 // Records the requests instead of starting anything, while it lives.
 class ApritoreProva : public ApritoreDocumenti {
 public:
-    explicit ApritoreProva(bool lEsito = true) : m_lEsito(lEsito) { ImpostaApritore(this); }
+    explicit ApritoreProva(bool lEsito = true, QString cMotivo = QString()) : m_lEsito(lEsito)
+    {
+        cErrore = std::move(cMotivo);
+        ImpostaApritore(this);
+    }
     ~ApritoreProva() override { ImpostaApritore(nullptr); }
     bool Apri(const QString& cDocumento) override
     {

@@ -116,7 +116,10 @@ bool FileIni::Scrivi(const QString& cValore) const
     const qsizetype i = Trova(c.righe, sezione, chiave, fine);
     if (i >= 0) {
         const QString& riga = c.righe[i];
-        c.righe[i] = riga.left(riga.indexOf(u'=')).trimmed() + u'=' + valore;
+        const QString nuova = riga.left(riga.indexOf(u'=')).trimmed() + u'=' + valore;
+        if (nuova == riga)
+            return true;  // the file already says so
+        c.righe[i] = nuova;
     } else if (fine >= 0) {
         c.righe.insert(fine, chiave + u'=' + valore);
     } else {

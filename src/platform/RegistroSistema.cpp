@@ -2,13 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryFile>
-#include <QStandardPaths>
 
-#include <optional>
+#include <memory>
 
 namespace qv {
 
@@ -18,6 +19,24 @@ QString FileImpostazioni()
     if (!env.isEmpty())
         return env;
     return QDir::homePath() + QStringLiteral("/.config/Quorvel/Quadrelvisto.ini");
+}
+
+QString MotivoImpostazioniNonScrivibili()
+{
+    const QFileInfo file(FileImpostazioni());
+    if (file.isDir())
+        return QStringLiteral("al suo posto c'è una cartella");
+    if (file.exists())
+        return file.isWritable() ? QString() : QStringLiteral("il file è di sola lettura");
+    // The nearest folder that exists must let the missing ones and the file be created.
+    QFileInfo cartella(file.absolutePath());
+    while (!cartella.exists() && cartella.absoluteFilePath() != cartella.absolutePath())
+        cartella = QFileInfo(cartella.absolutePath());
+    if (!cartella.isDir())
+        return QStringLiteral("la cartella ") + file.absolutePath() + QStringLiteral(" non può essere creata");
+    if (!cartella.isWritable())
+        return QStringLiteral("la cartella ") + cartella.absoluteFilePath() + QStringLiteral(" non consente la scrittura");
+    return {};
 }
 
 namespace {
@@ -34,87 +53,129 @@ QString Gruppo(int hRadice, const QString& cChiave)
 
 QString Chiave(const RegistroSistema& r) { return Gruppo(r.hRadice, r.cChiave) + u'/' + r.cNome; }
 
-// The settings file is UTF-8. A file left by an older version in Latin-1 is read as Latin-1,
-// and turned into UTF-8 as a whole before the first write, so that a write never changes how
-// the other keys read. The text of a file that is not UTF-8, in UTF-8; nullopt when it is.
-std::optional<QByteArray> TestoLatin1(const QString& cFile)
-{
-    QFile f(cFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray dati = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString testo = utf8.decode(dati);
-    if (!utf8.hasError())
-        return std::nullopt;
-    return QString::fromLatin1(dati).toUtf8();
-}
-
-// Settings to read: a Latin-1 file is read through a UTF-8 copy of it.
-class Lettura {
-public:
-    Lettura()
-    {
-        const QString cFile = FileImpostazioni();
-        if (const auto testo = TestoLatin1(cFile); testo && m_copia.open()) {
-            m_copia.write(*testo);
-            m_copia.flush();
-            m_s.emplace(m_copia.fileName(), QSettings::IniFormat);
-        } else {
-            m_s.emplace(cFile, QSettings::IniFormat);
-        }
-    }
-    QSettings& operator*() { return *m_s; }
-    QSettings* operator->() { return &*m_s; }
-
-private:
-    QTemporaryFile m_copia;
-    std::optional<QSettings> m_s;
-};
-
-// Settings to write: a Latin-1 file is first rewritten in UTF-8.
-QString FileDaScrivere()
+// The settings file as QSettings reads it. The file is UTF-8; one left in Latin-1 by an older
+// version is first rewritten whole in UTF-8, so that every key reads as it was written and a
+// write never changes how the others read. When it cannot be rewritten, it is read through a
+// UTF-8 copy kept in `copia`.
+std::unique_ptr<QSettings> ApriImpostazioni(std::unique_ptr<QTemporaryFile>& copia)
 {
     const QString cFile = FileImpostazioni();
-    if (const auto testo = TestoLatin1(cFile)) {
-        QSaveFile f(cFile);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write(*testo);
-            f.commit();
+    QFile f(cFile);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray dati = f.readAll();
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString testo = utf8.decode(dati);
+        if (utf8.hasError()) {
+            const QByteArray convertito = QString::fromLatin1(dati).toUtf8();
+            QSaveFile nuovo(cFile);
+            if (!nuovo.open(QIODevice::WriteOnly) || nuovo.write(convertito) != convertito.size() || !nuovo.commit()) {
+                copia = std::make_unique<QTemporaryFile>();
+                if (copia->open() && copia->write(convertito) == convertito.size() && copia->flush())
+                    return std::make_unique<QSettings>(copia->fileName(), QSettings::IniFormat);
+            }
         }
     }
-    return cFile;
+    return std::make_unique<QSettings>(cFile, QSettings::IniFormat);
+}
+
+// The open change set: its settings object and how many change sets are nested in it.
+struct Modifiche {
+    std::unique_ptr<QTemporaryFile> copia;
+    std::unique_ptr<QSettings> impostazioni;
+    int nLivello = 0;
+};
+
+Modifiche& InCorso()
+{
+    static Modifiche m;
+    return m;
+}
+
+// True when the stored value a is already v. A single value read back from the file is text.
+bool Uguale(const QVariant& a, const QVariant& v)
+{
+    if (!a.isValid())
+        return false;
+    if (a == v)
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+        return a.typeId() == QMetaType::QString && a.toString() == v.toString();
+    default:
+        return false;
+    }
+}
+
+// Runs f on the change set's settings, or on a settings object of its own that writes the
+// file when f changed something.
+template <typename F>
+auto ConImpostazioni(F f)
+{
+    if (QSettings* s = InCorso().impostazioni.get())
+        return f(*s);
+    std::unique_ptr<QTemporaryFile> copia;
+    const std::unique_ptr<QSettings> s = ApriImpostazioni(copia);
+    return f(*s);
 }
 
 } // namespace
 
 QVariant RegistroSistema::Leggi() const
 {
-    Lettura s;
-    const QVariant v = s->value(Chiave(*this));
+    const QVariant v = ConImpostazioni([this](QSettings& s) { return s.value(Chiave(*this)); });
     if (!v.isValid())
         return vPredefinito.isValid() ? vPredefinito : QVariant(QString());
     return v;
 }
 
-void RegistroSistema::Scrivi(const QVariant& vValore) const
+bool RegistroSistema::Scrivi(const QVariant& vValore) const
 {
-    QSettings s(FileDaScrivere(), QSettings::IniFormat);
-    s.setValue(Chiave(*this), nTipo == 1 ? QVariant(vValore.toString()) : vValore);
-    s.sync();
+    const QVariant v = nTipo == 1 ? QVariant(vValore.toString()) : vValore;
+    return ConImpostazioni([&](QSettings& s) {
+        const QString k = Chiave(*this);
+        if (Uguale(s.value(k), v))
+            return true;
+        s.setValue(k, v);
+        // Inside a change set the file is written when the set ends.
+        if (InCorso().impostazioni.get() == &s)
+            return true;
+        s.sync();
+        return s.status() == QSettings::NoError;
+    });
 }
 
 bool RegistroSistema::Esiste() const
 {
-    Lettura s;
-    return s->contains(Chiave(*this));
+    return ConImpostazioni([this](QSettings& s) { return s.contains(Chiave(*this)); });
 }
 
 void RegistroSistema::Elimina() const
 {
-    QSettings s(FileDaScrivere(), QSettings::IniFormat);
-    s.remove(Chiave(*this));
-    s.sync();
+    ConImpostazioni([this](QSettings& s) {
+        if (s.contains(Chiave(*this)))
+            s.remove(Chiave(*this));
+    });
+}
+
+ModificheImpostazioni::ModificheImpostazioni()
+{
+    Modifiche& m = InCorso();
+    if (m.nLivello++ == 0)
+        m.impostazioni = ApriImpostazioni(m.copia);
+}
+
+ModificheImpostazioni::~ModificheImpostazioni()
+{
+    Modifiche& m = InCorso();
+    if (--m.nLivello == 0)
+        m.impostazioni.reset();  // writes the file when something changed
+        m.copia.reset();
 }
 
 QVariant LeggiRegistro(const QString& cNome, int nTipo, int hRadice, const QString& cChiave)
@@ -136,8 +197,7 @@ bool ScriviRegistro(const QString& cNome, int nTipo, const QVariant& vValore, in
         r.cChiave = cChiave;
     r.cNome = cNome;
     r.nTipo = nTipo;
-    r.Scrivi(vValore);
-    return true;
+    return r.Scrivi(vValore);
 }
 
 } // namespace qv

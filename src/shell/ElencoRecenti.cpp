@@ -43,6 +43,7 @@ void ElencoRecenti::Carica(const QString& cChiave, int)
 void ElencoRecenti::Salva(const QString& cChiave, int) const
 {
     const QString chiave = ChiaveElenco(cChiave);
+    ModificheImpostazioni modifiche;
     const int nPrima = LeggiRegistro(QStringLiteral("Numero"), 1, HKEY_CURRENT_USER_QV, chiave).toInt();
     for (int i = 0; i < m_voci.size(); ++i)
         ScriviRegistro(QStringLiteral("Voce%1").arg(i + 1), 1, m_voci[i], HKEY_CURRENT_USER_QV, chiave);

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QScreen>
 #include <QFileInfo>
 #include <QLabel>
 #include <QStyle>
@@ -114,6 +115,19 @@ void frmAbout::reject() { Scarica(); }
 void frmAbout::mousePressEvent(QMouseEvent*) { Scarica(); }
 
 void frmAbout::keyPressEvent(QKeyEvent*) { Scarica(); }
+
+void frmAbout::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Centred at every start: over the main window, or its screen while it is being maximised
+    // (its size is not final yet).
+    const QWidget* w = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect area = w ? w->frameGeometry() : QRect();
+    if ((!w || w->isMaximized()) && screen())
+        area = screen()->availableGeometry();
+    if (area.isValid())
+        move(area.center() - rect().center());
+}
 
 void frmAbout::closeEvent(QCloseEvent* e)
 {

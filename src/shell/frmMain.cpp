@@ -213,6 +213,7 @@ void frmMain::CostruisciMenu()
     m_imgRicerca->setCursor(Qt::PointingHandCursor);
     m_imgRicerca->installEventFilter(this);
     ric->addWidget(m_imgRicerca);
+    riga->addSpacing(8);
     riga->addWidget(m_picRicerca, 0, Qt::AlignVCenter);
     riga->addStretch(1);
 
@@ -426,7 +427,12 @@ void frmMain::AttivaOpzione(int nKey, bool lAbilita)
             a->setEnabled(lAbilita);
 }
 
-void frmMain::AggiungiRecente(const QString& cVoce) { m_mru.Aggiungi(cVoce); }
+void frmMain::AggiungiRecente(const QString& cVoce)
+{
+    // Saved at once: a program that does not end orderly keeps the list.
+    m_mru.Aggiungi(cVoce);
+    m_mru.Salva(CHIAVE_PROGRAMMA, 0);
+}
 
 QString frmMain::VoceRecente(int n) const { return m_mru.Caption(n); }
 
@@ -445,6 +451,8 @@ void frmMain::DisplayMRUList()
         const StatoVoceRecente& s = stato[static_cast<size_t>(i)];
         a->setEnabled(s.lAbilitata);
         a->setText(s.cCaption);
+        // An empty slot is no blank row of the menu.
+        a->setVisible(!s.cCaption.isEmpty());
         // Only the marked item shows a check.
         a->setCheckable(s.lSegnata);
         a->setChecked(s.lSegnata);
@@ -665,14 +673,10 @@ void frmMain::RipristinaIcona(int nIndice)
         ApriForm(*nome);
 }
 
-void MinimizzaForm(const QString& cNomeForm, const QString& cTitolo, int nVisualizza, int nPosizione, long nRecord,
-                   const QStringList& colNomiParametri)
+void frmMain::MostraFormMinimizzato(int nIndice, const QString& cTitolo)
 {
-    const cFormMinimizzati& f = RegistraFormMinimizzato(cNomeForm, nVisualizza, nPosizione, nRecord, colNomiParametri);
-    if (frmMain* m = FinestraPrincipale()) {
-        m->AggiungiIcona(f.Indice, cTitolo);
-        m->RidisponiIcone();
-    }
+    AggiungiIcona(nIndice, cTitolo);
+    RidisponiIcone();
 }
 
 void RidisponiIcone()

@@ -50,6 +50,7 @@ public:
     QString VoceRecente(int n) const override;
     void AggiornaBarraStato() override;
     void AbilitaFinestra(bool lAbilita) override { setEnabled(lAbilita); }
+    void MostraFormMinimizzato(int nIndice, const QString& cTitolo) override;
 
     // Company commands and status bar from the company-in-line record.
     void AggiornaDaDittaInLinea();
@@ -122,9 +123,6 @@ private:
 // The main window, or nullptr when none exists.
 frmMain* FinestraPrincipale();
 
-// Records a form reduced to a button and puts its button on the main window.
-void MinimizzaForm(const QString& cNomeForm, const QString& cTitolo, int nVisualizza, int nPosizione, long nRecord,
-                   const QStringList& colNomiParametri);
 void RidisponiIcone();
 
 } // namespace qv

@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QPointer>
 #include <QWidget>
 
@@ -92,6 +95,18 @@ void FinestreProgramma::AbilitaPrincipale(bool lAbilita) { m_principale.setEnabl
 
 void FinestreProgramma::EseguiOpzione(const QString& cOpzione) { qv::EseguiOpzione(cOpzione); }
 
+QTranslator* CaricaTraduzioniQt()
+{
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qt"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(t);
+    return t;
+}
+
 void PortaInPrimoPiano(QWidget* finestra)
 {
     if (!finestra)
@@ -126,10 +141,6 @@ void InstallaChiusuraProgramma(frmMain& principale)
     principale.installEventFilter(new FiltroChiusura(&principale));
     principale.ImpostaChiudiProgramma([] { ChiudiProgramma(); });
     Azioni().ChiudiProgramma = [] { ChiudiProgramma(); };
-    Azioni().ConfiguraArchivi = [](bool lPrimoAvvio) {
-        if (ConfiguraArchivi(lPrimoAvvio) == EsitoConfigurazione::Termina)
-            ChiudiProgramma();
-    };
 }
 
 void ImpostaTerminaProgramma(std::function<void()> f) { Termina() = std::move(f); }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QTranslator;
 class QWidget;
 
 namespace qv {
@@ -26,6 +27,11 @@ private:
     frmMain& m_principale;
 };
 
+// Qt's own texts (file and print dialogs, standard buttons) in Italian, from the system's Qt
+// translations. The translator installed (owned by the application), or nullptr when the
+// translations are not installed.
+QTranslator* CaricaTraduzioniQt();
+
 // Shows the window maximised in front of the others (a later copy of the program asked for it).
 void PortaInPrimoPiano(QWidget* finestra);
 
@@ -40,7 +46,7 @@ bool ScaricaForm();
 bool ChiudiProgramma();
 
 // Wires the shutdown into the main window (its closing asks the forms first, and a refusal
-// keeps it open), the dispatcher's "Esci" and the data-folder command "ConfigurazioneRete".
+// keeps it open) and the dispatcher's "Esci".
 void InstallaChiusuraProgramma(frmMain& principale);
 // What ends the program once the main window is closed (the application's event loop); tests
 // leave it empty.

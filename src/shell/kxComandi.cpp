@@ -1,10 +1,6 @@
 #include "shell/kxComandi.h"
 
-#include "platform/ApriDocumento.h"
-#include "shell/frmAbout.h"
 #include "shell/frmMain.h"
-#include "shell/frmProprieta.h"
-#include "shell/frmProveSviluppo.h"
 #include "shell/kxMinimize.h"
 #include "shell/kxTabellaComandi.h"
 #include "shell/mMenuPrincipale.h"
@@ -159,27 +155,10 @@ public:
     }
 };
 
-void RegistraPredefiniti(Registro& r)
-{
-    r.forms.insert(QStringLiteral("frmAbout"), {[](QWidget* owner) -> QWidget* {
-                       auto* f = new frmAbout(owner);
-                       f->ImpostaApriIndirizzo([](const QString& c) { ApriDocumento(c); });
-                       return f;
-                   }});
-    r.forms.insert(QStringLiteral("frmProprieta"), {[](QWidget* owner) -> QWidget* { return new frmProprieta(owner); }});
-    r.forms.insert(QStringLiteral("frmAggiornaDocumenti"), {[](QWidget* owner) -> QWidget* {
-                                                                auto* f = new frmAggiornaDocumenti(owner);
-                                                                f->ImpostaApriDocumento([](const QString& c) { ApriDocumento(c); });
-                                                                return f;
-                                                            },
-                                                            true});
-}
-
 Registro& R()
 {
     static Registro* r = [] {
         auto* nuovo = new Registro;
-        RegistraPredefiniti(*nuovo);
         // The strip of minimised forms reopens them by name.
         ImpostaApertoreForm([](const QString& cNome) { qv::MostraForm(cNome); });
         // Until start-up provides the orderly shutdown, leaving closes the main window.
@@ -196,6 +175,12 @@ Registro& R()
 } // namespace
 
 void EseguiOpzione(const QString& cOpzione, int /*nScheda*/) { EseguiComando(cOpzione, R()); }
+
+bool OpzioneDisponibile(const QString& cOpzione)
+{
+    const VoceComando* v = CercaComando(cOpzione);
+    return v && ComandoDisponibile(*v, R());
+}
 
 void RegistraForm(const QString& cNome, FabbricaForm fabbrica, bool lSoloProgettazione)
 {

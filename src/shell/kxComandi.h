@@ -12,6 +12,9 @@ namespace qv {
 
 // Runs the command with key cOpzione. nScheda (a card number some callers pass) has no effect.
 void EseguiOpzione(const QString& cOpzione, int nScheda = 0);
+// The key of the dispatcher's table does something in this build (its form registered, its
+// action installed; a developers' form counts in design mode only).
+bool OpzioneDisponibile(const QString& cOpzione);
 
 // Creates the form cNome, owned by owner (the main window, or nullptr); the form is shown by
 // the caller. A factory may return nullptr when it cannot create the form.

@@ -1,5 +1,6 @@
 #include "shell/kxMinimize.h"
 
+#include "core/InterfacciaPrincipale.h"
 #include "core/mDittaInLinea.h"
 
 namespace qv {
@@ -30,6 +31,14 @@ const cFormMinimizzati& RegistraFormMinimizzato(const QString& cNomeForm, int nV
             f.DatiGlobali << nome + u'=' + LeggiParametro(nome).toString();
     s.colFormMinimizzati.append(f);
     return s.colFormMinimizzati.last();
+}
+
+void MinimizzaForm(const QString& cNomeForm, const QString& cTitolo, int nVisualizza, int nPosizione, long nRecord,
+                   const QStringList& colNomiParametri)
+{
+    const cFormMinimizzati& f = RegistraFormMinimizzato(cNomeForm, nVisualizza, nPosizione, nRecord, colNomiParametri);
+    if (InterfacciaPrincipale* p = Principale())
+        p->MostraFormMinimizzato(f.Indice, cTitolo);
 }
 
 std::optional<QString> RipristinaFormMinimizzato(int nIndice)

@@ -40,6 +40,9 @@ StatoMinimize& Minimize();
 const cFormMinimizzati& RegistraFormMinimizzato(const QString& cNomeForm, int nVisualizza, int nPosizione,
                                                 long nRecord, const QStringList& colNomiParametri);
 
+// Records a form reduced to a button and has the main window show its button.
+void MinimizzaForm(const QString& cNomeForm, const QString& cTitolo, int nVisualizza, int nPosizione, long nRecord,
+                   const QStringList& colNomiParametri);
 // Puts back the global parameters and the restore values of the form numbered nIndice and
 // drops its record; returns the name of the form to open ("frm" and NomeForm), or nothing
 // when no such record exists. The restore values name that form (cFormRipristino), so that

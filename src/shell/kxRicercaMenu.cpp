@@ -13,7 +13,6 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace qv {
 
@@ -180,7 +179,7 @@ bool CreaIndiceRicerca(const QString& cFile, QString* cErrore)
     temporaneo.close();
 
     sql::ErroreSql e;
-    sqlite3* db = sql::Apri(temporaneo.fileName(), SQLITE_OPEN_READWRITE, &e);
+    sqlite3* db = sql::Apri(temporaneo.fileName(), sql::apScrittura, &e);
     if (!db)
         return Errore(e.cTesto);
     const QStringList struttura = {
@@ -193,32 +192,34 @@ bool CreaIndiceRicerca(const QString& cFile, QString* cErrore)
                        "PRIMARY KEY (Chiave, IdTitolo))"),
         QStringLiteral("CREATE VIEW Risultati AS ") + SqlRisultati(QString(), QStringLiteral("Chiavi")),
     };
-    bool ok = sql::Esegui(db, QStringLiteral("BEGIN"), {}, &e);
-    for (const QString& s : struttura)
-        ok = ok && sql::Esegui(db, s, {}, &e);
-    int nId = 0;
-    for (const RigaIndice& r : RigheIndice()) {
-        if (!ok)
-            break;
-        ++nId;
-        // The command's own row: a heading without card, so NomeScheda has no value.
-        ok = sql::Esegui(db,
-                         QStringLiteral("INSERT INTO Titoli (IdTitolo, Menu, NomeForm, NomeScheda, Scheda, TITOLO) "
-                                        "VALUES (?, ?, ?, NULL, 0, ?)"),
-                         {nId, r.cMenu, r.cNomeForm, r.cTitolo}, &e);
-        QSet<QString> chiavi;
-        for (const QString& t : r.testi)
-            for (const QString& k : Radici(IndicizzaTesto(t)))
-                chiavi.insert(k);
-        for (const QString& k : chiavi) {
-            ok = ok && sql::Esegui(db, QStringLiteral("INSERT OR IGNORE INTO Chiavi (Chiave, Peso) VALUES (?, 0)"), {k}, &e);
-            ok = ok && sql::Esegui(db, QStringLiteral("INSERT INTO ChiaviTitoli (Chiave, IdTitolo) VALUES (?, ?)"),
-                                   {k, nId}, &e);
+    const bool lScritto = sql::InTransazione(db, [&] {
+        bool ok = true;
+        for (const QString& s : struttura)
+            ok = ok && sql::Esegui(db, s, {}, &e);
+        int nId = 0;
+        for (const RigaIndice& r : RigheIndice()) {
+            if (!ok)
+                break;
+            ++nId;
+            // The command's own row: a heading without card, so NomeScheda has no value.
+            ok = sql::Esegui(db,
+                             QStringLiteral("INSERT INTO Titoli (IdTitolo, Menu, NomeForm, NomeScheda, Scheda, TITOLO) "
+                                            "VALUES (?, ?, ?, NULL, 0, ?)"),
+                             {nId, r.cMenu, r.cNomeForm, r.cTitolo}, &e);
+            QSet<QString> chiavi;
+            for (const QString& t : r.testi)
+                for (const QString& k : Radici(IndicizzaTesto(t)))
+                    chiavi.insert(k);
+            for (const QString& k : chiavi) {
+                ok = ok && sql::Esegui(db, QStringLiteral("INSERT OR IGNORE INTO Chiavi (Chiave, Peso) VALUES (?, 0)"), {k}, &e);
+                ok = ok && sql::Esegui(db, QStringLiteral("INSERT INTO ChiaviTitoli (Chiave, IdTitolo) VALUES (?, ?)"),
+                                       {k, nId}, &e);
+            }
         }
-    }
-    ok = ok && sql::Esegui(db, QStringLiteral("COMMIT"), {}, &e);
+        return ok;
+    }, &e);
     sql::Chiudi(db);
-    if (!ok)
+    if (!lScritto)
         return Errore(e.cTesto);
 
     temporaneo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
@@ -256,7 +257,7 @@ ArchivioRicerca::~ArchivioRicerca() { Chiudi(); }
 bool ArchivioRicerca::Apri(const QString& cFile)
 {
     Chiudi();
-    m_db = sql::Apri(cFile, SQLITE_OPEN_READONLY);
+    m_db = sql::Apri(cFile, sql::apLettura);
     if (!m_db)
         return false;
     // Weights and the view over them live in this connection's temporary schema; the view of the

@@ -191,27 +191,54 @@ void SegnalaNonDisponibile(const QString& cOpzione)
         p->AbilitaFinestra(true);
 }
 
+bool ComandoDisponibile(const VoceComando& v, const GestoreForm& form)
+{
+    const AzioniComandi& a = Azioni();
+    switch (v.azione) {
+    case A::Nessuna:
+    case A::Indirizzo:
+    case A::Calcolatrice:
+        return true;
+    case A::Form:
+    case A::FormModale:
+        return form.FormDisponibile(v.cDestinazione);
+    case A::ChiudiAzienda:
+        return bool(a.ChiudiDittaInLinea);
+    case A::RiapriRecente:
+        return a.ChiudiDittaInLinea && a.ImpostaDittaInLinea && a.CaricaDittaInLinea;
+    case A::Esci:
+        return bool(a.ChiudiProgramma);
+    case A::Prospetti:
+        return a.VerificaGeneraProspetti && a.CreaProspettiTripli && form.FormDisponibile(v.cDestinazione);
+    case A::NotaIntegrativaGestione:
+        return bool(a.ApriNotaIntegrativa);
+    case A::Guida:
+    case A::Upgrade:
+        return a.Guida != nullptr;
+    case A::Aggiornamento:
+        return a.AggiornaProgramma && form.FormDisponibile(v.cDestinazione);
+    case A::RipristinoCopia:
+        return bool(a.RipristinaCopiaDiSicurezza);
+    case A::ConfigurazioneRete:
+        return bool(a.ConfiguraArchivi);
+    case A::CreaStrutture:
+        return bool(a.CreaNoteTecniche);
+    }
+    return false;
+}
+
 namespace {
 
-void ChiudiAzienda(const QString& cOpzione)
+void ChiudiAzienda()
 {
-    AzioniComandi& a = Azioni();
-    if (!a.ChiudiDittaInLinea) {
-        SegnalaNonDisponibile(cOpzione);
-        return;
-    }
     if (MostraMessaggio(MessaggioChiudiAzienda(DittaInLinea()), msOKAnnulla | msInformazione,
                         QStringLiteral("Chiudi azienda")) == mrOK)
-        a.ChiudiDittaInLinea(true);
+        Azioni().ChiudiDittaInLinea(true);
 }
 
 void RiapriRecente(const QString& cOpzione)
 {
     AzioniComandi& a = Azioni();
-    if (!a.ChiudiDittaInLinea || !a.ImpostaDittaInLinea || !a.CaricaDittaInLinea) {
-        SegnalaNonDisponibile(cOpzione);
-        return;
-    }
     const int n = cOpzione.right(1).toInt();
     InterfacciaPrincipale* p = Principale();
     // An entry that names no company leaves the company in line as it is.
@@ -236,10 +263,6 @@ void Calcolatrice(const QString& cOpzione)
 void Aggiornamento(const VoceComando& v, GestoreForm& form)
 {
     AzioniComandi& a = Azioni();
-    if (!form.FormDisponibile(v.cDestinazione) || !a.AggiornaProgramma) {
-        SegnalaNonDisponibile(v.cKey);
-        return;
-    }
     AggiornamentoConfermato() = false;
     form.MostraFormModale(v.cDestinazione, false);
     if (AggiornamentoConfermato() && a.AggiornaProgramma(QStringLiteral("XP")) && a.ChiudiProgramma)
@@ -249,10 +272,6 @@ void Aggiornamento(const VoceComando& v, GestoreForm& form)
 void Guida(const VoceComando& v)
 {
     GuidaContestuale* g = Azioni().Guida;
-    if (!g) {
-        SegnalaNonDisponibile(v.cKey);
-        return;
-    }
     g->Attiva(false);
     g->ImpostaArgomento(v.cDestinazione);
     g->Attiva(true);
@@ -263,16 +282,6 @@ void Guida(const VoceComando& v)
         g->ImpostaArgomento(QString());
         g->Attiva(true);
     }
-}
-
-// Runs f when the action exists in this build.
-template <typename F, typename... Arg>
-void Esegui(const QString& cOpzione, const F& f, Arg&&... arg)
-{
-    if (f)
-        f(std::forward<Arg>(arg)...);
-    else
-        SegnalaNonDisponibile(cOpzione);
 }
 
 } // namespace
@@ -288,6 +297,10 @@ void EseguiComando(const QString& cOpzione, GestoreForm& form)
             SegnalaNonDisponibile(cOpzione);
         return;
     }
+    if (!ComandoDisponibile(*v, form)) {
+        SegnalaNonDisponibile(cOpzione);
+        return;
+    }
 
     AzioniComandi& a = Azioni();
     switch (v->azione) {
@@ -295,10 +308,6 @@ void EseguiComando(const QString& cOpzione, GestoreForm& form)
         break;
     case A::Form:
     case A::FormModale:
-        if (!form.FormDisponibile(v->cDestinazione)) {
-            SegnalaNonDisponibile(cOpzione);
-            break;
-        }
         if (!v->cParametro.isEmpty())
             ImpostaParametro(v->cParametro, v->vValore);
         if (v->azione == A::Form)
@@ -307,29 +316,25 @@ void EseguiComando(const QString& cOpzione, GestoreForm& form)
             form.MostraFormModale(v->cDestinazione, true);
         break;
     case A::ChiudiAzienda:
-        ChiudiAzienda(cOpzione);
+        ChiudiAzienda();
         break;
     case A::RiapriRecente:
         RiapriRecente(cOpzione);
         break;
     case A::Esci:
-        Esegui(cOpzione, a.ChiudiProgramma);
+        a.ChiudiProgramma();
         break;
     case A::Prospetti:
-        if (!a.VerificaGeneraProspetti || !a.CreaProspettiTripli || !form.FormDisponibile(v->cDestinazione)) {
-            SegnalaNonDisponibile(cOpzione);
-            break;
-        }
         if (a.VerificaGeneraProspetti(false)) {
             a.CreaProspettiTripli();
             form.MostraForm(v->cDestinazione);
         }
         break;
     case A::NotaIntegrativaGestione:
-        Esegui(cOpzione, a.ApriNotaIntegrativa);
+        a.ApriNotaIntegrativa();
         break;
     case A::Indirizzo:
-        ApriDocumento(v->cDestinazione);
+        ApriDocumentoAvvisando(v->cDestinazione);
         break;
     case A::Guida:
     case A::Upgrade:
@@ -342,13 +347,13 @@ void EseguiComando(const QString& cOpzione, GestoreForm& form)
         Calcolatrice(cOpzione);
         break;
     case A::RipristinoCopia:
-        Esegui(cOpzione, a.RipristinaCopiaDiSicurezza);
+        a.RipristinaCopiaDiSicurezza();
         break;
     case A::ConfigurazioneRete:
-        Esegui(cOpzione, a.ConfiguraArchivi, false);
+        a.ConfiguraArchivi(false);
         break;
     case A::CreaStrutture:
-        Esegui(cOpzione, a.CreaNoteTecniche, Percorso(pProgramma) + QStringLiteral("NoteTecniche/"));
+        a.CreaNoteTecniche(Percorso(pProgramma) + QStringLiteral("NoteTecniche/"));
         break;
     }
 }

@@ -48,7 +48,7 @@ struct VoceComando {
     QVariant vValore;
 };
 
-// Every key the dispatcher knows, in the order of its documentation.
+// Every key the dispatcher knows, one row each.
 const QList<VoceComando>& TabellaComandi();
 // The row of the key (compared exactly, case included), or nullptr.
 const VoceComando* CercaComando(const QString& cOpzione);
@@ -122,6 +122,10 @@ public:
 
 // Keys outside the table (developer tools); a key of the table keeps its own action.
 void RegistraComando(const QString& cOpzione, std::function<void()> azione);
+
+// The key does something in this build: its form is registered, the actions it needs are
+// installed. A key that does not answers "Opzione non disponibile in questa versione!".
+bool ComandoDisponibile(const VoceComando& v, const GestoreForm& form);
 
 // Runs the command cOpzione.
 void EseguiComando(const QString& cOpzione, GestoreForm& form);

@@ -55,6 +55,32 @@ void CreaFile(const QString& cFile, const char* cSql)
     ASSERT_EQ(rc, SQLITE_OK) << errore.toStdString();
 }
 
+VariabileAmbiente::VariabileAmbiente(const char* cNome, const QString& cValore)
+    : m_nome(cNome), m_vecchio(qgetenv(cNome)), m_esisteva(qEnvironmentVariableIsSet(cNome))
+{
+    qputenv(cNome, cValore.toUtf8());
+}
+
+VariabileAmbiente::~VariabileAmbiente()
+{
+    if (m_esisteva)
+        qputenv(m_nome, m_vecchio);
+    else
+        qunsetenv(m_nome);
+}
+
+namespace {
+void AzzeraStato()
+{
+    qv::DittaInLinea() = qv::DittaInLineaRecord();
+    qv::ImpostaParametro(QString());
+}
+} // namespace
+
+StatoGlobale::StatoGlobale() { AzzeraStato(); }
+
+StatoGlobale::~StatoGlobale() { AzzeraStato(); }
+
 CartellaProva::CartellaProva() = default;
 
 QString CartellaProva::Percorso() const { return m_dir.path() + QLatin1Char('/'); }
@@ -87,23 +113,6 @@ int InProcessoFiglio(const std::function<int()>& fn, qint64 nLimiteFile, bool lA
     if (pid < 0 || ::waitpid(pid, &stato, 0) != pid || !WIFEXITED(stato))
         return -1;
     return WEXITSTATUS(stato);
-}
-
-VariabileAmbiente::VariabileAmbiente(const char* cNome, const QString& cValore)
-    : m_cNome(cNome), m_prima(qgetenv(cNome)), m_lEra(qEnvironmentVariableIsSet(cNome))
-{
-    if (cValore.isEmpty())
-        qunsetenv(cNome);
-    else
-        qputenv(cNome, QFile::encodeName(cValore));
-}
-
-VariabileAmbiente::~VariabileAmbiente()
-{
-    if (m_lEra)
-        qputenv(m_cNome.constData(), m_prima);
-    else
-        qunsetenv(m_cNome.constData());
 }
 
 } // namespace qvtest

@@ -4,6 +4,7 @@
 
 #include "core/kxMessaggio.h"
 #include "core/kxServizi.h"
+#include "core/mDittaInLinea.h"
 
 #include <QDateTime>
 #include <QList>
@@ -82,6 +83,37 @@ private:
 // fails the test).
 void CreaFile(const QString& cFile, const char* cSql);
 
+// An environment variable set for the life of the object, then put back as it was (unset
+// when it was unset).
+class VariabileAmbiente {
+public:
+    VariabileAmbiente(const char* cNome, const QString& cValore);
+    ~VariabileAmbiente();
+    VariabileAmbiente(const VariabileAmbiente&) = delete;
+    VariabileAmbiente& operator=(const VariabileAmbiente&) = delete;
+
+private:
+    const char* m_nome;
+    QByteArray m_vecchio;
+    bool m_esisteva;
+};
+
+// A settings file of the test's own (QUADRELVISTO_SETTINGS) while it lives.
+class ImpostazioniProva : public VariabileAmbiente {
+public:
+    explicit ImpostazioniProva(const QString& cFile) : VariabileAmbiente("QUADRELVISTO_SETTINGS", cFile) {}
+};
+
+// The global state a test may change: no company in line and no global parameter while it
+// lives, and none left behind.
+class StatoGlobale {
+public:
+    StatoGlobale();
+    ~StatoGlobale();
+    StatoGlobale(const StatoGlobale&) = delete;
+    StatoGlobale& operator=(const StatoGlobale&) = delete;
+};
+
 // A temporary folder, removed at the end of the test. Percorso() ends in "/".
 class CartellaProva {
 public:
@@ -101,19 +133,5 @@ private:
 // and file permissions hold for it.
 int InProcessoFiglio(const std::function<int()>& fn, qint64 nLimiteFile = 0, bool lAltroUtente = false);
 
-// Sets an environment variable (an empty value removes it) for its lifetime, then puts back
-// what was there.
-class VariabileAmbiente {
-public:
-    VariabileAmbiente(const char* cNome, const QString& cValore);
-    ~VariabileAmbiente();
-    VariabileAmbiente(const VariabileAmbiente&) = delete;
-    VariabileAmbiente& operator=(const VariabileAmbiente&) = delete;
-
-private:
-    QByteArray m_cNome;
-    QByteArray m_prima;
-    bool m_lEra;
-};
 
 } // namespace qvtest

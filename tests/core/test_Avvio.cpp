@@ -7,9 +7,15 @@
 #include "core/kxArchivioProgramma.h"
 #include "core/kxAvvio.h"
 #include "core/kxVersioni.h"
+#include "core/mCataloghi.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -18,7 +24,6 @@ using namespace qv;
 using namespace qvtest;
 
 namespace {
-
 
 // The data-folder dialog, answering from a script and recording how it was asked.
 class SceltaProva : public SceltaCartellaDati {
@@ -167,6 +172,150 @@ TEST_F(Avvio, PrimoAvvioCreaLaStrutturaELaDittaDiProva)
     EXPECT_EQ(Registro("ChiusuraRegolare"), QStringLiteral("False"));
     EXPECT_FALSE(BilancioModificato());
     EXPECT_EQ(f.eventi, (QStringList{"principale", "disabilita", "novita", "splash", "abilita"}));
+}
+
+namespace {
+
+// The process is killed where it stands: the event pump ends it on its n-th call.
+class PompaFatale : public PompaEventi {
+public:
+    explicit PompaFatale(int n) : m_nResto(n) { ImpostaPompa(this); }
+    ~PompaFatale() override { ImpostaPompa(nullptr); }
+    void LasciaPassareEventi() override
+    {
+        if (--m_nResto == 0)
+            std::_Exit(0);
+    }
+
+private:
+    int m_nResto;
+};
+
+} // namespace
+
+// A first start killed at any point where it lets events through: the next start accepts the
+// folder only to finish it, and ends with the whole structure and the demonstration company.
+TEST_F(Avvio, PrimoAvvioInterrottoSiCompletaAlloAvvioSeguente)
+{
+    const QString cMarca = cArchivi + FILE_STRUTTURA_IN_CORSO;
+    int nInterruzioni = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        QDir(cartella.Percorso() + QStringLiteral("utente")).removeRecursively();
+        QFile::remove(cartella.File("Quadrelvisto.ini"));
+        scelta.risposte = {{true, cArchivi, true}, {true, cArchivi, true}};
+        scelta.richieste.clear();
+        RisposteMessaggi r;
+        // The first start runs in a child process, which the pump kills.
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            PompaFatale pompa(n);
+            Avvia();
+            std::_Exit(3);
+        }
+        int nStato = 0;
+        ASSERT_EQ(waitpid(pid, &nStato, 0), pid);
+        ASSERT_TRUE(WIFEXITED(nStato));
+        const bool lInterrotto = WEXITSTATUS(nStato) == 0;
+        if (!lInterrotto)
+            break;
+        ++nInterruzioni;
+        // Once the folder is registered, it is not asked for again.
+        const bool lRegistrata = !Registro("ArchiviPath").isEmpty();
+        // Past this point the structure was whole: what follows is an ordinary start.
+        const bool lCompleta = lRegistrata && !QFileInfo::exists(cMarca);
+
+        ASSERT_EQ(Avvia(), EsitoAvvio::Pronto);
+        EXPECT_EQ(scelta.richieste.size(), lRegistrata ? 0 : 1);
+        EXPECT_EQ(r.Testi(), QStringList());
+        const QString cStudio = RisolviPercorso(cArchivi + FILE_DATI_STUDIO);
+        EXPECT_EQ(Leggi(cStudio, "SELECT Tipo FROM KXTipoArchivio"), QStringLiteral("DatiStudio"));
+        EXPECT_EQ(Catalogo(), QStringLiteral("DEMO"));
+        EXPECT_EQ(Leggi(RisolviPercorso(cArchivi + QStringLiteral("DIT/DEMO/Esercizio2023.mdb")),
+                        "SELECT group_concat(RagioneSociale) FROM DatiDitta"),
+                  QStringLiteral("Ditta dimostrativa"));
+        EXPECT_FALSE(QFileInfo::exists(cMarca));
+        FineProcesso();
+        if (lCompleta)
+            break;
+    }
+    // Killed at least once after each of the builders' steps.
+    EXPECT_GE(nInterruzioni, 5);
+}
+
+// A demonstration year left with its tables but without its rows is given them on completion;
+// a company already catalogued is not joined by the demonstration company.
+TEST_F(Avvio, ComplementoDellaStrutturaRispettaIDatiPresenti)
+{
+    PrimoAvvio();
+    FineProcesso();
+    const QString cMarca = cArchivi + FILE_STRUTTURA_IN_CORSO;
+    const QString cStudio = RisolviPercorso(cArchivi + FILE_DATI_STUDIO);
+    // As a build cut short after the year's tables leaves it.
+    const QString cAnno = RisolviPercorso(cArchivi + QStringLiteral("DIT/DEMO/Esercizio2023.mdb"));
+    CreaFile(cAnno, "DELETE FROM DatiDitta;");
+    CreaFile(cStudio, "DELETE FROM ElencoAziende;");
+    QFile(cMarca).open(QIODevice::WriteOnly);
+    ASSERT_EQ(Avvia(), EsitoAvvio::Pronto);
+    FineProcesso();
+    EXPECT_EQ(Leggi(cAnno, "SELECT count(*) FROM DatiDitta"), QStringLiteral("1"));
+    EXPECT_EQ(Catalogo(), QStringLiteral("DEMO"));
+    EXPECT_FALSE(QFileInfo::exists(cMarca));
+
+    // A real company alone in the catalogue: no demonstration company is added.
+    QDir(cArchivi + QStringLiteral("DIT/DEMO")).removeRecursively();
+    CreaDitta(QStringLiteral("ROSSI"), QStringLiteral("2023"));
+    RicreaCatalogoAziende(false);
+    ASSERT_EQ(Catalogo(), QStringLiteral("ROSSI"));
+    QFile(cMarca).open(QIODevice::WriteOnly);
+    ASSERT_EQ(Avvia(), EsitoAvvio::Pronto);
+    EXPECT_EQ(Catalogo(), QStringLiteral("ROSSI"));
+    EXPECT_FALSE(QFileInfo::exists(cArchivi + QStringLiteral("DIT/DEMO")));
+    EXPECT_FALSE(QFileInfo::exists(cMarca));
+}
+
+// A settings file that cannot be written is named once with its reason; the folder chosen is
+// used for this run, and the program starts with its structure built.
+TEST_F(Avvio, FileImpostazioniNonScrivibile)
+{
+    struct Caso {
+        QString cFile;
+        QString cMotivo;
+    };
+    const QString cCartellaIni = cartella.Percorso() + QStringLiteral("ini/");
+    QDir().mkpath(cCartellaIni + QStringLiteral("cartella.ini"));
+    cartella.Scrivi(QStringLiteral("ini/file"), "x");
+    QList<Caso> casi = {
+        {cCartellaIni + QStringLiteral("cartella.ini"), QStringLiteral("al suo posto c'è una cartella")},
+        {cCartellaIni + QStringLiteral("file/sotto/q.ini"),
+         QStringLiteral("la cartella ") + cCartellaIni + QStringLiteral("file/sotto non può essere creata")},
+    };
+    if (geteuid() != 0) {
+        const QString cSolaLettura = cartella.Scrivi(QStringLiteral("ini/solalettura.ini"), "[a]\n");
+        QFile::setPermissions(cSolaLettura, QFileDevice::ReadOwner);
+        casi.append({cSolaLettura, QStringLiteral("il file è di sola lettura")});
+    }
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.cFile.toStdString());
+        QDir(cartella.Percorso() + QStringLiteral("utente")).removeRecursively();
+        VariabileAmbiente ini("QUADRELVISTO_SETTINGS", caso.cFile);
+        EXPECT_EQ(MotivoImpostazioniNonScrivibili(), caso.cMotivo);
+        EXPECT_FALSE(ScriviRegistro(QStringLiteral("Prova"), 1, QStringLiteral("x")));
+        RisposteMessaggi r;
+        scelta.risposte = {{true, cArchivi, true}};
+        scelta.richieste.clear();
+        ASSERT_EQ(Avvia(), EsitoAvvio::Pronto);
+        EXPECT_EQ(scelta.richieste.size(), 1);
+        ASSERT_EQ(r.Quanti(), 1) << r.Testi().join(u'|').toStdString();
+        EXPECT_TRUE(r.Testi()[0].contains(caso.cFile));
+        EXPECT_TRUE(r.Testi()[0].contains(caso.cMotivo));
+        EXPECT_EQ(Percorso(pDati), cArchivi);
+        EXPECT_EQ(Catalogo(), QStringLiteral("DEMO"));
+        FineProcesso();
+    }
+    // A file that can be written has nothing to say.
+    EXPECT_EQ(MotivoImpostazioniNonScrivibili(), QString());
 }
 
 TEST_F(Avvio, SenzaCartellaDatiScelta_IlProgrammaTermina)

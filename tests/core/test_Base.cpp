@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 
 using namespace qv;
@@ -101,8 +103,7 @@ TEST(File, RisolvePercorsiSenzaMaiuscole)
 TEST(Registro, ValoriNelFileImpostazioni)
 {
     qvtest::CartellaProva c;
-    const QByteArray prima = qgetenv("QUADRELVISTO_SETTINGS");
-    qputenv("QUADRELVISTO_SETTINGS", c.File("prova.ini").toUtf8());
+    qvtest::ImpostazioniProva impostazioni(c.File("prova.ini"));
     EXPECT_EQ(LeggiRegistro("ArchiviPath").toString(), "");
     EXPECT_TRUE(ScriviRegistro("ArchiviPath", 1, "/dati/ARCHIVI.KX/Quadrelvisto/"));
     EXPECT_EQ(LeggiRegistro("ArchiviPath").toString(), "/dati/ARCHIVI.KX/Quadrelvisto/");
@@ -113,5 +114,47 @@ TEST(Registro, ValoriNelFileImpostazioni)
     r.cNome = "ChiusuraRegolare";
     r.vPredefinito = "True";
     EXPECT_EQ(r.Leggi().toString(), "True");
-    qputenv("QUADRELVISTO_SETTINGS", prima);
+}
+
+TEST(Registro, UnInsiemeDiModificheScriveIlFileUnaVolta)
+{
+    qvtest::CartellaProva c;
+    const QString cFile = c.File("prova.ini");
+    qvtest::ImpostazioniProva impostazioni(cFile);
+    const auto contenuto = [&cFile] {
+        QFile f(cFile);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    {
+        ModificheImpostazioni modifiche;
+        ScriviRegistro("Uno", 1, "1");
+        {
+            ModificheImpostazioni interne;
+            ScriviRegistro("Due", 1, "2");
+        }
+        RegistroSistema r;
+        r.cNome = "Uno";
+        EXPECT_TRUE(r.Esiste());
+        EXPECT_EQ(LeggiRegistro("Due").toString(), "2");
+        EXPECT_FALSE(QFile::exists(cFile));  // nothing written before the outermost set ends
+    }
+    EXPECT_TRUE(contenuto().contains("Uno=1"));
+    EXPECT_TRUE(contenuto().contains("Due=2"));
+
+    // Values written again as they are, or a value removed that is not there, leave the file alone.
+    const QDateTime vecchia(QDate(2001, 1, 1), QTime(0, 0));
+    {
+        QFile f(cFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(vecchia, QFileDevice::FileModificationTime));
+    }
+    ScriviRegistro("Uno", 1, "1");
+    ScriviRegistro("Due", 0, 2);
+    RegistroSistema assente;
+    assente.cNome = "Tre";
+    assente.Elimina();
+    EXPECT_EQ(QFileInfo(cFile).lastModified(), vecchia);
+    ScriviRegistro("Due", 1, "3");
+    EXPECT_NE(QFileInfo(cFile).lastModified(), vecchia);
+    EXPECT_TRUE(contenuto().contains("Due=3"));
 }

@@ -136,4 +136,32 @@ TEST_F(Catalogo, UnaDittaInLineaVieneChiusaPrimaDellaScansione)
     EXPECT_FALSE(principale.lComandiDitta);
 }
 
+TEST_F(Catalogo, UnaScansioneNonScriveNegliArchiviGiaAggiornati)
+{
+    CreaDitta(QStringLiteral("ACME"), {QStringLiteral("2023"), QStringLiteral("2024")},
+              {{QStringLiteral("2023"), {QStringLiteral("Acme")}}, {QStringLiteral("2024"), {QStringLiteral("Acme")}}});
+    CreaDitta(QStringLiteral("BETA"), {QStringLiteral("2024")}, {{QStringLiteral("2024"), {QStringLiteral("Beta")}}});
+    // The first rebuild brings every file up to the current structure.
+    RicreaCatalogoAziende(false);
+
+    // Contents (the engine's change counter included) and modification times of every file scanned.
+    const auto stato = [this] {
+        QStringList r;
+        for (const QString& f : {QStringLiteral("ACME/DatiGenerali.MDB"), QStringLiteral("ACME/Esercizio2024.MDB"),
+                                 QStringLiteral("ACME/Esercizio2023.MDB"), QStringLiteral("BETA/DatiGenerali.MDB"),
+                                 QStringLiteral("BETA/Esercizio2024.MDB")}) {
+            QFile file(RisolviPercorso(cDit + f));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << f.toStdString();
+            r << f + u'|' + QString::fromLatin1(file.readAll().toHex()) + u'|' +
+                     QString::number(QFileInfo(file).lastModified().toMSecsSinceEpoch());
+        }
+        return r;
+    };
+    const QStringList prima = stato();
+    RicreaCatalogoAziende(false);
+    EXPECT_EQ(Elenco(), QStringList({"ACME|Acme|ACME", "BETA|Beta|BETA"}));
+    EXPECT_EQ(stato(), prima);
+    EXPECT_TRUE(messaggi.Testi().isEmpty());
+}
+
 } // namespace

@@ -49,6 +49,7 @@ TEST_F(Costruttori, NuovoEsercizio_TabelleCopieVistaTimbro)
         EXPECT_EQ(Righe(f, cColonne.arg(t)), Righe(FileTabelle(), cColonne.arg(u'_' + t))) << t.toStdString();
     }
     EXPECT_FALSE(Righe(f, "SELECT CodiceCEE FROM PianoContiCEE").isEmpty());
+    EXPECT_GT(Righe(f, "SELECT count(*) FROM TagNI").value(0).toInt(), 1500);
     EXPECT_EQ(Righe(f, "SELECT type FROM pragma_table_info('PianoContiCEE') WHERE name='CodiceCEE'"), QStringList{"TEXT(20)"});
     // The index of Macro, the relation to MacroDettagli, the view and the stamp.
     EXPECT_EQ(Righe(f, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name='%1'")
@@ -73,9 +74,10 @@ TEST_F(Costruttori, VistaStampa_TotaliRipetutiDopoIFigli)
 {
     CreaEsercizio();
     const QStringList r = Righe(Esercizio(), "SELECT CodiceCEE || ' ' || ifnull(Tipo, '') FROM PianoContiCEEStampa "
-                                             "WHERE Classe = '1' AND CodiceCEE LIKE 'AT.B%' ORDER BY Classe, CodiceOrder");
-    EXPECT_EQ(r, (QStringList{"AT.B M", "AT.B.I M", "AT.B.I.1 ", "AT.B.I M2", "AT.B.II M", "AT.B.II.1 ", "AT.B.II M2",
-                              "AT.B.III M", "AT.B.III M2", "AT.B M2"}));
+                                             "WHERE Classe = '1' AND (CodiceCEE = 'AT.B.III.2' OR CodiceCEE LIKE 'AT.B.III.2.a%') "
+                                             "ORDER BY Classe, CodiceOrder");
+    EXPECT_EQ(r, (QStringList{"AT.B.III.2 M", "AT.B.III.2.a M", "AT.B.III.2.a.a ", "AT.B.III.2.a.b ", "AT.B.III.2.a M2",
+                              "AT.B.III.2 M2"}));
     // No repeated totals for the profit and loss account, nor for EC and EC2.
     EXPECT_EQ(Righe(Esercizio(), "SELECT count(*) FROM PianoContiCEEStampa WHERE Tipo = 'M2' AND "
                                  "(Classe = '4' OR CodiceCEE IN ('EC', 'EC2'))"),

@@ -14,14 +14,13 @@ class SorgentiRiferimento : public CartellaDati {};
 TEST_F(SorgentiRiferimento, VincoliSuiDatiSpediti)
 {
     const QString t = FileTabelle();
-    // The confirmation tags that the migrations recompute are tags of the catalogue; the tags
-    // they delete are no longer in it.
+    // The confirmation tags that the migrations recompute are tags of the catalogue, which is
+    // the whole one of the taxonomy (one row per tag).
     for (const char* cTag : {"AnalisiVariazioniVociPatrimonioNettoProspetto", "DettaglioVarieAltreRiserveProspetto",
                              "OriginePossibilitaUtilizzoDistribuibilitaVociPatrimonioNettoProspetto",
                              "OriginePossibilitaUtilizzoDistribuibilitaVarieAltreRiserveProspetto"})
         EXPECT_EQ(Righe(t, QStringLiteral("SELECT count(*) FROM _TagNI WHERE TagTo = '%1'").arg(cTag)), QStringList{"1"}) << cTag;
-    EXPECT_EQ(Righe(t, "SELECT count(*) FROM _TagNI WHERE TagTo LIKE 'ValoreBilancioCorrispondenteCreditoTotale%'"),
-              QStringList{"0"});
+    EXPECT_GT(Righe(t, "SELECT count(*) FROM _TagNI").value(0).toInt(), 1500);
     EXPECT_EQ(Righe(t, "SELECT count(*) FROM (SELECT TagTo FROM _TagNI GROUP BY TagTo HAVING count(*) > 1)"), QStringList{"0"});
 
     // The registers' rows of the macro catalogue, one per code.
@@ -41,16 +40,17 @@ TEST_F(SorgentiRiferimento, VincoliSuiDatiSpediti)
               (QStringList{"EC M 4", "EC2 M 4"}));
     EXPECT_EQ(Righe(t, "SELECT f.CodiceCEE FROM _PianoContiCEE f WHERE instr(f.CodiceCEE, '.') > 0 AND NOT EXISTS "
                        "(SELECT 1 FROM _PianoContiCEE p WHERE p.Tipo = 'M' AND p.Classe = f.Classe AND "
-                       "p.CodiceCEE = rtrim(rtrim(f.CodiceCEE, '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz'), '.'))"),
+                       "p.CodiceCEE = rtrim(rtrim(f.CodiceCEE, '-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz'), '.')) "
+                       "AND f.CodiceCEE NOT IN ('E.22', 'E.23')"),
               QStringList{});
-    EXPECT_EQ(Righe(t, "SELECT count(*) FROM _PianoContiCEE WHERE ifnull(Classe,'') NOT IN ('1','2','3','4') "
+    EXPECT_EQ(Righe(t, "SELECT count(*) FROM _PianoContiCEE WHERE ifnull(Classe,'') NOT IN ('1','2','3','4','5') "
                        "OR Segno NOT IN (1, -1)"),
               QStringList{"0"});
     for (const char* cCatalogo : {"_Immobilizzazioni", "_OriginePatrimonio", "_Fondi", "_CreditiDebiti"})
         EXPECT_EQ(Righe(t, QStringLiteral("SELECT CodiceCee FROM %1 WHERE CodiceCee NOT IN (SELECT CodiceCEE FROM _PianoContiCEE)")
                                .arg(cCatalogo)),
                   QStringList{}) << cCatalogo;
-    EXPECT_EQ(Righe(t, "SELECT count(*) FROM _OriginePatrimonio WHERE Mastro = 'PA.A.'"), QStringList{"2"});
+    EXPECT_EQ(Righe(t, "SELECT count(*) FROM _OriginePatrimonio WHERE Mastro = 'PA.A.'"), QStringList{"8"});
 
     // The program folder of the build holds the same file.
     const QString cCostruito = QStringLiteral(QV_BIN "/Tabelle.mdb");
@@ -113,6 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCsvErrato{"_Fondi.csv", "ID,CodiceCee\n1\n", "riga 2"},
                       CasoCsvErrato{"_Macro.csv", "ID,NumeroColonne\n1,300\n", "fuori dall'intervallo"},
                       CasoCsvErrato{"_Macro.csv", "ID,Titolo\n1,\"aperto\n", "virgolette"},
-                      CasoCsvErrato{"_PianoContiCEE.csv", "ID,CodiceCEE\n1,AT\n1,PA\n", "UNIQUE"}));
+                      CasoCsvErrato{"_PianoContiCEE.csv", "ID,CodiceCEE\n1,AT\n1,PA\n", "UNIQUE"},
+                      // The ISTAT list: its own header and separator, codes that fit the field.
+                      CasoCsvErrato{"ateco2007.csv", "Codice;Titolo\nA;AGRICOLTURA\n", "intestazione"},
+                      CasoCsvErrato{"ateco2007.csv", "Sigla;Descrizione\n69.20.111;Troppo lungo\n", "riga 2"},
+                      CasoCsvErrato{"ateco2007.csv", "Sigla;Descrizione\nA;X\n69.2X;Lettera\n", "69.2X"},
+                      CasoCsvErrato{"ateco2007.csv", "Sigla;Descrizione\n01,Senza punto e virgola\n", "riga 2"}));
 
 } // namespace

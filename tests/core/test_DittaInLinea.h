@@ -49,8 +49,6 @@ class ArchiviDitte : public BaseDati {
 protected:
     void SetUp() override
     {
-        m_impostazioniPrima = qgetenv("QUADRELVISTO_SETTINGS");
-        qputenv("QUADRELVISTO_SETTINGS", cartella.File("Quadrelvisto.ini").toUtf8());
         cDati = cartella.Percorso() + QStringLiteral("dati/");
         cDit = cDati + QStringLiteral("DIT/");
         QDir().mkpath(cDit);
@@ -59,17 +57,7 @@ protected:
         qv::Percorso(qv::pDit, cDit);
         qv::Percorso(qv::pDoc, cDati + QStringLiteral("DOC/"));
         qv::Percorso(qv::pNIUtente, cDati + QStringLiteral("DOC/NIUtente/"));
-        qv::DittaInLinea() = qv::DittaInLineaRecord();
-        qv::ImpostaParametro(QString());
         qv::InstallaMigrazioni();
-    }
-
-    void TearDown() override
-    {
-        BaseDati::TearDown();
-        qv::DittaInLinea() = qv::DittaInLineaRecord();
-        qv::ImpostaParametro(QString());
-        qputenv("QUADRELVISTO_SETTINGS", m_impostazioniPrima);
     }
 
     // A company made by the builders: its general database listing anni (start and end of
@@ -110,9 +98,8 @@ protected:
     QString cDati;
     QString cDit;
     PrincipaleRegistra principale;
-
-private:
-    QByteArray m_impostazioniPrima;
+    ImpostazioniProva impostazioni{cartella.File("Quadrelvisto.ini")};
+    StatoGlobale stato;
 };
 
 } // namespace qvtest

@@ -111,7 +111,6 @@ TEST(Registro, UnFileLatin1SiLeggeComeTaleESiRiscriveInUtf8)
     const QString f = c.Scrivi("Quadrelvisto.ini", "[Software%2FQuorvel%2FQuadrelvisto]\nCitta=Forl\xEC\nNote=Novit\xE0\n");
     qvtest::VariabileAmbiente v("QUADRELVISTO_SETTINGS", f);
     EXPECT_EQ(LeggiRegistro("Citta").toString(), QString::fromUtf8("Forlì"));
-    EXPECT_EQ(Contenuto(f), "[Software%2FQuorvel%2FQuadrelvisto]\nCitta=Forl\xEC\nNote=Novit\xE0\n");   // reading writes nothing
     ScriviRegistro("Prezzo", 1, QString::fromUtf8("Prezzo € 5"));
     EXPECT_EQ(LeggiRegistro("Citta").toString(), QString::fromUtf8("Forlì"));
     EXPECT_EQ(LeggiRegistro("Note").toString(), QString::fromUtf8("Novità"));

@@ -40,7 +40,9 @@ protected:
             "INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo) VALUES ('UtilePerditaEsercizioVoce', 61, 50000);"
             "INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo) VALUES ('DisponibilitaLiquideInizioEsercizio', 250, 10000);"
             "INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo) VALUES ('%2', 20, 10000);"
-            "INSERT INTO PianoContiCEE (CodiceCEE) VALUES ('ZZ.ANNO');").arg(cVersione, QLatin1String(cTagCredito)));
+            "INSERT INTO PianoContiCEE (CodiceCEE) VALUES ('ZZ.ANNO');"
+            "INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale) VALUES ('PA.D.4', 70000);")
+                        .arg(cVersione, QLatin1String(cTagCredito)));
     }
 
     // Which steps left their mark on the year database.
@@ -56,6 +58,8 @@ protected:
             r << "1.1.11";
         if (Righe(f, QStringLiteral("SELECT count(*) FROM NIUfficiale WHERE CodTagTo = '%1'").arg(cTagCredito)) == QStringList{"0"})
             r << "1.1.35";
+        if (Righe(f, "SELECT codPianoContiCee FROM BilancioUfficiale WHERE ImportoAnnoAttuale = 70000") == QStringList{"PA.D.04"})
+            r << "1.1.41";
         if (Righe(f, "SELECT count(*) FROM PianoContiCEE WHERE CodiceCEE = 'ZZ.ANNO'") == QStringList{"0"})
             r << "riferimenti";
         return r;
@@ -92,7 +96,7 @@ TEST_P(PassiEsercizio, SecondoIlTimbroQualunqueNome)
     EXPECT_EQ(Righe(Esercizio(), "SELECT count(*) FROM PianoContiCEE WHERE CodiceCEE = 'ZZ.DOPO'"), QStringList{"1"});
 }
 
-const QStringList cTutti = {"1.0.90", "1.0.108", "1.1.11", "1.1.35", "riferimenti"};
+const QStringList cTutti = {"1.0.90", "1.0.108", "1.1.11", "1.1.35", "1.1.41", "riferimenti"};
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, PassiEsercizio,
@@ -101,9 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoPassi{"1.0.89", "tmpEsercizio", cTutti},
                       CasoPassi{"1.0.89", "dbEsercizioPrecedente", cTutti},
                       // Strictly before: a file stamped with a step's version does not run it.
-                      CasoPassi{"1.0.90", "dbEsercizio", {"1.0.108", "1.1.11", "1.1.35", "riferimenti"}},
-                      CasoPassi{"1.1.11", "dbNuovoEsercizio", {"1.1.35", "riferimenti"}},
-                      CasoPassi{"1.1.35", "dbEsercizio", {"riferimenti"}},
+                      CasoPassi{"1.0.90", "dbEsercizio", {"1.0.108", "1.1.11", "1.1.35", "1.1.41", "riferimenti"}},
+                      CasoPassi{"1.1.11", "dbNuovoEsercizio", {"1.1.35", "1.1.41", "riferimenti"}},
+                      CasoPassi{"1.1.35", "dbEsercizio", {"1.1.41", "riferimenti"}},
                       CasoPassi{"99.0.0", "dbEsercizio", {}},
                       // An empty stamp counts as the running version: nothing, and no rewrite.
                       CasoPassi{"", "dbEsercizio", {}}));
@@ -130,6 +134,32 @@ TEST_F(Migrazioni, Passo_1_0_90_SchedeEConferme)
               (QStringList{"AnalisiVariazioniVociPatrimonioNettoProspetto 1", "DettaglioVarieAltreRiserveProspetto 0",
                            "OriginePossibilitaUtilizzoDistribuibilitaVarieAltreRiserveProspetto 1",
                            "OriginePossibilitaUtilizzoDistribuibilitaVociPatrimonioNettoProspetto 1"}));
+}
+
+// A year written with the earlier, partial chart: the refresh brings the whole chart and the
+// catalogues, the balance keeps its amounts, and lines that changed code take theirs along.
+TEST_F(Migrazioni, EsercizioConIlPianoRidotto_PianoCompletoEImportiConservati)
+{
+    CreaEsercizioVecchio("1.1.40");
+    EseguiSuFile(Esercizio(),
+                 "DELETE FROM PianoContiCEE WHERE CodiceCEE NOT IN ('AT', 'AT.A', 'AT.B', 'AT.B.I', 'AT.B.I.1', 'PA', 'PA.C');"
+                 "UPDATE PianoContiCEE SET Tipo = NULL WHERE CodiceCEE IN ('AT.A', 'PA.C');"
+                 "DELETE FROM Immobilizzazioni; DELETE FROM Fondi;"
+                 "INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoPrecedente, ImportoAnnoAttuale) VALUES "
+                 "('AT.B.I.1', 1000, 1200), ('PA.C', 400, 500), ('PA.A.IX', -30, 80),"
+                 "('AT.A', 10, 20), ('AT.A.I', 5, 6);");
+    const QStringList note = Righe(Esercizio(), "SELECT * FROM NIUfficiale WHERE CodTagTo NOT LIKE 'Disponibilita%' "
+                                                "AND CodTagTo NOT LIKE 'ValoreBilancio%' ORDER BY ID");
+    ASSERT_TRUE(ApriDatabase(pDitta, "Esercizio2023", "dbEsercizio"));
+    const QString f = Esercizio();
+    for (const char* t : {"PianoContiCEE", "Immobilizzazioni", "OriginePatrimonio", "Fondi", "ValoreImmobilizzazioni"})
+        EXPECT_EQ(Righe(f, QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(t)),
+                  Righe(FileTabelle(), QStringLiteral("SELECT * FROM _%1 ORDER BY ID").arg(t))) << t;
+    EXPECT_EQ(Righe(f, "SELECT codPianoContiCee || ' ' || ifnull(ImportoAnnoPrecedente, '') || ' ' || ifnull(ImportoAnnoAttuale, '') "
+                       "FROM BilancioUfficiale ORDER BY codPianoContiCee"),
+              (QStringList{"AT.A 10 20", "AT.A.I 5 6", "AT.B.I.1 1000 1200", "PA.A.XX -30 80", "PA.C.I 400 500", "PA.D.04 0 70000"}));
+    EXPECT_EQ(Righe(f, "SELECT * FROM NIUfficiale WHERE CodTagTo NOT LIKE 'Disponibilita%' "
+                       "AND CodTagTo NOT LIKE 'ValoreBilancio%' ORDER BY ID"), note);
 }
 
 TEST_F(Migrazioni, PassoFallito_TuttoAnnullatoTimbroFermo)
@@ -241,7 +271,7 @@ protected:
                      "INSERT INTO MacroDettagli (IDMacro, Descrizione) SELECT ID, 'riga partecipazioni' FROM Macro "
                      "WHERE CodiceMacro = 'Partecipazioni';");
         // A new reference: Partecipazioni retitled, BeniInLeasing dropped, NuovaMacro added;
-        // in the chart AT.A dropped and AT.D added.
+        // in the chart AT.A dropped and AT.D written anew.
         const QString s = CopiaSorgenti();
         QFile m(s + "_Macro.csv");
         ASSERT_TRUE(m.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -257,9 +287,9 @@ protected:
         p.close();
         QByteArray nuovo;
         for (const QByteArray& r : righe)
-            if (!r.isEmpty() && !r.startsWith("2,1,AT.A,"))
+            if (!r.isEmpty() && !r.contains(",1,AT.A,") && !r.contains(",1,AT.D,"))
                 nuovo += r + '\n';
-        nuovo += "99,1,AT.D,AT.D,,1,D,Ratei e risconti,Ratei e risconti,1,1,1,0,1,0,1,,,,,,\n";
+        nuovo += "999,1,AT.D,AT.D,,1,D,Ratei e risconti,Ratei e risconti,1,1,1,0,1,0,1,,,,,,\n";
         ASSERT_TRUE(p.open(QIODevice::WriteOnly | QIODevice::Truncate));
         p.write(nuovo);
         p.close();

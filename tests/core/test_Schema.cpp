@@ -26,14 +26,14 @@ void PrintTo(TipoArchivio t, std::ostream* os) { *os << Archivio(t).cNome.toStdS
 namespace {
 
 // A connection of the test itself, closed at the end.
-class Connessione {
+class ConnessioneProva {
 public:
-    explicit Connessione(const QString& cFile)
+    explicit ConnessioneProva(const QString& cFile)
     {
         sqlite3_open_v2(cFile.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
         Esegui("PRAGMA foreign_keys=ON");
     }
-    ~Connessione() { sqlite3_close_v2(m_db); }
+    ~ConnessioneProva() { sqlite3_close_v2(m_db); }
     operator sqlite3*() const { return m_db; }
     // True when the statement ran.
     bool Esegui(const QString& cSql, const QVariantList& p = {}) const { return strutture::Esegui(m_db, cSql, p); }
@@ -65,7 +65,7 @@ QString CreaArchivio(const CartellaProva& dir, const ArchivioDichiarato& a)
 }
 
 // The table as the file has it compared with its declaration.
-void ConfrontaConDichiarazione(const Connessione& db, const TabellaDichiarata& t)
+void ConfrontaConDichiarazione(const ConnessioneProva& db, const TabellaDichiarata& t)
 {
     SCOPED_TRACE(t.cNome.toStdString());
     const auto colonne = db.Tutte("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)", {t.cNome});
@@ -163,7 +163,7 @@ TEST_P(SchemaNuovoArchivio, OgniTabellaComeDichiarata)
     const QString cFile = CreaArchivio(dir, a);
     EXPECT_EQ(cFile, dir.File(a.cNome + ".mdb"));
 
-    Connessione db(cFile);
+    ConnessioneProva db(cFile);
     QStringList attese = {"KXVersione"}, trovate;
     for (const auto& t : a.tabelle) {
         attese << t.cNome;
@@ -190,12 +190,12 @@ TEST(SchemaNuovoArchivio, SecondaEsecuzioneNonCambiaNulla)
     const QString cFile = CreaArchivio(dir, a);
     QString prima;
     {
-        Connessione db(cFile);
+        ConnessioneProva db(cFile);
         ASSERT_TRUE(db.Esegui("INSERT INTO Soci (NumeroOrdine, Cognome) VALUES (1, 'Rossi')"));
         prima = db.Schema();
     }
     CreaArchivio(dir, a);
-    Connessione db(cFile);
+    ConnessioneProva db(cFile);
     EXPECT_EQ(db.Schema(), prima);
     EXPECT_EQ(db.Numero("SELECT count(*) FROM Soci"), 1);
     EXPECT_EQ(db.Numero("SELECT count(*) FROM KXVersione"), 1);
@@ -204,13 +204,13 @@ TEST(SchemaNuovoArchivio, SecondaEsecuzioneNonCambiaNulla)
 TEST(SchemaNuovoArchivio, TestoSenzaMaiuscoleERichiesti)
 {
     CartellaProva dir;
-    Connessione db(CreaArchivio(dir, Archivio(TipoArchivio::DatiStudio)));
+    ConnessioneProva db(CreaArchivio(dir, Archivio(TipoArchivio::DatiStudio)));
     ASSERT_TRUE(db.Esegui("INSERT INTO ElencoAziende (Codice, Descrizione, Chiave) VALUES ('acme', '', 'ACME')"));
     EXPECT_EQ(db.Numero("SELECT count(*) FROM ElencoAziende WHERE Codice = 'ACME'"), 1);
     // An empty text is a value, a Null is not.
     EXPECT_FALSE(db.Esegui("INSERT INTO ElencoAziende (Codice, Descrizione, Chiave) VALUES ('B', NULL, 'B')"));
     // A required field with a type default takes it.
-    Connessione dg(CreaArchivio(dir, Archivio(TipoArchivio::DatiGenerali)));
+    ConnessioneProva dg(CreaArchivio(dir, Archivio(TipoArchivio::DatiGenerali)));
     ASSERT_TRUE(dg.Esegui("INSERT INTO ElencoEsercizi (Codice, InizioEsercizio, FineEsercizio) "
                           "VALUES ('2024', '2024-01-01', '2024-12-31')"));
     EXPECT_EQ(dg.Numero("SELECT PeriodoLiquidazione FROM ElencoEsercizi"), 0);
@@ -234,7 +234,7 @@ TEST_P(SchemaCampoMancante, AggiuntoInCodaConLeRighe)
     ASSERT_TRUE(ApriCreaMdb(dir.Percorso(), "DatiGenerali"));
     const QString cFile = FileInCostruzione();
     {
-        Connessione db(cFile);
+        ConnessioneProva db(cFile);
         // An older table: PeriodoLiquidazione missing, the dates before the code.
         ASSERT_TRUE(db.Esegui("CREATE TABLE ElencoEsercizi (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
                               "InizioEsercizio \"DATETIME REQUIRED\", FineEsercizio \"DATETIME REQUIRED\", "
@@ -248,7 +248,7 @@ TEST_P(SchemaCampoMancante, AggiuntoInCodaConLeRighe)
     EXPECT_TRUE(DichiaraTabella(*CercaTabellaDichiarata("ElencoEsercizi")));
     ChiudiMdb();
 
-    Connessione db(cFile);
+    ConnessioneProva db(cFile);
     const auto colonne = db.Tutte("SELECT name, type, \"notnull\" FROM pragma_table_info('ElencoEsercizi')");
     ASSERT_EQ(colonne.size(), 5);
     EXPECT_EQ(colonne[3][0].toString(), "Codice");   // existing order kept
@@ -274,7 +274,7 @@ TEST(SchemaArchivioEsistente, CampoDiAltroTipoENuovoSiNo)
     ASSERT_TRUE(ApriCreaMdb(dir.Percorso(), "Esercizio2024"));
     const QString cFile = FileInCostruzione();
     {
-        Connessione db(cFile);
+        ConnessioneProva db(cFile);
         ASSERT_TRUE(db.Esegui("CREATE TABLE ElencoAziende (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
                               "Codice \"TEXT(10) REQUIRED\" NOT NULL COLLATE NOCASE)"));
         ASSERT_TRUE(db.Esegui("CREATE TABLE DatiDittaCee (ID INTEGER PRIMARY KEY AUTOINCREMENT, Rea \"TEXT(30)\")"));
@@ -284,7 +284,7 @@ TEST(SchemaArchivioEsistente, CampoDiAltroTipoENuovoSiNo)
     EXPECT_TRUE(DichiaraTabella(*CercaTabellaDichiarata("DatiDittaCee")));
     ChiudiMdb();
 
-    Connessione db(cFile);
+    ConnessioneProva db(cFile);
     EXPECT_EQ(db.Tutte("SELECT type FROM pragma_table_info('ElencoAziende') WHERE name = 'Codice'"),
               QList<QVariantList>({{"TEXT(10) REQUIRED"}}));
     EXPECT_EQ(db.Numero("SELECT count(*) FROM pragma_table_info('ElencoAziende')"), 4);
@@ -300,13 +300,13 @@ TEST(SchemaArchivioEsistente, ContatoreAggiuntoNumeraLeRighe)
     ASSERT_TRUE(ApriCreaMdb(dir.Percorso(), "Catalogo"));
     const QString cFile = FileInCostruzione();
     {
-        Connessione db(cFile);
+        ConnessioneProva db(cFile);
         ASSERT_TRUE(db.Esegui("CREATE TABLE CatalogoDocumenti (NomeFile \"TEXT(255)\")"));
         ASSERT_TRUE(db.Esegui("INSERT INTO CatalogoDocumenti (NomeFile) VALUES ('a.rtf'), ('b.rtf')"));
     }
     EXPECT_TRUE(DichiaraTabella(*CercaTabellaDichiarata("CatalogoDocumenti")));
     ChiudiMdb();
-    Connessione db(cFile);
+    ConnessioneProva db(cFile);
     ASSERT_TRUE(db.Esegui("INSERT INTO CatalogoDocumenti (NomeFile) VALUES ('c.rtf')"));
     EXPECT_EQ(db.Tutte("SELECT NomeFile, ID FROM CatalogoDocumenti ORDER BY ID"),
               QList<QVariantList>({{"a.rtf", 1}, {"b.rtf", 2}, {"c.rtf", 3}}));
@@ -318,7 +318,7 @@ TEST(SchemaArchivioEsistente, ContatoreAggiuntoNumeraLeRighe)
 TEST(SchemaIndici, SociRifiutaNumeroOrdineDoppio)
 {
     CartellaProva dir;
-    Connessione db(CreaArchivio(dir, Archivio(TipoArchivio::Esercizio)));
+    ConnessioneProva db(CreaArchivio(dir, Archivio(TipoArchivio::Esercizio)));
     ASSERT_TRUE(db.Esegui("INSERT INTO Soci (NumeroOrdine, Cognome) VALUES (1, 'Rossi')"));
     EXPECT_FALSE(db.Esegui("INSERT INTO Soci (NumeroOrdine, Cognome) VALUES (1, 'Bianchi')"));
     EXPECT_TRUE(db.Esegui("INSERT INTO Soci (NumeroOrdine, Cognome) VALUES (2, 'Bianchi')"));
@@ -333,7 +333,7 @@ TEST(SchemaIndici, IndiceMancanteAggiuntoEsistenteLasciato)
     const QString cFile = FileInCostruzione();
     const TabellaDichiarata& soci = *CercaTabellaDichiarata("Soci");
     {
-        Connessione db(cFile);
+        ConnessioneProva db(cFile);
         ASSERT_TRUE(db.Esegui("CREATE TABLE Soci (ID INTEGER PRIMARY KEY AUTOINCREMENT, NumeroOrdine \"LONG\")"));
         // An index of that name already there, not unique: left as it is.
         ASSERT_TRUE(db.Esegui("CREATE INDEX Soci_idxNumeroOrdine ON Soci (NumeroOrdine)"));
@@ -341,7 +341,7 @@ TEST(SchemaIndici, IndiceMancanteAggiuntoEsistenteLasciato)
     }
     EXPECT_TRUE(DichiaraTabella(soci));
     ChiudiMdb();
-    Connessione db(cFile);
+    ConnessioneProva db(cFile);
     EXPECT_EQ(db.Tutte("SELECT name, \"unique\" FROM pragma_index_list('Soci') ORDER BY name"),
               QList<QVariantList>({{"Soci_idxID", 1}, {"Soci_idxNumeroOrdine", 0}}));
 }
@@ -352,7 +352,7 @@ TEST(SchemaIndici, DoppioniImpedisconoLIndiceSenzaPerdereRighe)
     ASSERT_TRUE(ApriCreaMdb(dir.Percorso(), "Esercizio2024"));
     const QString cFile = FileInCostruzione();
     {
-        Connessione db(cFile);
+        ConnessioneProva db(cFile);
         ASSERT_TRUE(db.Esegui("CREATE TABLE Soci (ID INTEGER PRIMARY KEY AUTOINCREMENT, NumeroOrdine \"LONG\")"));
         ASSERT_TRUE(db.Esegui("INSERT INTO Soci (NumeroOrdine) VALUES (7), (7)"));
     }
@@ -361,7 +361,7 @@ TEST(SchemaIndici, DoppioniImpedisconoLIndiceSenzaPerdereRighe)
     // The other tables are still declared.
     EXPECT_TRUE(DichiaraTabella(*CercaTabellaDichiarata("Leasing")));
     ChiudiMdb();
-    Connessione db(cFile);
+    ConnessioneProva db(cFile);
     EXPECT_EQ(db.Numero("SELECT count(*) FROM Soci"), 2);
     EXPECT_EQ(db.Numero("SELECT count(*) FROM pragma_table_info('Soci')"), 13);
     EXPECT_EQ(db.Tutte("SELECT name FROM pragma_index_list('Soci')"), QList<QVariantList>({{"Soci_idxID"}}));
@@ -397,7 +397,7 @@ TEST_P(SchemaRelazione, CascataERifiutoDegliOrfani)
     ChiudiMdb();
     EXPECT_EQ(messaggi.Quanti(), 0);
 
-    Connessione db(cFile);
+    ConnessioneProva db(cFile);
     EXPECT_EQ(db.Numero("SELECT count(*) FROM pragma_foreign_key_list('MacroDettagli')"), lConTabella ? 1 : 0);
     EXPECT_EQ(db.Numero("SELECT count(*) FROM sqlite_master WHERE type='trigger' AND name LIKE 'relMacroDettagli%'"),
               lConTabella ? 0 : 4);
@@ -446,7 +446,7 @@ TEST(SchemaRicreaTabella, DallaDichiarazione)
 {
     CartellaProva dir;
     const ArchivioDichiarato& a = Archivio(TipoArchivio::Esercizio);
-    Connessione db(CreaArchivio(dir, a));
+    ConnessioneProva db(CreaArchivio(dir, a));
     ASSERT_TRUE(db.Esegui("DROP TABLE NIUfficiale"));
     ASSERT_TRUE(db.Esegui("DROP TABLE MacroDettagli"));
     ASSERT_TRUE(db.Esegui("DROP TABLE Soci"));

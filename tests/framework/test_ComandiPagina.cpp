@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -306,6 +307,38 @@ TEST_F(ComandiPagina, DeleteHelpAndDocumentFailuresAreReported)
     EXPECT_EQ(messaggi.Testi(), QStringList({"Eliminare la voce selezionata?",
                                              "Pagina della guida non disponibile (Assente.HTM).",
                                              "Impossibile aprire 'https://www.quorvel.example/'."}));
+}
+
+// F1 and the Guida button show the form's help page, or say that there is none; an opener
+// that fails says why.
+TEST_F(ComandiPagina, HelpKeyAndButtonShowTheFormsPage)
+{
+    cartella.Scrivi("Guida/ProvaControllo.HTM", "<html><body><h1>Guida della prova</h1></body></html>");
+    OspiteComandi* h = Apri();
+    for (const bool lTasto : {true, false}) {
+        SCOPED_TRACE(lTasto ? "F1" : "Guida");
+        if (lTasto) {
+            QKeyEvent premuto(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+            QKeyEvent rilasciato(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+            QWidget* fuoco = h->focusWidget() ? h->focusWidget() : h;
+            QCoreApplication::sendEvent(fuoco, &premuto);
+            QCoreApplication::sendEvent(fuoco, &rilasciato);
+        } else {
+            h->findChild<QPushButton*>("cmdButton_2")->click();
+        }
+        ASSERT_NE(FinestraGuida(), nullptr);
+        EXPECT_TRUE(FinestraGuida()->toPlainText().contains("Guida della prova"));
+        delete FinestraGuida();
+    }
+    EXPECT_EQ(messaggi.Quanti(), 0);
+
+    QFile::remove(cartella.File("Guida/ProvaControllo.HTM"));
+    h->findChild<QPushButton*>("cmdButton_2")->click();
+    ApritoreProva apritore(false, QStringLiteral("nessun programma installato sa aprirlo"));
+    h->c()->HTMLMenu()->ImpostaTitolo("#WEB:https://www.quorvel.example/");
+    EXPECT_EQ(messaggi.Testi(), QStringList({"Pagina della guida non disponibile (ProvaControllo.HTM).",
+                                             "Impossibile aprire 'https://www.quorvel.example/': nessun programma "
+                                             "installato sa aprirlo."}));
 }
 
 TEST_F(ComandiPagina, AVetoedCommandRunsNothingNotEvenTheMacroRefresh)

@@ -54,7 +54,7 @@ struct Campo {
         controllo = c.get();
         dato.ImpostaControllo(std::move(c));
         dato.ImpostaCaption(cCaption);
-        dato.ImpostaTipoDato(nTipo);
+        dato.ImpostaTipo(nTipo);
     }
 };
 
@@ -107,15 +107,15 @@ TEST(DatoScheda, ChecksByKind)
     };
     auto aliquota = [](DatoScheda& d) {
         d.ImpostaDecimali(2);
-        d.ImpostaMinimo(0);
-        d.ImpostaMassimo(99.99);
+        d.ImpostaValoreMinimo(0);
+        d.ImpostaValoreMassimo(99.99);
     };
     auto facoltativa = [](DatoScheda& d) { d.ImpostaOpzioneData(false); };
     auto corto = [](DatoScheda& d) { d.ImpostaLunghezzaMassima(5); };
-    auto codiceTabella = [](DatoScheda& d) { d.ImpostaMassimo(254); };
+    auto codiceTabella = [](DatoScheda& d) { d.ImpostaValoreMassimo(254); };
     auto esercizio = [](DatoScheda& d) {
-        d.ImpostaMinimo(QDate(2024, 1, 1));
-        d.ImpostaMassimo(QDate(2024, 12, 31));
+        d.ImpostaValoreMinimo(QDate(2024, 1, 1));
+        d.ImpostaValoreMassimo(QDate(2024, 12, 31));
     };
     const Caso casi[] = {
         {tdTesto, obbligatorio, "  ", "Campo Prova obbligatorio!", nullptr},
@@ -251,14 +251,14 @@ TEST(DatoScheda, DecodeRuleIsKeptAsGiven)
 {
     DatoScheda d;
     EXPECT_FALSE(d.HaRegole());
-    EXPECT_TRUE(d.RegoleDecodifica().isEmpty());
+    EXPECT_TRUE(d.Decodifica().isEmpty());
     const QVariantList regola{"VerificaCodice", "dbDatiStudio",
                               "SELECT Descrizione FROM ElencoAziende WHERE Trim(Codice)='@VALORE'", QVariant(),
                               "Descrizione"};
     d.ImpostaDecodifica(regola);
     QVariantList copia = d.Decodifica();
     copia[2] = "modificata";
-    EXPECT_EQ(d.RegoleDecodifica(), regola) << "the engine works on a copy";
+    EXPECT_EQ(d.Decodifica(), regola) << "the engine works on a copy";
 }
 
 namespace {
@@ -290,7 +290,7 @@ TEST(DatoSchedaQt, LineEditTypingPickerAndLength)
     DatoScheda d;
     ASSERT_TRUE(CollegaControllo(d, edit));
     d.ImpostaCaption("Tipo sede");
-    d.ImpostaTipoDato(tdCifre);
+    d.ImpostaTipo(tdCifre);
     d.ImpostaLunghezzaMassima(3);
     EXPECT_EQ(edit->maxLength(), 3);
     EXPECT_EQ(d.Controllo()->Oggetto(), edit);
@@ -306,13 +306,13 @@ TEST(DatoSchedaQt, LineEditTypingPickerAndLength)
     EXPECT_TRUE(d.Modificato());
 
     Proprietario main;
-    d.Elenco(&main, "ElencoTipoSede", edit, &etichetta);
+    d.ImpostaSceltaF2(&main, "ElencoTipoSede", edit, &etichetta);
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
     QApplication::sendEvent(edit, &f2);
     EXPECT_EQ(main.volte, 1);
     EXPECT_EQ(main.codice, edit);
     EXPECT_EQ(main.descrizione, &etichetta);
-    d.Elenco(&main, "MetodoInesistente", edit, &etichetta);
+    d.ImpostaSceltaF2(&main, "MetodoInesistente", edit, &etichetta);
     EXPECT_FALSE(d.ApriScelta());
 
     // The widget may go before its descriptor.

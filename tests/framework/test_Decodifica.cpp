@@ -144,7 +144,7 @@ protected:
         auto* c = new ControlloProva;
         controllo = c;
         dato.ImpostaControllo(std::unique_ptr<ControlloDato>(c));
-        dato.ImpostaEtichetta(QStringLiteral("Tipo sede"));
+        dato.ImpostaCaption(QStringLiteral("Tipo sede"));
         ambiente.cTitolo = QStringLiteral("Dati anagrafici");
         ambiente.etichetta = [this](const QVariant& v) -> std::shared_ptr<EtichettaDecodifica> {
             return v.toString() == u"etcLabel_35" || v.toString() == u"etcLabel_21" ? etichetta : nullptr;

@@ -7,7 +7,7 @@
 #include "core/kxRecordset.h"
 #include "framework/DatoScheda.h"
 #include "framework/DatoSchedaQt.h"
-#include "framework/cDataGrid.h"
+#include "framework/cDataGridQt.h"
 #include "framework/kxDecodificaQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxGriglia.h"
@@ -74,7 +74,7 @@ TEST_F(DecodificaForm, CardFieldRuleDrivesTheLabelBesideIt)
     etc->setFrameShape(QFrame::Box);
     DatoScheda dato;
     ASSERT_TRUE(CollegaControllo(dato, txt));
-    dato.ImpostaEtichetta(QStringLiteral("Tipo sede"));
+    dato.ImpostaCaption(QStringLiteral("Tipo sede"));
 
     struct Caso {
         const char* cValore;
@@ -133,7 +133,7 @@ TEST_F(DecodificaForm, ExistingCodeOpensTheRecordThroughTheControl)
     auto* txt = new QLineEdit(&form);
     DatoScheda dato;
     ASSERT_TRUE(CollegaControllo(dato, txt));
-    dato.ImpostaEtichetta(QStringLiteral("Codice azienda"));
+    dato.ImpostaCaption(QStringLiteral("Codice azienda"));
     dato.ImpostaDecodifica({QStringLiteral("CodiceEsistente"), QStringLiteral("dbTabelle"),
                             QStringLiteral("SELECT Id FROM Aziende WHERE Codice='@VALORE'")});
     txt->setText(QStringLiteral("BETA"));
@@ -175,7 +175,7 @@ struct Griglia {
         griglia->AggiungiRiga();
         dg.Inizializza(griglia);
         codice = dg.InitColonnaInput(1, true);
-        codice->ImpostaEtichetta(QStringLiteral("Tipo sede"));
+        codice->ImpostaCaption(QStringLiteral("Tipo sede"));
         codice->ImpostaDecodifica(regola);
         dg.InitColonnaInput(2, true);
         dg.Inizia();

@@ -5,7 +5,7 @@
 
 #include "common/supporto.h"
 #include "core/kxGestioneStringhe.h"
-#include "framework/KXInternalButton.h"
+#include "framework/KXInternalButtonQt.h"
 #include "framework/frmProvaControllo.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"

@@ -7,7 +7,7 @@
 #include "core/kxGestioneStringhe.h"
 #include "core/kxRecordset.h"
 #include "core/mDittaInLinea.h"
-#include "framework/KXInternalButton.h"
+#include "framework/KXInternalButtonQt.h"
 #include "framework/frmProvaControllo.h"
 #include "framework/kxElenco.h"
 #include "framework/kxExplorerBar.h"

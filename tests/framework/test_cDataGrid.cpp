@@ -4,7 +4,7 @@
 
 #include "common/supporto.h"
 #include "framework/DatoScheda.h"
-#include "framework/cDataGrid.h"
+#include "framework/cDataGridQt.h"
 #include "framework/kxGriglia.h"
 
 #include <QApplication>
@@ -121,14 +121,14 @@ struct Banco {
         dg.Inizializza(griglia);
         dg.InitColonnaInput(1, false);
         DatoScheda* d = dg.InitColonnaInput(2, true, 0, false);
-        d->ImpostaEtichetta(QStringLiteral("Descrizione"));
+        d->ImpostaCaption(QStringLiteral("Descrizione"));
         d->ImpostaLunghezzaMassima(40);
         DatoScheda* n = dg.InitColonnaInput(3, true, atDestra, true);
-        n->ImpostaEtichetta(QStringLiteral("Importo"));
-        n->ImpostaTipoDato(tdNumero);
+        n->ImpostaCaption(QStringLiteral("Importo"));
+        n->ImpostaTipo(tdNumero);
         n->ImpostaDecimali(4);
-        n->ImpostaMinimo(-999999);
-        n->ImpostaMassimo(999999);
+        n->ImpostaValoreMinimo(-999999);
+        n->ImpostaValoreMassimo(999999);
         dg.Inizia();
         dg.Visualizza(true);
     }

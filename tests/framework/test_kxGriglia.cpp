@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/mDittaInLinea.h"
-#include "framework/cDataGridLogica.h"
+#include "framework/cDataGrid.h"
 #include "framework/kxGriglia.h"
 
 #include <QApplication>

@@ -12,11 +12,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -162,6 +164,8 @@ TEST_F(Localizzazione, IlSelettoreRiempieLaCasellaEMostraLEsito)
     EXPECT_EQ(sfoglia.aTitoli[0], "Selezionare la cartella destinazione");
     EXPECT_EQ(sfoglia.aProprietari[0], f);
     EXPECT_EQ(f->txtTarget()->text(), P("vuota/"));
+    // A path too long for the box is shortened on screen only: the whole one is in the tooltip.
+    EXPECT_EQ(f->txtTarget()->toolTip(), P("vuota/"));
     EXPECT_TRUE(f->etcLabel(5)->isVisible());
     EXPECT_EQ(f->etcLabel(5)->text(), "(Percorso valido per creare una NUOVA STRUTTURA 'ARCHIVI.KX')");
 
@@ -185,6 +189,52 @@ TEST_F(Localizzazione, IlSelettoreRiempieLaCasellaEMostraLEsito)
     ImpostaRilevaUnita({});
     EXPECT_EQ(f->txtTarget()->text(), P("vuota/"));
     EXPECT_EQ(r.Quanti(), 0);
+}
+
+// The program's own picker, a real file dialog of Qt's: choosing a folder and cancelling both
+// come back to a working dialog (the form's control watches every event while the file dialog
+// tears its children down).
+TEST_F(Localizzazione, IlSelettoreVeroSiChiudeInEntrambiIModi)
+{
+    ImpostaSfogliaCartelle(nullptr);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    struct Caso {
+        bool lScegli;
+        QString cAtteso;
+    };
+    for (const Caso& caso : {Caso{true, P("nuova/")}, Caso{false, Dati()}}) {
+        SCOPED_TRACE(caso.lScegli ? "scelta" : "annullata");
+        frmLocalizzazioneArchivi* f = Apri(Dati());
+        QString cTitolo;
+        // Answers the dialog from inside its own loop, as the user would.
+        QTimer::singleShot(0, f, [&] {
+            QWidget* w = f->findChild<QFileDialog*>();
+            if (!w)
+                w = QApplication::activeModalWidget();
+            auto* d = qobject_cast<QFileDialog*>(w);
+            if (!d) {
+                if (w)
+                    w->close();
+                return;
+            }
+            cTitolo = d->windowTitle();
+            if (caso.lScegli) {
+                d->setDirectory(P("nuova"));
+                QMetaObject::invokeMethod(d, "accept");
+            } else {
+                d->reject();
+            }
+        });
+        f->cmdSfoglia()->click();
+        EXPECT_EQ(cTitolo, "Selezionare la cartella destinazione");
+        EXPECT_EQ(f->findChild<QFileDialog*>(), nullptr);
+        EXPECT_EQ(f->txtTarget()->text(), caso.cAtteso);
+        EXPECT_TRUE(f->etcLabel(5)->isVisible());
+        // The dialog still works: it closes as usual.
+        f->close();
+        EXPECT_FALSE(f->isVisible());
+    }
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
 }
 
 TEST_F(Localizzazione, PrimoAvvioNuovaStrutturaConfermata)

@@ -18,10 +18,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
+#include <QTranslator>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -159,14 +162,11 @@ class ChiusuraProgramma : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_impostazioniPrima = qgetenv("QUADRELVISTO_SETTINGS");
-        qputenv("QUADRELVISTO_SETTINGS", cartella.File("Quadrelvisto.ini").toUtf8());
         Percorso(pProgramma, cartella.Percorso());
         Percorso(pDati, cartella.Percorso() + QStringLiteral("dati/"));
         QDir().mkpath(Percorso(pDati));
         StrutturaDatiStudio();
         ASSERT_TRUE(ApriArchiviComuni());
-        DittaInLinea() = DittaInLineaRecord{};
         Azioni() = AzioniComandi{};
         ScriviRegistro(QStringLiteral("DittaInLineaCodice"), 1, QStringLiteral("ABC "));
         AggiornaChiusuraRegolare(false);
@@ -176,15 +176,15 @@ protected:
         for (const QString& d : DatabaseAperti())
             ChiudiDatabase(d);
         Azioni() = AzioniComandi{};
-        qputenv("QUADRELVISTO_SETTINGS", m_impostazioniPrima);
     }
     static QString Registro(const char* c) { return LeggiRegistro(QString::fromLatin1(c)).toString(); }
 
     CartellaProva cartella;
+    ImpostazioniProva impostazioni{cartella.File("Quadrelvisto.ini")};
+    StatoGlobale stato;
     RisposteMessaggi risposte;
     PompaProva pompa;
     AttesaProva attesa;
-    QByteArray m_impostazioniPrima;
 };
 
 TEST_F(ChiusuraProgramma, UnFormCheNonSiChiudeFermaLaChiusura)
@@ -240,4 +240,19 @@ TEST_F(ChiusuraProgramma, EsciChiudeLaFinestraPrincipale)
     EXPECT_EQ(nTermina, 1);
     EXPECT_TRUE(DatabaseAperti().isEmpty());
     EXPECT_EQ(Registro("ChiusuraRegolare"), QStringLiteral("True"));
+}
+
+// Qt's own dialogs speak Italian once the system's translations are loaded.
+TEST(TraduzioniQt, IDialoghiDiQtParlanoItaliano)
+{
+    QTranslator* t = CaricaTraduzioniQt();
+    ASSERT_NE(t, nullptr) << "Qt's Italian translations are not installed";
+    const QStringList testi = {
+        QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(),
+        QCoreApplication::translate("QFileDialog", "Look in:"),
+        QCoreApplication::translate("QPrintPreviewDialog", "Print"),
+    };
+    QCoreApplication::removeTranslator(t);
+    delete t;
+    EXPECT_EQ(testi, QStringList({"Annulla", "Cerca in:", "Stampa"}));
 }

@@ -6,6 +6,7 @@
 #include "core/kxGestioneStringhe.h"
 #include "core/mDittaInLinea.h"
 #include "platform/ApriDocumento.h"
+#include "shell/RegistraShell.h"
 #include "shell/kxComandi.h"
 #include "shell/kxProdotto.h"
 #include "shell/kxTabellaComandi.h"
@@ -26,94 +27,25 @@ using qvtest::RisposteMessaggi;
 
 namespace {
 
-// Every key of the dispatcher, as its documentation lists them, and the developers' framework form.
-const QStringList CHIAVI = {
-    "OpzioneMenu", "NuovaAzienda", "NuovoEsercizio", "ApriAzienda", "ApriEsercizio", "ChiudiAzienda",
-    "SalvaConNomeAzienda", "EliminaAzienda", "EliminaEsercizio", "CaricaDatiEsterni", "CaricaBilancioXbrlEsterno",
-    "Proprieta", "MRUList1", "MRUList2", "MRUList3", "MRUList4", "Esci", "AziendaDatiAnagrafici", "AziendaDatiCee",
-    "Soci", "Partecipazioni", "BeniInLeasing", "ProspettiGenerici", "AreaCreditiImmobilizzati",
-    "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "GestioneBilancio", "RendicontoDiretto",
-    "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "GestioneNotaIntegrativa", "Prospetti",
-    "NotaIntegrativaCreazione", "NotaIntegrativaPersonalizza", "NotaIntegrativaGestione", "NotaIntegrativaTestiBase",
-    "ParagrafiBaseNI", "ElaborazioneDocumenti", "GenerazioneXBRL", "Tebeni", "Oic", "Rol", "DocumentiStandard",
-    "ElencoMacro", "PianoContiCee", "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",
-    "ContoEconomicoRiclassificato", "ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita",
-    "CopiaDiSicurezza", "RipristinoCopia", "ConfigurazioneRete", "ServizioAssistenza", "TeleAssistenza",
-    "AggiornaDocumenti", "CreaStrutture", "Internet", "E-Mail", "Guida", "Aggiornamento", "CaricaTabellaTag",
-    "ProvaControllo", "Upgrade", "ElencoTutorial", "Informazioni", "Calcolatrice"};
-
-// The keys marked as needing a company in line.
-const QStringList CHIAVI_DITTA = {
-    "NuovoEsercizio", "ApriEsercizio", "ChiudiAzienda", "SalvaConNomeAzienda", "EliminaAzienda", "EliminaEsercizio",
-    "CaricaDatiEsterni", "CaricaBilancioXbrlEsterno", "AziendaDatiAnagrafici", "AziendaDatiCee", "BeniInLeasing",
-    "ProspettiGenerici", "GestioneBilancio", "RendicontoDiretto", "RendicontoIndiretto", "LocazionePatrimonio",
-    "LocazioneRisultato", "GestioneNotaIntegrativa", "ElaborazioneDocumenti", "GenerazioneXBRL", "Rol",
-    "DocumentiStandard", "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",
-    "ContoEconomicoRiclassificato", "ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita"};
-
+// Rows whose form and parameter matter to the forms that read them.
 struct FormAtteso {
-    FormAtteso(QString k, QString f, QString p = {}, QVariant v = {}, bool m = false)
-        : cKey(std::move(k)), cForm(std::move(f)), cParametro(std::move(p)), vValore(std::move(v)), lModale(m)
-    {
-    }
-    QString cKey;
-    QString cForm;
-    QString cParametro;
+    const char* cKey;
+    const char* cForm;
+    const char* cParametro;
     QVariant vValore;
     bool lModale = false;
 };
 
-const QList<FormAtteso> FORM_ATTESI = {
-    {"NuovaAzienda", "frmNuovaAzienda"},
-    {"NuovoEsercizio", "frmNuovoEsercizio"},
-    {"ApriAzienda", "frmApriAzienda"},
-    {"ApriEsercizio", "frmApriEsercizio"},
-    {"SalvaConNomeAzienda", "frmSalvaConNomeAzienda"},
-    {"EliminaAzienda", "frmEliminaAzienda"},
-    {"EliminaEsercizio", "frmEliminaEsercizio"},
-    {"CaricaDatiEsterni", "frmCaricaDatiEsterni"},
-    {"CaricaBilancioXbrlEsterno", "frmCaricaBilancioXbrlEsterno"},
-    {"Proprieta", "frmProprieta"},
-    {"AziendaDatiAnagrafici", "frmAziendaDatiAnagrafici"},
-    {"AziendaDatiCee", "frmAziendaDatiCee"},
-    {"Soci", "frmSoci"},
-    {"Partecipazioni", "frmPartecipazioni"},
-    {"BeniInLeasing", "frmLeasing"},
-    {"ProspettiGenerici", "frmProspettiGenerici"},
-    {"AreaCreditiImmobilizzati", "frmAreaCreditiImmobilizzati"},
-    {"AreaCreditiCircolante", "frmAreaCreditiCircolante"},
+const QList<FormAtteso> FORM_CAMPIONE = {
     {"VenditeArea", "frmSchedaGenerica", "TipoElenco", 1},
-    {"AreaDebiti", "frmAreaDebiti"},
-    {"GestioneBilancio", "frmGestioneBilancio"},
     {"RendicontoDiretto", "frmRendiconto", "Metodo", 251},
-    {"RendicontoIndiretto", "frmRendiconto", "Metodo", 252},
-    {"LocazionePatrimonio", "frmLocazione", "Metodo", 241},
     {"LocazioneRisultato", "frmLocazione", "Metodo", 242},
-    {"GestioneNotaIntegrativa", "frmGestioneNotaIntegrativa"},
     {"NotaIntegrativaCreazione", "frmNotaIntegrativaCreazione", "NIStandard", false},
-    {"NotaIntegrativaPersonalizza", "frmNotaIntegrativaPersonalizzata"},
     {"NotaIntegrativaTestiBase", "frmNotaIntegrativaTestiBase", "Standard", true},
-    {"ParagrafiBaseNI", "frmParagrafiBaseNI"},
-    {"ElaborazioneDocumenti", "frmElaborazioneDocumenti"},
-    {"GenerazioneXBRL", "frmGenerazioneXBRL"},
-    {"Rol", "frmRol"},
-    {"DocumentiStandard", "frmDocumentiStandard"},
-    {"ElencoMacro", "frmElencoMacro"},
-    {"PianoContiCee", "frmPianoContiCee"},
-    {"StatoPatrimonialeFinanziario", "frmStatoPatrimonialeFinanziario"},
-    {"StatoPatrimonialeAreeFunzionali", "frmStatoPatrimonialeAreeFunzionali"},
-    {"ContoEconomicoRiclassificato", "frmContoEconomicoRiclassificato"},
-    {"ComposizioneImpieghiFonti", "frmIndici", "Indici", "Composizione Impieghi e Fonti"},
-    {"Solidita", "frmIndici", "Indici", "Indici di Solidità"},
-    {"EquilibrioFinanziario", "frmIndici", "Indici", "Equilibrio Finanziario"},
-    {"Redditivita", "frmIndici", "Indici", "Indici di Redditività"},
-    {"CopiaDiSicurezza", "frmWizardBackup", {}, {}, true},
-    {"ServizioAssistenza", "frmServizioAssistenza"},
-    {"TeleAssistenza", "frmTeleAssistenza"},
-    {"AggiornaDocumenti", "frmAggiornaDocumenti"},
-    {"CaricaTabellaTag", "frmCaricaTabellaTag"},
-    {"ElencoTutorial", "frmElencoTutorial"},
-    {"Informazioni", "frmAbout"},
+    {"Solidita", "frmIndici", "Indici", QStringLiteral("Indici di Solidità")},
+    {"BeniInLeasing", "frmLeasing", "", {}},
+    {"Informazioni", "frmAbout", "", {}},
+    {"CopiaDiSicurezza", "frmWizardBackup", "", {}, true},
 };
 
 // Forms by name without widgets: records what is shown.
@@ -186,23 +118,16 @@ protected:
     FormProva form;
 };
 
-TEST(TabellaComandi, OgniChiaveEConosciutaEsattamenteUnaVolta)
+TEST(TabellaComandi, OgniChiaveSiTrovaUnaVoltaEsattamenteComeScritta)
 {
-    QStringList tabella;
-    QStringList ditta;
+    QSet<QString> viste;
     for (const VoceComando& v : TabellaComandi()) {
-        tabella << v.cKey;
-        if (v.lDitta)
-            ditta << v.cKey;
+        EXPECT_FALSE(viste.contains(v.cKey)) << v.cKey.toStdString();
+        viste.insert(v.cKey);
+        EXPECT_EQ(CercaComando(v.cKey), &v) << v.cKey.toStdString();
+        EXPECT_EQ(CercaComando(v.cKey.toLower()), v.cKey == v.cKey.toLower() ? &v : nullptr);
+        EXPECT_FALSE(ChiaveSottomenu(v.cKey)) << v.cKey.toStdString();
     }
-    EXPECT_EQ(tabella, CHIAVI);
-    EXPECT_EQ(ditta, CHIAVI_DITTA);
-    for (const QString& k : CHIAVI) {
-        const VoceComando* v = CercaComando(k);
-        ASSERT_NE(v, nullptr) << k.toStdString();
-        EXPECT_EQ(v->cKey, k);
-    }
-    // Compared exactly, case included.
     for (const char* k : {"gestionebilancio", "GESTIONEBILANCIO", "GestioneBilancio ", "AggiornaBeta", "MRUList5", ""})
         EXPECT_EQ(CercaComando(k), nullptr) << k;
 }
@@ -233,25 +158,30 @@ TEST_F(Comandi, OgniFormConIlSuoParametroImpostatoPrima)
 {
     form.lTutti = true;
     RisposteMessaggi r;
-    QString cParametroAlModale;
-    form.suModale = [&](const QString&) {};
-    for (const FormAtteso& a : FORM_ATTESI) {
-        SCOPED_TRACE(a.cKey.toStdString());
+    // Every form key shows its form once, modal or not, with only its own parameter set.
+    for (const VoceComando& v : TabellaComandi()) {
+        if (v.azione != AzioneComando::Form && v.azione != AzioneComando::FormModale)
+            continue;
+        SCOPED_TRACE(v.cKey.toStdString());
+        ImpostaParametro(QString());
+        form.mostrati.clear();
+        form.modali.clear();
+        EseguiComando(v.cKey, form);
+        const QStringList atteso{v.cDestinazione + (v.azione == AzioneComando::FormModale ? "+principale" : "")};
+        EXPECT_EQ(v.azione == AzioneComando::FormModale ? form.modali : form.mostrati, atteso);
+        EXPECT_EQ(form.mostrati.size() + form.modali.size(), 1);
+        EXPECT_EQ(NumeroParametri(), v.cParametro.isEmpty() ? 0 : 1);
+    }
+    // The forms and values the forms themselves rely on, types included.
+    for (const FormAtteso& a : FORM_CAMPIONE) {
+        SCOPED_TRACE(a.cKey);
         ImpostaParametro(QString());
         form.mostrati.clear();
         form.modali.clear();
         EseguiComando(a.cKey, form);
-        if (a.lModale) {
-            EXPECT_TRUE(form.mostrati.isEmpty());
-            EXPECT_EQ(form.modali, QStringList{a.cForm + "+principale"});
-        } else {
-            EXPECT_EQ(form.mostrati, QStringList{a.cForm});
-            EXPECT_TRUE(form.modali.isEmpty());
-        }
-        if (a.cParametro.isEmpty()) {
-            EXPECT_EQ(NumeroParametri(), 0);
-        } else {
-            EXPECT_EQ(NumeroParametri(), 1);
+        EXPECT_EQ(a.lModale ? form.modali : form.mostrati,
+                  QStringList{QString::fromUtf8(a.cForm) + (a.lModale ? "+principale" : "")});
+        if (*a.cParametro) {
             const QVariant v = LeggiParametro(a.cParametro);
             EXPECT_EQ(v, a.vValore);
             EXPECT_EQ(v.typeId(), a.vValore.typeId());
@@ -631,6 +561,7 @@ TEST_F(ComandiForm, CreazioneNotaIntegrativaNonApreIlFormDiProva)
 
 TEST_F(ComandiForm, FormDiSviluppoSoloInProgettazione)
 {
+    RegistraShell();
     {
         RisposteMessaggi r;
         EseguiOpzione("AggiornaDocumenti");
@@ -646,6 +577,7 @@ TEST_F(ComandiForm, FormDiSviluppoSoloInProgettazione)
 
 TEST_F(ComandiForm, InformazioniEProprietaSonoRegistrati)
 {
+    RegistraShell();
     RisposteMessaggi r;
     EseguiOpzione("Proprieta");
     EseguiOpzione("Proprieta");

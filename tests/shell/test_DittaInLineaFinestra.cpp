@@ -6,6 +6,7 @@
 #include "core/kxGestioneStringhe.h"
 #include "core/mDittaInLinea.h"
 #include "core/mStruttureMDB.h"
+#include "shell/RegistraShell.h"
 #include "shell/frmMain.h"
 #include "shell/kxTabellaComandi.h"
 
@@ -30,38 +31,32 @@ class DittaInLineaFinestra : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_impostazioniPrima = qgetenv("QUADRELVISTO_SETTINGS");
-        qputenv("QUADRELVISTO_SETTINGS", cartella.File("Quadrelvisto.ini").toUtf8());
         const QString cDati = cartella.Percorso() + QStringLiteral("dati/");
         QDir().mkpath(cDati + QStringLiteral("DIT"));
         Percorso(pProgramma, cartella.Percorso());
         Percorso(pDati, cDati);
         Percorso(pDit, cDati + QStringLiteral("DIT/"));
         Percorso(pNIUtente, cDati + QStringLiteral("DOC/NIUtente/"));
-        DittaInLinea() = DittaInLineaRecord{};
         // As the program's start wires them.
         Azioni() = AzioniComandi{};
-        Azioni().ChiudiDittaInLinea = [](bool l) { qv::ChiudiDittaInLinea(l); };
-        Azioni().ImpostaDittaInLinea = [](const QString& c, const QString& e) { qv::ImpostaDittaInLinea(c, e); };
-        Azioni().CaricaDittaInLinea = [](bool l) { return qv::CaricaDittaInLinea(l); };
+        RegistraShell();
     }
     void TearDown() override
     {
         for (const QString& d : DatabaseAperti())
             ChiudiDatabase(d);
         Azioni() = AzioniComandi{};
-        DittaInLinea() = DittaInLineaRecord{};
-        qputenv("QUADRELVISTO_SETTINGS", m_impostazioniPrima);
     }
 
     QString Testo(const frmMain& f, const char* cNome) const { return f.findChild<QLabel*>(QLatin1String(cNome))->text(); }
 
     CartellaProva cartella;
+    ImpostazioniProva impostazioni{cartella.File("Quadrelvisto.ini")};
+    StatoGlobale stato;
     OrologioProva orologio;
     PompaProva pompa;
     AttesaProva attesa;
     NessunForm form;
-    QByteArray m_impostazioniPrima;
 };
 
 TEST_F(DittaInLineaFinestra, AperturaEChiusuraSullaFinestraPrincipale)

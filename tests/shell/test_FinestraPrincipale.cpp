@@ -6,6 +6,7 @@
 #include "core/mDittaInLinea.h"
 #include "shell/ElencoRecenti.h"
 #include "shell/frmMain.h"
+#include "shell/kxTabellaComandi.h"
 #include "shell/mMenuPrincipale.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace qv;
@@ -173,15 +175,10 @@ class FinestraPrincipale : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_impostazioniPrima = qgetenv("QUADRELVISTO_SETTINGS");
-        qputenv("QUADRELVISTO_SETTINGS", cartella.File("Quadrelvisto.ini").toUtf8());
         Percorso(pProgramma, cartella.Percorso());
-        DittaInLinea() = DittaInLineaRecord{};
     }
     void TearDown() override
     {
-        DittaInLinea() = DittaInLineaRecord{};
-        qputenv("QUADRELVISTO_SETTINGS", m_impostazioniPrima);
     }
     std::unique_ptr<frmMain> Nuova()
     {
@@ -191,8 +188,9 @@ protected:
     }
 
     CartellaProva cartella;
+    qvtest::ImpostazioniProva impostazioni{cartella.File("Quadrelvisto.ini")};
+    qvtest::StatoGlobale stato;
     QStringList comandi;
-    QByteArray m_impostazioniPrima;
 };
 
 TEST_F(FinestraPrincipale, MenuHaOgniVoceConLaSuaCaptionNellOrdine)
@@ -219,12 +217,45 @@ TEST_F(FinestraPrincipale, ToolbarHaIPulsantiNellOrdineConIlLoroSuggerimento)
 
 TEST_F(FinestraPrincipale, VociEPulsantiDiMenuConsegnanoLaLoroChiave)
 {
+    // Every item of the menu and of the toolbar, in design mode too, hands its own key to the
+    // dispatcher, and the dispatcher knows that key (the beta update is handled by the window).
+    cartella.Scrivi(QStringLiteral("Beta.KX"), "");
     auto f = Nuova();
-    f->Voce(QStringLiteral("Informazioni"))->trigger();
-    f->Voce(QStringLiteral("RendicontoDiretto"))->setEnabled(true);
-    f->Voce(QStringLiteral("RendicontoDiretto"))->trigger();
-    f->Pulsante(QStringLiteral("Esci"))->trigger();
-    EXPECT_EQ(comandi, QStringList({"Informazioni", "RendicontoDiretto", "Esci"}));
+    ASSERT_TRUE(Progettazione());
+    QList<QAction*> voci;
+    std::function<void(const QMenu*)> raccogli = [&](const QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->menu())
+                raccogli(a->menu());
+            else if (!a->isSeparator())
+                voci << a;
+        }
+    };
+    for (QAction* a : f->barMenu()->actions())
+        raccogli(a->menu());
+    for (QAction* a : f->findChild<QToolBar*>(QStringLiteral("Toolbar_0"))->actions())
+        if (!a->isSeparator())
+            voci << a;
+    QStringList chiavi;
+    for (QAction* a : voci) {
+        const QString cKey = a->objectName();
+        SCOPED_TRACE(cKey.toStdString());
+        chiavi << cKey;
+        comandi.clear();
+        a->setEnabled(true);
+        a->trigger();
+        EXPECT_EQ(comandi, QStringList{cKey});
+        if (cKey != QStringLiteral("AggiornaBeta")) {
+            EXPECT_NE(CercaComando(cKey), nullptr);
+        }
+    }
+    // No command of the menu is left out of the window.
+    for (const VoceMenu& v : AlberoMenu()) {
+        if (v.tipo == TipoVoce::Comando || v.tipo == TipoVoce::Recente) {
+            EXPECT_TRUE(chiavi.contains(v.cKey)) << v.cKey.toStdString();
+        }
+    }
+    ImpostaProgettazione(false);
 }
 
 TEST_F(FinestraPrincipale, ComandiDellAziendaSeguonoLAziendaInLinea)
@@ -346,11 +377,33 @@ QList<StatoRecente> Recenti(const frmMain& f)
     return r;
 }
 
+// The recent-company items the menu shows (an empty slot is no blank row).
+int RecentiVisibili(const frmMain& f)
+{
+    int n = 0;
+    for (int i = 1; i <= 4; ++i)
+        n += f.Voce(QStringLiteral("MRUList%1").arg(i))->isVisible() ? 1 : 0;
+    return n;
+}
+
 TEST_F(FinestraPrincipale, ElencoVuotoLasciaLeVociSpenteEVuote)
 {
     auto f = Nuova();
     const StatoRecente spenta{false, QString(), false};
     EXPECT_EQ(Recenti(*f), QList<StatoRecente>({spenta, spenta, spenta, spenta}));
+    EXPECT_EQ(RecentiVisibili(*f), 0);
+}
+
+// The list is in the settings as soon as it changes: a program killed afterwards keeps it.
+TEST_F(FinestraPrincipale, ElencoRecentiScrittoAppenaCambia)
+{
+    auto f = Nuova();
+    f->AggiungiRecente(QStringLiteral("A/2024 - Alfa"));
+    f->AggiungiRecente(QStringLiteral("B/2024 - Beta"));
+    ElencoRecenti letto;
+    letto.Carica();
+    EXPECT_EQ(QStringList({letto.Caption(1), letto.Caption(2)}), QStringList({"B/2024 - Beta", "A/2024 - Alfa"}));
+    EXPECT_EQ(letto.Quanti(), 2);
 }
 
 TEST_F(FinestraPrincipale, ElencoRecentiMostraSegnaESiConservaAllaChiusura)
@@ -366,6 +419,7 @@ TEST_F(FinestraPrincipale, ElencoRecentiMostraSegnaESiConservaAllaChiusura)
     // The load shows the entries and leaves the first unmarked.
     EXPECT_EQ(Recenti(*f), QList<StatoRecente>({{true, "ABC/2015A - Alfa", false}, {true, "BETA/2023 - Beta", false},
                                                 spenta, spenta}));
+    EXPECT_EQ(RecentiVisibili(*f), 2);
 
     // A company opened: it goes first and is marked.
     f->AggiungiRecente(QStringLiteral("R1/2024 - Verdi && Figli S.r.l"));

@@ -3,6 +3,7 @@
 #include "core/schema/SqliteStrutture.h"
 #include "core/schema/kxNoteTecniche.h"
 
+#include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
 #include "core/kxServizi.h"
 #include "core/kxVersioni.h"
@@ -16,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <optional>
 #include <unistd.h>
 
 namespace qv {
@@ -97,19 +99,11 @@ QString DefinizioneColonna(const CampoDichiarato& c, bool lNonNullo)
     return d;
 }
 
-// Runs f inside a savepoint, rolled back when f fails.
+// Runs f inside a transaction (a savepoint within an open one), rolled back when f fails.
 template <typename F>
 bool InSavepoint(sqlite3* db, F f, ErroreSql& e)
 {
-    if (!Esegui(db, QStringLiteral("SAVEPOINT strutture"), {}, &e))
-        return false;
-    if (f()) {
-        Esegui(db, QStringLiteral("RELEASE strutture"), {}, &e);
-        return true;
-    }
-    Esegui(db, QStringLiteral("ROLLBACK TO strutture"));
-    Esegui(db, QStringLiteral("RELEASE strutture"));
-    return false;
+    return strutture::InTransazione(db, f, &e);
 }
 
 bool Inizia(Lavorazione& l, sqlite3* db, const QString& cTabella)
@@ -348,10 +342,10 @@ Apertura ApriEsistente(const QString& cFile, sqlite3*& db)
     if (!QFileInfo(cFile).isFile())
         return Apertura::Fallito;
     ErroreSql e;
-    sqlite3* h = strutture::Apri(cFile, SQLITE_OPEN_READWRITE, &e);
+    sqlite3* h = strutture::Apri(cFile, strutture::apScrittura, &e);
     if (!h)
         return Danno(e.nCodice) ? Apertura::Danneggiato : Apertura::Fallito;
-    if (sqlite3_db_readonly(h, "main") == 1) {
+    if (strutture::SolaLettura(h)) {
         strutture::Chiudi(h);
         return Apertura::Fallito;
     }
@@ -375,7 +369,7 @@ Apertura ApriEsistente(const QString& cFile, sqlite3*& db)
 bool CopiaLeggibile(const QString& cOrigine, const QString& cDestinazione, bool& lPerso)
 {
     lPerso = false;
-    sqlite3* src = strutture::Apri(cOrigine, SQLITE_OPEN_READONLY);
+    sqlite3* src = strutture::Apri(cOrigine, strutture::apLettura);
     if (!src)
         return false;
     const auto oggetti = Righe(src, QStringLiteral("SELECT type, name, sql FROM sqlite_master"));
@@ -383,12 +377,19 @@ bool CopiaLeggibile(const QString& cOrigine, const QString& cDestinazione, bool&
         strutture::Chiudi(src);
         return false;
     }
-    sqlite3* dst = strutture::Apri(cDestinazione, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3* dst = strutture::Apri(cDestinazione, strutture::apCreazione);
     if (!dst) {
         strutture::Chiudi(src);
         return false;
     }
-    Esegui(dst, QStringLiteral("BEGIN"));
+    std::optional<Transazione> t;
+    try {
+        t.emplace(dst);
+    } catch (const ErroreDatabase&) {
+        strutture::Chiudi(dst);
+        strutture::Chiudi(src);
+        return false;
+    }
     bool lSequenze = false;
     for (const auto& o : *oggetti) {
         const QString tipo = o[0].toString(), nome = o[1].toString(), sql = o[2].toString();
@@ -404,37 +405,12 @@ bool CopiaLeggibile(const QString& cOrigine, const QString& cDestinazione, bool&
             lPerso = true;
             continue;
         }
-        sqlite3_stmt* sel = nullptr;
-        const QByteArray cSel = (QStringLiteral("SELECT * FROM ") + Id(nome)).toUtf8();
-        if (sqlite3_prepare_v2(src, cSel.constData(), -1, &sel, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(sel);
-            lPerso = true;
-            continue;
-        }
-        const int n = sqlite3_column_count(sel);
-        QString segnaposti;
-        for (int i = 0; i < n; ++i)
-            segnaposti += i ? QStringLiteral(",?") : QStringLiteral("?");
-        sqlite3_stmt* ins = nullptr;
-        const QByteArray cIns = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Id(nome), segnaposti).toUtf8();
-        if (sqlite3_prepare_v2(dst, cIns.constData(), -1, &ins, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(ins);
-            sqlite3_finalize(sel);
-            lPerso = true;
-            continue;
-        }
-        int rc;
-        while ((rc = sqlite3_step(sel)) == SQLITE_ROW) {
-            for (int i = 0; i < n; ++i)
-                sqlite3_bind_value(ins, i + 1, sqlite3_column_value(sel, i));
-            if (sqlite3_step(ins) != SQLITE_DONE)
+        try {
+            if (strutture::CopiaRighe(src, QStringLiteral("SELECT * FROM ") + Id(nome), dst, Id(nome), true) > 0)
                 lPerso = true;
-            sqlite3_reset(ins);
-        }
-        if (rc != SQLITE_DONE)
+        } catch (const ErroreDatabase&) {
             lPerso = true;
-        sqlite3_finalize(ins);
-        sqlite3_finalize(sel);
+        }
     }
     if (lSequenze) {
         const auto seq = Righe(src, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
@@ -455,7 +431,13 @@ bool CopiaLeggibile(const QString& cOrigine, const QString& cDestinazione, bool&
                 lPerso = true;
         }
     }
-    const bool ok = Esegui(dst, QStringLiteral("COMMIT"));
+    bool ok = true;
+    try {
+        t->Conferma();
+    } catch (const ErroreDatabase&) {
+        ok = false;
+    }
+    t.reset();
     strutture::Chiudi(dst);
     strutture::Chiudi(src);
     return ok;
@@ -612,7 +594,7 @@ bool ApriCreaMdb(const QString& cCartellaIn, const QString& cNome)
     bool ok = false;
     if (!QFileInfo::exists(cFile) && QFileInfo(cCartella.isEmpty() ? QStringLiteral(".") : cCartella).isDir()) {
         ErroreSql e;
-        sqlite3* db = strutture::Apri(cFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &e);
+        sqlite3* db = strutture::Apri(cFile, strutture::apCreazione, &e);
         ok = db && Esegui(db, QStringLiteral("PRAGMA journal_mode=DELETE"), {}, &e)
             && Esegui(db, QStringLiteral("CREATE TABLE KXVersione (Versione \"TEXT(20)\" COLLATE NOCASE)"), {}, &e)
             && Esegui(db, QStringLiteral("INSERT INTO KXVersione (Versione) VALUES (?1)"), {VersioneProgramma()}, &e);

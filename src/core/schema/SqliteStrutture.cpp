@@ -1,6 +1,7 @@
 #include "core/schema/SqliteStrutture.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxDatabaseInterno.h"
 
 #include <sqlite3.h>
 
@@ -16,69 +17,65 @@ void Annota(sqlite3* db, int rc, ErroreSql* errore)
     }
 }
 
-bool Lega(sqlite3_stmt* st, const QVariantList& parametri)
+// Prepares one statement and binds its values as the data layer does; nullptr on error.
+sqlite3_stmt* Prepara(sqlite3* db, const QString& cSql, const QVariantList& parametri, ErroreSql* errore)
 {
-    for (int i = 0; i < parametri.size(); ++i) {
-        const QVariant& v = parametri[i];
-        int rc;
-        if (v.isNull())
-            rc = sqlite3_bind_null(st, i + 1);
-        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool)
-            rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        else {
-            const QByteArray b = v.toString().toUtf8();
-            rc = sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        }
-        if (rc != SQLITE_OK)
-            return false;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = cSql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+    if (rc != SQLITE_OK || !st) {
+        Annota(db, rc == SQLITE_OK ? SQLITE_MISUSE : rc, errore);
+        sqlite3_finalize(st);
+        return nullptr;
     }
-    return true;
+    if (parametri.size() > sqlite3_bind_parameter_count(st)) {
+        if (errore)
+            *errore = {SQLITE_RANGE, QStringLiteral("Troppi valori per l'istruzione: %1.").arg(cSql)};
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    for (int i = 0; i < parametri.size(); ++i)
+        interno::LegaValore(st, i + 1, parametri[i]);
+    return st;
 }
 
-QVariant Colonna(sqlite3_stmt* st, int i)
+ErroreDatabase ErroreDa(const ErroreSql& e)
 {
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_NULL: return QVariant();
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                          sqlite3_column_bytes(st, i)));
-    }
+    return ErroreDatabase(e.nCodice ? e.nCodice : SQLITE_ERROR, e.cTesto);
 }
 
 } // namespace
 
-QString Id(const QString& cNome)
+void AnnotaErrore(const std::exception& e, ErroreSql* errore)
 {
-    QString c = cNome;
-    c.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + c + QLatin1Char('"');
+    if (!errore)
+        return;
+    if (const auto* d = dynamic_cast<const ErroreDatabase*>(&e))
+        *errore = {d->Numero(), d->Descrizione()};
+    else
+        *errore = {SQLITE_ERROR, QString::fromUtf8(e.what())};
 }
+
+QString Id(const QString& cNome) { return interno::Identificatore(cNome); }
 
 std::optional<QList<QVariantList>> Righe(sqlite3* db, const QString& cSql, const QVariantList& parametri,
                                          ErroreSql* errore)
 {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = cSql.toUtf8();
-    int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
-    if (rc != SQLITE_OK) {
-        Annota(db, rc, errore);
-        sqlite3_finalize(st);
+    sqlite3_stmt* st = Prepara(db, cSql, parametri, errore);
+    if (!st)
         return std::nullopt;
-    }
-    if (!Lega(st, parametri)) {
-        Annota(db, SQLITE_RANGE, errore);
-        sqlite3_finalize(st);
-        return std::nullopt;
-    }
+    const int n = sqlite3_column_count(st);
+    std::vector<interno::Lettura> letture(size_t(std::max(n, 0)));
+    for (int i = 0; i < n; ++i)
+        letture[size_t(i)] = interno::LetturaDi(interno::TipoDaDichiarato(sqlite3_column_decltype(st, i)));
     QList<QVariantList> righe;
+    int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         QVariantList r;
-        const int n = sqlite3_column_count(st);
+        r.reserve(n);
         for (int i = 0; i < n; ++i)
-            r.append(Colonna(st, i));
-        righe.append(r);
+            r.append(interno::LeggiValore(st, i, letture[size_t(i)]));
+        righe.append(std::move(r));
     }
     if (rc != SQLITE_DONE) {
         Annota(db, rc, errore);
@@ -91,7 +88,32 @@ std::optional<QList<QVariantList>> Righe(sqlite3* db, const QString& cSql, const
 
 bool Esegui(sqlite3* db, const QString& cSql, const QVariantList& parametri, ErroreSql* errore)
 {
-    return Righe(db, cSql, parametri, errore).has_value();
+    sqlite3_stmt* st = Prepara(db, cSql, parametri, errore);
+    if (!st)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        Annota(db, rc, errore);
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+void EseguiOErrore(sqlite3* db, const QString& cSql, const QVariantList& parametri)
+{
+    ErroreSql e;
+    if (!Esegui(db, cSql, parametri, &e))
+        throw ErroreDa(e);
+}
+
+QList<QVariantList> RigheOErrore(sqlite3* db, const QString& cSql, const QVariantList& parametri)
+{
+    ErroreSql e;
+    auto r = Righe(db, cSql, parametri, &e);
+    if (!r)
+        throw ErroreDa(e);
+    return std::move(*r);
 }
 
 QVariant Valore(sqlite3* db, const QString& cSql, const QVariantList& parametri)
@@ -102,8 +124,84 @@ QVariant Valore(sqlite3* db, const QString& cSql, const QVariantList& parametri)
     return r->first().first();
 }
 
-sqlite3* Apri(const QString& cFile, int nFlag, ErroreSql* errore)
+QString ErroreIstruzione(sqlite3* db, const QString& cSql)
 {
+    ErroreSql e;
+    sqlite3_stmt* st = Prepara(db, cSql, {}, &e);
+    if (!st)
+        return e.cTesto;
+    sqlite3_finalize(st);
+    return {};
+}
+
+Istruzione::Istruzione(sqlite3* db, const QString& cSql) : m_db(db)
+{
+    ErroreSql e;
+    m_st = Prepara(db, cSql, {}, &e);
+    if (!m_st)
+        throw ErroreDa(e);
+}
+
+Istruzione::~Istruzione() { sqlite3_finalize(m_st); }
+
+void Istruzione::Esegui(const QVariantList& parametri)
+{
+    interno::Reimposta r(m_st);
+    if (parametri.size() > sqlite3_bind_parameter_count(m_st))
+        throw ErroreDatabase(SQLITE_RANGE, QStringLiteral("Troppi valori per l'istruzione."));
+    for (int i = 0; i < parametri.size(); ++i)
+        interno::LegaValore(m_st, i + 1, parametri[i]);
+    int rc;
+    while ((rc = sqlite3_step(m_st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        throw interno::ErroreMotore(m_db, rc);
+}
+
+int CopiaRighe(sqlite3* src, const QString& cSelect, sqlite3* dst, const QString& cTabella, bool lTollera)
+{
+    ErroreSql e;
+    sqlite3_stmt* sel = Prepara(src, cSelect, {}, &e);
+    if (!sel)
+        throw ErroreDa(e);
+    const int n = sqlite3_column_count(sel);
+    QString segnaposti;
+    for (int i = 0; i < n; ++i)
+        segnaposti += i ? QStringLiteral(",?") : QStringLiteral("?");
+    sqlite3_stmt* ins = Prepara(dst, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(cTabella, segnaposti), {}, &e);
+    if (!ins) {
+        sqlite3_finalize(sel);
+        throw ErroreDa(e);
+    }
+    int nSaltate = 0;
+    int rc;
+    while ((rc = sqlite3_step(sel)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i)
+            sqlite3_bind_value(ins, i + 1, sqlite3_column_value(sel, i));
+        const int r = sqlite3_step(ins);
+        if (r != SQLITE_DONE && !lTollera) {
+            const ErroreDatabase x = interno::ErroreMotore(dst, r);
+            sqlite3_finalize(ins);
+            sqlite3_finalize(sel);
+            throw x;
+        }
+        if (r != SQLITE_DONE)
+            ++nSaltate;
+        sqlite3_reset(ins);
+    }
+    const ErroreDatabase x = interno::ErroreMotore(src, rc);
+    sqlite3_finalize(ins);
+    sqlite3_finalize(sel);
+    if (rc != SQLITE_DONE)
+        throw x;
+    return nSaltate;
+}
+
+sqlite3* Apri(const QString& cFile, int nModo, ErroreSql* errore)
+{
+    const int nFlag = (nModo & apCreazione)   ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                      : (nModo & apScrittura) ? SQLITE_OPEN_READWRITE
+                                              : SQLITE_OPEN_READONLY;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(cFile.toUtf8().constData(), &db, nFlag, nullptr);
     if (rc != SQLITE_OK) {
@@ -124,5 +222,7 @@ void Chiudi(sqlite3*& db)
         sqlite3_close_v2(db);
     db = nullptr;
 }
+
+bool SolaLettura(sqlite3* db) { return db && sqlite3_db_readonly(db, "main") == 1; }
 
 } // namespace qv::strutture

@@ -119,12 +119,30 @@ bool ScriviPaginaStruttura(const QString& cCartella, const QString& cTesto)
     return f.write(b) == b.size();
 }
 
+namespace {
+
+// The code points of 0x80-0x9F in the Windows Western code page (0 where unused).
+const char16_t speciali1252[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+} // namespace
+
+QString TestoDaWindows1252(const QByteArray& testo)
+{
+    QString r;
+    r.reserve(testo.size());
+    for (const char b : testo) {
+        const uint8_t n = uint8_t(b);
+        const char16_t c = n >= 0x80 && n < 0xA0 ? speciali1252[n - 0x80] : char16_t(n);
+        r.append(QChar(c ? c : char16_t(0xFFFD)));
+    }
+    return r;
+}
+
 QByteArray TestoWindows1252(const QString& cTesto)
 {
-    // The code points of 0x80-0x9F in the Windows Western code page (0 where unused).
-    static const char16_t speciali[32] = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-        0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    const auto& speciali = speciali1252;
     QByteArray r;
     r.reserve(cTesto.size());
     for (qsizetype i = 0; i < cTesto.size(); ++i) {
@@ -149,7 +167,7 @@ bool ScriviCatalogoStrutture(const QString& cFileProgetto)
     ChiudiCatalogoStrutture();
     if (!QFileInfo(cFileProgetto).isFile())
         return false;
-    g.db = strutture::Apri(cFileProgetto, SQLITE_OPEN_READWRITE);
+    g.db = strutture::Apri(cFileProgetto, strutture::apScrittura);
     if (!g.db)
         return false;
     Esegui(g.db, QStringLiteral("DROP TABLE ") + Id(TabellaCatalogo));

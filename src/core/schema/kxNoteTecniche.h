@@ -30,6 +30,8 @@ bool ScriviPaginaStruttura(const QString& cCartella, const QString& cTesto);
 
 // Text in the Windows Western code page; characters it lacks become "?".
 QByteArray TestoWindows1252(const QString& cTesto);
+// The reverse: bytes of that code page as text (the five unused bytes as U+FFFD).
+QString TestoDaWindows1252(const QByteArray& testo);
 
 // The catalogue. ScriviCatalogoStrutture opens the existing design database and recreates
 // StrutturaTabelle (false, with nothing open, when the file is missing or cannot be opened);

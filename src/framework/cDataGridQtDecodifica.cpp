@@ -1,5 +1,5 @@
 // The decode rule of a grid column, run when one of its cells is confirmed.
-#include "framework/cDataGrid.h"
+#include "framework/cDataGridQt.h"
 
 #include "framework/DatoScheda.h"
 #include "framework/kxDecodifica.h"

@@ -1,0 +1,798 @@
+#include "maintenance/CopieSicurezza.h"
+
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
+#include "core/kxMigrazioni.h"
+#include "core/mDittaInLinea.h"
+#include "core/kxProdottoNomi.h"
+#include "core/kxRecordset.h"
+#include "core/kxSistema.h"
+#include "core/kxVersioni.h"
+#include "core/schema/kxNoteTecniche.h"
+#include "platform/GestioneCartelle.h"
+#include "platform/kxFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace qv {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+const QString TITOLO_AVVERTIMENTO = QStringLiteral("Avvertimento");
+const QString TITOLO_FINE = QStringLiteral("Fine");
+const QString DB_STUDIO = QStringLiteral("dbDatiStudio");
+const QString DITTA = QStringLiteral("{DITTA}");
+const QString DOCUMENTI = QStringLiteral("{DOCUMENTI}");
+const QString NIUTENTE = QStringLiteral("{DOCUMENTI}{NIUTENTE}");
+const QString RAGIONESOCIALE = QStringLiteral("{RAGIONESOCIALE}");
+const QString ALLEGATI = QStringLiteral("{ALLEGATI}");
+
+SceltaRipristino* g_scelta = nullptr;
+GuastoCopie g_guasto;
+
+bool Guasto(OperazioneCopia o, const QString& c) { return g_guasto && g_guasto(o, c); }
+
+// The backup ended by the user or by a failure.
+struct Interruzione {};
+
+QString ConBarra(QString c)
+{
+    c = QDir::fromNativeSeparators(c);
+    if (!c.isEmpty() && !c.endsWith(u'/'))
+        c += u'/';
+    return c;
+}
+
+QString SenzaBarra(QString c)
+{
+    while (c.size() > 1 && c.endsWith(u'/'))
+        c.chop(1);
+    return c;
+}
+
+// Side files of the engine and lock markers are never part of a set.
+bool FileDiServizio(const QString& cNome)
+{
+    const QString c = cNome.toLower();
+    return c.endsWith(QLatin1String("-journal")) || c.endsWith(QLatin1String("-wal")) ||
+           c.endsWith(QLatin1String("-shm")) || c.endsWith(QLatin1String(".flag"));
+}
+
+// The plain files of a folder (found without regard to case), by name; hidden ones excluded.
+QStringList FileDi(const QString& cCartella)
+{
+    QStringList l;
+    const QDir d(RisolviPercorso(ConBarra(cCartella)));
+    if (!d.exists())
+        return l;
+    for (const QString& c : d.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
+        if (!FileDiServizio(c))
+            l << c;
+    return l;
+}
+
+bool ImpostaData(const QString& cFile, const QDateTime& d)
+{
+    QFile f(cFile);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(d, QFileDevice::FileModificationTime);
+}
+
+bool EDatabase(const QString& cFile)
+{
+    QFile f(cFile);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// A consistent copy of a database that another connection may be using: the engine reads
+// a committed state under its own lock.
+bool CopiaDatabase(const QString& cOrigine, const QString& cDestinazione)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(cOrigine).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    ConfiguraConnessione(db);
+    sqlite3_stmt* st = nullptr;
+    bool ok = false;
+    if (sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) == SQLITE_OK) {
+        const QByteArray t = cDestinazione.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+// One file copied under a temporary name and renamed when whole, with the source's file date.
+bool CopiaFile(const QString& cOrigine, const QString& cDestinazione)
+{
+    if (Guasto(OperazioneCopia::Copia, cOrigine))
+        return false;
+    const QFileInfo fi(cOrigine);
+    if (!fi.isFile())
+        return false;
+    const QFileInfo fd(cDestinazione);
+    const QString cTemporaneo = fd.absolutePath() + QStringLiteral("/~kx") + fd.fileName();
+    QFile::remove(cTemporaneo);
+    bool ok = EDatabase(cOrigine) ? CopiaDatabase(cOrigine, cTemporaneo) : QFile::copy(cOrigine, cTemporaneo);
+    ok = ok && ImpostaData(cTemporaneo, fi.lastModified()) &&
+         std::rename(QFile::encodeName(cTemporaneo).constData(), QFile::encodeName(cDestinazione).constData()) == 0;
+    if (!ok)
+        QFile::remove(cTemporaneo);
+    return ok;
+}
+
+QString DomandaBackup(const QString& cTipo, const QString& cAzienda)
+{
+    const QString cSeguito = QStringLiteral(
+        "Se si desidera ritentare il backup selezionare RIPROVA, per ignorare il backup del documento selezionare "
+        "IGNORA, altrimenti selezionare INTERROMPI per annullare completamente l'operazione di copia di sicurezza.");
+    if (cTipo == QLatin1String("Azienda"))
+        return QStringLiteral("Errore durante il backup dell'azienda ") + cAzienda +
+               QStringLiteral(": se si lavora in ambiente di rete verificare che nessun altro utente utilizzi l'azienda "
+                              "specificata.") +
+               CRLF + CRLF + QStringLiteral("Se si desidera ritentare il backup selezionare RIPROVA, per ignorare il backup "
+                                            "dell'azienda ") +
+               cAzienda +
+               QStringLiteral(" selezionare IGNORA, altrimenti selezionare INTERROMPI per annullare completamente "
+                              "l'operazione di copia di sicurezza.");
+    if (cTipo == QLatin1String("Documenti"))
+        return QStringLiteral("Errore durante il backup di un documento standard: se si lavora in ambiente di rete "
+                              "verificare che nessun altro utente utilizzi il documento specificato.") +
+               CRLF + CRLF + cSeguito;
+    return QStringLiteral("Errore durante il backup di un documento dell'azienda ") + cAzienda +
+           QStringLiteral(": se si lavora in ambiente di rete verificare che nessun altro utente utilizzi il documento "
+                          "specificato.") +
+           CRLF + CRLF + cSeguito;
+}
+
+void PreparaCartella(const QString& cCartella, const QString& cPrefisso, const QString& cTipo, const QString& cAzienda)
+{
+    const QString c = RisolviPercorso(ConBarra(cCartella));
+    for (const QString& f : FileDi(c))
+        CopiaFileBackup(cTipo, cAzienda, c + f, cPrefisso + f);
+}
+
+void PreparaDocumentiStandard(const QString& cTemp)
+{
+    PreparaCartella(Percorso(pDoc), cTemp + DOCUMENTI, QStringLiteral("Documenti"), QString());
+}
+
+void PreparaTestiUtente(const QString& cTemp)
+{
+    PreparaCartella(Percorso(pNIUtente), cTemp + NIUTENTE, QStringLiteral("Documenti"), QString());
+}
+
+// The year documents and notes texts of one company (folders "Documenti<year>").
+void PreparaDocumentiEsercizi(const QString& cDitta, const QString& cPrefisso, const QString& cAzienda)
+{
+    const QDir d(RisolviPercorso(cDitta));
+    for (const QString& cNome : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!cNome.startsWith(QLatin1String("Documenti"), Qt::CaseInsensitive))
+            continue;
+        const QString cAnno = cNome.mid(9);
+        const QString cBase = d.absoluteFilePath(cNome) + u'/';
+        PreparaCartella(cBase, cPrefisso + QStringLiteral("{DOC}{") + cAnno + u'}', QStringLiteral("DocumentiEsercizio"),
+                        cAzienda);
+        PreparaCartella(cBase + QStringLiteral("NI/"), cPrefisso + QStringLiteral("{NI}{") + cAnno + u'}',
+                        QStringLiteral("NIEsercizio"), cAzienda);
+    }
+}
+
+void Interrompi(const QString& cMotivo = QString())
+{
+    MostraMessaggio(cMotivo.isEmpty() ? MSG_COPIA_INTERROTTA : MSG_COPIA_INTERROTTA + CRLF + CRLF + cMotivo,
+                    msOK | msAttenzione, TITOLO_FINE);
+}
+
+} // namespace
+
+void ImpostaSceltaRipristino(SceltaRipristino* scelta) { g_scelta = scelta; }
+
+void ImpostaGuastoCopie(GuastoCopie guasto) { g_guasto = std::move(guasto); }
+
+QString CodiceVoce(const QString& cCodice) { return SoloAlfanumerici(cCodice, true); }
+
+int CopiaFileBackup(const QString& cTipo, const QString& cAzienda, const QString& cOrigine, const QString& cDestinazione)
+{
+    const QString cDomanda = DomandaBackup(cTipo, cAzienda);
+    for (;;) {
+        if (CopiaFile(cOrigine, cDestinazione))
+            return ecCopiato;
+        const int r = MostraMessaggio(cDomanda, msInterrompiRiprovaIgnora | msAttenzione, TITOLO_AVVERTIMENTO);
+        if (r == mrInterrompi)
+            return ecInterrotto;
+        if (r == mrIgnora)
+            return ecIgnorato;
+    }
+}
+
+bool EseguiCopiaDiSicurezza(const QString& cTitolo, const QString& cDestinazione, const QString& cNote, bool lAzienda,
+                            bool lDocumenti, const QList<RigaElencoAziende>& elenco)
+{
+    CompressoreArchivio p;
+    p.cChiaveProgramma = CHIAVE_ARCHIVIO_COPIE;
+    p.cProdotto = DESCRIZIONE_PRODOTTO + QStringLiteral(" (") + VersioneProgramma() + u')';
+    p.cTitolo = cTitolo;
+    p.cVersione = VersioneBackup();
+    p.cCartella = cDestinazione;
+    QString cNota = cNote;
+    cNota.replace(CRLF, QStringLiteral("; "));
+    cNota.replace(u'\n', QStringLiteral("; "));
+    p.cNote = cNota;
+    p.nOpzione = 0;
+
+    if (lAzienda && Percorso(pDit).isEmpty()) {
+        Interrompi(QStringLiteral("La cartella dei dati non è configurata."));
+        return false;
+    }
+    const QString cTemp = CartellaTemporanea();
+    for (const QString& f : FileDi(cTemp))
+        if (CorrispondeMaschera(f, DITTA + QStringLiteral("*.*")) || CorrispondeMaschera(f, DOCUMENTI + QStringLiteral("*.*")))
+            QFile::remove(cTemp + f);
+
+    // Two codes that reduce to the same entry prefix would mix their files.
+    if (lAzienda) {
+        QHash<QString, QString> visti;
+        for (const RigaElencoAziende& r : elenco) {
+            if (!r.lSpuntata)
+                continue;
+            const QString c = CodiceVoce(r.cCodice);
+            if (c.isEmpty() || (visti.contains(c) && visti.value(c) != r.cCodice.trimmed())) {
+                Interrompi(c.isEmpty()
+                               ? QStringLiteral("Il codice dell'azienda '%1' non contiene lettere o cifre.").arg(r.cCodice)
+                               : QStringLiteral("Le aziende '%1' e '%2' non possono far parte della stessa copia di "
+                                                "sicurezza: eseguire una copia per ciascuna.")
+                                     .arg(visti.value(c), r.cCodice.trimmed()));
+                return false;
+            }
+            visti.insert(c, r.cCodice.trimmed());
+        }
+    }
+
+    try {
+        if (lDocumenti) {
+            PreparaDocumentiStandard(cTemp);
+            PreparaTestiUtente(cTemp);
+            p.AggiungiGruppo(cTemp + DOCUMENTI + QStringLiteral("*.*"), QStringLiteral("Documenti standard"));
+        }
+        if (lAzienda) {
+            for (const RigaElencoAziende& r : elenco) {
+                if (!r.lSpuntata)
+                    continue;
+                const QString cCodice = r.cCodice.trimmed();
+                const QString F = RisolviPercorso(ConBarra(Percorso(pDit)) + cCodice + u'/');
+                const QString X = cTemp + DITTA + u'{' + CodiceVoce(cCodice) + u'}';
+
+                QFile nome(X + RAGIONESOCIALE);
+                if (!nome.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                    nome.write(TestoWindows1252(r.cNome + CRLF)) < 0 || !nome.flush())
+                    throw Interruzione();
+                nome.close();
+
+                const QString cAllegati = RisolviPercorso(F + QStringLiteral("ALLEGATI/"));
+                for (const QString& f : FileDi(cAllegati))
+                    if (!CopiaFile(cAllegati + f, X + ALLEGATI + f))
+                        throw Interruzione();
+
+                PreparaDocumentiEsercizi(F, X, cCodice);
+
+                bool lDatabase = false;
+                for (const QString& f : FileDi(F)) {
+                    if (!CorrispondeMaschera(f, QStringLiteral("*.MDB")))
+                        continue;
+                    const int n = CopiaFileBackup(QStringLiteral("Azienda"), cCodice, F + f, X + f);
+                    if (n == ecInterrotto)
+                        throw Interruzione();
+                    lDatabase = n == ecCopiato;
+                    if (n == ecIgnorato)
+                        break;
+                }
+                if (lDatabase)
+                    p.AggiungiGruppo(X + QStringLiteral("*.*"),
+                                     QStringLiteral("Azienda ") + cCodice + u' ' + r.cNome + QStringLiteral(" (tutti gli esercizi)"),
+                                     cCodice);
+            }
+        }
+    } catch (const Interruzione&) {
+        Interrompi();
+        return false;
+    }
+
+    QString cErrore;
+    if (!p.Comprimi(&cErrore)) {
+        Interrompi(QStringLiteral("Impossibile scrivere la copia di sicurezza: ") + cErrore + u'.');
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Restore
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+struct DittaRipristino {
+    QString cVoce;    // the code in the entry names
+    QString cCodice;  // the company's folder name
+    QString cNome;
+};
+
+bool Rinomina(const QString& cDa, const QString& cA)
+{
+    if (Guasto(OperazioneCopia::Rinomina, cA))
+        return false;
+    return QDir().rename(cDa, cA) && QFileInfo(cA).isDir();
+}
+
+// A code of the entry names: letters and digits only.
+bool VoceValida(const QString& c) { return !c.isEmpty() && CodiceVoce(c) == c; }
+
+// The code as listed, kept in the set, when it stands for the same entry prefix and is a
+// plain folder name.
+bool CodiceValido(const QString& cCodice, const QString& cVoce)
+{
+    return !cCodice.isEmpty() && CodiceVoce(cCodice) == cVoce && !cCodice.contains(u'/') && !cCodice.contains(u'\\') &&
+           cCodice != QLatin1String(".") && cCodice != QLatin1String("..") && cCodice.trimmed() == cCodice;
+}
+
+// A file name taken from an entry name: a plain name in the folder.
+bool NomeFileValido(const QString& c)
+{
+    return !c.isEmpty() && !c.contains(u'/') && !c.contains(u'\\') && c != QLatin1String(".") && c != QLatin1String("..");
+}
+
+bool DatabaseIntegro(const QString& cFile)
+{
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(QFile::encodeName(cFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        ConfiguraConnessione(db);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            const auto* r = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            ok = r && qstrcmp(r, "ok") == 0;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+bool CartellaConFile(const QString& cCartella, bool lEscludiCatalogo)
+{
+    for (const QString& f : FileDi(cCartella))
+        if (!lEscludiCatalogo || (f != QLatin1String("Catalogo.mdb") && f != QLatin1String("Catalogo.ldb")))
+            return true;
+    return false;
+}
+
+QString DomandaRipristino(bool lDitta, const QString& cAzienda)
+{
+    if (lDitta)
+        return QStringLiteral("Errore durante il ripristino dell'azienda ") + cAzienda +
+               QStringLiteral(": se si lavora in ambiente di rete verificare che nessun altro utente utilizza l'azienda "
+                              "specificata.") +
+               CRLF + CRLF + QStringLiteral("Se si desidera ritentare il ripristino selezionare RIPROVA, per ignorare il "
+                                            "ripristino dell'azienda ") +
+               cAzienda +
+               QStringLiteral(" selezionare IGNORA, altrimenti selezionare INTERROMPI per annullare completamente "
+                              "l'operazione di ripristino copie.");
+    return QStringLiteral("Errore durante il ripristino dei documenti standard: se si lavora in ambiente di rete verificare "
+                          "che nessun altro utente utilizza i documenti specificati.") +
+           CRLF + CRLF +
+           QStringLiteral("Se si desidera ritentare il ripristino selezionare RIPROVA, per ignorare il ripristino dei "
+                          "documenti selezionare IGNORA, altrimenti selezionare INTERROMPI per annullare completamente "
+                          "l'operazione di ripristino copie.");
+}
+
+// The company's row of the company list, added or brought up to date.
+void RegistraDitta(const QString& cCodice, const QString& cNome)
+{
+    const bool lAperto = DatabaseAperto(DB_STUDIO);
+    if (!lAperto && !ApriDatabase(pDati, QStringLiteral("DatiStudio"), DB_STUDIO))
+        throw ErroreDatabase(edConnessioneChiusa, QStringLiteral("Archivio DatiStudio non disponibile."));
+    struct Chiusura {
+        bool lChiudi;
+        ~Chiusura()
+        {
+            if (RecordsetAperto(QStringLiteral("rsElencoAziende")))
+                ChiudiRecordset(QStringLiteral("rsElencoAziende"));
+            if (lChiudi && DatabaseAperto(DB_STUDIO))
+                ChiudiDatabase(DB_STUDIO);
+        }
+    } chiusura{!lAperto};
+    const QString cTrim = cCodice.trimmed();
+    const QString cChiave = SoloAlfanumerici(cNome, true);
+    if (!ApriRecordsetParametri(DB_STUDIO, QStringLiteral("SELECT * FROM ElencoAziende WHERE Trim(Codice) = ?"), {cTrim},
+                                QStringLiteral("rsElencoAziende")))
+        throw ErroreDatabase(edElementoMancante, QStringLiteral("Tabella ElencoAziende non leggibile."));
+    if (colRecordset(QStringLiteral("rsElencoAziende")).RecordCount() == 0)
+        EseguiSQL(DB_STUDIO, QStringLiteral("INSERT INTO ElencoAziende (Codice, Descrizione, Chiave) VALUES (?, ?, ?)"),
+                  {FormattaCodice(cTrim, 16), cNome, cChiave});
+    else
+        EseguiSQL(DB_STUDIO, QStringLiteral("UPDATE ElencoAziende SET Descrizione = ?, Chiave = ? WHERE Trim(Codice) = ?"),
+                  {cNome, cChiave, cTrim});
+}
+
+// Puts the rebuilt folder cNuova in the place of cPosto, the previous one kept as cBak.
+// False when the user chose to interrupt the whole restore; true when it was put in place or
+// the user chose to ignore it (*pFatto tells which).
+bool RipristinaElemento(const QString& cNuova, const QString& cPosto, const QString& cBak, bool lDitta,
+                        const QString& cAzienda, bool* pFatto)
+{
+    *pFatto = false;
+    for (;;) {
+        QDir(cBak).removeRecursively();
+        bool lSpostata = false;
+        bool ok = true;
+        if (QFileInfo(cPosto).exists()) {
+            ok = Rinomina(cPosto, cBak);
+            lSpostata = ok;
+        }
+        ok = ok && Rinomina(cNuova, cPosto);
+        if (ok) {
+            *pFatto = true;
+            return true;
+        }
+        // The previous folder goes back to its place: it is never left only under its kept name.
+        if (lSpostata && !QFileInfo(cPosto).exists())
+            QDir().rename(cBak, cPosto);
+        const int r = MostraMessaggio(DomandaRipristino(lDitta, cAzienda), msInterrompiRiprovaIgnora | msAttenzione,
+                                      TITOLO_AVVERTIMENTO);
+        if (r == mrInterrompi)
+            return false;
+        if (r == mrIgnora)
+            return true;
+    }
+}
+
+bool CopiaInCartella(const QString& cOrigine, const QString& cCartella, const QString& cNome)
+{
+    if (!CreaPercorso(cCartella))
+        return false;
+    const QString cDestinazione = ConBarra(RisolviPercorso(ConBarra(cCartella))) + cNome;
+    if (Guasto(OperazioneCopia::Copia, cOrigine))
+        return false;
+    QFile::remove(cDestinazione);
+    return QFile::copy(cOrigine, cDestinazione) && ImpostaData(cDestinazione, QFileInfo(cOrigine).lastModified());
+}
+
+void MessaggioRipristinoFallito(const QString& cMotivo)
+{
+    MostraMessaggio(MSG_RIPRISTINO_INTERROTTO + CRLF + CRLF + cMotivo + CRLF + CRLF +
+                        QStringLiteral("Nessun dato è stato modificato."),
+                    msOK | msAttenzione, TITOLO_FINE);
+}
+
+class Ripristino {
+public:
+    bool Esegui();
+
+private:
+    bool Prepara(QString& cMotivo);
+    bool PreparaDocumenti(QString& cMotivo);
+    bool PreparaDitta(DittaRipristino& d, QString& cMotivo);
+    void EliminaPreparati();
+
+    QString W;
+    QString cArchivio;
+    QStringList voci;
+    QList<DittaRipristino> ditte;
+    bool lDocumenti = false;
+    QStringList preparate;
+};
+
+bool Ripristino::PreparaDocumenti(QString& cMotivo)
+{
+    const QString cDoc = SenzaBarra(ConBarra(Percorso(pDoc)));
+    const QFileInfo fd(cDoc);
+    const QString N = fd.absolutePath() + QStringLiteral("/__") + fd.fileName();
+    QDir(N).removeRecursively();
+    preparate << N;
+    QString cRelativoNI = QDir(cDoc).relativeFilePath(SenzaBarra(ConBarra(Percorso(pNIUtente))));
+    if (cRelativoNI.isEmpty() || cRelativoNI.startsWith(QLatin1String("..")))
+        cRelativoNI = QStringLiteral("NIUtente");
+    if (!CreaPercorso(N)) {
+        cMotivo = QStringLiteral("Impossibile creare la cartella '%1'.").arg(N);
+        return false;
+    }
+    for (const QString& v : std::as_const(voci)) {
+        QString cCartella = N, cNome;
+        if (v.startsWith(NIUTENTE, Qt::CaseInsensitive)) {
+            cCartella = N + u'/' + cRelativoNI;
+            cNome = v.mid(NIUTENTE.size());
+        } else if (v.startsWith(DOCUMENTI, Qt::CaseInsensitive)) {
+            cNome = v.mid(DOCUMENTI.size());
+        } else {
+            continue;
+        }
+        if (!NomeFileValido(cNome))
+            continue;
+        if (!CopiaInCartella(W + v, cCartella, cNome)) {
+            cMotivo = QStringLiteral("Impossibile copiare il documento '%1'.").arg(cNome);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Ripristino::PreparaDitta(DittaRipristino& d, QString& cMotivo)
+{
+    const QString T = ConBarra(Percorso(pDit)) + QStringLiteral("__") + d.cCodice;
+    QDir(T).removeRecursively();
+    preparate << T;
+    if (!CreaPercorso(T)) {
+        cMotivo = QStringLiteral("Impossibile creare la cartella '%1'.").arg(T);
+        return false;
+    }
+    const QString P = DITTA + u'{' + d.cVoce + u'}';
+    for (const QString& v : std::as_const(voci)) {
+        if (!v.startsWith(P, Qt::CaseInsensitive))
+            continue;
+        const QString R = v.mid(P.size());
+        QString cCartella, cNome;
+        if (R.compare(RAGIONESOCIALE, Qt::CaseInsensitive) == 0) {
+            QFile f(W + v);
+            if (f.open(QIODevice::ReadOnly)) {
+                QByteArray riga = f.readLine();
+                while (riga.endsWith('\n') || riga.endsWith('\r'))
+                    riga.chop(1);
+                d.cNome = TestoDaWindows1252(riga);
+            }
+            continue;
+        }
+        if (R.startsWith(ALLEGATI, Qt::CaseInsensitive)) {
+            cCartella = T + QStringLiteral("/Allegati");
+            cNome = R.mid(ALLEGATI.size());
+        } else if (!R.contains(u'{')) {
+            if (!R.toUpper().contains(QLatin1String(".MDB")))
+                continue;
+            cCartella = T;
+            cNome = R;
+        } else {
+            const bool lDoc = R.startsWith(QLatin1String("{DOC}{"), Qt::CaseInsensitive);
+            const bool lNI = R.startsWith(QLatin1String("{NI}{"), Qt::CaseInsensitive);
+            if (!lDoc && !lNI)
+                continue;
+            const QString S = R.mid(lDoc ? 5 : 4);
+            const int nFine = S.indexOf(u'}');
+            if (nFine < 0)
+                continue;
+            const QString cAnno = S.mid(1, nFine - 1);
+            if (cAnno.contains(u'/') || cAnno.contains(u'\\') || cAnno.contains(QLatin1String("..")))
+                continue;
+            cCartella = T + QStringLiteral("/Documenti") + cAnno + (lNI ? QStringLiteral("/NI") : QString());
+            cNome = S.mid(nFine + 1);
+        }
+        if (!NomeFileValido(cNome))
+            continue;
+        if (!CopiaInCartella(W + v, cCartella, cNome)) {
+            cMotivo = QStringLiteral("Impossibile copiare il file '%1' dell'azienda %2.").arg(cNome, d.cCodice);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Ripristino::EliminaPreparati()
+{
+    for (const QString& c : std::as_const(preparate))
+        QDir(c).removeRecursively();
+    preparate.clear();
+}
+
+bool Ripristino::Prepara(QString& cMotivo)
+{
+    // Every database of the set must open whole before anything is touched.
+    for (const QString& v : std::as_const(voci)) {
+        if (!v.toUpper().endsWith(QLatin1String(".MDB")))
+            continue;
+        if (!DatabaseIntegro(W + v)) {
+            cMotivo = QStringLiteral("L'archivio '%1' della copia di sicurezza è danneggiato.").arg(v);
+            return false;
+        }
+    }
+    if (lDocumenti && !PreparaDocumenti(cMotivo))
+        return false;
+    for (DittaRipristino& d : ditte)
+        if (!PreparaDitta(d, cMotivo))
+            return false;
+    return true;
+}
+
+bool Ripristino::Esegui()
+{
+    struct Pulizia {
+        Ripristino& r;
+        ~Pulizia() { r.EliminaPreparati(); }
+    } pulizia{*this};
+
+    W = CartellaTemporanea() + QStringLiteral("KXtmp");
+    Percorso(pTemporaneaBackup, W + u'/');
+    QDir(W).removeRecursively();
+    CreaPercorso(W);
+    W += u'/';
+
+    if (!g_scelta)
+        return true;
+    if (Percorso(pDit).isEmpty() || Percorso(pDoc).isEmpty() || Percorso(pNIUtente).isEmpty()) {
+        MessaggioRipristinoFallito(QStringLiteral("La cartella dei dati non è configurata."));
+        return true;
+    }
+    cArchivio = g_scelta->ScegliArchivio();
+    if (cArchivio.isEmpty())
+        return true;
+    ContenutoArchivio contenuto;
+    QString cErrore;
+    if (!LeggiContenutoArchivio(cArchivio, contenuto, &cErrore)) {
+        MessaggioRipristinoFallito(QStringLiteral("La copia di sicurezza '%1' non è leggibile: %2.").arg(cArchivio, cErrore));
+        return true;
+    }
+
+    // What each group would replace.
+    QList<bool> presenti;
+    for (const GruppoArchivio& g : std::as_const(contenuto.gruppi)) {
+        if (g.cCodice.isEmpty())
+            presenti << (CartellaConFile(Percorso(pDoc), true) || CartellaConFile(Percorso(pNIUtente), false));
+        else
+            presenti << QFileInfo(RisolviPercorso(ConBarra(Percorso(pDit)) + g.cCodice)).isDir();
+    }
+    const QList<int> scelti = g_scelta->ScegliGruppi(cArchivio, contenuto, presenti);
+    if (scelti.isEmpty())
+        return true;
+
+    QHash<QString, QString> codici;  // entry code -> code as listed
+    for (int i : scelti) {
+        if (i < 0 || i >= contenuto.gruppi.size())
+            continue;
+        const GruppoArchivio& g = contenuto.gruppi.at(i);
+        for (const VoceArchivio& v : g.voci)
+            if (!voci.contains(v.cNome))
+                voci << v.cNome;
+        const QString cVoce = CodiceVoce(g.cCodice);
+        if (CodiceValido(g.cCodice, cVoce))
+            codici.insert(cVoce, g.cCodice);
+    }
+
+    const bool lEstratto = EstraiVociCopia(cArchivio, voci, W, &cErrore,
+                                           [this](int, int) { return !Guasto(OperazioneCopia::Estrazione, W); });
+    if (!lEstratto) {
+        QDir(W).removeRecursively();
+        MessaggioRipristinoFallito(QStringLiteral("La copia di sicurezza '%1' è danneggiata o illeggibile: %2.").arg(cArchivio, cErrore));
+        return true;
+    }
+
+    // The companies: a general database names each; the documents: any {DOCUMENTI} entry.
+    for (const QString& v : std::as_const(voci)) {
+        if (v.startsWith(DOCUMENTI, Qt::CaseInsensitive))
+            lDocumenti = true;
+        if (!v.startsWith(DITTA + u'{', Qt::CaseInsensitive) ||
+            !v.endsWith(QLatin1String("}DatiGenerali.MDB"), Qt::CaseInsensitive))
+            continue;
+        const QString cVoce = v.mid(8, v.indexOf(u'}', 8) - 8);
+        if (!VoceValida(cVoce))
+            continue;
+        bool lDoppio = false;
+        for (const DittaRipristino& d : std::as_const(ditte))
+            lDoppio = lDoppio || d.cVoce == cVoce;
+        if (!lDoppio)
+            ditte.append({cVoce, codici.value(cVoce, cVoce), QString()});
+    }
+
+    if (!Prepara(cErrore)) {
+        EliminaPreparati();
+        MessaggioRipristinoFallito(cErrore);
+        return true;
+    }
+
+    // Only now are the data touched: each item swapped in whole.
+    if (lDocumenti) {
+        const QString cDoc = SenzaBarra(ConBarra(Percorso(pDoc)));
+        bool lFatto = false;
+        if (!RipristinaElemento(preparate.first(), cDoc, cDoc + QStringLiteral(".BAK"), false, QString(), &lFatto))
+            return false;
+    }
+    const QString cDit = ConBarra(Percorso(pDit));
+    for (const DittaRipristino& d : std::as_const(ditte)) {
+        const QString cPosto = RisolviPercorso(cDit + d.cCodice);
+        bool lFatto = false;
+        if (!RipristinaElemento(cDit + QStringLiteral("__") + d.cCodice, cPosto, cPosto + QStringLiteral(".BAK"), true,
+                                d.cCodice, &lFatto))
+            return false;
+        if (!lFatto)
+            continue;
+        try {
+            RegistraDitta(d.cCodice, d.cNome);
+        } catch (const ErroreDatabase& e) {
+            MostraMessaggio(QStringLiteral("L'azienda %1 è stata ripristinata ma non è stato possibile registrarla "
+                                           "nell'elenco delle aziende:")
+                                    .arg(d.cCodice) +
+                                CRLF + e.Descrizione(),
+                            msOK | msAttenzione, TITOLO_AVVERTIMENTO);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void RipristinaCopiaDiSicurezza()
+{
+    const bool lInLinea = DittaInLinea().InLinea();
+    ChiudiDittaInLinea(false);
+    Ripristino r;
+    if (!r.Esegui())
+        MostraMessaggio(MSG_RIPRISTINO_INTERROTTO, msOK | msAttenzione, TITOLO_FINE);
+    if (lInLinea)
+        CaricaDittaInLinea(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wizard rules
+// ---------------------------------------------------------------------------------------------
+
+QString NotaPredefinita(const QList<RigaElencoAziende>& elenco, bool lAzienda, bool lDocumenti)
+{
+    QString c;
+    if (lAzienda)
+        for (const RigaElencoAziende& r : elenco)
+            if (r.lSpuntata)
+                c += QStringLiteral("Azienda ") + r.cCodice + u' ' + r.cNome + CRLF;
+    if (lDocumenti)
+        c += QStringLiteral("Documenti standard") + CRLF;
+    return c.left(nMassimoNota);
+}
+
+QList<RigaElencoAziende> LeggiElencoAziende(const QString& cDittaInLinea)
+{
+    QList<RigaElencoAziende> l;
+    const QString rs = QStringLiteral("rsAziende");
+    if (!DatabaseAperto(DB_STUDIO) ||
+        !ApriRecordset(DB_STUDIO, QStringLiteral("SELECT * FROM ElencoAziende ORDER BY Codice"), adOpenStatic,
+                       adLockReadOnly, rs))
+        return l;
+    Recordset& r = colRecordset(rs);
+    for (r.MoveFirst(); !r.Eof(); r.MoveNext()) {
+        const QString cCodice = r.Campo("Codice").toString().trimmed();
+        l.append({cCodice == cDittaInLinea, cCodice, r.Campo("Descrizione").toString()});
+    }
+    ChiudiRecordset(rs);
+    return l;
+}
+
+int PassaggioSuccessivo(int n, bool lAzienda) { return n == 1 && !lAzienda ? 3 : qMin(n + 1, 5); }
+
+int PassaggioPrecedente(int n, bool lAzienda) { return n == 3 && !lAzienda ? 1 : qMax(n - 1, 0); }
+
+bool VerificaDestinazione(QString& cDestinazione)
+{
+    cDestinazione = cDestinazione.trimmed();
+    bool ok = !cDestinazione.isEmpty();
+    if (ok && !QFileInfo(RisolviPercorso(cDestinazione)).isDir()) {
+        const int r = MostraMessaggio(QStringLiteral("La cartella destinazione specificata '") + cDestinazione +
+                                          QStringLiteral("' non esiste! Si desidera crearla ?"),
+                                      msSINO | msInformazione, QStringLiteral("Attenzione"));
+        ok = r == mrSI && CreaPercorso(cDestinazione);
+    }
+    if (!ok)
+        MostraMessaggio(QStringLiteral("Occorre inserire un percorso destinazione valido!"), msOK | msErrore,
+                        TITOLO_AVVERTIMENTO);
+    return ok;
+}
+
+} // namespace qv

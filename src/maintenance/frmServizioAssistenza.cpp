@@ -1,0 +1,487 @@
+#include "maintenance/frmServizioAssistenza.h"
+
+#include "core/kxMessaggio.h"
+#include "core/kxServizi.h"
+#include "core/mDittaInLinea.h"
+#include "maintenance/SessioneAssistenza.h"
+#include "shell/kxTabellaComandi.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+QColor Colore(unsigned nBgr) { return QColor(int(nBgr & 0xFF), int((nBgr >> 8) & 0xFF), int((nBgr >> 16) & 0xFF)); }
+
+QLabel* Etichetta(const QString& cNome, const QString& cTesto, QWidget* parent)
+{
+    auto* l = new QLabel(cTesto, parent);
+    l->setObjectName(cNome);
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace
+
+frmServizioAssistenza::frmServizioAssistenza(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmServizioAssistenza"));
+    setWindowTitle(TITOLO_FORM_ASSISTENZA);
+    setMinimumSize(720, 520);
+    m_sessione = new SessioneAssistenza(this);
+    for (int i = 0; i < 18; ++i)
+        m_etcLabel.append(nullptr);
+
+    auto* v = new QVBoxLayout(this);
+    m_schede = new QStackedWidget(this);
+    v->addWidget(m_schede, 1);
+
+    // Card 0: the history.
+    auto* c0 = new QWidget(m_schede);
+    c0->setObjectName(QStringLiteral("corInput_0"));
+    auto* v0 = new QVBoxLayout(c0);
+    m_grdCronologia = new QTableWidget(0, 6, c0);
+    m_grdCronologia->setObjectName(QStringLiteral("grdCronologia"));
+    m_grdCronologia->setHorizontalHeaderLabels({QStringLiteral("Mittente"), QStringLiteral("Messaggio"), QString(),
+                                                QStringLiteral("Protocollo"), QStringLiteral("Oggetto"), QString()});
+    m_grdCronologia->setColumnWidth(0, 90);
+    m_grdCronologia->setColumnWidth(1, 366);
+    m_grdCronologia->setColumnWidth(2, 12);
+    m_grdCronologia->setColumnHidden(3, true);
+    m_grdCronologia->setColumnHidden(4, true);
+    m_grdCronologia->setColumnHidden(5, true);
+    m_grdCronologia->setWordWrap(true);
+    m_grdCronologia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grdCronologia->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grdCronologia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grdCronologia->verticalHeader()->hide();
+    m_etcLabel[11] = Etichetta(QStringLiteral("etcLabel_11"),
+                               QStringLiteral("Nessuna richiesta inviata al Servizio Assistenza!"), c0);
+    m_etcLabel[11]->setAlignment(Qt::AlignCenter);
+    v0->addWidget(m_grdCronologia, 1);
+    v0->addWidget(m_etcLabel[11], 1);
+    auto* h0 = new QHBoxLayout;
+    m_cmdButton[2] = new QPushButton(QStringLiteral("&Nuova richiesta"), c0);
+    m_cmdButton[1] = new QPushButton(QStringLiteral("&Rispondi"), c0);
+    h0->addStretch(1);
+    h0->addWidget(m_cmdButton[2]);
+    h0->addWidget(m_cmdButton[1]);
+    v0->addLayout(h0);
+    m_schede->addWidget(c0);
+
+    // Card 1: the request.
+    auto* c1 = new QWidget(m_schede);
+    c1->setObjectName(QStringLiteral("corInput_1"));
+    auto* f1 = new QFormLayout(c1);
+    m_txtMittente = new QLineEdit(c1);
+    m_txtMittente->setMaxLength(50);
+    m_txtUtente = new QLineEdit(c1);
+    m_txtUtente->setMaxLength(20);
+    m_txtOggetto = new QLineEdit(c1);
+    m_txtOggetto->setMaxLength(50);
+    m_txtProblema = new QPlainTextEdit(c1);
+    m_txtProblema->setPlaceholderText(QStringLiteral("Motivazione della richiesta d'assistenza, descrizione dettagliata "
+                                                     "della problematica riscontrata."));
+    m_chkInviaArchivi = new QCheckBox(QStringLiteral("Invia copia archivi azienda al Servizio Assistenza per la "
+                                                     "verifica del problema"), c1);
+    m_chkInviaArchivi->setChecked(true);
+    m_txtCodice = new QLineEdit(c1);
+    m_txtCodice->setMaxLength(16);
+    m_etcDescrizione = Etichetta(QStringLiteral("etcDescrizione"), QString(), c1);
+    m_chkProva = new QCheckBox(QStringLiteral("Questo messaggio verrà regolarmente inoltrato con le stesse modalità "
+                                              "del reale servizio di assistenza. Non verrà letto dal personale di "
+                                              "assistenza ma si riceverà una risposta automatica dal server di "
+                                              "sistema."), c1);
+    m_etcLabel[6] = Etichetta(QStringLiteral("etcLabel_6"), QStringLiteral("Test di trasmissione"), c1);
+    f1->addRow(QStringLiteral("Azienda"), m_txtMittente);
+    f1->addRow(QStringLiteral("Utente"), m_txtUtente);
+    f1->addRow(QStringLiteral("Oggetto"), m_txtOggetto);
+    f1->addRow(QStringLiteral("Descrizione"), m_txtProblema);
+    f1->addRow(QStringLiteral("Allegato"), m_chkInviaArchivi);
+    auto* hCodice = new QHBoxLayout;
+    hCodice->addWidget(m_txtCodice);
+    hCodice->addWidget(m_etcDescrizione, 1);
+    f1->addRow(QStringLiteral("Codice azienda"), hCodice);
+    f1->addRow(m_etcLabel[6], m_chkProva);
+    m_schede->addWidget(c1);
+
+    // Card 2: the introduction.
+    auto* c2 = new QWidget(m_schede);
+    c2->setObjectName(QStringLiteral("corInput_2"));
+    auto* v2 = new QVBoxLayout(c2);
+    v2->addWidget(Etichetta(QStringLiteral("etcLabel_7"), QStringLiteral("Questo servizio permette di inviare un messaggio al "
+                                                                         "Servizio Assistenza in modo semplice ed automatico."), c2));
+    v2->addWidget(Etichetta(QStringLiteral("etcLabel_8"), QStringLiteral("Se si è connessi ad internet è possibile selezionare:"), c2));
+    const struct {
+        int n;
+        const char* titolo;
+        const char* spiegazione;
+    } link[] = {
+        {14, "Richiesta assistenza", "per richiedere assistenza, preparando un nuovo messaggio ed inviandolo al servizio;"},
+        {15, "Messaggi in arrivo", "per ricevere, se disponibili, le risposte ai messaggi inviati;"},
+        {17, "Test di trasmissione", "per verificare la funzionalità del servizio, inviando un messaggio di prova."},
+        {16, "Cronologia", "per visualizzare tutti i messaggi inviati e ricevuti."},
+    };
+    for (const auto& k : link) {
+        if (k.n == 16)
+            v2->addWidget(Etichetta(QStringLiteral("etcLabel_9"), QStringLiteral("Se non si è connessi ad internet è possibile selezionare:"), c2));
+        auto* l = Etichetta(QStringLiteral("etcLabel_%1").arg(k.n),
+                            QStringLiteral("<a href=\"#\">%1</a> %2").arg(QString::fromUtf8(k.titolo), QString::fromUtf8(k.spiegazione)), c2);
+        l->setTextFormat(Qt::RichText);
+        m_etcLabel[k.n] = l;
+        v2->addWidget(l);
+    }
+    v2->addStretch(1);
+    m_schede->addWidget(c2);
+
+    // The progress panel.
+    m_corProgress = new QWidget(this);
+    m_corProgress->setObjectName(QStringLiteral("corProgress"));
+    auto* vp = new QVBoxLayout(m_corProgress);
+    m_etcUserInfo = Etichetta(QStringLiteral("etcUserInfo"), QString(), m_corProgress);
+    m_etcUserInfo->setAlignment(Qt::AlignCenter);
+    QFont fb = m_etcUserInfo->font();
+    fb.setBold(true);
+    m_etcUserInfo->setFont(fb);
+    m_barProgress = new QProgressBar(m_corProgress);
+    m_barProgress->setObjectName(QStringLiteral("barProgress"));
+    m_barProgress->setTextVisible(false);
+    m_etcFTPInfo = Etichetta(QStringLiteral("etcFTPInfo"), QString(), m_corProgress);
+    m_etcFTPInfo->setStyleSheet(QStringLiteral("color: grey; font-size: small;"));
+    vp->addWidget(m_etcUserInfo);
+    vp->addWidget(m_barProgress);
+    vp->addWidget(m_etcFTPInfo);
+    m_corProgress->hide();
+    m_barProgress->hide();
+    v->addWidget(m_corProgress);
+
+    auto* hb = new QHBoxLayout;
+    m_cmdOK = new QPushButton(QStringLiteral("&Invia"), this);
+    m_cmdChiudi = new QPushButton(QStringLiteral("&Chiudi"), this);
+    m_cmdButton[0] = new QPushButton(QStringLiteral("&Annulla"), this);
+    hb->addStretch(1);
+    hb->addWidget(m_cmdOK);
+    hb->addWidget(m_cmdChiudi);
+    hb->addWidget(m_cmdButton[0]);
+    v->addLayout(hb);
+    for (int i = 0; i < 3; ++i)
+        m_cmdButton[i]->setObjectName(QStringLiteral("cmdButton_%1").arg(i));
+    m_cmdOK->setObjectName(QStringLiteral("ButtonOK"));
+    m_cmdChiudi->setObjectName(QStringLiteral("ButtonANNULLA"));
+    for (auto [w, n] : {std::pair<QWidget*, const char*>{m_txtMittente, "txtMittente"}, {m_txtUtente, "txtUtente"},
+                        {m_txtOggetto, "txtOggetto"}, {m_txtProblema, "txtProblema"}, {m_txtCodice, "txtCodice"},
+                        {m_chkInviaArchivi, "chkInviaArchivi"}, {m_chkProva, "chkProva"}})
+        w->setObjectName(QString::fromLatin1(n));
+
+    connect(m_cmdButton[0], &QPushButton::clicked, this, &frmServizioAssistenza::cmdAnnulla_Click);
+    connect(m_cmdButton[1], &QPushButton::clicked, this, &frmServizioAssistenza::Rispondi);
+    connect(m_cmdButton[2], &QPushButton::clicked, this, &frmServizioAssistenza::NuovaRichiesta);
+    connect(m_cmdOK, &QPushButton::clicked, this, [this] {
+        if (Invia())
+            close();
+    });
+    connect(m_cmdChiudi, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_etcLabel[14], &QLabel::linkActivated, this, &frmServizioAssistenza::NuovaRichiesta);
+    connect(m_etcLabel[15], &QLabel::linkActivated, this, &frmServizioAssistenza::VerificaRisposte);
+    connect(m_etcLabel[16], &QLabel::linkActivated, this, [this] { MostraScheda(scCronologia); });
+    connect(m_etcLabel[17], &QLabel::linkActivated, this, &frmServizioAssistenza::TestTrasmissione);
+    connect(m_chkInviaArchivi, &QCheckBox::clicked, this, &frmServizioAssistenza::chkInviaArchivi_Click);
+    connect(m_chkProva, &QCheckBox::toggled, this, [this](bool l) {
+        m_chkProva->setStyleSheet(l ? QStringLiteral("color: #0000C0;") : QStringLiteral("color: #C0C0C0;"));
+    });
+    connect(m_grdCronologia, &QTableWidget::itemSelectionChanged, this,
+            [this] { m_cmdButton[1]->setEnabled(!m_grdCronologia->selectedItems().isEmpty()); });
+    connect(m_sessione, &SessioneAssistenza::InfoUtente, m_etcUserInfo, &QLabel::setText);
+    connect(m_sessione, &SessioneAssistenza::InfoFtp, m_etcFTPInfo, &QLabel::setText);
+    connect(m_sessione, &SessioneAssistenza::BarraCambiata, this, &frmServizioAssistenza::AggiornaBarra);
+
+    const DittaInLineaRecord& d = DittaInLinea();
+    if (d.InLinea()) {
+        m_txtCodice->setText(d.cDittaCodice);
+        m_etcDescrizione->setText(d.cDittaDescrizione);
+    }
+    CaricaCronologia();
+    MostraScheda(scIntroduzione);
+}
+
+frmServizioAssistenza::~frmServizioAssistenza() = default;
+
+QLabel* frmServizioAssistenza::etcLabel(int n) const { return n >= 0 && n < m_etcLabel.size() ? m_etcLabel[n] : nullptr; }
+
+int frmServizioAssistenza::SchedaInput() const { return m_schede->currentIndex(); }
+
+void frmServizioAssistenza::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_lCentrata)
+        return;
+    m_lCentrata = true;
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void frmServizioAssistenza::CaricaCronologia()
+{
+    const Cronologia k = qv::CaricaCronologia();
+    m_lRichiesteAperte = k.lRichiesteAperte;
+    m_lCronologiaVuota = k.lVuota;
+    QTableWidget* g = m_grdCronologia;
+    g->setUpdatesEnabled(false);
+    g->clearSpans();
+    g->setRowCount(0);
+    const QIcon icone[] = {style()->standardIcon(QStyle::SP_ArrowLeft), QIcon(),
+                           style()->standardIcon(QStyle::SP_FileIcon), style()->standardIcon(QStyle::SP_DialogApplyButton),
+                           style()->standardIcon(QStyle::SP_ArrowRight)};
+    for (const RigaCronologia& r : k.righe) {
+        const int n = g->rowCount();
+        g->insertRow(n);
+        auto cella = [&](int c, const QString& t) {
+            auto* it = new QTableWidgetItem(t);
+            it->setBackground(Colore(r.nColore));
+            it->setData(Qt::UserRole, r.lChiusa);
+            g->setItem(n, c, it);
+            return it;
+        };
+        if (r.lIntestazione) {
+            QTableWidgetItem* it = cella(0, r.cMessaggio);
+            QFont f(QStringLiteral("Tahoma"), 9);
+            f.setBold(true);
+            it->setFont(f);
+            if (r.nIcona >= 0)
+                it->setIcon(icone[r.nIcona]);
+            g->setSpan(n, 0, 1, 3);
+            cella(5, r.cMessaggio);
+            g->setRowHeight(n, 25);
+        } else {
+            cella(0, r.cMittente)->setIcon(icone[r.nIcona]);
+            cella(1, r.cMessaggio);
+            QTableWidgetItem* a = cella(2, QString());
+            if (r.lAllegato)
+                a->setIcon(icone[2]);
+        }
+        cella(3, r.cProtocollo);
+        cella(4, r.cOggetto);
+    }
+    g->resizeRowsToContents();
+    for (int i = 0; i < g->rowCount(); ++i)
+        g->setRowHeight(i, std::max(g->rowHeight(i), g->columnSpan(i, 0) > 1 ? 25 : 18));
+    g->setUpdatesEnabled(true);
+    m_cmdButton[1]->setEnabled(false);
+}
+
+void frmServizioAssistenza::MostraScheda(int nScheda)
+{
+    const bool lVuota = m_grdCronologia->rowCount() == 0;
+    if (nScheda == scCronologia) {
+        m_cProtocollo.clear();
+        m_txtOggetto->clear();
+        m_txtProblema->clear();
+        m_txtOggetto->setEnabled(true);
+        m_cmdChiudi->show();
+        m_cmdButton[0]->hide();
+        m_etcLabel[11]->setVisible(lVuota);
+        m_grdCronologia->setVisible(!lVuota);
+    } else if (nScheda == scRichiesta) {
+        m_chkProva->setEnabled(m_cProtocollo.isEmpty());
+        if (m_cProtocollo.contains(SUFFISSO_PROVA))
+            m_chkProva->setChecked(true);
+        if (m_cProtocollo.isEmpty())
+            m_cProtocollo = ProtocolloRichiesta(OrologioCorrente().Adesso());
+        m_txtOggetto->setToolTip(QStringLiteral("Protocollo: ") + m_cProtocollo);
+        m_cmdChiudi->setVisible(lVuota);
+        m_cmdButton[0]->setVisible(!lVuota);
+    }
+    m_cmdOK->setVisible(nScheda == scRichiesta);
+    m_schede->setCurrentIndex(nScheda);
+}
+
+void frmServizioAssistenza::NuovaRichiesta() { MostraScheda(scRichiesta); }
+
+void frmServizioAssistenza::TestTrasmissione()
+{
+    m_chkProva->setChecked(true);
+    MostraScheda(scRichiesta);
+}
+
+void frmServizioAssistenza::Rispondi()
+{
+    const QList<QTableWidgetItem*> sel = m_grdCronologia->selectedItems();
+    if (sel.isEmpty())
+        return;
+    const int n = sel.first()->row();
+    const QString cProtocollo = m_grdCronologia->item(n, 3)->text();
+    const QString cOggetto = m_grdCronologia->item(n, 4)->text();
+    const bool lChiusa = m_grdCronologia->item(n, 3)->data(Qt::UserRole).toBool();
+    if (!cProtocollo.contains(SUFFISSO_PROVA) && lChiusa &&
+        MostraMessaggio(QStringLiteral("Avvertenza: si sta mandando una richiesta con riferimento ad una pratica già "
+                                       "chiusa che verrà così riaperta; si vuole proseguire comunque ?"),
+                        msSINO | msAttenzione, TITOLO_ASSISTENZA) != mrSI)
+        return;
+    m_txtOggetto->setText(QStringLiteral("RE: ") + cOggetto);
+    m_txtOggetto->setEnabled(false);
+    m_cProtocollo = cProtocollo;
+    MostraScheda(scRichiesta);
+}
+
+void frmServizioAssistenza::chkInviaArchivi_Click()
+{
+    const bool l = m_chkInviaArchivi->isChecked();
+    if (l) {
+        m_txtCodice->setText(m_cCodiceTenuto);
+    } else {
+        m_cCodiceTenuto = m_txtCodice->text();
+        m_txtCodice->clear();
+    }
+    m_txtCodice->setEnabled(l);
+    m_etcDescrizione->setVisible(l);
+}
+
+void frmServizioAssistenza::VerificaRisposte()
+{
+    if (m_lRichiesteAperte && SchedaInput() != scCronologia)
+        MostraScheda(scCronologia);
+    m_corProgress->show();
+    const int n = m_sessione->VerificaRisposte(m_lRichiesteAperte, m_lCronologiaVuota);
+    m_corProgress->hide();
+    if (n > 0) {
+        CaricaCronologia();
+        MostraScheda(scCronologia);
+    }
+}
+
+bool frmServizioAssistenza::Invia()
+{
+    if (SchedaInput() != scRichiesta || m_sessione->InCorso())
+        return false;
+    // Required fields.
+    const struct {
+        QWidget* w;
+        QString cTesto;
+        const char* cNome;
+    } campi[] = {{m_txtMittente, m_txtMittente->text(), "Azienda"}, {m_txtUtente, m_txtUtente->text(), "Utente"},
+                 {m_txtOggetto, m_txtOggetto->text(), "Oggetto"}, {m_txtProblema, m_txtProblema->toPlainText(), "Descrizione"},
+                 {m_txtCodice, m_chkInviaArchivi->isChecked() ? m_txtCodice->text() : QStringLiteral("-"), "Codice azienda"}};
+    for (const auto& k : campi) {
+        if (k.cTesto.trimmed().isEmpty()) {
+            MostraMessaggio(QStringLiteral("Il campo '%1' è obbligatorio!").arg(QString::fromLatin1(k.cNome)),
+                            msOK | msAttenzione, TITOLO_FORM_ASSISTENZA);
+            k.w->setFocus();
+            return false;
+        }
+    }
+    if (m_txtProblema->toPlainText().size() < 50 &&
+        MostraMessaggio(QStringLiteral("Le informazioni inserite potrebbero non essere sufficenti per il servizio "
+                                       "assistenza: è consigliabile inserire una descrizione più dettagliata!\r\n\r\n"
+                                       "Selezionare OK per continuare comunque, altrimenti selezionare ANNULLA per "
+                                       "integrare il messaggio."),
+                        msOKAnnulla | msAttenzione, TITOLO_FORM_ASSISTENZA) != mrOK) {
+        m_txtProblema->setFocus();
+        return false;
+    }
+    if (MostraMessaggio(QStringLiteral("Si stanno per inviare informazioni al Servizio Assistenza: accertarsi di essere "
+                                       "connessi ad internet!\r\n\r\nSelezionare OK per continuare, altrimenti ANNULLA "
+                                       "per rinunciare."),
+                        msOKAnnulla | msInformazione, TITOLO_ASSISTENZA) != mrOK)
+        return false;
+
+    RichiestaAssistenza r;
+    r.cMittente = m_txtMittente->text();
+    r.cUtente = m_txtUtente->text();
+    r.cOggetto = m_txtOggetto->text();
+    r.cDescrizione = m_txtProblema->toPlainText();
+    if (m_cProtocollo.isEmpty())
+        m_cProtocollo = ProtocolloRichiesta(OrologioCorrente().Adesso());
+    r.cProtocollo = m_cProtocollo;
+    r.lProva = m_chkProva->isChecked();
+    r.lInviaArchivi = m_chkInviaArchivi->isChecked();
+    r.cCodice = m_txtCodice->text();
+    r.cDescrizioneAzienda = m_etcDescrizione->text();
+
+    // The company's databases are copied closed; it is opened again afterwards.
+    const bool lChiusa = r.lInviaArchivi && DittaInLinea().InLinea() && Azioni().ChiudiDittaInLinea;
+    if (lChiusa)
+        Azioni().ChiudiDittaInLinea(false);
+    ImpostaInvioInCorso(true);
+    const bool lInviata = m_sessione->InviaRichiesta(r);
+    ImpostaInvioInCorso(false);
+    if (lChiusa && Azioni().CaricaDittaInLinea)
+        Azioni().CaricaDittaInLinea(true);
+    if (!lInviata) {
+        // A later press makes a new number, unless this is an answer.
+        if (!m_txtOggetto->isEnabled())
+            m_cProtocollo = r.cProtocollo;
+        else
+            m_cProtocollo.clear();
+        return false;
+    }
+    if (!r.lInviaArchivi)
+        m_chkInviaArchivi->setChecked(false);
+    return true;
+}
+
+void frmServizioAssistenza::ImpostaInvioInCorso(bool lInCorso)
+{
+    for (QWidget* w : {static_cast<QWidget*>(m_txtUtente), static_cast<QWidget*>(m_txtMittente),
+                       static_cast<QWidget*>(m_txtProblema), static_cast<QWidget*>(m_chkInviaArchivi),
+                       static_cast<QWidget*>(m_txtCodice)})
+        w->setEnabled(!lInCorso);
+    if (lInCorso)
+        m_txtOggetto->setProperty("qvAbilitato", m_txtOggetto->isEnabled());
+    m_txtOggetto->setEnabled(!lInCorso && m_txtOggetto->property("qvAbilitato").toBool());
+    m_corProgress->setVisible(lInCorso);
+    m_cmdOK->setVisible(!lInCorso);
+    m_cmdChiudi->setVisible(!lInCorso && m_grdCronologia->rowCount() == 0);
+    m_cmdButton[0]->setVisible(lInCorso || m_grdCronologia->rowCount() > 0);
+    m_schede->setEnabled(!lInCorso);
+}
+
+void frmServizioAssistenza::AggiornaBarra()
+{
+    const BarraAvanzamento& b = m_sessione->Barra();
+    m_barProgress->setVisible(b.lVisibile);
+    // The bar counts in kilobytes, so that large archives stay within its range.
+    m_barProgress->setRange(0, int(b.nMassimo / 1024));
+    m_barProgress->setValue(int(b.nValore / 1024));
+}
+
+void frmServizioAssistenza::cmdAnnulla_Click()
+{
+    if (!m_sessione->InCorso()) {
+        MostraScheda(scCronologia);
+        return;
+    }
+    if (MostraMessaggio(QStringLiteral("Si è sicuri di voler interrompere la richiesta al Servizio Assistenza ?"),
+                        msSINO | msAttenzione, TITOLO_FORM_ASSISTENZA) != mrSI)
+        return;
+    MostraMessaggio(QStringLiteral("La richiesta al Servizio Assistenza è stata interrotta dall'utente!"),
+                    msOK | msAttenzione, TITOLO_FORM_ASSISTENZA);
+    m_sessione->Interrompi();
+}
+
+void frmServizioAssistenza::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && m_cmdButton[0]->isVisible()) {
+        cmdAnnulla_Click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+} // namespace qv

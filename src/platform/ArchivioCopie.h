@@ -1,0 +1,89 @@
+#pragma once
+// The archive of a backup set (<key>.KXB): a zip holding a list of contents (properties,
+// groups and their entries) followed by the entries, each under its flat name and with its
+// file date. Written to a temporary name and renamed when complete; read back by groups.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace qv {
+
+// The list of contents inside every archive (never a name the backup stages).
+inline const QString VOCE_CONTENUTO_ARCHIVIO = QStringLiteral("KXB-CONTENUTO.json");
+inline const QString ESTENSIONE_ARCHIVIO = QStringLiteral(".KXB");
+
+struct VoceArchivio {
+    QString cNome;
+    qint64 nDimensione = 0;
+    qint64 nData = 0;  // modification time, seconds since the epoch
+};
+
+struct GruppoArchivio {
+    QString cDescrizione;
+    QString cCodice;  // the company code as listed; empty for a group that is no company
+    QList<VoceArchivio> voci;
+};
+
+struct ContenutoArchivio {
+    QString cChiave;
+    QString cProdotto;
+    QString cTitolo;
+    QString cVersione;
+    QString cNote;
+    QList<GruppoArchivio> gruppi;
+};
+
+// The entry's name as a relative path inside a target folder; empty when it would lead
+// outside it (an absolute name, a drive, "..").
+QString NomeVoceSicuro(const QString& cNome);
+
+// True when cNome matches the mask (the wildcards * and ?, "*.*" taking every name) without
+// regard to case.
+bool CorrispondeMaschera(const QString& cNome, const QString& cMaschera);
+
+// The packer. Set the properties, add the groups, then pack.
+class CompressoreArchivio {
+public:
+    QString cChiaveProgramma;  // the archive is cCartella & cChiaveProgramma & ".KXB"
+    QString cProdotto;
+    QString cTitolo;
+    QString cVersione;
+    QString cCartella;
+    QString cNote;
+    int nOpzione = 0;
+
+    // Takes every plain file that matches the mask (a path whose name may hold wildcards), as
+    // the folder holds it now. The number of files taken.
+    int AggiungiGruppo(const QString& cMaschera, const QString& cDescrizione, const QString& cCodice = QString());
+    const QList<GruppoArchivio>& Gruppi() const { return m_gruppi; }
+
+    // The archive's full path.
+    QString FileArchivio() const;
+    // Writes the archive under a temporary name in the folder, checks it can be read back and
+    // renames it. On failure no archive is left behind (an older one stays as it was) and
+    // *pErrore tells why.
+    bool Comprimi(QString* pErrore = nullptr);
+
+private:
+    QList<GruppoArchivio> m_gruppi;
+    QStringList m_percorsi;  // full path of each entry, in the order of the groups
+};
+
+// Reads the list of contents of an archive; false (with *pErrore) when the file is not a
+// readable archive of ours.
+bool LeggiContenutoArchivio(const QString& cArchivio, ContenutoArchivio& contenuto, QString* pErrore = nullptr);
+
+// Called before each entry is written, with the count of entries written so far; returning
+// false stops the extraction as a failure.
+using AvanzamentoEstrazione = std::function<bool(int nScritte, int nTotale)>;
+
+// Writes the named entries of the archive into cCartella, each under its own name and with
+// its stored date. Any entry that cannot be read or written whole, a name that would land
+// outside the folder and an entry listed but missing all count as failures: false with
+// *pErrore; the files written before the failure are left for the caller to remove.
+bool EstraiVociCopia(const QString& cArchivio, const QStringList& voci, const QString& cCartella,
+                     QString* pErrore = nullptr, const AvanzamentoEstrazione& avanzamento = {});
+
+} // namespace qv

@@ -1,0 +1,83 @@
+#pragma once
+// Shared by the tests of the tag-table builder: the taxonomy files the project ships, and a
+// reference database Tabelle.mdb open as "dbTabelle" in a temporary folder.
+
+#include "common/supporto.h"
+#include "core/kxDatabase.h"
+#include "core/mTabelleRiferimento.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <sqlite3.h>
+
+namespace qvtest {
+
+inline QString CartellaTassonomia() { return QStringLiteral(QV_FIXTURES "/../../resources/taxonomy/2018-11-04/"); }
+inline QString FileTassonomia(const QString& cRuolo)
+{
+    return CartellaTassonomia() + QStringLiteral("itcc-ci-pre-") + cRuolo + QStringLiteral("-2018-11-04.xml");
+}
+
+// Every row of a query on a named connection, columns joined by "|" (Null as "<null>").
+inline QStringList RigheDb(const QString& cConnessione, const QString& cSql)
+{
+    QStringList r;
+    sqlite3* db = qv::ConnessioneSqlite(cConnessione);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, cSql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        return {QStringLiteral("<errore> ") + QString::fromUtf8(sqlite3_errmsg(db))};
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList c;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            c << (sqlite3_column_type(st, i) == SQLITE_NULL
+                      ? QStringLiteral("<null>")
+                      : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+        r << c.join(u'|');
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+// An empty reference database open as "dbTabelle", with the test doubles of the services.
+class RiferimentoVuoto : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(cartella.File("vuota"));
+        QString cErrore;
+        ASSERT_TRUE(qv::CreaDatabaseTabelle(cartella.File("Tabelle.mdb"), cartella.File("vuota"), &cErrore))
+            << cErrore.toStdString();
+        ASSERT_TRUE(qv::ApriDatabase(-1, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"), cartella.Percorso()));
+    }
+    void TearDown() override
+    {
+        for (const QString& d : qv::DatabaseAperti())
+            qv::ChiudiDatabase(d);
+    }
+    QStringList Righe(const QString& cSql) const { return RigheDb(QStringLiteral("dbTabelle"), cSql); }
+
+    CartellaProva cartella;
+    RisposteMessaggi messaggi;
+    PompaProva pompa;
+    AttesaProva attesa;
+};
+
+// A presentation linkbase as the taxonomy writes it: a locator for each tag, then the arc from
+// its parent.
+inline QByteArray Linkbase(const QList<std::pair<QString, QString>>& archi)
+{
+    QByteArray t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<linkbase>\n"
+                   "<roleRef xlink:type=\"simple\" xlink:href=\"roles.xsd#R\" roleURI=\"R\"/>\n"
+                   "<presentationLink xlink:type=\"extended\" xlink:role=\"R\">\n";
+    int n = 0;
+    for (const auto& [da, a] : archi) {
+        t += "<loc xlink:type=\"locator\" xlink:href=\"x.xsd#itcc-ci_" + a.toUtf8() + "\" xlink:label=\"itcc-ci_" + a.toUtf8() + "\"/>\n";
+        t += "<presentationArc xlink:type=\"arc\" xlink:arcrole=\"parent-child\" xlink:from=\"itcc-ci_" + da.toUtf8() +
+             "\" xlink:to=\"itcc-ci_" + a.toUtf8() + "\" order=\"" + QByteArray::number(++n) + "\" use=\"optional\"/>\n";
+    }
+    return t + "</presentationLink>\n</linkbase>\n";
+}
+
+} // namespace qvtest
