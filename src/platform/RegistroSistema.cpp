@@ -173,9 +173,10 @@ ModificheImpostazioni::ModificheImpostazioni()
 ModificheImpostazioni::~ModificheImpostazioni()
 {
     Modifiche& m = InCorso();
-    if (--m.nLivello == 0)
+    if (--m.nLivello == 0) {
         m.impostazioni.reset();  // writes the file when something changed
         m.copia.reset();
+    }
 }
 
 QVariant LeggiRegistro(const QString& cNome, int nTipo, int hRadice, const QString& cChiave)
