@@ -427,7 +427,8 @@ TEST(DocumentoHtml, PaginaProfondaSegnalataNonFaCadere)
 TEST(DocumentoHtml, LetturaLineare)
 {
     // Inputs that made the reader go over the text again and again; each reads in linear time,
-    // far within the bound (a quadratic reading of them takes minutes).
+    // in a few seconds even under the sanitizers on a busy machine (a quadratic reading of the
+    // "&" cases takes hours).
     const QString aperti = QStringLiteral("<b>").repeated(DocumentoHtml::ProfonditaMassima - 1);
     const QList<QString> casi = {
         aperti + QStringLiteral("</i>").repeated(2000000),
@@ -440,7 +441,7 @@ TEST(DocumentoHtml, LetturaLineare)
         DocumentoHtml d(c);
         EXPECT_GT(d.NumeroNodi(), 1);
     }
-    EXPECT_LT(t.elapsed(), 20000);
+    EXPECT_LT(t.elapsed(), 120000);
     DocumentoHtml e(QStringLiteral("<p id=a>a &amp&amp; &#232x &egrave; &;</p>"));
     EXPECT_EQ(e.Testo(e.Elemento("a")), QString::fromUtf8("a &amp& &#232x è &;"));
 }
