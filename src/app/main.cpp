@@ -1,8 +1,12 @@
 // Quadrelvisto: preparation of the annual accounts of Italian companies.
+#include "balance/RegistraBilancio.h"
+#include "companies/RegistraAziende.h"
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
 #include "framework/RegistraFramework.h"
 #include "maintenance/RegistraManutenzione.h"
+#include "notes/RegistraNote.h"
+#include "shell/RegistraShell.h"
 #include "shell/frmAttesa.h"
 #include "shell/frmFinestraMessaggio.h"
 #include "shell/frmMain.h"
@@ -10,7 +14,6 @@
 #include "shell/kxAvvioProgramma.h"
 #include "shell/kxComandi.h"
 #include "shell/kxIstanzaUnica.h"
-#include "shell/RegistraShell.h"
 #include "xbrl/RegistraXbrl.h"
 
 #include <QApplication>
@@ -40,6 +43,9 @@ int main(int argc, char** argv)
     qv::RegistraFramework();
     qv::RegistraManutenzione();
     qv::RegistraXbrl();
+    qv::RegistraAziende();
+    qv::RegistraNote();
+    qv::RegistraBilancio();
 
     // The program folder (entries 0, 1 and 5), needed by the main window's menus.
     const QString cProgramma = qv::CartellaProgramma();

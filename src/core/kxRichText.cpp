@@ -5,6 +5,8 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -64,12 +66,30 @@ qsizetype LunghezzaGrassetto(const QString& c, qsizetype i)
     return c[j] == u' ' ? j + 1 - i : 0;
 }
 
+// Length of the indent of RtfRientro at the start of a cell ("\li", digits, a blank), 0 when
+// there is none.
+qsizetype LunghezzaRientro(const QString& c)
+{
+    if (!c.startsWith(QLatin1String("\\li")))
+        return 0;
+    qsizetype j = 3;
+    while (j < c.size() && c[j].isDigit() && c[j].unicode() < 128)
+        ++j;
+    if (j == 3)
+        return 0;
+    if (j == c.size())
+        return j;
+    return c[j] == u' ' ? j + 1 : 0;
+}
+
 QString TestoCella(const QString& cTesto)
 {
     const QString c = TogliSpazi(cTesto);
     QString r;
     r.reserve(c.size());
-    for (qsizetype i = 0; i < c.size();) {
+    const qsizetype nRientro = LunghezzaRientro(c);
+    r.append(QStringView(c).left(nRientro));
+    for (qsizetype i = nRientro; i < c.size();) {
         if (const qsizetype n = LunghezzaGrassetto(c, i)) {
             r.append(QStringView(c).mid(i, n));
             i += n;
@@ -174,6 +194,11 @@ QString RtfFineParagrafo(bool lPar)
 QString RtfGrassetto(qint32 nGrassetto)
 {
     return QStringLiteral("\\b") + QString::number(nGrassetto) + u' ';
+}
+
+QString RtfRientro(qint32 nTwips)
+{
+    return QStringLiteral("\\li") + QString::number(std::max(0, nTwips)) + u' ';
 }
 
 QString RtfInizioDocumento(const QString& cTitolo, bool lMarcatore)

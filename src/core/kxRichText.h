@@ -20,7 +20,8 @@ QString RtfDefinisciRiga(QList<qint32>& aLarghezze, const QStringList& aTesti,
 
 // One data row. Each cell is its alignment word, a blank and its text without leading and
 // trailing blanks. Cell texts are escaped (see RtfTesto), except the bold switches of
-// RtfGrassetto, which pass through as control words.
+// RtfGrassetto and an indent of RtfRientro at the start of the cell, which pass through as
+// control words.
 QString RtfRigaDati(const QStringList& aTesti, const QStringList& aAllineamenti);
 
 QString RtfCentrato();
@@ -28,6 +29,8 @@ QString RtfASinistra();
 QString RtfADestra();
 QString RtfFineParagrafo(bool lPar);
 QString RtfGrassetto(qint32 nGrassetto);
+// Left indent of the paragraph, in twips (a negative value as 0).
+QString RtfRientro(qint32 nTwips);
 
 // Head of a document with a centred title header and an empty footer, and the marker line
 // when lMarcatore is set.

@@ -393,8 +393,13 @@ void cDataGrid::RichiestaModifica(int nRiga, int, int nTasto, bool& lAnnulla)
         int nCodice = nTasto;
         TastoGiuEditor(nCodice, 0);
         // The framework control stays off when the move opened the next cell's editor.
-        if (!EditorAperto())
+        if (!EditorAperto()) {
+            // A character typed on a skipped cell moves nowhere: the row's input ends there,
+            // or the next edit would start again on the skipped cell.
+            if (m_lInputRiga && m_nRigaModifica == nRiga && !m_lNuovaRiga)
+                ModificaAnnullata();
             AbilitaQuadro(true);
+        }
         return;
     }
 

@@ -1,8 +1,8 @@
 #include "shell/RegistraShell.h"
 
 #include "core/kxAggiornamento.h"
-#include "core/kxMessaggio.h"
 #include "core/kxAvvio.h"
+#include "core/kxMessaggio.h"
 #include "core/kxMigrazioni.h"
 #include "core/mDittaInLinea.h"
 #include "core/mStruttureMDB.h"

@@ -1,8 +1,8 @@
 #include "xbrl/CaricamentoTag.h"
 
 #include "core/kxDatabase.h"
-#include "core/kxTransazione.h"
 #include "core/kxServizi.h"
+#include "core/kxTransazione.h"
 #include "core/mTabelleRiferimento.h"
 
 #include <QDir>

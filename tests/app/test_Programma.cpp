@@ -2,11 +2,14 @@
 // (or is listed as still to be built, as the README says), and the commands wired here work.
 #include "common/supporto.h"
 
+#include "balance/RegistraBilancio.h"
+#include "companies/RegistraAziende.h"
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
 #include "framework/RegistraFramework.h"
 #include "framework/kxGuidaPagina.h"
 #include "maintenance/RegistraManutenzione.h"
+#include "notes/RegistraNote.h"
 #include "shell/RegistraShell.h"
 #include "shell/frmAvvertenzaAggiornamento.h"
 #include "shell/kxComandi.h"
@@ -31,14 +34,13 @@ namespace {
 
 // The commands whose forms or actions are still to be built.
 const QStringList DA_COSTRUIRE = {
-    "NuovaAzienda", "NuovoEsercizio", "ApriAzienda", "ApriEsercizio", "SalvaConNomeAzienda", "EliminaAzienda",
-    "EliminaEsercizio", "CaricaDatiEsterni", "CaricaBilancioXbrlEsterno", "AziendaDatiAnagrafici", "AziendaDatiCee",
+    "CaricaDatiEsterni", "CaricaBilancioXbrlEsterno",
     "Soci", "Partecipazioni", "BeniInLeasing", "ProspettiGenerici", "AreaCreditiImmobilizzati",
-    "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "GestioneBilancio", "RendicontoDiretto",
+    "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "RendicontoDiretto",
     "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "GestioneNotaIntegrativa", "Prospetti",
     "NotaIntegrativaCreazione", "NotaIntegrativaPersonalizza", "NotaIntegrativaGestione", "NotaIntegrativaTestiBase",
-    "ParagrafiBaseNI", "ElaborazioneDocumenti", "GenerazioneXBRL", "Rol", "DocumentiStandard", "ElencoMacro",
-    "PianoContiCee", "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",
+    "ParagrafiBaseNI", "ElaborazioneDocumenti", "GenerazioneXBRL", "Rol", "DocumentiStandard",
+    "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",
     "ContoEconomicoRiclassificato", "ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita"};
 
 class Programma : public ::testing::Test {
@@ -49,6 +51,9 @@ protected:
         RegistraFramework();
         RegistraManutenzione();
         RegistraXbrl();
+        RegistraAziende();
+        RegistraNote();
+        RegistraBilancio();
     }
     void SetUp() override
     {

@@ -54,6 +54,10 @@ TEST(RtfRiga, TestiDelleCelleEscape)
         // blank after the last one.
         {"\\b1 Saldo {al}\\b0 ", "\\b1 Saldo \\{al\\}\\b0"},
         {"\\bx \\b", "\\\\bx \\\\b"},
+        // So does an indent of RtfRientro at the start of the cell, and only there.
+        {"\\li400 \\b1 A)  Crediti\\b0 ", "\\li400 \\b1 A)  Crediti\\b0"},
+        {"x \\li400 y", "x \\\\li400 y"},
+        {"\\lix y", "\\\\lix y"},
     };
     for (const Caso& c : casi) {
         const QString r = RtfRigaDati({"", QString::fromUtf8(c.cTesto)}, {"", "\\ql"});
@@ -70,6 +74,8 @@ TEST(RtfPezzi, ParagrafoGrassettoEDocumento)
     EXPECT_EQ(RtfFineParagrafo(true), "\\pard\\par\r\n\r\n");
     EXPECT_EQ(RtfGrassetto(1), "\\b1 ");
     EXPECT_EQ(RtfGrassetto(0), "\\b0 ");
+    EXPECT_EQ(RtfRientro(400), "\\li400 ");
+    EXPECT_EQ(RtfRientro(-200), "\\li0 ");
     EXPECT_EQ(RtfFineDocumento(), "\r\n}");
     EXPECT_EQ(RtfCentrato() + RtfASinistra() + RtfADestra(), "\\qc\\ql\\qr");
     EXPECT_EQ(RtfInizioDocumento(QString::fromUtf8("  Nota {città}  "), true),

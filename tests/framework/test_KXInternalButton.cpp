@@ -2,8 +2,8 @@
 // own flags and sizes, its Click and its stored settings.
 #include <gtest/gtest.h>
 
-#include "framework/KXInternalButtonQt.h"
 #include "framework/KXInternalButton.h"
+#include "framework/KXInternalButtonQt.h"
 #include "framework/kxDisposizione.h"
 
 #include <QPushButton>

@@ -1,0 +1,35 @@
+#pragma once
+// The balance of the year in line as stored in BilancioUfficiale of the year database: the
+// rows of the grid read with the chart, the save in one transaction with the derived rows,
+// the derived rows alone, and the lookups of one stored amount.
+
+#include "balance/TotaliBilancio.h"
+
+#include <QString>
+
+namespace qv {
+
+inline const QString DB_ESERCIZIO = QStringLiteral("dbEsercizio");
+
+// The rows of the full layout in the grid's order, with their stored amounts (0 when the code
+// has none). Throws ErroreDatabase when the chart cannot be read.
+RigheBilancio LeggiRigheBilancio(const QString& cConnessione = DB_ESERCIZIO);
+
+// Stores the rows in one transaction: rows with an empty code and rows of codes the chart no
+// longer has are removed, every chart code keeps exactly one row (created empty when missing),
+// each row of righe writes both amounts of its code, then the derived rows are recomputed.
+// On any failure nothing is changed and the error is thrown (ErroreDatabase or another
+// std::exception).
+void SalvaBilancio(const RigheBilancio& righe, const QString& cConnessione = DB_ESERCIZIO);
+
+// Recomputes the rows the user never types (receivables and payables by maturity, funds,
+// write-downs and net values of the fixed assets) from the stored rows and the notes
+// schedules. Inside the caller's transaction when there is one; failures are thrown.
+void RicalcolaVociDerivate(const QString& cConnessione = DB_ESERCIZIO);
+
+// The stored amount of a code for the current and the previous year; 0 when the code has no
+// row, its amount is empty, or the year database is not open.
+Importo ImportoBilancioAttuale(const QString& codPianoContiCee);
+Importo ImportoBilancioPrecedente(const QString& codPianoContiCee);
+
+} // namespace qv

@@ -1,0 +1,72 @@
+#pragma once
+// The official print of the balance sheet and profit and loss of the company and year in line,
+// both years side by side, through the print engine; and what the RTF table of the balance
+// shares with it: the selection of the rows, the reading of a row, its description and the
+// text of an amount.
+
+#include "stampa/AmbienteStampa.h"
+
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+namespace qv {
+
+class Recordset;
+
+// What the print card of the balance form gives the print.
+struct OpzioniStampaBilancio {
+    bool lAbbreviato = false;   // abridged rows and "abbreviato" in the title; else full and "esteso"
+    bool lContiZero = false;    // also the optional rows whose two amounts are 0
+    UscitaStampa uscita = UscitaStampaPredefinita();   // preview, printer or PDF file
+    QWidget* pForm = nullptr;   // owner of the print's windows
+};
+
+// Prints the balance of the year database in line (connection "dbEsercizio") as stored: the
+// caller saves the grid first. True when the whole balance went to its output; False when the
+// job did not start, the user stopped it, the output failed or the data could not be read
+// (the last after a message).
+bool StampaBilancio(const OpzioniStampaBilancio& opzioni);
+
+// The statement of the rows of both prints, in print order: the rows of the layout that are
+// always shown, and its optional rows (only those with an amount, unless lContiZero).
+QString SqlRigheBilancio(bool lAbbreviato, bool lContiZero);
+
+// One row of the print view with its amounts (Null when the code has no balance row).
+struct RigaStampaBilancio {
+    QString cClasse;
+    QString cCodice;
+    QString cTipo;
+    QString cSubCodice;
+    QString cDenominazione;
+    int nLivello = 0;
+    QVariant vAttuale;
+    QVariant vPrecedente;
+
+    bool Intestazione() const { return cTipo == QLatin1String("M"); }
+    // The copy of a heading that closes its group.
+    bool Totale() const { return cTipo == QLatin1String("M2"); }
+    // Sub-code and name: the same for a heading and its closing total.
+    QString Chiave() const { return cSubCodice + cDenominazione; }
+    // "A)  Crediti verso soci", "TOTALE Crediti verso soci", "a)  salari e stipendi".
+    QString Descrizione() const;
+    // Every row shows its amounts but the headings of the balance sheet.
+    bool ConImporti() const;
+};
+
+// The current row of a recordset opened with SqlRigheBilancio.
+RigaStampaBilancio LeggiRigaStampaBilancio(const Recordset& rs);
+
+// An amount as "#,##0;(#,##0)" with Italian separators: 1.234, (1.234), 0. Null as 0.
+QString TestoImportoBilancio(const QVariant& vImporto);
+
+// The column dates of the year in line, dd/mm/yyyy: its end, and the day before its start.
+QString DataAttualeBilancio();
+QString DataPrecedenteBilancio();
+
+// The description that draws the difference between value and costs of production after it.
+inline constexpr char cTotaleCostiProduzione[] = "TOTALE COSTI DELLA PRODUZIONE";
+inline constexpr char cDifferenzaProduzione[] = "DIFFER. TRA VALORE E COSTI DI PRODUZIONE";
+
+} // namespace qv

@@ -1,0 +1,54 @@
+#pragma once
+// The rows of the balance grid as plain data, and the totals rule over them: every total row
+// ("M") is the signed sum of the non-total rows below it in the code tree, the result rows
+// EC2 and E.23 are computed from the production, financial and tax totals.
+
+#include "core/Importo.h"
+
+#include <QList>
+#include <QString>
+#include <vector>
+
+namespace qv {
+
+struct RigaBilancio {
+    QString cCodice;
+    QString cDescrizione;   // indented: six blanks per level
+    QString cTipo;          // "M" for a total row
+    int nLivello = 0;
+    int nSegno = 1;
+    Importo nAttuale;
+    Importo nPrecedente;
+
+    bool Totale() const { return cTipo == QLatin1String("M"); }
+};
+
+using RigheBilancio = QList<RigaBilancio>;
+
+// Which rows each total takes, worked out once from the codes and kinds of the rows; good as
+// long as the rows keep their codes and kinds (amounts may change freely).
+class StrutturaTotali {
+public:
+    StrutturaTotali() = default;
+    explicit StrutturaTotali(const RigheBilancio& righe);
+
+    // Recomputes every total row of righe (both years) from its non-total rows.
+    void Ricalcola(RigheBilancio& righe) const;
+    int NumeroRighe() const { return m_nRighe; }
+
+private:
+    enum Risultato : int { rsNessuno, rsA, rsB, rsC, rsD, rsE, rsEC2, rsE22, rsE23 };
+    struct Totale {
+        int nRiga = 0;
+        Risultato risultato = rsNessuno;
+    };
+    int m_nRighe = 0;
+    std::vector<Totale> m_totali;          // in grid order
+    std::vector<int> m_inizio;             // per total: first entry of m_membri (plus a sentinel)
+    std::vector<int> m_membri;             // the member rows of every total, one after another
+};
+
+// The totals rule for one pass: the member lists are worked out and used once.
+void RicalcolaTotaliBilancio(RigheBilancio& righe);
+
+} // namespace qv

@@ -1,0 +1,399 @@
+#include "companies/GestioneAziende.h"
+
+#include "companies/DatiAzienda.h"
+#include "companies/OperazioniAziende.h"
+#include "core/kxAvvio.h"
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
+#include "core/kxMigrazioni.h"
+#include "core/kxRecordset.h"
+#include "core/kxServizi.h"
+#include "core/mCataloghi.h"
+#include "core/mDittaInLinea.h"
+#include "core/mStruttureMDB.h"
+#include "platform/RegistroSistema.h"
+#include "shell/kxTabellaComandi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <filesystem>
+
+namespace qv {
+
+namespace {
+
+const QString TITOLO_RIPRISTINO = QStringLiteral("Ripristino automatico copie");
+const QString SUCCESSO = QStringLiteral("Operazione eseguita con successo!");
+const QString CHIAVE_CONTABILITA = QStringLiteral("Software\\Quorvel\\Ostrel");
+
+void AnnullaSeAperta(const QString& cConnessione, bool& lTransazione)
+{
+    if (!lTransazione)
+        return;
+    lTransazione = false;
+    try {
+        AnnullaTransazione(cConnessione);
+    } catch (...) {
+    }
+}
+
+void Controlla(bool lRiuscito, const QString& cErrore)
+{
+    if (!lRiuscito)
+        throw ErroreOperazione(cErrore);
+}
+
+// A new row of ElencoAziende.
+void AggiungiCatalogo(const QString& cCodice, const QString& cDescrizione, const QString& cChiave)
+{
+    const QString rs = QStringLiteral("rsElenco");
+    Controlla(ApriRecordset(DB_DATI_STUDIO, QStringLiteral("SELECT * FROM ElencoAziende WHERE 0"), adOpenStatic,
+                            adLockOptimistic, rs),
+              QStringLiteral("Impossibile leggere il catalogo delle aziende"));
+    try {
+        Recordset& r = colRecordset(rs);
+        r.AddNew();
+        r.ImpostaCampo("Codice", FormattaCodice(cCodice, 16));
+        r.ImpostaCampo("Descrizione", cDescrizione.left(60));
+        r.ImpostaCampo("Chiave", cChiave);
+        r.Update();
+    } catch (...) {
+        ChiudiRecordsetSeAperto(rs);
+        throw;
+    }
+    ChiudiRecordset(rs);
+}
+
+bool StessoCodice(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo)
+{
+    const QString cCodice = SoloAlfanumerici(d.cCodice, true);
+    const QString cDit = Percorso(pDit);
+    const QString cCartella = cDit + cCodice + u'/';
+    if (cCodice.isEmpty() || EsisteVoce(cDit, cCodice) || !CreaCartellaEsclusiva(cCartella)) {
+        MostraMessaggio(QStringLiteral("Sigla azienda già esistente!"), msErrore, QStringLiteral("Nuova azienda"));
+        return false;
+    }
+    // The reserved folder stays empty until the built one takes its place at the end; the one
+    // being built is skipped by the catalogue rebuild (its name begins with ".").
+    const QString cNomeTemp = u'.' + cCodice + QStringLiteral(".nuova");
+    const QString cCartellaTemp = cDit + cNomeTemp + u'/';
+    const QString cEsercizio = QString::number(d.dFine.year());
+    const QString cDittaPrima = Percorso(pDitta);
+    const QString cAllegatiPrima = Percorso(pAllegati);
+    const QString cTmpEsercizio = QStringLiteral("tmpEsercizio");
+    const QString cTmpGenerali = QStringLiteral("tmpDatiGenerali");
+    bool lTransazione = false;
+    bool lSpostata = false;
+    QString cErrore;
+    try {
+        ConnessioneStudio studio;
+        try {
+            Controlla(RimuoviCartella(cCartellaTemp), QStringLiteral("Impossibile preparare la cartella dell'azienda"));
+            PassoOperazione(QStringLiteral("CreaAzienda.Archivi"));
+            Controlla(StrutturaDatiGenerali(cNomeTemp, QStringLiteral("DatiGenerali"), false) &&
+                          StrutturaEsercizio(cEsercizio, QStringLiteral("Esercizio"), true, false, true),
+                      QStringLiteral("Impossibile creare gli archivi dell'azienda"));
+
+            Controlla(ApriDatabase(pDitta, QStringLiteral("Esercizio") + cEsercizio, cTmpEsercizio),
+                      QStringLiteral("Impossibile aprire l'archivio dell'esercizio"));
+            PassoOperazione(QStringLiteral("CreaAzienda.DatiDitta"));
+            Controlla(ApriRecordset(cTmpEsercizio, QStringLiteral("SELECT * FROM DatiDitta"), adOpenStatic,
+                                    adLockOptimistic, QStringLiteral("TabDatiDitta"), true),
+                      QStringLiteral("Impossibile leggere i dati dell'azienda"));
+            {
+                Recordset& r = colRecordset(QStringLiteral("TabDatiDitta"));
+                r.AddNew();
+                r.ImpostaCampo("RagioneSociale", d.cNome);
+                r.ImpostaCampo("InizioEsercizio", d.dInizio);
+                r.ImpostaCampo("FineEsercizio", d.dFine);
+                r.Update();
+            }
+            ChiudiRecordset(QStringLiteral("TabDatiDitta"));
+            AggiornaTabelleRiferimento(cTmpEsercizio);
+            ChiudiDatabase(cTmpEsercizio, false);
+
+            Controlla(ApriDatabase(pDitta, QStringLiteral("DatiGenerali"), cTmpGenerali),
+                      QStringLiteral("Impossibile aprire l'archivio dell'azienda"));
+            EseguiSQL(cTmpGenerali,
+                      QStringLiteral("INSERT INTO ElencoEsercizi (Codice, InizioEsercizio, FineEsercizio, PeriodoLiquidazione) "
+                                     "VALUES (?, ?, ?, 0)"),
+                      {cEsercizio, d.dInizio, d.dFine});
+            ChiudiDatabase(cTmpGenerali, false);
+
+            IniziaTransazione(DB_DATI_STUDIO);
+            lTransazione = true;
+            AggiungiCatalogo(cCodice, d.cNome, ChiaveCatalogo(d.cNome));
+            PassoOperazione(QStringLiteral("CreaAzienda.Catalogo"));
+            Rinomina(cCartellaTemp, cCartella);
+            lSpostata = true;
+            ConfermaTransazione(DB_DATI_STUDIO);
+            lTransazione = false;
+        } catch (...) {
+            ChiudiRecordsetSeAperto(QStringLiteral("TabDatiDitta"));
+            ChiudiRecordsetSeAperto(QStringLiteral("rsElenco"));
+            AnnullaSeAperta(DB_DATI_STUDIO, lTransazione);
+            throw;
+        }
+    } catch (const std::exception& e) {
+        cErrore = TestoEccezione(e);
+        if (cErrore.isEmpty())
+            cErrore = QStringLiteral("errore sconosciuto");
+    }
+
+    if (!cErrore.isEmpty()) {
+        ChiudiSeAperto(cTmpEsercizio);
+        ChiudiSeAperto(cTmpGenerali);
+        if (lSpostata)
+            QDir(cCartella).removeRecursively();
+        RimuoviCartella(cCartellaTemp);
+        QDir().rmdir(cCartella);   // the reserved folder, only while it is empty
+        Percorso(pDitta, cDittaPrima);
+        Percorso(pAllegati, cAllegatiPrima);
+        MostraMessaggio(QStringLiteral("Creazione azienda NON effettuata: errore durante la creazione dei dati!") + u'\n' +
+                            cErrore,
+                        msErrore, cTitolo);
+        return false;
+    }
+
+    if (d.lInLinea) {
+        ChiudiDittaInLinea(false);
+        ImpostaDittaInLinea(cCodice, cEsercizio);
+        CaricaDittaInLinea(false);
+    } else {
+        Percorso(pDitta, cDittaPrima);
+        Percorso(pAllegati, cAllegatiPrima);
+    }
+    MostraMessaggio(QStringLiteral("Azienda ") + cCodice + QStringLiteral(" - ") + d.cNome +
+                        QStringLiteral(" creata con successo!"),
+                    msInformazione, cTitolo);
+    return true;
+}
+
+bool EliminaAzienda(const QString& cCodice, const QString& cDescrizione, const QString& cTitolo)
+{
+    const QString c = cCodice.trimmed();
+    if (c.isEmpty())
+        return false;
+    if (StessoCodice(DittaInLinea().cDittaCodice, c))
+        ChiudiDittaInLinea(true);
+    const QString cDit = Percorso(pDit);
+    const QString cCartella = FileInCartella(cDit, c);
+    const QString cBak = cDit + QFileInfo(cCartella).fileName() + QStringLiteral(".BAK");
+    auto errore = [&](const QString& cDettaglio) {
+        MostraMessaggio(QStringLiteral("Errore durante l'eliminazione dell'azienda ") + u'\n' + c + QStringLiteral(" - ") +
+                            cDescrizione + u'\n' + cDettaglio + QStringLiteral(": l'operazione è stata annullata!"),
+                        msErrore, cTitolo);
+        return false;
+    };
+    try {
+        if (!RimuoviCartella(FileInCartella(cDit, QFileInfo(cCartella).fileName() + QStringLiteral(".BAK"))))
+            throw ErroreOperazione(QStringLiteral("(la copia precedente ") + c +
+                                   QStringLiteral(".BAK non può essere rimossa)"));
+        PassoOperazione(QStringLiteral("EliminaAzienda.Rinomina"));
+        if (!QFileInfo(cCartella).isDir())
+            throw ErroreOperazione(QStringLiteral("(cartella dell'azienda non trovata)"));
+        Rinomina(cCartella, cBak);
+    } catch (const ErroreOperazione& e) {
+        return errore(e.Descrizione());
+    }
+    try {
+        ConnessioneStudio studio;
+        EseguiSQL(DB_DATI_STUDIO, QStringLiteral("DELETE FROM ElencoAziende WHERE trim(Codice) = ?"), {c});
+    } catch (const std::exception& e) {
+        try {
+            Rinomina(cBak, cCartella);
+        } catch (...) {
+        }
+        return errore(u'(' + TestoEccezione(e) + u')');
+    }
+    MostraMessaggio(QStringLiteral("Azienda ") + c + QStringLiteral(" - ") + cDescrizione +
+                        QStringLiteral(" eliminata con successo!"),
+                    msInformazione, cTitolo);
+    return true;
+}
+
+bool DuplicaAzienda(const QString& cNuovoCodice, const QString& cTitolo)
+{
+    const QString cCodice = DittaInLinea().cDittaCodice.trimmed();
+    if (cCodice.isEmpty()) {
+        MostraMessaggio(QStringLiteral("Nessuna ditta in linea!"), msErrore, cTitolo);
+        return false;
+    }
+    const QString cNuovo = SoloAlfanumerici(cNuovoCodice, true);
+    const QString cDit = Percorso(pDit);
+    if (cNuovo.isEmpty() || EsisteVoce(cDit, cNuovo)) {
+        MostraMessaggio(QStringLiteral("Sigla azienda già esistente!"), msAttenzione, cTitolo);
+        return false;
+    }
+    ChiudiDittaInLinea(false);
+
+    const QString cDestinazione = cDit + cNuovo;
+    const QString cTemp = cDit + u'.' + cNuovo + QStringLiteral(".copia");
+    bool lRiservata = false;
+    bool lSpostata = false;
+    bool lTransazione = false;
+    bool lFatto = false;
+    try {
+        ConnessioneStudio studio;
+        try {
+            IniziaTransazione(DB_DATI_STUDIO);
+            lTransazione = true;
+            const QString rs = QStringLiteral("TabElenco");
+            Controlla(ApriRecordsetParametri(DB_DATI_STUDIO,
+                                             QStringLiteral("SELECT Descrizione FROM ElencoAziende WHERE trim(Codice) = ?"),
+                                             {cCodice}, rs),
+                      QStringLiteral("Impossibile leggere il catalogo delle aziende"));
+            QString cNome;
+            const bool lTrovata = colRecordset(rs).RecordCount() > 0;
+            if (lTrovata)
+                cNome = colRecordset(rs).Campo("Descrizione").toString();
+            ChiudiRecordset(rs);
+            Controlla(lTrovata, QStringLiteral("azienda non presente nel catalogo"));
+            const QString cCopia = QStringLiteral("Copia di ") + cNome;
+            AggiungiCatalogo(cNuovo, cCopia, SoloAlfanumerici(cCopia.left(50), true));
+
+            Controlla(CreaCartellaEsclusiva(cDestinazione), QStringLiteral("Sigla azienda già esistente!"));
+            lRiservata = true;
+            Controlla(RimuoviCartella(cTemp), QStringLiteral("Impossibile preparare la cartella della copia"));
+            std::error_code ec;
+            std::filesystem::copy(std::filesystem::path(QFile::encodeName(FileInCartella(cDit, cCodice)).toStdString()),
+                                  std::filesystem::path(QFile::encodeName(cTemp).toStdString()),
+                                  std::filesystem::copy_options::recursive, ec);
+            Controlla(!ec, QString::fromLocal8Bit(ec.message().c_str()));
+            PassoOperazione(QStringLiteral("DuplicaAzienda.Copia"));
+            Rinomina(cTemp, cDestinazione);
+            lRiservata = false;
+            lSpostata = true;
+            ConfermaTransazione(DB_DATI_STUDIO);
+            lTransazione = false;
+            lFatto = true;
+        } catch (...) {
+            ChiudiRecordsetSeAperto(QStringLiteral("TabElenco"));
+            ChiudiRecordsetSeAperto(QStringLiteral("rsElenco"));
+            AnnullaSeAperta(DB_DATI_STUDIO, lTransazione);
+            throw;
+        }
+    } catch (const std::exception&) {
+    }
+    if (!lFatto) {
+        RimuoviCartella(cTemp);
+        if (lRiservata)
+            QDir().rmdir(cDestinazione);
+        else if (lSpostata)
+            QDir(cDestinazione).removeRecursively();
+    }
+
+    CaricaDittaInLinea(true);
+    if (lFatto)
+        MostraMessaggio(QStringLiteral("Azienda duplicata con successo!"), msInformazione, cTitolo);
+    else
+        MostraMessaggio(QStringLiteral("Duplicazione azienda NON effettuata: errore durante la duplicazione dati!"),
+                        msErrore, cTitolo);
+    return lFatto;
+}
+
+void RicostruisciCatalogo()
+{
+    ChiudiDittaInLinea(false);
+    ChiudiArchiviComuni();
+    RicreaCatalogoAziende(true);
+    ApriArchiviComuni();
+    ImpostaDittaInLinea(QStringLiteral("---"), QString());
+    if (!DittaInLinea().cDittaCodice.trimmed().isEmpty())
+        CaricaDittaInLinea(false);
+    if (DittaInLinea().cDittaCodice.trimmed().isEmpty())
+        MostraMessaggio(SUCCESSO, msInformazione, QStringLiteral("Ricostruzione catalogo"));
+}
+
+bool RipristinaCopieAutomatiche(const QString& cCodice, const QString& cDescrizione)
+{
+    const QString c = cCodice.trimmed();
+    if (c.isEmpty())
+        return false;
+    if (MostraMessaggio(QStringLiteral("AVVERTIMENTO!!! Si è sicuri di voler ripristinare l'ultimo backup automatico della ditta ") +
+                            c + u' ' + cDescrizione + QStringLiteral(" ? "),
+                        msSINO | msDomanda, TITOLO_RIPRISTINO) != mrSI)
+        return false;
+    ChiudiDittaInLinea(false);
+
+    const QString cCartella = FileInCartella(Percorso(pDit), c) + u'/';
+    const QFileInfo riferimento(FileInCartella(cCartella, QStringLiteral("DatiGenerali.bak")));
+    struct Copia {
+        QString cBak, cDatabase, cTemp;
+    };
+    QList<Copia> copie;
+    if (riferimento.isFile()) {
+        const QDate dRiferimento = riferimento.lastModified().date();
+        for (const QFileInfo& f : QDir(cCartella).entryInfoList(QDir::Files, QDir::Name)) {
+            if (f.suffix().compare(QStringLiteral("bak"), Qt::CaseInsensitive) != 0 ||
+                f.lastModified().date() != dRiferimento)
+                continue;
+            const QString cDatabase = FileInCartella(cCartella, f.completeBaseName() + QStringLiteral(".MDB"));
+            copie.append({f.absoluteFilePath(), cDatabase, cDatabase + QStringLiteral(".ripristino")});
+        }
+    }
+
+    // First every copy into a checked temporary file; only then are the databases replaced.
+    QStringList aErrori;
+    for (const Copia& k : std::as_const(copie)) {
+        LasciaPassareEventi();
+        try {
+            QFile::remove(k.cTemp);
+            PassoOperazione(QStringLiteral("Ripristino.Copia"));
+            Controlla(QFile::copy(k.cBak, k.cTemp), QStringLiteral("copia non riuscita"));
+            Controlla(DatabaseLeggibile(k.cTemp), QStringLiteral("la copia non è un archivio leggibile"));
+        } catch (const std::exception& e) {
+            aErrori << QFileInfo(k.cBak).fileName() + QStringLiteral(": ") + TestoEccezione(e);
+        }
+    }
+    if (!aErrori.isEmpty()) {
+        for (const Copia& k : std::as_const(copie))
+            QFile::remove(k.cTemp);
+    } else {
+        for (const Copia& k : std::as_const(copie)) {
+            try {
+                Rinomina(k.cTemp, k.cDatabase);
+            } catch (const ErroreOperazione& e) {
+                QFile::remove(k.cTemp);
+                aErrori << QFileInfo(k.cDatabase).fileName() + QStringLiteral(": ") + e.Descrizione();
+            }
+        }
+    }
+
+    if (!DittaInLinea().cDittaCodice.trimmed().isEmpty())
+        CaricaDittaInLinea(false);
+    if (!aErrori.isEmpty()) {
+        MostraMessaggio(QStringLiteral("Ripristino NON effettuato per i seguenti archivi:") + u'\n' + aErrori.join(u'\n'),
+                        msErrore, TITOLO_RIPRISTINO);
+        return false;
+    }
+    if (DittaInLinea().cDittaCodice.trimmed().isEmpty())
+        MostraMessaggio(SUCCESSO, msInformazione, TITOLO_RIPRISTINO);
+    return true;
+}
+
+void AvviaContabilita(const QString& cTitolo)
+{
+    const QString cArchivi = LeggiRegistro(VALORE_ARCHIVI_PATH, 1, 0, CHIAVE_CONTABILITA).toString();
+    if (cArchivi.isEmpty()) {
+        MostraMessaggio(QStringLiteral("Ostrel non installato!"), msAttenzione, cTitolo);
+        return;
+    }
+    const QString cProgramma = LeggiRegistro(QStringLiteral("ProgrammaExe"), 1, 0, CHIAVE_CONTABILITA).toString();
+    if (cProgramma.isEmpty())
+        return;
+    const AzioniComandi& a = Azioni();
+    if (a.AvviaProgramma)
+        a.AvviaProgramma(cProgramma);
+    else
+        QProcess::startDetached(cProgramma, {});
+}
+
+} // namespace qv

@@ -1,0 +1,44 @@
+#pragma once
+// Creating, deleting and duplicating companies, rebuilding the catalogue and restoring the
+// automatic copies of a company's databases. Each operation shows its own messages (titled
+// cTitolo) and returns true when it was carried out; a failure leaves the data folder as it
+// was before the operation.
+
+#include <QDate>
+#include <QString>
+
+namespace qv {
+
+struct DatiNuovaAzienda {
+    QString cCodice;
+    QString cNome;
+    QDate dInizio;
+    QDate dFine;
+    bool lInLinea = true;
+};
+// The company folder with its general database, the year database of the end date's calendar
+// year, the company's data row, its year row and its catalogue row; the company goes in line
+// when asked. Built in a folder of its own, renamed at the end: on failure nothing remains.
+bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo);
+
+// The company folder becomes "<code>.BAK" (replacing an older one) and its catalogue row goes.
+// The company in line is closed first when it is this one.
+bool EliminaAzienda(const QString& cCodice, const QString& cDescrizione, const QString& cTitolo);
+
+// A copy of the company in line under the new code, with the catalogue row "Copia di <name>";
+// the company in line is closed for the copy and opened again.
+bool DuplicaAzienda(const QString& cNuovoCodice, const QString& cTitolo);
+
+// Rebuilds the catalogue from the company folders, then puts the remembered company back in
+// line.
+void RicostruisciCatalogo();
+
+// Restores the automatic copies (.bak) of the company's databases that bear the day of the copy
+// of its general database, after asking. Each copy is checked in a temporary file before any
+// database is replaced; a copy that fails leaves every database as it was.
+bool RipristinaCopieAutomatiche(const QString& cCodice, const QString& cDescrizione);
+
+// Starts the accounting program named in its settings; "Ostrel non installato!" without them.
+void AvviaContabilita(const QString& cTitolo);
+
+} // namespace qv

@@ -1,0 +1,266 @@
+#include "companies/GestioneEsercizi.h"
+
+#include "companies/OperazioniAziende.h"
+#include "companies/RipresaAnnoPrecedente.h"
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
+#include "core/kxMigrazioni.h"
+#include "core/kxRecordset.h"
+#include "core/kxServizi.h"
+#include "core/mDittaInLinea.h"
+#include "core/mStruttureMDB.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace qv {
+
+namespace {
+
+QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+bool EsisteTabella(const QString& cConnessione, const QString& cTabella)
+{
+    return sqlite3_table_column_metadata(ConnessioneSqlite(cConnessione), nullptr, cTabella.toUtf8().constData(),
+                                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The company's general database open as dbDatiGenerali while it lives (opened here when the
+// company is not loaded, and then closed).
+class GeneraliAperto {
+public:
+    GeneraliAperto()
+    {
+        if (DatabaseAperto(DB_DATI_GENERALI))
+            return;
+        if (!StrutturaDatiGenerali(DittaInLinea().cDittaCodice, QStringLiteral("DatiGenerali"), false) ||
+            !ApriDatabase(pDitta, QStringLiteral("DatiGenerali"), DB_DATI_GENERALI))
+            throw ErroreOperazione(QStringLiteral("Impossibile aprire l'archivio dell'azienda"));
+        m_lAperto = true;
+    }
+    ~GeneraliAperto()
+    {
+        if (m_lAperto)
+            ChiudiSeAperto(DB_DATI_GENERALI);
+    }
+
+private:
+    bool m_lAperto = false;
+};
+
+} // namespace
+
+const QStringList& TabelleDaAzzerare()
+{
+    static const QStringList t = {
+        "BilancioUfficiale", "NIUfficiale", "NIConferma", "MacroDettagli", "CatalogoDocumenti",
+        "AreaCreditiImmobilizzati", "AreaCreditiCircolante", "NIElenco", "NIDifferenze", "AreaDebiti",
+        "Azioni", "ValueDettagli", "Strumenti", "VarieAltreRiserve", "NIEccezioni"};
+    return t;
+}
+
+ProposteEsercizio LeggiProposteEsercizio()
+{
+    ProposteEsercizio p;
+    try {
+        GeneraliAperto generali;
+        const QString rs = QStringLiteral("TabEsercizi");
+        if (ApriRecordset(DB_DATI_GENERALI,
+                          QStringLiteral("SELECT InizioEsercizio, FineEsercizio FROM ElencoEsercizi ORDER BY InizioEsercizio, Codice"),
+                          adOpenStatic, adLockReadOnly, rs)) {
+            Recordset& r = colRecordset(rs);
+            for (r.MoveFirst(); !r.Eof(); r.MoveNext())
+                p.aEsercizi << QStringLiteral("dal ") + Data(r.Campo("InizioEsercizio").toDate()) + QStringLiteral(" al ") +
+                                   Data(r.Campo("FineEsercizio").toDate());
+            ChiudiRecordset(rs);
+        }
+        const QString ultimo = QStringLiteral("tmpElencoEsercizi");
+        if (ApriRecordset(DB_DATI_GENERALI,
+                          QStringLiteral("SELECT * FROM ElencoEsercizi ORDER BY FineEsercizio DESC, Codice DESC LIMIT 1"),
+                          adOpenStatic, adLockReadOnly, ultimo)) {
+            Recordset& r = colRecordset(ultimo);
+            if (r.RecordCount() > 0) {
+                r.MoveFirst();
+                const QDate dFine = r.Campo("FineEsercizio").toDate();
+                p.cUltimo = r.Campo("Codice").toString();
+                p.dInizio = dFine.addDays(1);
+                p.dFine = dFine.addYears(1);
+            }
+            ChiudiRecordset(ultimo);
+        }
+    } catch (const std::exception& e) {
+        MostraMessaggio(TestoEccezione(e), msErrore, QStringLiteral("Nuovo esercizio"));
+    }
+    return p;
+}
+
+QString CodiceNuovoEsercizio(const QString& cCartella, int nAnno)
+{
+    const QString cAnno = QString::number(nAnno);
+    auto libero = [&](const QString& c) { return !EsisteVoce(cCartella, QStringLiteral("Esercizio") + c + QStringLiteral(".mdb")); };
+    if (libero(cAnno))
+        return cAnno;
+    for (char16_t l = u'A'; l <= u'Z'; ++l)
+        if (libero(cAnno + QChar(l)))
+            return cAnno + QChar(l);
+    return QString();
+}
+
+bool CreaEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dFine, const QString& cTitolo,
+                   QString* pCodice)
+{
+    const DittaInLineaRecord prima = DittaInLinea();
+    const bool lCaricata = DatabaseAperto(DB_ESERCIZIO);
+    const QString cCartella = Percorso(pDitta);
+    const QString cCodice = CodiceNuovoEsercizio(cCartella, dFine.year());
+    if (pCodice)
+        *pCodice = cCodice;
+    if (cCodice.isEmpty() || cUltimo.isEmpty()) {
+        MostraMessaggio(cUltimo.isEmpty() ? QStringLiteral("L'azienda non ha esercizi da cui creare il nuovo esercizio!")
+                                          : QStringLiteral("Troppi esercizi con lo stesso anno: impossibile creare l'esercizio!"),
+                        msErrore, cTitolo);
+        return false;
+    }
+    ChiudiDittaInLinea(false);
+
+    // The new year is built under a temporary name and takes its own name only when listed.
+    const QString cNomeTemp = QStringLiteral("~Esercizio") + cCodice;
+    const QString cFileTemp = cCartella + cNomeTemp + QStringLiteral(".mdb");
+    const QString cFileNuovo = cCartella + QStringLiteral("Esercizio") + cCodice + QStringLiteral(".MDB");
+    const QString cNuovo = QStringLiteral("dbNuovoEsercizio");
+    const QString cGenerali = QStringLiteral("tmpDatiGenerali");
+    bool lTransazione = false;
+    bool lRinominato = false;
+    QString cErrore;
+    try {
+        QFile::remove(cFileTemp);
+        PassoOperazione(QStringLiteral("CreaEsercizio.Copia"));
+        CopiaDatabase(FileInCartella(cCartella, QStringLiteral("Esercizio") + cUltimo + QStringLiteral(".MDB")), cFileTemp);
+        if (!ApriDatabase(pDitta, cNomeTemp, cNuovo))
+            throw ErroreOperazione(QStringLiteral("Impossibile aprire la copia dell'esercizio"));
+        for (const QString& t : TabelleDaAzzerare())
+            if (EsisteTabella(cNuovo, t))
+                EseguiSQL(cNuovo, QStringLiteral("DELETE FROM ") + t);
+        PassoOperazione(QStringLiteral("CreaEsercizio.Date"));
+        EseguiSQL(cNuovo, QStringLiteral("UPDATE DatiDitta SET InizioEsercizio = ?, FineEsercizio = ?"), {dInizio, dFine});
+        AggiornaTabelleRiferimento(cNuovo);
+        ChiudiDatabase(cNuovo, false);
+
+        if (!ApriDatabase(pDitta, QStringLiteral("DatiGenerali"), cGenerali))
+            throw ErroreOperazione(QStringLiteral("Impossibile aprire l'archivio dell'azienda"));
+        IniziaTransazione(cGenerali);
+        lTransazione = true;
+        EseguiSQL(cGenerali,
+                  QStringLiteral("INSERT INTO ElencoEsercizi (Codice, InizioEsercizio, FineEsercizio, PeriodoLiquidazione) "
+                                 "VALUES (?, ?, ?, 0)"),
+                  {cCodice, dInizio, dFine});
+        PassoOperazione(QStringLiteral("CreaEsercizio.Elenco"));
+        Rinomina(cFileTemp, cFileNuovo);
+        lRinominato = true;
+        ConfermaTransazione(cGenerali);
+        lTransazione = false;
+        ChiudiDatabase(cGenerali, false);
+    } catch (const std::exception& e) {
+        cErrore = TestoEccezione(e);
+        if (cErrore.isEmpty())
+            cErrore = QStringLiteral("errore sconosciuto");
+    }
+
+    if (!cErrore.isEmpty()) {
+        ChiudiSeAperto(cNuovo);
+        if (lTransazione) {
+            try {
+                AnnullaTransazione(cGenerali);
+            } catch (...) {
+            }
+        }
+        ChiudiSeAperto(cGenerali);
+        if (lRinominato)
+            QFile::remove(cFileNuovo);
+        QFile::remove(cFileTemp);
+        ImpostaDittaInLinea(prima.cDittaCodice, prima.cEsercizioCodice);
+        if (lCaricata)
+            CaricaDittaInLinea(false);
+        MostraMessaggio(QStringLiteral("Creazione esercizio NON effettuata: errore durante la creazione dei dati!") + u'\n' +
+                            cErrore,
+                        msErrore, cTitolo);
+        return false;
+    }
+
+    ImpostaDittaInLinea(prima.cDittaCodice, cCodice);
+    const bool lAperto = CaricaDittaInLinea(false);
+    AggiornaBarraStato();
+    if (!lAperto) {
+        MostraMessaggio(QStringLiteral("Esercizio ") + cCodice +
+                            QStringLiteral(" creato, ma non è stato possibile aprirlo!"),
+                        msErrore, cTitolo);
+        return true;
+    }
+    MostraMessaggio(QStringLiteral("Esercizio ") + cCodice + QStringLiteral(" creato con successo!"), msInformazione,
+                    cTitolo);
+    FinestraAttesa& attesa = AttesaCorrente();
+    attesa.Msg(QStringLiteral("Attendere prego, aggiornamento dati in corso..."), false, 2);
+    attesa.Mostra();
+    LasciaPassareEventi();
+    if (RipresaAnnoPrecedente()) {
+        attesa.Chiudi();
+        MostraMessaggio(QStringLiteral("Operazione eseguita con successo!"), msInformazione, cTitolo);
+    }
+    attesa.Chiudi();
+    return true;
+}
+
+bool EliminaEsercizio(const QString& cEsercizio, const QString& cTitolo)
+{
+    const QString y = cEsercizio;
+    if (y.isEmpty())
+        return false;
+    if (y == DittaInLinea().cEsercizioCodice) {
+        MostraMessaggio(QStringLiteral("Impossibile eliminare l'esercizio in linea!"), msAttenzione, cTitolo);
+        return false;
+    }
+    const QString cCartella = Percorso(pDitta);
+    const QString cDocumenti = FileInCartella(cCartella, QStringLiteral("Documenti") + y);
+    const QString cBak = cCartella + QFileInfo(cDocumenti).fileName() + QStringLiteral(".BAK");
+    try {
+        if (!RimuoviCartella(FileInCartella(cCartella, QFileInfo(cDocumenti).fileName() + QStringLiteral(".BAK"))))
+            throw ErroreOperazione(QStringLiteral("copia precedente non rimossa"));
+        // The documents are set aside (an empty folder for a year never opened), then the
+        // database joins them there.
+        const bool lDocumenti = QFileInfo(cDocumenti).isDir();
+        if (lDocumenti)
+            Rinomina(cDocumenti, cBak);
+        else if (!QDir().mkpath(cBak))
+            throw ErroreOperazione(QStringLiteral("cartella non creata"));
+        try {
+            PassoOperazione(QStringLiteral("EliminaEsercizio.Database"));
+            const QString cDatabase = FileInCartella(cCartella, QStringLiteral("Esercizio") + y + QStringLiteral(".MDB"));
+            if (QFileInfo(cDatabase).isFile())
+                Rinomina(cDatabase, cBak + u'/' + QFileInfo(cDatabase).fileName());
+            GeneraliAperto generali;
+            EseguiSQL(DB_DATI_GENERALI, QStringLiteral("DELETE FROM ElencoEsercizi WHERE Codice = ?"), {y});
+        } catch (...) {
+            // Everything back where it was.
+            const QString cSpostato = FileInCartella(cBak + u'/', QStringLiteral("Esercizio") + y + QStringLiteral(".MDB"));
+            if (QFileInfo(cSpostato).isFile())
+                std::rename(QFile::encodeName(cSpostato).constData(),
+                            QFile::encodeName(cCartella + QFileInfo(cSpostato).fileName()).constData());
+            if (lDocumenti)
+                std::rename(QFile::encodeName(cBak).constData(), QFile::encodeName(cDocumenti).constData());
+            else
+                QDir().rmdir(cBak);
+            throw;
+        }
+    } catch (const std::exception&) {
+        MostraMessaggio(QStringLiteral("Eliminazione esercizio NON effettuata: errore durante l'eliminazione dati!"),
+                        msInformazione, cTitolo);
+        return false;
+    }
+    MostraMessaggio(QStringLiteral("Esercizio ") + y + QStringLiteral(" eliminato con successo!"), msInformazione, cTitolo);
+    return true;
+}
+
+} // namespace qv

@@ -1,0 +1,41 @@
+#pragma once
+// The financial years of the company in line: what a new year proposes, its code, its
+// creation from the latest year and the deletion of a year.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace qv {
+
+// What the new-year card shows: the years listed ("dal dd/mm/yyyy al dd/mm/yyyy", by start and
+// code), the latest year (the greatest end date) and the dates that follow it.
+struct ProposteEsercizio {
+    QStringList aEsercizi;
+    QString cUltimo;   // empty: the company lists no year
+    QDate dInizio;
+    QDate dFine;
+};
+// Reads the company's list of years; the general database is opened for the reading when the
+// company is not loaded.
+ProposteEsercizio LeggiProposteEsercizio();
+
+// The code of a new year ending in nAnno in the company folder cCartella: the year, or the
+// year and the first letter from "A" to "Z" whose database is not there yet; empty when all are.
+QString CodiceNuovoEsercizio(const QString& cCartella, int nAnno);
+
+// The fifteen tables of one year, emptied in this order in a year copied from another one.
+const QStringList& TabelleDaAzzerare();
+
+// Creates the year dInizio-dFine as a copy of the year cUltimo (emptied of its own tables, with
+// the new dates and fresh reference tables), lists it and puts it in line, then offers the
+// carry-forward of the previous year. On failure nothing is left of the new year, the company
+// is back as it was and the user is told. The new code goes into *pCodice.
+bool CreaEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dFine, const QString& cTitolo,
+                   QString* pCodice = nullptr);
+
+// Deletes the year cEsercizio (not the year in line) of the company in line: its documents
+// folder becomes "Documenti<year>.BAK" (made when missing) and its database moves into it.
+bool EliminaEsercizio(const QString& cEsercizio, const QString& cTitolo);
+
+} // namespace qv

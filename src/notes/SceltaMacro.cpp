@@ -1,0 +1,84 @@
+#include "notes/SceltaMacro.h"
+
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxRecordset.h"
+#include "core/mDittaInLinea.h"
+
+namespace qv {
+
+namespace {
+
+const QString TABELLE = QStringLiteral("dbTabelle");
+
+// Opens dbTabelle for the time it lives, when nobody has it open.
+class ApriTabelle {
+public:
+    ApriTabelle()
+    {
+        if (!DatabaseAperto(TABELLE) && !Percorso(pProgrammaFile).isEmpty())
+            m_lAperta = ApriDatabase(pProgrammaFile, QStringLiteral("Tabelle"), TABELLE);
+    }
+    ~ApriTabelle()
+    {
+        if (m_lAperta && DatabaseAperto(TABELLE))
+            ChiudiDatabase(TABELLE);
+    }
+    ApriTabelle(const ApriTabelle&) = delete;
+    ApriTabelle& operator=(const ApriTabelle&) = delete;
+
+private:
+    bool m_lAperta = false;
+};
+
+QString Codice(const QString& cConnessione, const QString& cNome, const QString& cSql, long nId)
+{
+    if (!DatabaseAperto(cConnessione))
+        return QString();
+    GuardiaRecordset guardia(cNome);
+    if (!ApriRecordsetParametri(cConnessione, cSql, {qlonglong(nId)}, cNome, false, adLockReadOnly))
+        return QString();
+    Recordset& r = colRecordset(cNome);
+    if (r.RecordCount() == 0)
+        return QString();
+    return r.Campo(0).toString();
+}
+
+} // namespace
+
+QString& cMacroScelta()
+{
+    static QString c;
+    return c;
+}
+
+QString DatabaseScelta(TipoScelta tipo)
+{
+    if (tipo == TipoScelta::ProspettiGenerici)
+        return Percorso(pDitta) + QStringLiteral("Esercizio") + DittaInLinea().cEsercizioCodice;
+    return Percorso(pProgrammaFile) + QStringLiteral("Tabelle");
+}
+
+QString MacroDellaRiga(TipoScelta tipo, long nId)
+{
+    QString c;
+    switch (tipo) {
+    case TipoScelta::Macro: {
+        ApriTabelle tabelle;
+        c = Codice(TABELLE, QStringLiteral("TabMacroXBRL"), QStringLiteral("SELECT CodiceMacro FROM MacroXBRL WHERE ID = ?"), nId);
+        return c.isEmpty() ? QString() : QStringLiteral("@@") + c + u' ';
+    }
+    case TipoScelta::PianoContiCee: {
+        ApriTabelle tabelle;
+        c = Codice(TABELLE, QStringLiteral("TabMacroCee"), QStringLiteral("SELECT CodiceCee FROM _PianoContiCee WHERE ID = ?"), nId);
+        return c.isEmpty() ? QString() : QStringLiteral("@@VALOREBILANCIO_") + c + u' ';
+    }
+    case TipoScelta::ProspettiGenerici:
+        c = Codice(QStringLiteral("dbEsercizio"), QStringLiteral("TabMacroPro"),
+                   QStringLiteral("SELECT Sigla FROM ProspettiGenerici WHERE ID = ?"), nId);
+        return c.isEmpty() ? QString() : QStringLiteral("@@") + c + u' ';
+    }
+    return QString();
+}
+
+} // namespace qv

@@ -1,0 +1,165 @@
+#include "notes/TestiParagrafo.h"
+
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
+#include "core/kxRecordset.h"
+#include "core/kxServizi.h"
+#include "core/mDittaInLinea.h"
+#include "platform/kxFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace qv {
+
+namespace {
+
+const QByteArray BOM("\xEF\xBB\xBF");
+
+const QString NESSUN_TESTO = QStringLiteral("Nessun testo da importare!");
+const QString ESEGUITO = QStringLiteral("Operazione eseguita con successo!");
+
+[[noreturn]] void Errore(const QString& cMessaggio)
+{
+    throw std::runtime_error(cMessaggio.toStdString());
+}
+
+// Reads cCartella & cFile into cTesto and tells the user how it went.
+bool Preleva(QString& cTesto, const QString& cCartella, const QString& cFile, const QString& cTitolo)
+{
+    const QString t = cCartella.isEmpty() ? QString() : LeggiFileUtf8(cCartella + cFile);
+    if (TestoVuoto(t)) {
+        MostraMessaggio(NESSUN_TESTO, msAttenzione, cTitolo);
+        return false;
+    }
+    cTesto = t;
+    MostraMessaggio(ESEGUITO, msInformazione, cTitolo);
+    return true;
+}
+
+} // namespace
+
+bool TestoVuoto(const QString& cTesto)
+{
+    return SoloAlfanumerici(cTesto.left(250), true).isEmpty();
+}
+
+void ScriviFileUtf8(const QString& cNomeFile, const QString& cTesto)
+{
+    // An existing file is replaced under its own name, whatever the case of the one given.
+    const QString cFile = RisolviPercorso(cNomeFile);
+    if (TestoVuoto(cTesto)) {
+        QFile f(cFile);
+        if (f.exists() && !f.remove())
+            Errore(QStringLiteral("Impossibile eliminare il file %1: %2").arg(QDir::toNativeSeparators(cFile), f.errorString()));
+        return;
+    }
+    QSaveFile f(cFile);
+    // The temporary file must be renamed over the old one: never fall back to writing in place.
+    f.setDirectWriteFallback(false);
+    if (!f.open(QIODevice::WriteOnly))
+        Errore(QStringLiteral("Impossibile scrivere il file %1: %2").arg(QDir::toNativeSeparators(cFile), f.errorString()));
+    f.write(BOM);
+    f.write(cTesto.toUtf8());
+    if (!f.commit())
+        Errore(QStringLiteral("Impossibile scrivere il file %1: %2").arg(QDir::toNativeSeparators(cFile), f.errorString()));
+}
+
+QString LeggiFileUtf8(const QString& cFile, bool lSenzaControllo)
+{
+    QString cPercorso = cFile;
+    if (!lSenzaControllo) {
+        const QString cNome = DirSicura(cFile);
+        if (cNome.isEmpty())
+            return QString();
+        cPercorso = RisolviPercorso(cFile);
+    }
+    QFile f(cPercorso);
+    if (!f.open(QIODevice::ReadOnly))
+        Errore(QStringLiteral("Impossibile leggere il file %1: %2").arg(QDir::toNativeSeparators(cPercorso), f.errorString()));
+    QByteArray b = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        Errore(QStringLiteral("Impossibile leggere il file %1: %2").arg(QDir::toNativeSeparators(cPercorso), f.errorString()));
+    if (b.startsWith(BOM))
+        b.remove(0, BOM.size());
+    return QString::fromUtf8(b);
+}
+
+QString CartellaTestiBaseProgramma()
+{
+    const QString cProgramma = Percorso(pProgramma);
+    return cProgramma.isEmpty() ? QString() : cProgramma + QStringLiteral("NIProgramma/");
+}
+
+bool EstraiTestiBaseProgramma(const QString& cCartella)
+{
+    const QString cOrigine = CartellaTestiBaseProgramma();
+    if (cOrigine.isEmpty() || cCartella.isEmpty() || !QFileInfo(cOrigine).isDir())
+        return false;
+    QDir().mkpath(cCartella);
+    const QDir d(cOrigine);
+    for (const QString& cNome : d.entryList(QDir::Files)) {
+        const QString cDestinazione = QDir(cCartella).filePath(cNome);
+        QFile::remove(cDestinazione);
+        QFile::copy(d.filePath(cNome), cDestinazione);
+    }
+    return true;
+}
+
+bool PrelevaTestoBaseUtente(QString& cTesto, const QString& cFile)
+{
+    return Preleva(cTesto, Percorso(pNIUtente), cFile, QStringLiteral("Prelievo Testi Base Utente"));
+}
+
+bool PrelevaTestoBaseProgramma(QString& cTesto, const QString& cFile)
+{
+    // The work folder is emptied and filled again at every take.
+    QString cCartella = Percorso(pNIProgramma);
+    if (!cCartella.isEmpty()) {
+        QDir(cCartella).removeRecursively();
+        EstraiTestiBaseProgramma(cCartella);
+        LasciaPassareEventi();
+    } else {
+        cCartella = CartellaTestiBaseProgramma();
+    }
+    return Preleva(cTesto, cCartella, cFile, QStringLiteral("Prelievo Testi Base Programma"));
+}
+
+QString CartellaParagrafiAnnoPrecedente()
+{
+    const DittaInLineaRecord& ditta = DittaInLinea();
+    const QString cConnessione = QStringLiteral("dbDatiGenerali");
+    if (!ditta.InLinea() || !ditta.dInizioEsercizio.isValid() || !DatabaseAperto(cConnessione))
+        return QString();
+    const QString rs = QStringLiteral("rsPrecedente2");
+    GuardiaRecordset guardia(rs);
+    const QString cFine = ditta.dInizioEsercizio.addDays(-1).toString(Qt::ISODate);
+    if (!ApriRecordsetParametri(cConnessione,
+                                QStringLiteral("SELECT Codice FROM ElencoEsercizi WHERE date(FineEsercizio) = ? ORDER BY Codice"),
+                                {cFine}, rs, false, adLockReadOnly))
+        return QString();
+    Recordset& r = colRecordset(rs);
+    if (r.RecordCount() == 0)
+        return QString();
+    return Percorso(pDit) + ditta.cDittaCodice + QStringLiteral("/Documenti") + r.Campo(u"Codice").toString()
+           + QStringLiteral("/NI/");
+}
+
+bool PrelevaTestoBaseAnnoPrecedente(QString& cTesto, const QString& cFile)
+{
+    const QString cTitolo = QStringLiteral("Prelievo Testi Base Anno Precedente");
+    const QString cCartella = CartellaParagrafiAnnoPrecedente();
+    if (cCartella.isEmpty()) {
+        MostraMessaggio(QStringLiteral("L'esercizio precedente non è presente. NON è possibile importare il testo!"),
+                        msErrore, cTitolo);
+        return false;
+    }
+    return Preleva(cTesto, cCartella, cFile, cTitolo);
+}
+
+} // namespace qv

@@ -1,0 +1,364 @@
+#include "notes/ValutaMacro.h"
+
+#include "core/Importo.h"
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxRecordset.h"
+#include "core/mDittaInLinea.h"
+#include "notes/FormatoTesti.h"
+
+#include <QDate>
+#include <QHash>
+#include <QVariant>
+
+#include <optional>
+#include <stdexcept>
+
+namespace qv {
+
+namespace {
+
+const QString ESERCIZIO = QStringLiteral("dbEsercizio");
+
+const QString VUOTO_ATTIVITA =
+    QStringLiteral("Campo vuoto! VERIFICARE Azienda Dati Cee - Altri Dati - Descrizione dell'Attività");
+const QString VUOTO_CAPITALE =
+    QStringLiteral("Campo vuoto! VERIFICARE Azienda Dati Cee - Informazioni Generali - Capitale Sottoscritto");
+const QString VUOTO_AMMINISTRATORE =
+    QStringLiteral("Campo vuoto! VERIFICARE Azienda Dati Cee - Altri Dati - Amministratore - Liquidatore");
+const QString VUOTO_CONSIGLIO = QStringLiteral("Campo vuoto! VERIFICARE Azienda Dati Cee - Consiglio di Amministrazione");
+const QString VUOTO_COLLEGIO = QStringLiteral("Campo vuoto! VERIFICARE Azienda Dati Cee - Collegio Sindacale");
+
+// The fields of one row, by name without regard to case.
+class Riga {
+public:
+    QVariant operator[](const QString& cCampo) const { return m_campi.value(cCampo.toUpper()); }
+    QString Testo(const QString& cCampo) const
+    {
+        const QVariant v = (*this)[cCampo];
+        return v.isNull() ? QString() : v.toString();
+    }
+    Importo Ammontare(const QString& cCampo) const { return Importo::DaVariant((*this)[cCampo]); }
+    QDate Data(const QString& cCampo) const
+    {
+        const QVariant v = (*this)[cCampo];
+        if (v.isNull())
+            return QDate();
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().date();
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate();
+        return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    }
+    bool Vero(const QString& cCampo) const { return (*this)[cCampo].toBool(); }
+
+    static Riga Corrente(const Recordset& r)
+    {
+        Riga riga;
+        for (int i = 0; i < r.NumeroCampi(); ++i)
+            riga.m_campi.insert(r.NomeCampo(i).toUpper(), r.Campo(i));
+        return riga;
+    }
+
+private:
+    QHash<QString, QVariant> m_campi;
+};
+
+// Every row of the statement on the year database, read through the named recordset (closed
+// again before returning). A statement that cannot be run is an error.
+QList<Riga> Righe(const QString& cNome, const QString& cSql, const QVariantList& parametri = {})
+{
+    GuardiaRecordset guardia(cNome);
+    if (!ApriRecordsetParametri(ESERCIZIO, cSql, parametri, cNome, false, adLockReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("Impossibile leggere i dati dell'esercizio (%1).").arg(cSql).toStdString());
+    Recordset& r = colRecordset(cNome);
+    QList<Riga> righe;
+    for (r.MoveFirst(); !r.Eof(); r.MoveNext())
+        righe.append(Riga::Corrente(r));
+    return righe;
+}
+
+std::optional<Riga> PrimaRiga(const QString& cNome, const QString& cSql, const QVariantList& parametri = {})
+{
+    const QList<Riga> righe = Righe(cNome, cSql, parametri);
+    if (righe.isEmpty())
+        return std::nullopt;
+    return righe.first();
+}
+
+// The amount of the CEE code in the current or the previous year; empty without a row.
+std::optional<Importo> ImportoCee(const QString& cCodice, bool lPrecedente)
+{
+    const auto r = PrimaRiga(QStringLiteral("rsCee"),
+                             QStringLiteral("SELECT ImportoAnnoAttuale, ImportoAnnoPrecedente FROM BilancioUfficiale "
+                                            "WHERE codPianoContiCee = ? ORDER BY ID"),
+                             {cCodice});
+    if (!r)
+        return std::nullopt;
+    return r->Ammontare(lPrecedente ? QStringLiteral("ImportoAnnoPrecedente") : QStringLiteral("ImportoAnnoAttuale"));
+}
+
+std::optional<Riga> DatiCee()
+{
+    return PrimaRiga(QStringLiteral("TabDatiCee"), QStringLiteral("SELECT * FROM DatiDittaCee ORDER BY ID"));
+}
+
+std::optional<Riga> DatiDitta()
+{
+    return PrimaRiga(QStringLiteral("TabDatiDitta"), QStringLiteral("SELECT * FROM DatiDitta"));
+}
+
+// A table of a title and one row per member that has a name.
+QString TabellaComponenti(const QString& cTitolo, const QList<QPair<QString, QString>>& componenti)
+{
+    QString c = HtmlApriTabella() + HtmlRigaTitolo(cTitolo);
+    for (const auto& [cEtichetta, cNome] : componenti)
+        if (!cNome.isEmpty())
+            c += HtmlRiga(cEtichetta, cNome, 0, 0);
+    return c + HtmlChiudiTabella();
+}
+
+QString ValoreDatiCee(const QString& cMacro)
+{
+    const auto d = DatiCee();
+    if (cMacro == QLatin1String("@@DESCRIZIONEATTIVITA")) {
+        if (!d)
+            return QString();
+        const QString c = d->Testo(QStringLiteral("DescrizioneAttivita"));
+        return c.isEmpty() ? VUOTO_ATTIVITA : c;
+    }
+    if (cMacro == QLatin1String("@@CAPITALESOCIALE")) {
+        if (!d)
+            return QString();
+        const QString c = TestoMigliaia(d->Ammontare(QStringLiteral("CapitaleSociale")));
+        return c == QLatin1String("0") ? VUOTO_CAPITALE : c;
+    }
+    const QVariant vTipo = d ? (*d)[QStringLiteral("TipoAmministrazione")] : QVariant();
+    const int nTipo = vTipo.isNull() ? -1 : vTipo.toInt();
+    const QString cDelegato = d ? d->Testo(QStringLiteral("AmministratoreDelegato")) : QString();
+    if (cMacro == QLatin1String("@@TIPOAMMINISTRAZIONE")) {
+        switch (nTipo) {
+        case 0: return QStringLiteral("Amministratore unico");
+        case 1: return QStringLiteral("Liquidatore");
+        case 2:
+            return cDelegato.isEmpty() ? QStringLiteral("Consiglio di amministrazione")
+                                       : QStringLiteral("Amministratore delegato");
+        default: return QString();
+        }
+    }
+    if (cMacro == QLatin1String("@@NOMINATIVOAMMINISTRATOREUNICO")) {
+        QString c;
+        if (nTipo == 0 || nTipo == 1)
+            c = d->Testo(QStringLiteral("Amministratore"));
+        else if (nTipo == 2)
+            c = cDelegato.isEmpty() ? d->Testo(QStringLiteral("PresidenteConsiglio")) : cDelegato;
+        return c.isEmpty() ? VUOTO_AMMINISTRATORE : c;
+    }
+    const bool lConsiglio = d && d->Vero(QStringLiteral("ConsiglioAmministrazione"));
+    if (cMacro == QLatin1String("@@PRESIDENTECONSIGLIOAMMINISTRAZIONE")) {
+        const QString c = lConsiglio ? d->Testo(QStringLiteral("PresidenteConsiglio")) : QString();
+        return c.isEmpty() ? VUOTO_CONSIGLIO : c;
+    }
+    if (cMacro == QLatin1String("@@CONSIGLIOAMMINISTRAZIONE")) {
+        if (!lConsiglio)
+            return VUOTO_CONSIGLIO;
+        QList<QPair<QString, QString>> membri{{QStringLiteral("Presidente"), d->Testo(QStringLiteral("PresidenteConsiglio"))}};
+        for (int i = 1; i <= 9; ++i)
+            membri.append({QStringLiteral("Consigliere"), d->Testo(QStringLiteral("Consigliere%1").arg(i))});
+        return TabellaComponenti(QStringLiteral("Consiglio d'Amministrazione"), membri);
+    }
+    // @@COLLEGIOSINDACALE
+    if (!d || !d->Vero(QStringLiteral("CollegioSindacale")))
+        return VUOTO_COLLEGIO;
+    QList<QPair<QString, QString>> membri{{QStringLiteral("Presidente"), d->Testo(QStringLiteral("PresidenteCollegio"))}};
+    for (int i = 1; i <= 4; ++i)
+        membri.append({QStringLiteral("Sindaco"), d->Testo(QStringLiteral("Sindaco%1").arg(i))});
+    return TabellaComponenti(QStringLiteral("Collegio Sindacale"), membri);
+}
+
+QString ValoreDatiDitta(const QString& cMacro)
+{
+    const auto d = DatiDitta();
+    if (!d)
+        return QString();
+    const QDate dInizio = d->Data(QStringLiteral("InizioEsercizio"));
+    const QDate dFine = d->Data(QStringLiteral("FineEsercizio"));
+    if (cMacro == QLatin1String("@@DATAINIZIOESERCIZIO"))
+        return TestoData(dInizio, u'-');
+    if (cMacro == QLatin1String("@@DATAFINEESERCIZIO"))
+        return TestoData(dFine, u'-');
+    const QDate d2 = cMacro == QLatin1String("@@ANNOPRECEDENTE") ? (dInizio.isValid() ? dInizio.addDays(-1) : QDate()) : dFine;
+    return d2.isValid() ? QStringLiteral("%1").arg(d2.year(), 4, 10, QChar(u'0')) : QString();
+}
+
+// The leading number of the text, as the old Val read it ("." as decimal point): true when it
+// is not 0.
+bool NumeroIniziale(const QString& cTesto)
+{
+    qsizetype i = 0;
+    while (i < cTesto.size() && cTesto[i] == u' ')
+        ++i;
+    if (i < cTesto.size() && (cTesto[i] == u'-' || cTesto[i] == u'+'))
+        ++i;
+    bool lPunto = false;
+    for (; i < cTesto.size(); ++i) {
+        const QChar c = cTesto[i];
+        if (c == u'.' && !lPunto) {
+            lPunto = true;
+        } else if (c >= u'0' && c <= u'9') {
+            if (c != u'0')
+                return true;
+        } else {
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QString HtmlApriTabella()
+{
+    return QStringLiteral("<p><table align=\"center\" style=\"width: 50%;\" border = \"1\"> <tbody> ");
+}
+
+QString HtmlChiudiTabella() { return QStringLiteral("</tbody></table></p>"); }
+
+QString HtmlRigaTitolo(const QString& cTitolo)
+{
+    return QStringLiteral("<tr ><td colspan = \"2\" rowspan = \"1\"><center>") + cTitolo
+           + QStringLiteral("</center></td></tr>");
+}
+
+QString HtmlCella(QString& cTesto, int nAllineamento)
+{
+    QString cApertura;
+    if (nAllineamento == 1) {
+        cApertura = QStringLiteral("<td style=\"text-align:left\" >");
+    } else if (nAllineamento == 2 && NumeroIniziale(cTesto)) {
+        cApertura = QStringLiteral("<td style=\"text-align:right\" >");
+    } else {
+        if (nAllineamento == 2)
+            cTesto = QStringLiteral("-");
+        cApertura = QStringLiteral("<td style=\"text-align:center\" >");
+    }
+    return cApertura + cTesto + QStringLiteral("</td>");
+}
+
+QString HtmlRiga(QString cEtichetta, QString cValore, int nAllineamentoEtichetta, int nAllineamentoValore)
+{
+    return QStringLiteral("<tr>") + HtmlCella(cEtichetta, nAllineamentoEtichetta)
+           + HtmlCella(cValore, nAllineamentoValore) + QStringLiteral("</tr>");
+}
+
+QString HtmlProspettoLeasing()
+{
+    QString cRisultato;
+    for (const Riga& r : Righe(QStringLiteral("rsBeniLeasing"), QStringLiteral("SELECT * FROM Leasing ORDER BY NumeroOrdine"))) {
+        const auto migliaia = [&r](const char* cCampo) { return TestoMigliaia(r.Ammontare(QLatin1String(cCampo))); };
+        QString c = HtmlRigaTitolo(r.Testo(QStringLiteral("Descrizione")));
+        c += HtmlRiga(QStringLiteral("Numero contratto leasing"), r.Testo(QStringLiteral("NumeroContrattoLeasing")), 1, 0);
+        c += HtmlRiga(QStringLiteral("Data di stipula del contratto"), TestoData(r.Data(QStringLiteral("DataContratto")), u'/'), 1, 0);
+        c += HtmlRiga(QStringLiteral("Durata del contratto"),
+                      QString::number(r[QStringLiteral("DurataContratto")].toLongLong()), 1, 2);
+        c += HtmlRiga(QStringLiteral("Valore canoni non scaduti"), migliaia("ValoreCanoni"), 1, 2);
+        c += HtmlRiga(QStringLiteral("Onere finanziario effettivo"), migliaia("OnereFinanziario"), 1, 2);
+        c += HtmlRiga(QStringLiteral("Ammortamenti virtuali e rettifiche di valore"), migliaia("Ammortamenti"), 1, 2);
+        c += HtmlRiga(QStringLiteral("Costo sostenuto dalla società di leasing"), migliaia("ValoreCosto"), 1, 2);
+        c += HtmlRiga(QStringLiteral("Fondo ammortamento virtuale"), migliaia("FondoAmmortamento"), 1, 2);
+        c += HtmlRiga(QStringLiteral("Saggio di interesse effettivo"), migliaia("PercentualeInteresse"), 1, 2);
+        c += HtmlRiga(QStringLiteral("Valore di bilancio"), TestoMigliaiaOVuoto(r.Ammontare(QStringLiteral("ValoreBilancio"))), 1, 2);
+        c += HtmlRigaTitolo(r.Testo(QStringLiteral("Annotazioni")));
+        cRisultato += HtmlApriTabella() + c + HtmlChiudiTabella();
+    }
+    return cRisultato;
+}
+
+namespace {
+
+// The macros of an amount by code: the code is the rest of the word.
+struct PerCodice {
+    QLatin1String cPrefisso;
+    bool lPrecedente;
+    bool lMigliaia;
+};
+const PerCodice perCodice[] = {
+    {QLatin1String("@@VALOREBILANCIO_"), false, true},
+    {QLatin1String("@@VALOREBILANCIOPRECEDENTE_"), true, true},
+    {QLatin1String("@@IMPORTOBILANCIO_"), false, false},
+    {QLatin1String("@@IMPORTOBILANCIOPRECEDENTE_"), true, false},
+};
+
+const QStringList& MacroDatiCee()
+{
+    static const QStringList l{
+        QStringLiteral("@@DESCRIZIONEATTIVITA"), QStringLiteral("@@CAPITALESOCIALE"),
+        QStringLiteral("@@TIPOAMMINISTRAZIONE"), QStringLiteral("@@NOMINATIVOAMMINISTRATOREUNICO"),
+        QStringLiteral("@@PRESIDENTECONSIGLIOAMMINISTRAZIONE"), QStringLiteral("@@CONSIGLIOAMMINISTRAZIONE"),
+        QStringLiteral("@@COLLEGIOSINDACALE")};
+    return l;
+}
+
+const QStringList& MacroDatiDitta()
+{
+    static const QStringList l{QStringLiteral("@@DATAINIZIOESERCIZIO"), QStringLiteral("@@DATAFINEESERCIZIO"),
+                               QStringLiteral("@@ANNOPRECEDENTE"), QStringLiteral("@@ANNOATTUALE")};
+    return l;
+}
+
+const QStringList& MacroAltre()
+{
+    static const QStringList l{QStringLiteral("@@FORMATOBILANCIO"), QStringLiteral("@@UTILI_PERDITE"),
+                               QStringLiteral("@@PROSPETTOLEASING")};
+    return l;
+}
+
+} // namespace
+
+bool MacroDellaTabella(const QString& cMacro)
+{
+    const QString m = TogliSpazi(cMacro);
+    for (const PerCodice& p : perCodice)
+        if (m.startsWith(p.cPrefisso))
+            return true;
+    return MacroDatiCee().contains(m) || MacroDatiDitta().contains(m) || MacroAltre().contains(m);
+}
+
+QString ValutaMacro(QString& cMacro)
+{
+    if (!DatabaseAperto(ESERCIZIO))
+        return cMacro;
+    cMacro = TogliSpazi(cMacro);
+    const QString& m = cMacro;
+
+    for (const PerCodice& p : perCodice) {
+        if (!m.startsWith(p.cPrefisso))
+            continue;
+        const auto v = ImportoCee(m.mid(p.cPrefisso.size()), p.lPrecedente);
+        if (!v)
+            return QStringLiteral("0");
+        return p.lMigliaia ? TestoMigliaia(*v) : TestoImportoSemplice(*v);
+    }
+
+    if (MacroDatiCee().contains(m))
+        return ValoreDatiCee(m);
+    if (MacroDatiDitta().contains(m))
+        return ValoreDatiDitta(m);
+    if (m == QLatin1String("@@FORMATOBILANCIO"))
+        return DittaInLinea().lBilancioAbbreviato ? QStringLiteral("abbreviato") : QStringLiteral("esteso");
+    if (m == QLatin1String("@@UTILI_PERDITE")) {
+        const auto r = PrimaRiga(QStringLiteral("rsUtile"),
+                                 QStringLiteral("SELECT ImportoAnnoAttuale FROM BilancioUfficiale WHERE codPianoContiCee = ? ORDER BY ID"),
+                                 {QStringLiteral("E.23")});
+        if (!r)
+            return QString();
+        return r->Ammontare(QStringLiteral("ImportoAnnoAttuale")).Segno() >= 0 ? QStringLiteral("utili")
+                                                                               : QStringLiteral("perdite");
+    }
+    if (m == QLatin1String("@@PROSPETTOLEASING"))
+        return HtmlProspettoLeasing();
+    return QString();
+}
+
+} // namespace qv

@@ -1,0 +1,124 @@
+#pragma once
+// Shared by the balance tests: a data folder with the demonstration company made by the
+// program's own builders (the year before the test clock's, the shipped chart copied into its year database), put in
+// line as the program does; helpers to read and write its year database.
+
+#include "common/supporto.h"
+
+#include "balance/TotaliBilancio.h"
+#include "core/kxAvvio.h"
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMigrazioni.h"
+#include "core/kxRecordset.h"
+#include "core/mDittaInLinea.h"
+#include "core/mStruttureMDB.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace qvtest {
+
+class DittaBilancio : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_impostazioniPrima = qgetenv("QUADRELVISTO_SETTINGS");
+        qputenv("QUADRELVISTO_SETTINGS", cartella.File("Quadrelvisto.ini").toUtf8());
+        const QString cProgramma = cartella.Percorso() + QStringLiteral("prog/");
+        const QString cDati = cartella.Percorso() + QStringLiteral("dati/");
+        QDir().mkpath(cProgramma);
+        QDir().mkpath(cDati + QStringLiteral("DIT"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN "/Tabelle.mdb"), cProgramma + QStringLiteral("Tabelle.mdb")));
+        qv::Percorso(qv::pProgramma, cProgramma);
+        qv::Percorso(qv::pDati, cDati);
+        qv::Percorso(qv::pDit, cDati + QStringLiteral("DIT/"));
+        qv::Percorso(qv::pDoc, cDati + QStringLiteral("DOC/"));
+        qv::Percorso(qv::pNIUtente, cDati + QStringLiteral("DOC/NIUtente/"));
+        qv::DittaInLinea() = qv::DittaInLineaRecord();
+        qv::ImpostaParametro(QString());
+        qv::BilancioModificato() = false;
+        qv::InstallaMigrazioni();
+
+        ASSERT_TRUE(qv::StrutturaDatiGenerali(QStringLiteral("DEMO"), QStringLiteral("DatiGenerali"), true));
+        // The demonstration year is the one before the test clock's.
+        cAnno = qv::UltimoEsercizio();
+        ASSERT_TRUE(qv::StrutturaEsercizio(cAnno, QStringLiteral("Esercizio"), true, true, false));
+        qv::ImpostaDittaInLinea(QStringLiteral("DEMO"), cAnno);
+        ASSERT_TRUE(qv::CaricaDittaInLinea(false));
+        ASSERT_TRUE(qv::DatabaseAperto(QStringLiteral("dbEsercizio")));
+    }
+
+    void TearDown() override
+    {
+        for (const QString& r : qv::RecordsetAperti())
+            qv::ChiudiRecordset(r);
+        for (const QString& d : qv::DatabaseAperti())
+            qv::ChiudiDatabase(d);
+        qv::ImpostaAggiornaStrutturaVersione({});
+        qv::DittaInLinea() = qv::DittaInLineaRecord();
+        qv::ImpostaParametro(QString());
+        qv::BilancioModificato() = false;
+        qputenv("QUADRELVISTO_SETTINGS", m_impostazioniPrima);
+    }
+
+    static void Esegui(const QString& cSql, const QVariantList& valori = {})
+    {
+        qv::EseguiSQL(QStringLiteral("dbEsercizio"), cSql, valori);
+    }
+
+    // The first column of every row of a query on the year database, as text.
+    static QStringList Colonna(const QString& cSql, const QVariantList& valori = {})
+    {
+        const QString rs = QStringLiteral("rsProvaBilancio");
+        qv::GuardiaRecordset g(rs);
+        QStringList r;
+        if (!qv::ApriRecordsetParametri(QStringLiteral("dbEsercizio"), cSql, valori, rs, false, qv::adLockReadOnly))
+            return {QStringLiteral("<errore>")};
+        for (qv::Recordset& s = qv::colRecordset(rs); !s.Eof(); s.MoveNext())
+            r << s.Campo(0).toString();
+        return r;
+    }
+
+    // Stored amounts of a code, "current|previous" in whole units ("" for an empty amount);
+    // several rows are joined by ";".
+    static QString Memorizzato(const QString& cCodice)
+    {
+        return Colonna(QStringLiteral("SELECT ifnull(ImportoAnnoAttuale / 10000, '') || '|' || ifnull(ImportoAnnoPrecedente / 10000, '')"
+                                      " FROM BilancioUfficiale WHERE codPianoContiCee = ? ORDER BY ID"),
+                       {cCodice})
+            .join(u';');
+    }
+
+    // Every stored row, to compare the table before and after.
+    static QStringList Tabella()
+    {
+        return Colonna(QStringLiteral("SELECT ID || ' ' || ifnull(codPianoContiCee, '<null>') || ' ' ||"
+                                      " ifnull(ImportoAnnoAttuale, '') || ' ' || ifnull(ImportoAnnoPrecedente, '')"
+                                      " FROM BilancioUfficiale ORDER BY ID"));
+    }
+
+    CartellaProva cartella;
+    RisposteMessaggi messaggi;
+    QString cAnno;
+    OrologioProva orologio;
+    PompaProva pompa;
+    AttesaProva attesa;
+
+private:
+    QByteArray m_impostazioniPrima;
+};
+
+// The row of a code (nullptr when the rows lack it).
+inline qv::RigaBilancio* Riga(qv::RigheBilancio& righe, const QString& cCodice)
+{
+    for (qv::RigaBilancio& r : righe)
+        if (r.cCodice == cCodice)
+            return &r;
+    return nullptr;
+}
+
+inline qv::Importo Euro(qint64 n) { return qv::Importo::DaUnita(n); }
+
+} // namespace qvtest

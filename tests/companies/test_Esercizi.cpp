@@ -1,0 +1,207 @@
+// New years (proposals, codes, the copy of the latest year), the carry-forward of the previous
+// year and the deletion of a year, on a data folder with two companies.
+#include "supporto_aziende.h"
+
+#include "companies/GestioneEsercizi.h"
+#include "companies/RipresaAnnoPrecedente.h"
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+class Esercizi : public DueAziende {
+protected:
+    void SetUp() override
+    {
+        DueAziende::SetUp();
+        InLinea(QStringLiteral("ALFA"), QStringLiteral("2014"));
+    }
+    // Sets the dates of a listed year (and of its database, when it has one).
+    void DateEsercizio(const QString& cEsercizio, const QDate& dInizio, const QDate& dFine)
+    {
+        EseguiSQL(DB_DATI_GENERALI, QStringLiteral("UPDATE ElencoEsercizi SET InizioEsercizio = ?, FineEsercizio = ? WHERE Codice = ?"),
+                  {dInizio, dFine, cEsercizio});
+    }
+};
+
+TEST_F(Esercizi, ProposteDopoLUltimoEsercizio)
+{
+    struct Caso {
+        QDate dInizio, dFine;
+        QString cInizio, cFine, cCodice;
+    };
+    const QList<Caso> casi = {
+        {QDate(2014, 1, 1), QDate(2014, 12, 31), "2015-01-01", "2015-12-31", "2015"},
+        {QDate(2014, 7, 1), QDate(2015, 6, 30), "2015-07-01", "2016-06-30", "2016"},
+    };
+    for (const Caso& c : casi) {
+        DateEsercizio("2014", c.dInizio, c.dFine);
+        const ProposteEsercizio p = LeggiProposteEsercizio();
+        EXPECT_EQ(p.cUltimo, "2014");
+        EXPECT_EQ(p.dInizio.toString(Qt::ISODate), c.cInizio);
+        EXPECT_EQ(p.dFine.toString(Qt::ISODate), c.cFine);
+        EXPECT_EQ(CodiceNuovoEsercizio(Percorso(pDitta), p.dFine.year()), c.cCodice);
+    }
+    EXPECT_EQ(LeggiProposteEsercizio().aEsercizi,
+              QStringList({"dal 01/01/2013 al 31/12/2013", "dal 01/07/2014 al 30/06/2015"}));
+}
+
+TEST_F(Esercizi, CodiceConLetteraQuandoLArchivioEsiste)
+{
+    const QString c = Percorso(pDitta);
+    EXPECT_EQ(CodiceNuovoEsercizio(c, 2015), "2015");
+    cartella.Scrivi("dati/DIT/ALFA/ESERCIZIO2015.mdb", "x");
+    EXPECT_EQ(CodiceNuovoEsercizio(c, 2015), "2015A");
+    cartella.Scrivi("dati/DIT/ALFA/Esercizio2015A.MDB", "x");
+    EXPECT_EQ(CodiceNuovoEsercizio(c, 2015), "2015B");
+}
+
+TEST_F(Esercizi, NuovoEsercizioCopiaLUltimoESvuotaLeTabelleDellAnno)
+{
+    // The latest year holds rows of its own and shared rows.
+    EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale) VALUES ('AT.A', 10000)"));
+    EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, Importo, NumeroScheda) VALUES ('T', 10000, 50)"));
+    EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO Soci (Cognome) VALUES ('Rossi')"));
+    messaggi.Aggiungi(mrOK);
+    messaggi.Aggiungi(mrNO);   // no carry-forward
+    QString cCodice;
+    ASSERT_TRUE(CreaEsercizio(QStringLiteral("2014"), QDate(2015, 1, 1), QDate(2015, 12, 31), "Nuovo esercizio", &cCodice)) << Messaggi().join("|").toStdString();
+    EXPECT_EQ(cCodice, "2015");
+    const QString f = "ALFA/Esercizio2015.MDB";
+    for (const QString& t : TabelleDaAzzerare())
+        EXPECT_EQ(Valore(f, ("SELECT count(*) FROM " + t).toUtf8().constData()), "0") << t.toStdString();
+    EXPECT_EQ(TabelleDaAzzerare().size(), 15);
+    EXPECT_EQ(Valore(f, "SELECT Cognome FROM Soci"), "Rossi");
+    EXPECT_EQ(Valore(f, "SELECT RagioneSociale || '|' || InizioEsercizio || '|' || FineEsercizio FROM DatiDitta"),
+              "Alfa & C. s.n.c.|2015-01-01|2015-12-31");
+    EXPECT_EQ(Valore("ALFA/DatiGenerali.MDB", "SELECT InizioEsercizio || '|' || FineEsercizio FROM ElencoEsercizi WHERE Codice = '2015'"),
+              "2015-01-01|2015-12-31");
+    EXPECT_EQ(DittaInLinea().cEsercizioCodice, "2015");
+    EXPECT_EQ(DittaInLinea().dInizioEsercizio, QDate(2015, 1, 1));
+    EXPECT_TRUE(DatabaseAperto(DB_ESERCIZIO));
+    EXPECT_EQ(Messaggi().first(), "Esercizio 2015 creato con successo!");
+    EXPECT_FALSE(Messaggi().contains("Operazione eseguita con successo!"));
+    EXPECT_FALSE(QFileInfo::exists(cDit + "ALFA/~Esercizio2015.mdb"));
+}
+
+TEST_F(Esercizi, GuastoNellaCreazioneLasciaTuttoComePrima)
+{
+    const auto prima = Istantanea();
+    for (const char* passo : {"CreaEsercizio.Copia", "CreaEsercizio.Date", "CreaEsercizio.Elenco"}) {
+        SCOPED_TRACE(passo);
+        GuastoA(passo);
+        EXPECT_FALSE(CreaEsercizio(QStringLiteral("2014"), QDate(2015, 1, 1), QDate(2015, 12, 31), "Nuovo esercizio"));
+        EXPECT_EQ(Istantanea(), prima);
+        EXPECT_EQ(Messaggi().last(), "Creazione esercizio NON effettuata: errore durante la creazione dei dati!\nguasto di prova");
+        EXPECT_EQ(DittaInLinea().cEsercizioCodice, "2014");
+        EXPECT_TRUE(DatabaseAperto(DB_ESERCIZIO));
+    }
+}
+
+class Ripresa : public DueAziende {
+protected:
+    void SetUp() override
+    {
+        DueAziende::SetUp();
+        // The previous year's balance and notes.
+        Esegui("ALFA", "Esercizio2013",
+               "INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale) VALUES "
+               "('AT.A', 12345000), ('AT.B', -12345000), ('AT.C', 5000);"
+               "INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, Stringa) VALUES "
+               "('ImmobilizzazioniImmateriali', 50, 10004999, 'x'), ('VariazioniImmateriali', 50, 70000, 'x'),"
+               "('FlussoLiquidita', 251, 25000, 'y'), ('AltroProspetto', 60, 10000, 'z')");
+        InLinea(QStringLiteral("ALFA"), QStringLiteral("2014"));
+        // A row of the current year with values of its own.
+        EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente) "
+                                               "VALUES ('AT.A', 990000, 1)"));
+        EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, Stringa) "
+                                               "VALUES ('FlussoLiquidita', 251, 40000, 'testo')"));
+    }
+    QString Bilancio() const
+    {
+        return Valore("ALFA/Esercizio2014.MDB",
+                      "SELECT group_concat(r, ' ') FROM (SELECT codPianoContiCee || '=' || ifnull(ImportoAnnoAttuale, '-') || '/' || "
+                      "ImportoAnnoPrecedente AS r FROM BilancioUfficiale ORDER BY codPianoContiCee)");
+    }
+    QString Note() const
+    {
+        return Valore("ALFA/Esercizio2014.MDB",
+                      "SELECT group_concat(r, ' ') FROM (SELECT CodTagTo || ':' || NumeroScheda || '=' || ifnull(Importo, '-') || '/' || "
+                      "ifnull(ImportoPrec, '-') || '[' || ifnull(Stringa, 'null') || ']' AS r FROM NIUfficiale ORDER BY CodTagTo)");
+    }
+};
+
+TEST_F(Ripresa, RiportaGliImportiArrotondatiEDaLoStessoRisultatoDueVolte)
+{
+    messaggi.Aggiungi(mrSI);
+    ASSERT_TRUE(RipresaAnnoPrecedente());
+    ASSERT_EQ(messaggi.Mostrati().size(), nPrima + 1);
+    const MessaggioMostrato& m = messaggi.Mostrati().last();
+    EXPECT_EQ(m.cTitolo, "Ripresa valori al 31/12/2013 (anno precedente)");
+    EXPECT_EQ(m.cMessaggio, "Si sta procedendo all'importazione dei dati dal Quadrelvisto al 31/12/2013.\r\n"
+                            "AVVERTENZA! I valori attuali, se presenti, saranno perduti.\r\nVuoi continuare?");
+    // 1234,50 -> 1235, -1234,50 -> -1235, 0,50 -> 1, 1000,4999 -> 1000; the current amounts stay,
+    // rows added start at 0, the movements of the year get no previous amount.
+    const QString cBilancio = "AT.A=990000/12350000 AT.B=0/-12350000 AT.C=0/10000";
+    const QString cNote = "FlussoLiquidita:251=40000/30000[] ImmobilizzazioniImmateriali:50=0/10000000[] "
+                          "VariazioniImmateriali:50=0/0[]";
+    EXPECT_EQ(Bilancio().toStdString(), cBilancio.toStdString());
+    EXPECT_EQ(Note().toStdString(), cNote.toStdString());
+    messaggi.Aggiungi(mrSI);
+    ASSERT_TRUE(RipresaAnnoPrecedente());
+    EXPECT_EQ(Bilancio().toStdString(), cBilancio.toStdString());
+    EXPECT_EQ(Note().toStdString(), cNote.toStdString());
+}
+
+TEST_F(Ripresa, SenzaAnnoPrecedenteONoNonScriveNulla)
+{
+    const QString cBilancio = Bilancio();
+    messaggi.Aggiungi(mrNO);
+    EXPECT_FALSE(RipresaAnnoPrecedente());
+    EXPECT_EQ(Bilancio().toStdString(), cBilancio.toStdString());
+
+    DittaInLinea().dInizioEsercizio = QDate(2014, 2, 1);
+    EXPECT_FALSE(RipresaAnnoPrecedente());
+    EXPECT_EQ(Messaggi().last(), "L'esercizio precedente non è presente. NON è possibile importare automaticamente i dati!");
+    EXPECT_EQ(Bilancio().toStdString(), cBilancio.toStdString());
+}
+
+TEST_F(Ripresa, GuastoAMetaAnnullaOgniScrittura)
+{
+    const auto prima = Istantanea();
+    for (const char* passo : {"Ripresa.Bilancio", "Ripresa.Note"}) {
+        GuastoA(passo);
+        messaggi.Aggiungi(mrSI);
+        EXPECT_FALSE(RipresaAnnoPrecedente());
+        EXPECT_EQ(Istantanea(), prima);
+        EXPECT_TRUE(Messaggi().last().startsWith("Ripresa dell'anno precedente NON effettuata"));
+    }
+    EXPECT_FALSE(DatabaseAperto(QStringLiteral("dbEsercizioPrecedente")));
+}
+
+TEST_F(Esercizi, EliminaEsercizioLoSpostaNellaCartellaBak)
+{
+    // 2013 was never opened: no documents folder.
+    ASSERT_FALSE(QFileInfo::exists(cDit + "ALFA/Documenti2013"));
+    ASSERT_TRUE(EliminaEsercizio(QStringLiteral("2013"), "Elimina esercizio"));
+    EXPECT_TRUE(QFileInfo(RisolviPercorso(cDit + "ALFA/Documenti2013.BAK/Esercizio2013.MDB")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(RisolviPercorso(cDit + "ALFA/Esercizio2013.MDB")));
+    EXPECT_EQ(Valore("ALFA/DatiGenerali.MDB", "SELECT group_concat(Codice) FROM ElencoEsercizi"), "2014");
+    EXPECT_EQ(Messaggi().last(), "Esercizio 2013 eliminato con successo!");
+
+    EXPECT_FALSE(EliminaEsercizio(QStringLiteral("2014"), "Elimina esercizio"));
+    EXPECT_EQ(Messaggi().last(), "Impossibile eliminare l'esercizio in linea!");
+}
+
+TEST_F(Esercizi, EliminaEsercizioNonRiuscitaRimetteTuttoAPosto)
+{
+    cartella.Scrivi("dati/DIT/ALFA/Documenti2013/lettera.txt", "x");
+    GuastoA("EliminaEsercizio.Database");
+    const auto prima = Istantanea();
+    EXPECT_FALSE(EliminaEsercizio(QStringLiteral("2013"), "Elimina esercizio"));
+    EXPECT_EQ(Istantanea(), prima);
+    EXPECT_EQ(Messaggi().last(), "Eliminazione esercizio NON effettuata: errore durante l'eliminazione dati!");
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#pragma once
+// Shared by the notes tests: a data folder with one company whose years are made by the
+// program's own builders, the year in line opened as dbEsercizio (and its general database as
+// dbDatiGenerali), and its documents folders.
+
+#include "common/supporto.h"
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxRecordset.h"
+#include "core/mDittaInLinea.h"
+#include "core/mStruttureMDB.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+
+#include <ostream>
+
+// Texts in the messages of failed checks.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace qvtest {
+
+class EsercizioNote : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cDit = cartella.Percorso() + QStringLiteral("DIT/");
+        QDir().mkpath(cDit);
+        QDir().mkpath(cartella.File("prog"));
+        qv::Percorso(qv::pProgramma, cartella.File("prog/"));
+        qv::Percorso(qv::pProgrammaFile, cartella.File("prog/"));
+        qv::Percorso(qv::pDit, cDit);
+        qv::Percorso(qv::pNIUtente, cartella.File("NIUtente/"));
+        qv::Percorso(qv::pNIProgramma, cartella.File("KXNIProg/"));
+        qv::Percorso(qv::pDocumentiEsercizio, cartella.File("nessuna/"));
+        qv::DittaInLinea() = qv::DittaInLineaRecord();
+    }
+
+    void TearDown() override
+    {
+        for (const QString& r : qv::RecordsetAperti())
+            qv::ChiudiRecordset(r);
+        for (const QString& d : qv::DatabaseAperti())
+            qv::ChiudiDatabase(d);
+        qv::DittaInLinea() = qv::DittaInLineaRecord();
+    }
+
+    // The company ROSSI with the years listed (code, start, end), the last one in line with
+    // its DatiDitta row.
+    void ApriDitta(const QList<std::tuple<QString, QDate, QDate>>& anni)
+    {
+        ASSERT_TRUE(qv::StrutturaDatiGenerali(QStringLiteral("ROSSI"), QStringLiteral("DatiGenerali"), false));
+        ASSERT_TRUE(qv::ApriDatabase(qv::pDitta, QStringLiteral("DatiGenerali"), QStringLiteral("dbDatiGenerali")));
+        for (const auto& [cCodice, dInizio, dFine] : anni)
+            qv::EseguiSQL(QStringLiteral("dbDatiGenerali"),
+                          QStringLiteral("INSERT INTO ElencoEsercizi (Codice, InizioEsercizio, FineEsercizio, PeriodoLiquidazione) "
+                                         "VALUES (?, ?, ?, 0)"),
+                          {cCodice, dInizio, dFine});
+        const auto& [cCodice, dInizio, dFine] = anni.last();
+        ASSERT_TRUE(qv::StrutturaEsercizio(cCodice, QStringLiteral("Esercizio"), false, false, false));
+        ASSERT_TRUE(qv::ApriDatabase(qv::pDitta, QStringLiteral("Esercizio") + cCodice, QStringLiteral("dbEsercizio")));
+        Esegui("INSERT INTO DatiDitta (RagioneSociale, InizioEsercizio, FineEsercizio) VALUES (?, ?, ?)",
+               {QStringLiteral("Rossi S.r.l."), dInizio, dFine});
+        qv::DittaInLineaRecord& d = qv::DittaInLinea();
+        d.cDittaCodice = QStringLiteral("ROSSI");
+        d.cEsercizioCodice = cCodice;
+        d.dInizioEsercizio = dInizio;
+        d.dFineEsercizio = dFine;
+        const QString cDocumenti = cDit + QStringLiteral("ROSSI/Documenti") + cCodice + u'/';
+        QDir().mkpath(cDocumenti + QStringLiteral("NI"));
+        qv::Percorso(qv::pDocumentiEsercizio, cDocumenti);
+        qv::Percorso(qv::pNIEsercizio, cDocumenti + QStringLiteral("NI/"));
+    }
+
+    void ApriDitta2015() { ApriDitta({{QStringLiteral("2015"), QDate(2015, 1, 1), QDate(2015, 12, 31)}}); }
+
+    // A statement on the year database in line.
+    static void Esegui(const char* cSql, const QVariantList& valori = {})
+    {
+        qv::EseguiSQL(QStringLiteral("dbEsercizio"), QString::fromUtf8(cSql), valori);
+    }
+
+    static void Importo(const QString& cCodice, const char* cAttuale, const char* cPrecedente = "0")
+    {
+        Esegui("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente) VALUES (?, ?, ?)",
+               {cCodice, QVariant::fromValue(qv::ValoreImporto(QString::fromUtf8(cAttuale))),
+                QVariant::fromValue(qv::ValoreImporto(QString::fromUtf8(cPrecedente)))});
+    }
+
+    CartellaProva cartella;
+    RisposteMessaggi messaggi;
+    PompaProva pompa;
+    QString cDit;
+};
+
+} // namespace qvtest
