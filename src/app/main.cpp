@@ -27,15 +27,19 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     qv::CaricaTraduzioniQt();
 
+    qv::InstallaFinestraMessaggio();
+
     // One copy at a time: a later one brings the running copy to the front and ends.
     qv::CanaleIstanza canale;
-    if (!qv::IstanzaUnica(canale))
-        return 0;
+    switch (qv::IstanzaUnica(canale)) {
+    case qv::EsitoIstanza::Unica: break;
+    case qv::EsitoIstanza::AltraCopia: return 0;
+    case qv::EsitoIstanza::Impossibile: return 1;
+    }
 
     // The command line as start-up and the update check read it.
     qv::AmbienteAggiornamentoCorrente().cRigaComando = QApplication::arguments().mid(1).join(u' ');
 
-    qv::InstallaFinestraMessaggio();
     qv::RegistraShell();
     qv::RegistraFramework();
     qv::RegistraManutenzione();

@@ -135,7 +135,7 @@ protected:
     }
 
     VariabileAmbiente impostazioni{"QUADRELVISTO_SETTINGS", cartella.File("Quadrelvisto.ini")};
-    VariabileAmbiente temporanea{"TMPDIR", cartella.Percorso() + QStringLiteral("tmp")};
+    VariabileAmbiente temporanea{"XDG_RUNTIME_DIR", cartella.Percorso() + QStringLiteral("tmp")};
     VariabileAmbiente windows{"XDG_DATA_HOME", cartella.Percorso() + QStringLiteral("windows")};
     QString cProgramma;
     QString cArchivi;
