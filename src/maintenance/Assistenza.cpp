@@ -5,6 +5,7 @@
 #include "core/kxProdottoNomi.h"
 #include "core/kxRecordset.h"
 #include "core/kxSistema.h"
+#include "core/schema/SqliteStrutture.h"
 #include "platform/RegistroSistema.h"
 
 #include <QFile>
@@ -14,7 +15,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -199,9 +199,10 @@ Cronologia CaricaCronologia()
     } catch (const std::exception&) {
         return c;
     }
-    if (ApriRecordsetParametri(cDb, QStringLiteral("SELECT * FROM ServizioAssistenza WHERE Programma = ? "
+    if (ApriRecordsetParametri(cDb,
+                               QStringLiteral("SELECT * FROM ServizioAssistenza WHERE Programma = ? "
                                                    "ORDER BY DataUltimoMsg DESC, Protocollo DESC, ID"),
-                               {NOME_PRODOTTO}, cRs)) {
+                               adOpenStatic, adLockOptimistic, cRs, false, {NOME_PRODOTTO})) {
         Recordset& rs = colRecordset(cRs);
         QString cCorrente;
         bool lPrimo = true, lChiusa = false;
@@ -260,22 +261,19 @@ long RegistraMessaggio(const QString& cConnessione, const MessaggioAssistenza& m
                              "Descrizione, Allegati, Tipo, Stato, DataUltimoMsg) VALUES (?,?,?,?,?,?,?,?,?,?)"),
               {NOME_PRODOTTO, m.cUtente, m.dDataOra, m.cProtocollo, m.cOggetto, m.cDescrizione, m.lAllegati,
                m.cTipo, m.cStato, m.dDataOra});
-    return long(sqlite3_last_insert_rowid(db.Sqlite()));
+    return long(strutture::UltimoIdInserito(db.Sqlite()));
 }
 
 QStringList ProtocolliRegistrati(const QString& cConnessione)
 {
     QStringList l;
-    sqlite3_stmt* st = colDatabase(cConnessione).Prepara(
-        QStringLiteral("SELECT DISTINCT upper(Protocollo) FROM ServizioAssistenza WHERE Programma = ?1"));
-    if (!st)
-        return l;
-    const QByteArray programma = NOME_PRODOTTO.toUtf8();
-    sqlite3_bind_text(st, 1, programma.constData(), int(programma.size()), SQLITE_TRANSIENT);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        l << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    strutture::ErroreSql e;
+    const auto righe = strutture::Righe(
+        colDatabase(cConnessione).Sqlite(),
+        QStringLiteral("SELECT DISTINCT upper(Protocollo) FROM ServizioAssistenza WHERE Programma = ?1"), {NOME_PRODOTTO}, &e);
+    if (righe)
+        for (const auto& r : *righe)
+            l << r.value(0).toString();
     return l;
 }
 
@@ -284,7 +282,8 @@ bool RispostaRegistrata(const QString& cConnessione, const QString& cProtocollo,
     ApriRecordsetParametri(cConnessione,
                            QStringLiteral("SELECT ID FROM ServizioAssistenza WHERE Protocollo = ? AND Tipo = 'R' "
                                           "AND DataOra = ?"),
-                           {cProtocollo, dDataOra}, QStringLiteral("tmpRispostaRegistrata"));
+                           adOpenStatic, adLockOptimistic, QStringLiteral("tmpRispostaRegistrata"), false,
+                           {cProtocollo, dDataOra});
     Recordset& rs = colRecordset(QStringLiteral("tmpRispostaRegistrata"));
     const bool lTrovata = rs.RecordCount() > 0;
     ChiudiRecordset(QStringLiteral("tmpRispostaRegistrata"));
