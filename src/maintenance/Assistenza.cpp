@@ -6,6 +6,7 @@
 #include "core/kxRecordset.h"
 #include "core/kxSistema.h"
 #include "core/schema/SqliteStrutture.h"
+#include "platform/ArchivioCopie.h"
 #include "platform/RegistroSistema.h"
 
 #include <QFile>
@@ -13,8 +14,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <cstdio>
 
@@ -151,34 +150,19 @@ QString DescrizioneDaTesto(const QByteArray& testo)
 
 bool CreaArchivioRichiesta(const QString& cArchivio, const QStringList& aFile)
 {
-    archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    bool lOk = archive_write_open_filename(a, QFile::encodeName(cArchivio).constData()) == ARCHIVE_OK;
-    for (const QString& cFile : aFile) {
-        if (!lOk)
-            break;
-        QFile f(cFile);
-        if (!f.open(QIODevice::ReadOnly)) {
+    bool lOk = false;
+    {
+        ScrittoreZip z(cArchivio, false);
+        lOk = z.Aperto();
+        for (const QString& cFile : aFile) {
+            if (!lOk)
+                break;
+            const QFileInfo fi(cFile);
+            lOk = z.AggiungiFile(fi.fileName(), cFile, fi.size(), fi.lastModified().toSecsSinceEpoch());
+        }
+        if (!z.Chiudi())
             lOk = false;
-            break;
-        }
-        const QFileInfo fi(cFile);
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname_utf8(e, fi.fileName().toUtf8().constData());
-        archive_entry_set_size(e, f.size());
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_entry_set_mtime(e, fi.lastModified().toSecsSinceEpoch(), 0);
-        lOk = archive_write_header(a, e) == ARCHIVE_OK;
-        while (lOk && !f.atEnd()) {
-            const QByteArray b = f.read(64 * 1024);
-            lOk = archive_write_data(a, b.constData(), size_t(b.size())) == la_ssize_t(b.size());
-        }
-        archive_entry_free(e);
     }
-    if (archive_write_close(a) != ARCHIVE_OK)
-        lOk = false;
-    archive_write_free(a);
     if (!lOk)
         QFile::remove(cArchivio);
     return lOk;
