@@ -141,7 +141,7 @@ QString CartellaParagrafiAnnoPrecedente()
     const QString cFine = ditta.dInizioEsercizio.addDays(-1).toString(Qt::ISODate);
     if (!ApriRecordsetParametri(cConnessione,
                                 QStringLiteral("SELECT Codice FROM ElencoEsercizi WHERE date(FineEsercizio) = ? ORDER BY Codice"),
-                                {cFine}, rs, false, adLockReadOnly))
+                                adOpenStatic, adLockReadOnly, rs, false, {cFine}))
         return QString();
     Recordset& r = colRecordset(rs);
     if (r.RecordCount() == 0)
