@@ -2,9 +2,12 @@
 
 #include "balance/ArchivioBilancio.h"
 #include "balance/ControlloQuadratura.h"
+#include "balance/StampaBilancio.h"
+#include "companies/RipresaAnnoPrecedente.h"
 #include "core/kxAvvio.h"
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
+#include "core/kxServizi.h"
 #include "core/mDittaInLinea.h"
 #include "framework/DatoSchedaQt.h"
 #include "framework/kxDisposizione.h"
@@ -286,7 +289,11 @@ void frmGestioneBilancio::Stampa(uint8_t& nScheda)
                         msErrore, CAPTION);
         return;
     }
-    MostraMessaggio(MESSAGGIO_NON_DISPONIBILE, msInformazione, CAPTION);
+    OpzioniStampaBilancio o;
+    o.lAbbreviato = m_chkAbbreviato->isChecked();
+    o.lContiZero = m_chkContiZero->isChecked();
+    o.pForm = this;
+    StampaBilancio(o);
 }
 
 void frmGestioneBilancio::MenuComando(int& nTipo, QString& cComando, uint8_t& /*nScheda*/, bool& /*AnnullaComando*/)
@@ -312,9 +319,34 @@ void frmGestioneBilancio::MenuComando(int& nTipo, QString& cComando, uint8_t& /*
             if (installato("Ostrel"))
                 MostraMessaggio(MESSAGGIO_NON_DISPONIBILE, msInformazione, CAPTION);
         } else if (cComando == QLatin1String("RipresaPrecedenteXBRL")) {
-            MostraMessaggio(MESSAGGIO_NON_DISPONIBILE, msInformazione, CAPTION);
+            Importa([] { return RipresaAnnoPrecedente(); }, true);
         }
     });
+}
+
+void frmGestioneBilancio::Importa(const std::function<bool()>& importa, bool lAnnoPrecedente)
+{
+    FinestraAttesa& attesa = AttesaCorrente();
+    LasciaPassareEventi();
+    attesa.Msg(QStringLiteral("Attendere prego, aggiornamento bilancio in corso..."), false, 2);
+    attesa.Mostra();
+    LasciaPassareEventi();
+    bool lImportato = false;
+    try {
+        lImportato = importa();
+    } catch (...) {
+        attesa.Chiudi();
+        throw;
+    }
+    attesa.Chiudi();
+    if (!lImportato)
+        return;
+    // The grid shows what was stored, with the imported year editable.
+    m_lInputPrecedente = lAnnoPrecedente;
+    m_lInputAttuale = !lAnnoPrecedente;
+    CaricaGrigliaBilancio();
+    ScegliColonnaAnno(lAnnoPrecedente ? colPrecedente : colAttuale);
+    ControlloQuadratura();
 }
 
 // ---- Grid events ---------------------------------------------------------------------------

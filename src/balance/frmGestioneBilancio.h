@@ -80,6 +80,9 @@ private:
     void ScriviTotali();
     void MostraDecodificaVoce();
     void DimensionaColonneBilancio();
+    // Runs an import behind the wait window; when it stored amounts, reloads the grid with the
+    // imported year (the previous one with lAnnoPrecedente) editable and checks the balance.
+    void Importa(const std::function<bool()>& importa, bool lAnnoPrecedente);
     // Stores the grid's rows; false with the reason when the save failed (nothing stored).
     bool Salva(QString& cErrore);
     // Runs a handler; an error it throws is shown, never let through.

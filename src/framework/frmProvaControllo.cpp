@@ -255,13 +255,25 @@ void frmProvaControllo::SchedaInternaConferma(ArrayDati& /*aDati*/, uint8_t& nSc
         Annulla = true;
         return;
     }
+    // The row's amount is shown as the list shows amounts.
+    QString cImporto = m_txtImportoRiga->text().trimmed();
+    if (!cImporto.isEmpty()) {
+        const auto nImporto = LeggiNumeroItaliano(cImporto);
+        if (!nImporto) {
+            MostraMessaggio(QStringLiteral("Importo della riga non valido."), msErrore, windowTitle());
+            m_txtImportoRiga->setFocus(Qt::OtherFocusReason);
+            Annulla = true;
+            return;
+        }
+        cImporto = TestoValoreElenco(QVariant::fromValue(*nImporto), QStringLiteral("#,##0.00"));
+    }
     int nRiga = m_nRigaInterna;
     if (nRiga < 0 || nRiga >= m_grdInput1->rowCount()) {
         nRiga = m_grdInput1->rowCount();
         m_grdInput1->insertRow(nRiga);
     }
     m_grdInput1->setItem(nRiga, 0, new QTableWidgetItem(m_txtRiga->text().trimmed()));
-    m_grdInput1->setItem(nRiga, 1, new QTableWidgetItem(m_txtImportoRiga->text().trimmed()));
+    m_grdInput1->setItem(nRiga, 1, new QTableWidgetItem(cImporto));
     m_grdInput1->setCurrentCell(nRiga, 0);
 }
 

@@ -702,7 +702,11 @@ void kxExplorerBar::DisponiControlli()
     m_imgMinimizza->move(RettangoloPixel(d.imgMinimizza).topLeft());
     m_barButton->setGeometry(RettangoloPixel(d.barButton));
     m_barTitle->setGeometry(RettangoloPixel(d.barTitle));
-    m_etcTitolo->setGeometry(RettangoloPixel(d.etcTitolo));
+    // The title keeps its whole line, descenders included: it may grow into the margin above
+    // the working area.
+    QRect titolo = RettangoloPixel(d.etcTitolo);
+    titolo.setHeight(qMax(titolo.height(), m_etcTitolo->fontMetrics().height() + 4));
+    m_etcTitolo->setGeometry(titolo);
     m_etcAttendere->setGeometry(RettangoloPixel(d.etcAttendere));
     for (int n = 0; n < 3; ++n)
         m_cmdButton[n]->setGeometry(RettangoloPixel(d.cmdButton[n]));

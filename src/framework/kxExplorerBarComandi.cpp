@@ -15,12 +15,6 @@
 
 namespace qv {
 
-namespace {
-
-const QString SEZIONE_DETTAGLI = QStringLiteral("Dettagli");
-
-} // namespace
-
 void kxExplorerBar::EseguiComandoMenu()
 {
     const QString cTitolo = m_barHelp->Titolo();
@@ -132,7 +126,6 @@ bool kxExplorerBar::EseguiComandoIncorporato(ComandoIncorporato nComando, uint8_
         break;
     case ciOrdine:
         m_lRicercaAttiva = true;
-        ChiudiSezione(SEZIONE_DETTAGLI);
         Eventi().CampoRicercaFocus();
         OrdinaElencoPagina(nScheda);
         break;
@@ -152,7 +145,8 @@ bool kxExplorerBar::EseguiComandoIncorporato(ComandoIncorporato nComando, uint8_
         cmdGrid_Click(2);
         break;
     case ciRicercaFocus:
-        ChiudiSezione(SEZIONE_DETTAGLI);
+        // The panel's sections stay as they are while searching: the items under the cursor
+        // do not move away between a press and its release.
         m_lRicercaAttiva = true;
         if (m_elenco && m_elenco->NumeroRighe() > 0)
             m_elenco->ImpostaRigaCorrente(0);
@@ -160,7 +154,6 @@ bool kxExplorerBar::EseguiComandoIncorporato(ComandoIncorporato nComando, uint8_
         Eventi().CampoRicercaFocus();
         break;
     case ciRicercaBlur:
-        ApriSezione(SEZIONE_DETTAGLI);
         m_lRicercaAttiva = false;
         Eventi().CampoRicercaLostFocus();
         break;

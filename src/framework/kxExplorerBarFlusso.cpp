@@ -309,7 +309,7 @@ void kxExplorerBar::RipristinaDaMinimizzato()
 // ---- Card state ------------------------------------------------------------------------------
 
 // The record heading: the page's heading columns of the current list row, amounts as
-// "Euro #,##0.00" and dates as dd/mm/yyyy, joined by " - ".
+// "Euro #,##0.00" and dates as dd/mm/yyyy, joined by " - "; empty columns are left out.
 QString kxExplorerBar::IntestazioneRecord() const
 {
     if (!m_aCampiIntestazione || !m_elenco || m_elenco->RigaCorrente() < 0)
@@ -321,12 +321,18 @@ QString kxExplorerBar::IntestazioneRecord() const
         if (n < 0)
             continue;
         const QVariant& v = rs->Campo(n);
-        if (v.metaType() == QMetaType::fromType<Importo>())
-            pezzi << TestoValoreElenco(v, QStringLiteral("Euro #,##0.00"));
-        else if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime)
-            pezzi << TestoValoreElenco(v, QStringLiteral("dd/mm/yyyy"));
-        else
-            pezzi << TestoValoreElenco(v.metaType().id() == QMetaType::QString ? v : QVariant(v.toString()));
+        QString cPezzo;
+        if (v.metaType() == QMetaType::fromType<Importo>()) {
+            cPezzo = TestoValoreElenco(v, QStringLiteral("#,##0.00"));
+            if (!cPezzo.isEmpty())
+                cPezzo.prepend(QStringLiteral("Euro "));   // the sign goes with the number
+        } else if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime) {
+            cPezzo = TestoValoreElenco(v, QStringLiteral("dd/mm/yyyy"));
+        } else {
+            cPezzo = TestoValoreElenco(v.metaType().id() == QMetaType::QString ? v : QVariant(v.toString()));
+        }
+        if (!cPezzo.trimmed().isEmpty())   // an empty column leaves no dangling separator
+            pezzi << cPezzo;
     }
     return pezzi.join(QStringLiteral(" - "));
 }

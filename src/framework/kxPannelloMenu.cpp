@@ -1,9 +1,11 @@
 #include "framework/kxPannelloMenu.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -254,6 +256,9 @@ QString kxPannelloMenu::TestoRicco(int nNodo) const
     }
     if (Ignorato(nodo.cTag) || !m_pagina->NodoVisibile(nNodo))
         return {};
+    // A variable marked data-html holds markup of the program's own: shown as rich text.
+    if (doc.HaAttributo(nNodo, QStringLiteral("data-html")) && doc.HaAttributo(nNodo, QStringLiteral("data-variabile")))
+        return doc.Testo(nNodo);
     if (nodo.cTag == QLatin1String("br"))
         return QStringLiteral("<br>");
     QString interno;
@@ -321,9 +326,22 @@ bool kxPannelloMenu::eventFilter(QObject* o, QEvent* e)
         const QString id = o->objectName();
         const int n = m_pagina->Documento().Elemento(id);
         if (n >= 0) {
-            const QString c = Comando(n, e->type() == QEvent::FocusIn ? "data-fuoco" : "data-uscita");
-            if (!c.isEmpty())
-                ImpostaTitolo(c);
+            const bool lEntra = e->type() == QEvent::FocusIn;
+            const QString c = Comando(n, lEntra ? "data-fuoco" : "data-uscita");
+            if (!c.isEmpty()) {
+                if (QApplication::mouseButtons() == Qt::NoButton) {
+                    ImpostaTitolo(c);
+                } else {
+                    // A press moved the focus: its command runs once the press has reached its
+                    // widget, so that nothing it does (letting events through included) takes
+                    // the click away; by then it stands only if the focus is still where it says.
+                    QPointer<QWidget> w = qobject_cast<QWidget*>(o);
+                    QMetaObject::invokeMethod(this, [this, w, c, lEntra] {
+                        if (w && w->hasFocus() == lEntra)
+                            ImpostaTitolo(c);
+                    }, Qt::QueuedConnection);
+                }
+            }
         }
     }
     return QScrollArea::eventFilter(o, e);

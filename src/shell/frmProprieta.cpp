@@ -5,7 +5,12 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -45,7 +50,42 @@ frmProprieta::frmProprieta(QWidget* parent) : QWidget(parent, Qt::Window)
         ++r;
     }
     griglia->setRowStretch(r, 1);
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch(1);
+    auto* chiudi = new QPushButton(QStringLiteral("&Chiudi"), this);
+    chiudi->setObjectName(QStringLiteral("cmdChiudi"));
+    chiudi->setDefault(true);
+    connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
+    pulsanti->addWidget(chiudi);
+    esterno->addLayout(pulsanti);
     SchedaAzzera();
+}
+
+void frmProprieta::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+// Opens centred on the main window, below its menu bar.
+void frmProprieta::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_lPosizionata || !parentWidget())
+        return;
+    m_lPosizionata = true;
+    const QWidget* finestra = parentWidget()->window();
+    QRect area = finestra->geometry();
+    if (const auto* m = qobject_cast<const QMainWindow*>(finestra); m && m->menuWidget())
+        area.setTop(area.top() + m->menuWidget()->height());
+    QRect r = frameGeometry();
+    r.moveCenter(area.center());
+    r.moveTop(qMax(r.top(), area.top()));
+    move(r.topLeft());
 }
 
 QLabel* frmProprieta::Valore(int nIndice) const

@@ -18,6 +18,13 @@ public:
 
     // The value label of a row (etcLabel_9, _11, _12, _13, _15).
     QLabel* Valore(int nIndice) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool m_lPosizionata = false;
 };
 
 } // namespace qv

@@ -206,7 +206,7 @@ TEST_F(ComandiPagina, EachTitleRaisesMenuComandoAndRunsItsCommand)
         {"#CMD:Ordine2", Elenco, "MenuComando 2 Ordine 2", nulla,
          [](OspiteComandi* h, const ApritoreProva&) {
              EXPECT_TRUE(h->c()->RicercaAttiva());
-             EXPECT_FALSE(h->c()->Pagina().SezioneAperta("Dettagli"));
+             EXPECT_TRUE(h->c()->Pagina().SezioneAperta("Dettagli"));   // the panel does not move
              EXPECT_TRUE(h->eventi.contains("CampoRicercaFocus"));
              EXPECT_EQ(h->c()->ElencoDati()->Ordine(), "Descrizione, Codice");
          }},
@@ -225,7 +225,7 @@ TEST_F(ComandiPagina, EachTitleRaisesMenuComandoAndRunsItsCommand)
         {"#CMD:RicercaFocus", Elenco, "MenuComando 2 RicercaFocus 0", nulla,
          [](OspiteComandi* h, const ApritoreProva&) {
              EXPECT_TRUE(h->c()->RicercaAttiva());
-             EXPECT_FALSE(h->c()->Pagina().SezioneAperta("Dettagli"));
+             EXPECT_TRUE(h->c()->Pagina().SezioneAperta("Dettagli"));
              EXPECT_EQ(h->c()->IDRecord(), 10);   // the list goes to its first row
              EXPECT_EQ(h->eventi.last(), "CampoRicercaFocus");
          }},
@@ -233,7 +233,7 @@ TEST_F(ComandiPagina, EachTitleRaisesMenuComandoAndRunsItsCommand)
          [](OspiteComandi* h) { h->c()->ChiudiSezione("Dettagli"); },
          [](OspiteComandi* h, const ApritoreProva&) {
              EXPECT_FALSE(h->c()->RicercaAttiva());
-             EXPECT_TRUE(h->c()->Pagina().SezioneAperta("Dettagli"));
+             EXPECT_FALSE(h->c()->Pagina().SezioneAperta("Dettagli"));   // as the user left it
              EXPECT_EQ(h->eventi.last(), "CampoRicercaLostFocus");
          }},
         // A help page of the program folder in the help window; another kind of file through

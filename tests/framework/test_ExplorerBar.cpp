@@ -24,6 +24,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace qv;
 
@@ -301,6 +302,10 @@ TEST_F(ExplorerBarTest, LayoutPlacesTheControlAndTheHostsListAndCards)
         EXPECT_EQ(Figlio(h.get(), nome)->geometry(), RettangoloPixel(d.areaLavoro)) << nome;
     EXPECT_EQ(c->MargineTitolo(), 670);
     EXPECT_TRUE(Figlio(c, "imgMinimizza")->isVisibleTo(c));
+    // The list and card title shows its whole line and stays above the working area.
+    auto* titolo = static_cast<QLabel*>(Figlio(c, "etcTitolo"));
+    EXPECT_GT(titolo->height(), titolo->fontMetrics().height());
+    EXPECT_LE(titolo->geometry().bottom(), RettangoloPixel(d.areaLavoro).top());
 
     // Card titles off: the area grows upwards, the card on view stays on view.
     c->ImpostaVisualizza(vsScheda);
@@ -481,6 +486,51 @@ TEST_F(ExplorerBarTest, SearchBoxOptionsAndSectionsOfThePanel)
     QMouseEvent rilascio(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(intestazione, &rilascio);
     EXPECT_TRUE(corpo->isVisibleTo(p));
+    EXPECT_TRUE(c->Pagina().SezioneAperta("Dettagli"));
+}
+
+// Real clicks with the cursor in the search box: one click on an option or on the filter box
+// acts, and the panel's sections stay where they are while the box has the focus.
+TEST_F(ExplorerBarTest, OneClickActsWhileTheSearchBoxHasTheFocus)
+{
+    auto h = Pronto();
+    kxExplorerBar* c = h->kxExplorerBar1();
+    kxPannelloMenu* p = c->HTMLMenu();
+    h->resize(800, 600);
+    QApplication::setActiveWindow(h.get());
+    auto* ricerca = p->Elemento("txtRicerca");
+    auto* opz2 = qobject_cast<QAbstractButton*>(p->Elemento("opz2"));
+    auto* filtro = qobject_cast<QAbstractButton*>(p->Elemento("chkFiltro"));
+    ASSERT_TRUE(ricerca && opz2 && filtro);
+
+    QTest::mouseClick(ricerca, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(h->focusWidget(), ricerca);
+    EXPECT_TRUE(c->RicercaAttiva());
+    EXPECT_TRUE(c->Pagina().SezioneAperta("Dettagli"));
+    const QPoint posizione = opz2->mapTo(p, QPoint(0, 0));
+
+    // The press that takes the focus from the box lets no event through before it reaches the
+    // option: a release already waiting would be lost.
+    h->eventi.clear();
+    const int nPompa = pompa.Volte();
+    QTest::mousePress(opz2, Qt::LeftButton, {}, QPoint(6, opz2->height() / 2));
+    EXPECT_EQ(pompa.Volte(), nPompa);
+    QTest::mouseRelease(opz2, Qt::LeftButton, {}, QPoint(6, opz2->height() / 2));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(opz2->isChecked());
+    EXPECT_EQ(c->Pagina().OpzioneRicerca(), 2);
+    EXPECT_TRUE(h->eventi.contains("MenuComando 2 Ordine 2")) << h->eventi.join(" | ").toStdString();
+    EXPECT_EQ(opz2->mapTo(p, QPoint(0, 0)), posizione);
+
+    QTest::mouseClick(ricerca, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    h->eventi.clear();
+    QTest::mouseClick(filtro, Qt::LeftButton, {}, QPoint(6, filtro->height() / 2));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(filtro->isChecked());
+    EXPECT_TRUE(c->Pagina().Filtro());
+    EXPECT_TRUE(h->eventi.contains("MenuComando 2 Ricerca 0")) << h->eventi.join(" | ").toStdString();
     EXPECT_TRUE(c->Pagina().SezioneAperta("Dettagli"));
 }
 

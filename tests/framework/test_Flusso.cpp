@@ -268,13 +268,14 @@ TEST_F(Flusso, TheLoadedRecordsHeadingShowsAmountsInEuroAndDatesDayFirst)
     EXPECT_EQ(barra->text().trimmed(), "A01 - Prima voce - Euro 1.234,50 - 15/03/2024");
     EXPECT_EQ(h->txtDescrizione()->text(), "Prima voce");
     EXPECT_EQ(h->c()->FaseScheda(), "MODIFICA");
-    // A record without a date and a negative amount.
+    // A record without a date leaves no trailing separator; a negative amount keeps its sign
+    // beside the number.
     h->c()->ButtonANNULLA()->click();
     ApriScheda(h, 20);
-    EXPECT_EQ(barra->text().trimmed(), "B02 - Seconda voce - Euro 0,00 -");
+    EXPECT_EQ(barra->text().trimmed(), "B02 - Seconda voce - Euro 0,00");
     h->c()->ButtonANNULLA()->click();
     ApriScheda(h, 30);
-    EXPECT_EQ(barra->text().trimmed(), "C03 - Terza voce - -Euro 0,25 - 31/12/2023");
+    EXPECT_EQ(barra->text().trimmed(), "C03 - Terza voce - Euro -0,25 - 31/12/2023");
 }
 
 TEST_F(Flusso, DeletingFromTheListLeavesItOnTheFollowingRowOrTheNewLastOne)

@@ -6,8 +6,10 @@
 #include "core/Importo.h"
 #include "core/mDittaInLinea.h"
 #include "framework/kxPaginaMenu.h"
+#include "framework/kxPannelloMenu.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 
 using namespace qv;
@@ -372,6 +374,31 @@ TEST_F(PaginaMenuTest, PanelStateSectionsItemsAndDeclaredVisibility)
     // Nothing reaches a page that is not loaded.
     PaginaMenu vuota;
     EXPECT_FALSE(vuota.RiceviStato("EditModeOFF"));
+}
+
+TEST(PannelloMenu, AVariableMarkedHtmlIsRichTextEveryOtherIsEscaped)
+{
+    PaginaMenu p;
+    p.ImpostaHtml(QStringLiteral(
+        "<body><div class=\"sezione\"><div id=\"titleVoce\" class=\"titolo\">Voce</div><div id=\"grpVoce\" class=\"corpo\">"
+        "<div id=\"etcRicco\" data-variabile=\"Percorso\" data-html=\"1\"></div>"
+        "<div id=\"etcTesto\" data-variabile=\"Nome\"></div>"
+        "<div id=\"etcSoloHtml\" data-html=\"1\">a &lt;b&gt; b</div></div></div></body>"));
+    kxPannelloMenu pannello;
+    pannello.ImpostaPagina(&p);
+    const QString cMarkup = QStringLiteral("<B>AT.B.I</B><BR><BR>Attivo");
+    pannello.RiceviStato(QStringLiteral("varPercorso:") + cMarkup);
+    pannello.RiceviStato(QStringLiteral("varNome:") + cMarkup);
+
+    const auto testo = [&](const char* cId) {
+        const auto* l = qobject_cast<QLabel*>(pannello.Elemento(QLatin1String(cId)));
+        EXPECT_NE(l, nullptr) << cId;
+        return l ? l->text() : QString();
+    };
+    EXPECT_EQ(testo("etcRicco"), cMarkup);
+    EXPECT_EQ(testo("etcTesto"), cMarkup.toHtmlEscaped());
+    // The mark alone, on an element that shows no variable, changes nothing.
+    EXPECT_EQ(testo("etcSoloHtml"), "a &lt;b&gt; b");
 }
 
 TEST(DocumentoHtml, ToleratesLooseMarkup)

@@ -190,27 +190,32 @@ TEST_F(SchedaInterna, RowsOfTheCardAreEditedOnItsInternalCard)
     EXPECT_EQ(h->eventi.size(), 1);
 
     h->txtRiga()->setText("Affitto");
-    h->txtImportoRiga()->setText("1200");
+    h->txtImportoRiga()->setText("1234,5");
     h->c()->ButtonOK()->click();
     EXPECT_EQ(h->eventi.last(), "SchedaInternaConferma 1 2");
     VerificaBloccata(h, false);
     ASSERT_EQ(h->grdInput1()->rowCount(), 1);
     EXPECT_EQ(h->grdInput1()->item(0, 0)->text(), "Affitto");
+    EXPECT_EQ(h->grdInput1()->item(0, 1)->text(), "1.234,50");   // as the list shows amounts
 
     // Modifying: the row is copied to the card and Close has the focus.
     h->eventi.clear();
     h->c()->ModificaSchedaInterna();
     EXPECT_EQ(h->eventi, QStringList({"SchedaInternaVisualizza 1 2"}));
     EXPECT_EQ(h->txtRiga()->text(), "Affitto");
+    EXPECT_EQ(h->txtImportoRiga()->text(), "1.234,50");
     EXPECT_EQ(h->focusWidget(), h->c()->ButtonANNULLA());
-    // The host refuses an empty row: the card stays open.
+    // The host refuses an empty row and an amount that is no number: the card stays open.
     h->txtRiga()->clear();
     h->c()->ButtonOK()->click();
-    EXPECT_EQ(messaggi.Testi(), QStringList({"Indicare la descrizione della riga."}));
+    h->txtRiga()->setText("Affitto");
+    h->txtImportoRiga()->setText("12,3,4");
+    h->c()->ButtonOK()->click();
+    EXPECT_EQ(messaggi.Testi(), QStringList({"Indicare la descrizione della riga.", "Importo della riga non valido."}));
     VerificaBloccata(h, true);
     // Close (here Esc) always closes it, whatever the host answers.
     Tasto(h, Qt::Key_Escape);
-    EXPECT_EQ(h->eventi.mid(1), QStringList({"SchedaInternaConferma 1 2", "SchedaInternaAnnulla 1"}));
+    EXPECT_EQ(h->eventi.mid(1), QStringList({"SchedaInternaConferma 1 2", "SchedaInternaConferma 1 2", "SchedaInternaAnnulla 1"}));
     VerificaBloccata(h, false);
     EXPECT_EQ(h->c()->Visualizza(), vsScheda);
     EXPECT_EQ(h->grdInput1()->item(0, 0)->text(), "Affitto");

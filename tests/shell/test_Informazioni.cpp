@@ -14,10 +14,14 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace qv;
 using qvtest::CartellaProva;
@@ -99,6 +103,36 @@ TEST(Proprieta, MostraVersionePercorsiEAzienda)
         EXPECT_EQ(p.Valore(15)->text(), QStringLiteral("2024A"));
     }
     DittaInLinea() = DittaInLineaRecord{};
+}
+
+// Opened from the main window it lies below the menu bar; Esc and its Chiudi button close it.
+TEST(Proprieta, SottoLaBarraDeiMenuESiChiudeConEscOConChiudi)
+{
+    CartellaProva programma;
+    Percorso(pProgramma, programma.Percorso());
+    QMainWindow principale;
+    principale.menuBar()->addMenu(QStringLiteral("&File"));
+    principale.setGeometry(100, 80, 1000, 700);
+    principale.show();
+    const int nSottoMenu = principale.geometry().top() + principale.menuBar()->height();
+
+    const std::function<void(frmProprieta*)> chiusure[] = {
+        [](frmProprieta* p) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(p->findChild<QPushButton*>(QStringLiteral("cmdChiudi")), &esc);
+        },
+        [](frmProprieta* p) { p->findChild<QPushButton*>(QStringLiteral("cmdChiudi"))->click(); },
+    };
+    for (const auto& chiudi : chiusure) {
+        QPointer<frmProprieta> p = new frmProprieta(&principale);
+        p->show();
+        EXPECT_GE(p->frameGeometry().top(), nSottoMenu);
+        EXPECT_TRUE(principale.geometry().contains(p->geometry().center()));
+        ASSERT_NE(p->findChild<QPushButton*>(QStringLiteral("cmdChiudi")), nullptr);
+        chiudi(p);
+        EXPECT_FALSE(p && p->isVisible());
+        delete p.data();
+    }
 }
 
 TEST(ProveSviluppo, CreazionePersonalizzataLeggeEScriveIlFileDiProva)

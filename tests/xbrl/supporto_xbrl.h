@@ -5,6 +5,7 @@
 #include "common/supporto.h"
 #include "core/kxDatabase.h"
 #include "core/mTabelleRiferimento.h"
+#include "xbrl/IstanzaXbrl.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,22 @@
 #include <sqlite3.h>
 
 namespace qvtest {
+
+// The frame's data of a test instance: program 1.1.35 of 26 September 2023, calendar 2015.
+inline qv::ParametriIstanza ParametriProva(bool lAbbreviato, bool lProgettazione, QDate inizio = QDate(2015, 1, 1),
+                                           QDate fine = QDate(2015, 12, 31))
+{
+    qv::ParametriIstanza p;
+    p.lAbbreviato = lAbbreviato;
+    p.lProgettazione = lProgettazione;
+    p.dInizioEsercizio = inizio;
+    p.dFineEsercizio = fine;
+    p.nVersioneMaggiore = 1;
+    p.nVersioneMinore = 1;
+    p.nRevisione = 35;
+    p.dDataProgramma = QDate(2023, 9, 26);
+    return p;
+}
 
 inline QString CartellaTassonomia() { return QStringLiteral(QV_FIXTURES "/../../resources/taxonomy/2018-11-04/"); }
 inline QString FileTassonomia(const QString& cRuolo)

@@ -1,0 +1,171 @@
+#include "xbrl/ControlloIstanza.h"
+
+#include "core/kxDatabase.h"
+#include "core/kxRecordset.h"
+#include "xbrl/IstanzaXbrl.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+namespace qv {
+
+namespace {
+
+bool NamespaceTassonomia(QStringView ns)
+{
+    return ns.startsWith(TassonomiaIstanza::cBase);
+}
+
+} // namespace
+
+EsitoControlloIstanza ControllaIstanza(const QByteArray& cXml, const std::function<bool(const QString&)>& elementoNoto)
+{
+    EsitoControlloIstanza e;
+    static const QRegularExpression reNumero(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+
+    struct Fatto {
+        QString cNome, cContesto, cUnita, cDecimali, cValore;
+        qint64 nRiga = 0;
+        int nTupla = -1;   // index of the enclosing tuple, -1 at the top level
+    };
+    QList<Fatto> fatti;
+    QSet<QString> contesti, unita;
+    QSet<QString> ignoti;
+
+    QXmlStreamReader x(cXml);
+    int nProfondita = 0;
+    int nTuple = 0;
+    QList<int> pilaTuple;
+    bool lRadice = false;
+    while (!x.atEnd()) {
+        const auto t = x.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            ++nProfondita;
+            if (nProfondita == 1) {
+                lRadice = x.name() == QLatin1String("xbrl") && x.namespaceUri() == TassonomiaIstanza::nsIstanza;
+                continue;
+            }
+            const auto a = x.attributes();
+            if (nProfondita == 2 && x.namespaceUri() == TassonomiaIstanza::nsIstanza) {
+                if (x.name() == QLatin1String("context"))
+                    contesti.insert(a.value("id").toString());
+                else if (x.name() == QLatin1String("unit"))
+                    unita.insert(a.value("id").toString());
+                x.skipCurrentElement();
+                --nProfondita;
+                continue;
+            }
+            if (!NamespaceTassonomia(x.namespaceUri()))
+                continue;
+            const QString cNome = x.name().toString();
+            if (elementoNoto && !elementoNoto(cNome) && !ignoti.contains(cNome)) {
+                ignoti.insert(cNome);
+                e.aErrori << QStringLiteral("Riga %1: elemento sconosciuto alla tassonomia: %2").arg(x.lineNumber()).arg(cNome);
+            }
+            if (!a.hasAttribute(QStringLiteral("contextRef"))) {
+                // A tuple.
+                pilaTuple << nTuple++;
+                continue;
+            }
+            Fatto f;
+            f.cNome = cNome;
+            f.cContesto = a.value("contextRef").toString();
+            f.cUnita = a.hasAttribute(QStringLiteral("unitRef")) ? a.value("unitRef").toString() : QString();
+            f.cDecimali = a.hasAttribute(QStringLiteral("decimals")) ? a.value("decimals").toString() : QString();
+            f.nRiga = x.lineNumber();
+            f.nTupla = pilaTuple.isEmpty() ? -1 : pilaTuple.last();
+            f.cValore = x.readElementText(QXmlStreamReader::SkipChildElements);
+            --nProfondita;
+            fatti << f;
+        } else if (t == QXmlStreamReader::EndElement) {
+            if (nProfondita >= 2 && NamespaceTassonomia(x.namespaceUri()) && !pilaTuple.isEmpty())
+                pilaTuple.removeLast();
+            --nProfondita;
+        }
+    }
+    if (x.hasError()) {
+        e.aErrori << QStringLiteral("XML non valido alla riga %1, colonna %2: %3")
+                         .arg(x.lineNumber())
+                         .arg(x.columnNumber())
+                         .arg(x.errorString());
+        return e;
+    }
+    if (!lRadice)
+        e.aErrori << QStringLiteral("Manca l'elemento radice xbrl dell'istanza");
+
+    QHash<QString, qint64> visti;
+    for (const Fatto& f : fatti) {
+        const QString r = QStringLiteral("Riga %1: %2").arg(f.nRiga).arg(f.cNome);
+        if (!contesti.contains(f.cContesto))
+            e.aErrori << r + QStringLiteral(": contesto non definito \"%1\"").arg(f.cContesto);
+        if (!f.cUnita.isNull()) {
+            if (!unita.contains(f.cUnita))
+                e.aErrori << r + QStringLiteral(": unità non definita \"%1\"").arg(f.cUnita);
+            if (f.cDecimali.isNull())
+                e.aErrori << r + QStringLiteral(": manca l'attributo decimals");
+            else if (!QRegularExpression(QStringLiteral("^(-?[0-9]+|INF)$")).match(f.cDecimali).hasMatch())
+                e.aErrori << r + QStringLiteral(": decimals non valido \"%1\"").arg(f.cDecimali);
+            if (f.cValore.trimmed().isEmpty())
+                e.aErrori << r + QStringLiteral(": valore numerico vuoto");
+            else if (!reNumero.match(f.cValore.trimmed()).hasMatch())
+                e.aErrori << r + QStringLiteral(": valore non numerico \"%1\"").arg(f.cValore);
+        } else if (!f.cDecimali.isNull()) {
+            e.aErrori << r + QStringLiteral(": decimals su un fatto non numerico");
+        }
+        if (f.nTupla < 0) {
+            const QString k = f.cNome + u'\n' + f.cContesto;
+            if (visti.contains(k))
+                e.aErrori << r + QStringLiteral(": fatto ripetuto nel contesto %1 (già alla riga %2)").arg(f.cContesto).arg(visti[k]);
+            else
+                visti.insert(k, f.nRiga);
+        }
+    }
+    return e;
+}
+
+const QStringList& ElementiScrittiDalCodice()
+{
+    static const QStringList l = {
+        QStringLiteral("DatiAnagraficiDenominazione"),
+        QStringLiteral("DatiAnagraficiPartitaIva"),
+        QStringLiteral("DatiAnagraficiCodiceFiscale"),
+        QStringLiteral("DatiAnagraficiSede"),
+        QStringLiteral("DatiAnagraficiCapitaleSociale"),
+        QStringLiteral("DatiAnagraficiCapitaleSocialeInteramenteVersato"),
+        QStringLiteral("DatiAnagraficiCodiceCciaa"),
+        QStringLiteral("DatiAnagraficiNumeroRea"),
+        QStringLiteral("DatiAnagraficiFormaGiuridica"),
+        QStringLiteral("DatiAnagraficiSettoreAttivitaPrevalenteAteco"),
+        QStringLiteral("DatiAnagraficiAppartenenzaGruppo"),
+        QStringLiteral("DatiAnagraficiDenominazioneSocietaCapogruppo"),
+        QStringLiteral("DatiAnagraficiPaeseCapogruppo"),
+        QStringLiteral("DatiAnagraficiSocietaLiquidazione"),
+        QStringLiteral("DatiAnagraficiSocietaConSocioUnico"),
+        QStringLiteral("DatiAnagraficiSocietaSottopostaAltruiAttivitaDirezioneCoordinamento"),
+        QStringLiteral("DatiAnagraficiDenominazioneSocietaEnteEsercitaAttivitaDirezioneCoordinamento"),
+        QStringLiteral("DatiAnagraficiNumeroIscrizioneAlboCooperative"),
+        QStringLiteral("DifferenzaValoreCostiProduzione"),
+    };
+    return l;
+}
+
+QSet<QString> ElementiNotiIstanza(const QString& db)
+{
+    QSet<QString> s(ElementiScrittiDalCodice().begin(), ElementiScrittiDalCodice().end());
+    const QString rs = QStringLiteral("rsElementiIstanza");
+    for (const QString& cSql : {QStringLiteral("SELECT TagTo FROM _TagNI WHERE ifnull(TagTo, '') <> ''"),
+                                QStringLiteral("SELECT Xbrl FROM _PianoContiCEE WHERE ifnull(Xbrl, '') <> ''")}) {
+        GuardiaRecordset g(rs);
+        if (!ApriRecordset(db, cSql, adOpenStatic, adLockReadOnly, rs))
+            throw ErroreDatabase(0, QStringLiteral("Impossibile leggere: ") + cSql);
+        for (Recordset& r = colRecordset(rs); !r.Eof(); r.MoveNext()) {
+            QString n = r.Campo(0).toString();
+            const qsizetype p = n.indexOf(u':');
+            s.insert(p >= 0 ? n.mid(p + 1) : n);
+        }
+    }
+    return s;
+}
+
+} // namespace qv

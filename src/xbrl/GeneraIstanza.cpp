@@ -1,0 +1,54 @@
+#include "xbrl/GeneraIstanza.h"
+
+#include "core/kxDatabase.h"
+#include "core/mDittaInLinea.h"
+#include "shell/mMenuPrincipale.h"
+#include "xbrl/FattiBilancio.h"
+#include "xbrl/FattiDatiAnagrafici.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace qv {
+
+ParametriIstanza ParametriDittaInLinea()
+{
+    const DittaInLineaRecord& d = DittaInLinea();
+    ParametriIstanza p;
+    p.lAbbreviato = d.lBilancioAbbreviato;
+    p.lProgettazione = Progettazione();
+    p.dInizioEsercizio = d.dInizioEsercizio;
+    p.dFineEsercizio = d.dFineEsercizio;
+    p.nVersioneMaggiore = QV_VERSIONE_MAGGIORE;
+    p.nVersioneMinore = QV_VERSIONE_MINORE;
+    p.nRevisione = QV_VERSIONE_REVISIONE;
+    if (QCoreApplication::instance())
+        p.dDataProgramma = QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date();
+    return p;
+}
+
+QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db)
+{
+    IstanzaXbrl x(p);
+    x.ScriviIntestazioneXml();
+    x.ScriviContestiUnita();
+    ScriviDatiAnagrafici(x, db);
+    ScriviValoriBilancio(x, db);
+    x.ScriviChiusura();
+    return x.Testo();
+}
+
+bool ScriviIstanzaXbrl(const QString& cPercorso, QString* pErrore)
+{
+    QString cTesto;
+    try {
+        cTesto = GeneraIstanzaXbrl(ParametriDittaInLinea());
+    } catch (const std::exception& e) {
+        if (pErrore)
+            *pErrore = QString::fromUtf8(e.what());
+        return false;
+    }
+    return ScriviFileIstanza(cPercorso, cTesto, pErrore);
+}
+
+} // namespace qv

@@ -1,0 +1,21 @@
+#pragma once
+// The whole instance of the company and year in line, assembled in memory in the order of its
+// sections, and its write to a file.
+
+#include "xbrl/IstanzaXbrl.h"
+
+namespace qv {
+
+// The frame's data from the company in line, the design mode and the running program.
+ParametriIstanza ParametriDittaInLinea();
+
+// The frame from p, the company facts, the balance facts, the closing tag. The preview and
+// the file are the same text. Throws ErroreDatabase when a section cannot read its tables.
+QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& cConnessione = QStringLiteral("dbEsercizio"));
+
+// Assembles the instance of the company in line and writes it to cPercorso; the file is
+// replaced only when the whole text is ready and written. False with the reason in *pErrore
+// (an existing file stays as it was).
+bool ScriviIstanzaXbrl(const QString& cPercorso, QString* pErrore = nullptr);
+
+} // namespace qv

@@ -1,0 +1,110 @@
+#pragma once
+// The XBRL instance: its frame (declaration, generator comment, root with the namespaces,
+// schema reference, the four contexts, the three units, the closing tag), the syntax of its
+// facts and the forms of their values, and the atomic write of the finished text. Every line
+// ends with CR LF; the frame has no indentation.
+
+#include "core/Importo.h"
+
+#include <QDate>
+#include <QString>
+
+namespace qv {
+
+// What the instance declares; one place, so that another taxonomy version is a change of data.
+namespace TassonomiaIstanza {
+inline const QString cVersione = QStringLiteral("2015-12-14");
+inline const QString cBase = QStringLiteral("http://www.infocamere.it/itnn/fr/itcc/ci/");
+inline const QString cSchemaIdentificativo = QStringLiteral("http://www.infocamere.it");
+inline const QString cIdentificativo = QStringLiteral("00000000000");
+inline const QString cScenario = QStringLiteral("Depositato");
+inline const QString cPrefisso = QStringLiteral("itcc-ci");
+inline const QString nsIstanza = QStringLiteral("http://www.xbrl.org/2003/instance");
+inline const QString nsLinkbase = QStringLiteral("http://www.xbrl.org/2003/linkbase");
+inline const QString nsXlink = QStringLiteral("http://www.w3.org/1999/xlink");
+inline const QString nsIso4217 = QStringLiteral("http://www.xbrl.org/2003/iso4217");
+inline const QString cArcroleLinkbase = QStringLiteral("http://www.w3.org/1999/xlink/properties/linkbase");
+} // namespace TassonomiaIstanza
+
+// Context and unit ids.
+inline const QString ctxIAttuale = QStringLiteral("i_Attuale");
+inline const QString ctxDAttuale = QStringLiteral("d_Attuale");
+inline const QString ctxIPrecedente = QStringLiteral("i_Precedente");
+inline const QString ctxDPrecedente = QStringLiteral("d_Precedente");
+inline const QString unitEur = QStringLiteral("eur");
+inline const QString unitShares = QStringLiteral("shares");
+inline const QString unitPure = QStringLiteral("pure");
+
+// The dates of the four contexts of a financial year.
+struct DateContesti {
+    QDate dIPrecedente;          // the day before the start
+    QDate dInizioPrecedente;     // the start's month and day one year earlier (28 February
+                                 // for a year starting on 29 February)
+    QDate dFinePrecedente;       // the day before the start
+    QDate dIAttuale;             // the end
+    QDate dInizioAttuale, dFineAttuale;
+};
+DateContesti CalcolaDateContesti(const QDate& dInizioEsercizio, const QDate& dFineEsercizio);
+
+// What the frame depends on.
+struct ParametriIstanza {
+    bool lAbbreviato = false;      // "abb" variant, else "ese"
+    bool lProgettazione = false;   // design mode: no generator comment
+    QDate dInizioEsercizio, dFineEsercizio;
+    int nVersioneMaggiore = 0, nVersioneMinore = 0, nRevisione = 0;
+    QDate dDataProgramma;          // last change of the program's executable
+};
+
+// Value forms.
+// An amount as whole units (rounded half away from zero), "-" before a negative one.
+QString ValoreImportoXbrl(const Importo& v);
+// A stored percentage as a ratio with "." and exact digits: 25 gives "0.25", 3.9 "0.039".
+QString ValorePercentualeXbrl(const Importo& v);
+QString ValoreDataXbrl(const QDate& d);
+QString ValoreBooleanoXbrl(bool l);
+
+// "d mmmm yyyy" with the Italian month names: 26 settembre 2023.
+QString DataEstesaItaliana(const QDate& d);
+
+// The instance being assembled. Sections only append to it.
+class IstanzaXbrl {
+public:
+    explicit IstanzaXbrl(ParametriIstanza p) : m_p(std::move(p)) {}
+
+    const ParametriIstanza& Parametri() const { return m_p; }
+    QString Variante() const { return m_p.lAbbreviato ? QStringLiteral("abb") : QStringLiteral("ese"); }
+
+    // The declaration line, then the generator comment outside design mode; what the buffer
+    // held is discarded.
+    void ScriviIntestazioneXml();
+    // Root start tag, schema reference, contexts and units.
+    void ScriviContestiUnita();
+    // The closing tag, with no line end of its own.
+    void ScriviChiusura();
+
+    // One numeric item; the value is written as given.
+    void FattoNumerico(const QString& cElemento, const QString& cContesto, const QString& cUnita,
+                       int nDecimali, const QString& cValore);
+    // An amount in eur with decimals 0.
+    void FattoImporto(const QString& cElemento, const QString& cContesto, const Importo& v);
+    // A non-numeric item; cValore must already be fit for element content.
+    void FattoTesto(const QString& cElemento, const QString& cContesto, const QString& cValore);
+    void InizioTupla(const QString& cElemento);
+    void FineTupla(const QString& cElemento);
+
+    const QString& Testo() const { return m_cTesto; }
+
+private:
+    void Riga(const QString& cRiga);
+    QString Nome(const QString& cElemento) const;
+
+    ParametriIstanza m_p;
+    QString m_cTesto;
+};
+
+// Writes the text as UTF-8 without byte-order mark, atomically: the file at cPercorso is
+// replaced only once the whole text is on disk; on failure it stays as it was. False with the
+// reason in *pErrore.
+bool ScriviFileIstanza(const QString& cPercorso, const QString& cTesto, QString* pErrore = nullptr);
+
+} // namespace qv
