@@ -4,6 +4,7 @@
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
 #include "framework/RegistraFramework.h"
+#include "imports/RegistraImportazioni.h"
 #include "maintenance/RegistraManutenzione.h"
 #include "notes/RegistraNote.h"
 #include "shell/RegistraShell.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     qv::RegistraAziende();
     qv::RegistraNote();
     qv::RegistraBilancio();
+    qv::RegistraImportazioni();
 
     // The program folder (entries 0, 1 and 5), needed by the main window's menus.
     const QString cProgramma = qv::CartellaProgramma();

@@ -406,3 +406,16 @@ TEST_F(FormBilancio, TheCommandKeyOpensTheForm)
     EXPECT_GT(f->grdInput0()->NumeroRighe(), 200);
     EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join(u'\n').toStdString();
 }
+
+TEST_F(FormBilancio, TheDescriptionTakesTheWidthTheGridGetsAfterLoading)
+{
+    frmGestioneBilancio* f = Apri();
+    kxGriglia* g = f->grdInput0();
+    const int nDescrizione = 2;
+    for (const QSize s : {QSize(1200, 800), QSize(700, 600)}) {
+        f->resize(s);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(g->LarghezzaColonna(nDescrizione), qMax(100, g->LarghezzaUtile() - 180)) << s.width();
+        EXPECT_EQ(g->LarghezzaColonna(3), 90);
+    }
+}

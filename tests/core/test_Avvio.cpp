@@ -439,9 +439,9 @@ TEST_F(Avvio, ConsegnaDaPrelevare_LogERifiutata)
         bool lBilancio;
     };
     const Caso casi[] = {
-        // The import is not available: the company cannot open and no form is shown.
-        {"XYZ}{2015", "Ditta XYZ/2015", "", false},
-        {"ABC}{2016", "Esercizio ABC/2016", "", false},
+        // The import fails: the remembered company opens and no form is shown.
+        {"XYZ}{2015", "Ditta XYZ/2015", "ABC/2023", false},
+        {"ABC}{2016", "Esercizio ABC/2016", "ABC/2023", false},
         // No hand-over: the remembered company opens with the previous calendar year.
         {"/LOG", "", "ABC/2023", false},
         {"..}{2015", "", "ABC/2023", false},
