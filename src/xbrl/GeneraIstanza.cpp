@@ -1,10 +1,12 @@
 #include "xbrl/GeneraIstanza.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
 #include "shell/mMenuPrincipale.h"
 #include "xbrl/FattiBilancio.h"
 #include "xbrl/FattiDatiAnagrafici.h"
+#include "xbrl/ValoriAutomatici.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,12 +31,16 @@ ParametriIstanza ParametriDittaInLinea()
 
 QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db)
 {
+    // The automatic notes values are rebuilt and kept only when the whole text is assembled.
+    Transazione t(db);
     IstanzaXbrl x(p);
     x.ScriviIntestazioneXml();
     x.ScriviContestiUnita();
     ScriviDatiAnagrafici(x, db);
+    CalcolaValoriAutomatici(db);
     ScriviValoriBilancio(x, db);
     x.ScriviChiusura();
+    t.Conferma();
     return x.Testo();
 }
 

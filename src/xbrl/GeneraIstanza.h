@@ -10,7 +10,9 @@ namespace qv {
 ParametriIstanza ParametriDittaInLinea();
 
 // The frame from p, the company facts, the balance facts, the closing tag. The preview and
-// the file are the same text. Throws ErroreDatabase when a section cannot read its tables.
+// the file are the same text. The automatic notes values are rebuilt in the same transaction,
+// kept only when the text is complete. Throws ErroreDatabase when a section cannot read its
+// tables; the year database is then as before.
 QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& cConnessione = QStringLiteral("dbEsercizio"));
 
 // Assembles the instance of the company in line and writes it to cPercorso; the file is

@@ -1,0 +1,37 @@
+#pragma once
+// The notes values the generation computes itself and stores in NIUfficiale as automatic rows
+// (Automatico = 1): the totals of the notes tables, the due-date splits, the equity figures
+// and the movements of the equity lines left without one. A row typed by the user is never
+// changed nor deleted: the automatic row of a tag stands beside it and is preferred when the
+// facts are written.
+
+#include "core/Importo.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qv {
+
+// Stores an automatic row of cTag under nScheda (Null when empty): the automatic row with that
+// tag and schedule is reused, else a row is added. An empty optional leaves the column Null.
+void MemorizzaAutomatico(const QString& db, const QString& cTag, std::optional<int> nScheda,
+                         std::optional<Importo> importo, std::optional<Importo> importoPrec);
+
+// The automatic totals, run in their fixed order (72 rows). Throws ErroreDatabase.
+void CalcolaTotaliAutomatici(const QString& db = QStringLiteral("dbEsercizio"));
+
+// For each equity line whose balance amount changed and that has no movement typed by the
+// user, the change as an automatic increase or decrease; then the confirmation mark of the
+// equity movements table. Throws ErroreDatabase.
+void CalcolaMatricePatrimonioNetto(const QString& db = QStringLiteral("dbEsercizio"));
+
+// Deletes every automatic row, then runs the matrix and the totals. The caller holds the
+// transaction. Throws ErroreDatabase.
+void CalcolaValoriAutomatici(const QString& db = QStringLiteral("dbEsercizio"));
+
+// The tags with more than one row and no automatic row: the notes facts take the row with the
+// lowest Id of each. Nothing is deleted. One text per tag, for a warning.
+QStringList ValoriDuplicati(const QString& cConnessione = QStringLiteral("dbEsercizio"));
+
+} // namespace qv
