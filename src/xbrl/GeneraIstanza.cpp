@@ -6,6 +6,7 @@
 #include "shell/mMenuPrincipale.h"
 #include "xbrl/FattiBilancio.h"
 #include "xbrl/FattiDatiAnagrafici.h"
+#include "xbrl/FattiNotaIntegrativa.h"
 #include "xbrl/ValoriAutomatici.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ ParametriIstanza ParametriDittaInLinea()
     return p;
 }
 
-QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db)
+QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db, QStringList* pAvvisi)
 {
     // The automatic notes values are rebuilt and kept only when the whole text is assembled.
     Transazione t(db);
@@ -39,6 +40,7 @@ QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db)
     ScriviDatiAnagrafici(x, db);
     CalcolaValoriAutomatici(db);
     ScriviValoriBilancio(x, db);
+    ScriviValoriNotaIntegrativa(x, pAvvisi, db);
     x.ScriviChiusura();
     t.Conferma();
     return x.Testo();

@@ -344,16 +344,4 @@ void CalcolaValoriAutomatici(const QString& db)
     CalcolaTotaliAutomatici(db);
 }
 
-QStringList ValoriDuplicati(const QString& db)
-{
-    QStringList r;
-    for (const QVariantList& g :
-         Leggi(db, QStringLiteral("SELECT CodTagTo, count(*), min(ID) FROM NIUfficiale WHERE ifnull(CodTagTo, '') <> '' "
-                                  "GROUP BY CodTagTo HAVING count(*) > 1 AND sum(ifnull(Automatico, 0) <> 0) = 0 "
-                                  "ORDER BY CodTagTo")))
-        r << QStringLiteral("%1: %2 valori, scritto quello con Id %3")
-                 .arg(g.value(0).toString(), g.value(1).toString(), g.value(2).toString());
-    return r;
-}
-
 } // namespace qv

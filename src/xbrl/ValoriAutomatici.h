@@ -30,8 +30,4 @@ void CalcolaMatricePatrimonioNetto(const QString& db = QStringLiteral("dbEserciz
 // transaction. Throws ErroreDatabase.
 void CalcolaValoriAutomatici(const QString& db = QStringLiteral("dbEsercizio"));
 
-// The tags with more than one row and no automatic row: the notes facts take the row with the
-// lowest Id of each. Nothing is deleted. One text per tag, for a warning.
-QStringList ValoriDuplicati(const QString& cConnessione = QStringLiteral("dbEsercizio"));
-
 } // namespace qv

@@ -1,8 +1,7 @@
 // The automatic notes values rebuilt by the generation: the totals of the notes tables, the
 // equity movements matrix, the rows typed by the user left alone, the duplicates reported, and
 // the whole rebuild undone when the assembly fails.
-#include "balance/supporto_bilancio.h"
-#include "supporto_xbrl.h"
+#include "supporto_note.h"
 
 #include "xbrl/GeneraIstanza.h"
 #include "xbrl/ValoriAutomatici.h"
@@ -11,75 +10,9 @@ using namespace qv;
 using namespace qvtest;
 
 namespace {
-
-class ValoriAutomatici : public DittaBilancio {
-protected:
-    void SetUp() override
-    {
-        DittaBilancio::SetUp();
-        if (HasFatalFailure())
-            return;
-        for (const char* t : {"BilancioUfficiale", "NIUfficiale", "NIEccezioni", "NIConferma", "TagNI"})
-            Esegui(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-    }
-
-    // Amounts in whole units; an invalid variant stores Null.
-    static QVariant Dec(const QVariant& v) { return v.isValid() ? QVariant(v.toLongLong() * 10000) : QVariant(); }
-
-    static void Bilancio(const QString& cCodice, qint64 attuale, qint64 precedente = 0)
-    {
-        Esegui(QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente) VALUES (?, ?, ?)"),
-               {cCodice, Dec(attuale), Dec(precedente)});
-    }
-
-    static void Nota(const QString& cTag, int nScheda, const QVariant& importo, const QVariant& prec = QVariant(),
-                     bool lAutomatico = false)
-    {
-        Esegui(QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Automatico) VALUES (?, ?, ?, ?, ?)"),
-               {cTag, nScheda, Dec(importo), Dec(prec), lAutomatico ? 1 : 0});
-    }
-
-    static void Catalogo(const QString& cCodice, const QString& cTag)
-    {
-        Esegui(QStringLiteral("INSERT INTO TagNI (TagTo, OldCodiceCee, TipoDato, Ni, NiAbb) VALUES (?, ?, 'monetary', 1, 1)"),
-               {cTag, cCodice});
-    }
-
-    // The automatic rows "tag|schedule|current|previous" (whole units, <null> for Null).
-    static QStringList Automatiche()
-    {
-        return RigheDb(QStringLiteral("dbEsercizio"),
-                       QStringLiteral("SELECT CodTagTo, ifnull(NumeroScheda, '<null>'), ifnull(Importo / 10000, '<null>'),"
-                                      " ifnull(ImportoPrec / 10000, '<null>') FROM NIUfficiale WHERE Automatico <> 0 ORDER BY ID"));
-    }
-
-    static QStringList Tipizzate()
-    {
-        return RigheDb(QStringLiteral("dbEsercizio"),
-                       QStringLiteral("SELECT * FROM NIUfficiale WHERE ifnull(Automatico, 0) = 0 ORDER BY ID"));
-    }
-
-    static QString Automatica(const QString& cTag)
-    {
-        QStringList r;
-        for (const QString& a : Automatiche())
-            if (a.section(u'|', 0, 0) == cTag)
-                r << a.section(u'|', 1);
-        return r.join(u';');
-    }
-
-    // Every table of the year database, row by row.
-    static QStringList Dump()
-    {
-        QStringList r;
-        for (const QString& t : RigheDb(QStringLiteral("dbEsercizio"),
-                                        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")))
-            r << QStringLiteral("## ") + t << RigheDb(QStringLiteral("dbEsercizio"), QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t));
-        return r;
-    }
-};
-
+class ValoriAutomatici : public NoteEsercizio {};
 } // namespace
+
 
 TEST_F(ValoriAutomatici, TotaliDelleTabelleDellaNota)
 {
@@ -183,15 +116,13 @@ TEST_F(ValoriAutomatici, MatriceDelPatrimonioNetto)
               QStringList{"1"});
 }
 
-TEST_F(ValoriAutomatici, RicalcoloRipetutoStabileEDuplicatiSegnalati)
+TEST_F(ValoriAutomatici, RicalcoloRipetutoStabile)
 {
     Bilancio(QStringLiteral("PA.A.I"), 1500, 1000);
     Catalogo(QStringLiteral("PA.A.I"), QStringLiteral("PatrimonioNettoIIncrementi"));
     Bilancio(QStringLiteral("PA.A.VIII"), 40);
     Nota(QStringLiteral("ImportoUtiliPortatiNuovo"), 62, 11, 22);
     Nota(QStringLiteral("AccantonamentoEsercizioL'apostrofo"), 64, 3);
-    Nota(QStringLiteral("DoppioTag"), 64, 1);
-    Nota(QStringLiteral("DoppioTag"), 164, 2);
     // A stale automatic row of an earlier generation goes.
     Nota(QStringLiteral("Vecchio"), 0, 1, QVariant(), true);
     const QStringList tipizzate = Tipizzate();
@@ -202,13 +133,6 @@ TEST_F(ValoriAutomatici, RicalcoloRipetutoStabileEDuplicatiSegnalati)
     EXPECT_EQ(Automatiche(), prima);
     EXPECT_EQ(Automatica(QStringLiteral("Vecchio")), QString());
     EXPECT_EQ(Automatica(QStringLiteral("AccantonamentoEsercizioTotaleFondiRischiOneri")), QStringLiteral("864|3|0"));
-    EXPECT_EQ(Tipizzate(), tipizzate);
-
-    // Only the tag without an automatic row to prefer is a duplicate; nothing is deleted.
-    EXPECT_EQ(ValoriDuplicati(), QStringList{QStringLiteral("DoppioTag: 2 valori, scritto quello con Id %1")
-                                                 .arg(RigheDb(QStringLiteral("dbEsercizio"),
-                                                              QStringLiteral("SELECT min(ID) FROM NIUfficiale WHERE CodTagTo = 'DoppioTag'"))
-                                                          .value(0))});
     EXPECT_EQ(Tipizzate(), tipizzate);
 }
 
