@@ -1,8 +1,13 @@
 #include "xbrl/FattiNotaIntegrativa.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
 #include "core/kxGestioneStringheXML.h"
 #include "core/kxRecordset.h"
+#include "notes/SostituzioneMacro.h"
+#include "notes/TestiParagrafo.h"
+
+#include <QDir>
 
 #include <QHash>
 #include <algorithm>
@@ -154,6 +159,40 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
     if (pAvvisi)
         for (const QString& t : conflitti)
             *pAvvisi << QStringLiteral("%1: più valori per lo stesso elemento; scritto quello inserito per primo").arg(t);
+}
+
+QString TestoBloccoNota(const QString& cTesto)
+{
+    QString t = cTesto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    t = t.trimmed();
+    if (t.isEmpty())
+        return {};
+    t.replace(QStringLiteral(" < "), QStringLiteral(" meno di ")).replace(QStringLiteral(" > "), QStringLiteral(" più di "));
+    t = SostituisciMacroTesto(t);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QStringList righe = t.split(u'\n');
+    for (QString& r : righe)
+        TestoXml(r);
+    t = QStringLiteral("&lt;p&gt;") + righe.join(QStringLiteral("&lt;/p&gt;&lt;p&gt;")) + QStringLiteral("&lt;/p&gt;");
+    return t.remove(QStringLiteral("&lt;p&gt;&lt;/p&gt;"));
+}
+
+void ScriviTestiNotaIntegrativa(IstanzaXbrl& x, const QString& cCartella, const QString& db)
+{
+    const QString c = cCartella.isEmpty() ? Percorso(pNIEsercizio) : cCartella;
+    if (c.isEmpty())
+        return;
+    const QDir d(c);
+    const QFileInfoList file = d.entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& f : file) {
+        const QString cTag = f.fileName().chopped(4);
+        if (Leggi(db, QStringLiteral("SELECT 1 FROM NIConferma WHERE TagTo = ? AND ifnull(Conferma, 0) <> 0 LIMIT 1"), {cTag}).isEmpty())
+            continue;
+        const QString t = TestoBloccoNota(LeggiFileUtf8(f.filePath(), true));
+        if (!t.isEmpty())
+            x.FattoTesto(cTag, ctxIAttuale, t);
+    }
 }
 
 } // namespace qv

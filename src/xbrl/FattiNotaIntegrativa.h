@@ -1,6 +1,7 @@
 #pragma once
-// The notes values of the instance: one fact per element and context from the rows of
-// NIUfficiale, typed and dated by the year's tag catalogue TagNI.
+// The notes of the instance: the values, one fact per element and context from the rows of
+// NIUfficiale, typed and dated by the year's tag catalogue TagNI; the confirmed paragraphs as
+// text blocks.
 
 #include "xbrl/IstanzaXbrl.h"
 
@@ -17,5 +18,16 @@ namespace qv {
 // Id; the tags with rows in conflict are added to *pAvvisi. Throws ErroreDatabase.
 void ScriviValoriNotaIntegrativa(IstanzaXbrl& istanza, QStringList* pAvvisi = nullptr,
                                  const QString& cConnessione = QStringLiteral("dbEsercizio"));
+
+// Appends a text block for every paragraph file "<tag>.txt" of cCartella (the year's notes
+// folder when empty) whose tag NIConferma marks as confirmed and whose text is not blank:
+// " < " and " > " become words, the macros their values, each line an escaped HTML paragraph,
+// in the context i_Attuale. Files are taken in name order. Throws ErroreDatabase, or
+// std::runtime_error for a file that cannot be read.
+void ScriviTestiNotaIntegrativa(IstanzaXbrl& istanza, const QString& cCartella = QString(),
+                                const QString& cConnessione = QStringLiteral("dbEsercizio"));
+
+// The element content of a paragraph text (see ScriviTestiNotaIntegrativa); empty for a blank text.
+QString TestoBloccoNota(const QString& cTesto);
 
 } // namespace qv

@@ -41,6 +41,7 @@ QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db, QStringL
     CalcolaValoriAutomatici(db);
     ScriviValoriBilancio(x, db);
     ScriviValoriNotaIntegrativa(x, pAvvisi, db);
+    ScriviTestiNotaIntegrativa(x, QString(), db);
     x.ScriviChiusura();
     t.Conferma();
     return x.Testo();

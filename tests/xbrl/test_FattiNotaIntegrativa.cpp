@@ -4,6 +4,9 @@
 
 #include "xbrl/FattiNotaIntegrativa.h"
 
+#include <QDir>
+#include <QFile>
+
 using namespace qv;
 using namespace qvtest;
 
@@ -135,4 +138,43 @@ TEST_F(FattiNota, UnFattoPerElementoEContesto)
                   .join(u'\n').toStdString());
     EXPECT_EQ(avvisi, QStringList{QStringLiteral("Doppio: più valori per lo stesso elemento; scritto quello inserito per primo")});
     EXPECT_EQ(RigheDb(QStringLiteral("dbEsercizio"), QStringLiteral("SELECT * FROM NIUfficiale ORDER BY ID")), prima);
+}
+
+TEST(TestoBloccoNota, ParagrafiEscapeEParole)
+{
+    const struct {
+        const char *cTesto, *cAtteso;
+    } casi[] = {
+        {"Premessa\r\nIl bilancio è redatto.", "&lt;p&gt;Premessa&lt;/p&gt;&lt;p&gt;Il bilancio &#232; redatto.&lt;/p&gt;"},
+        {"a < b e c > d, x<y", "&lt;p&gt;a meno di b e c pi&#249; di d, x&lt;y&lt;/p&gt;"},
+        // Empty lines and line ends at either end give no empty paragraph; LF and CR alone too.
+        {"\r\nUno\r\n\r\nDue\nTre\rQuattro\r\n", "&lt;p&gt;Uno&lt;/p&gt;&lt;p&gt;Due&lt;/p&gt;&lt;p&gt;Tre&lt;/p&gt;&lt;p&gt;Quattro&lt;/p&gt;"},
+        {"Al 31/12/2015 Rossi & C.", "&lt;p&gt;Al 31-12-2015 Rossi e C.&lt;/p&gt;"},
+        {"  \r\n \t ", ""},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(TestoBloccoNota(QString::fromUtf8(c.cTesto)).toStdString(), c.cAtteso) << c.cTesto;
+}
+
+TEST_F(FattiNota, SoloParagrafiConfermatiENonVuoti)
+{
+    const QString cCartella = cartella.Percorso() + QStringLiteral("paragrafi/");
+    QDir().mkpath(cCartella);
+    const auto scrivi = [&](const char* cTag, const QByteArray& testo) {
+        QFile f(cCartella + QLatin1String(cTag) + QStringLiteral(".txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBF" + testo);
+    };
+    scrivi("Criteri", "Premessa\r\nIl bilancio \xC3\xA8 redatto.");
+    scrivi("Non'Confermato", QByteArray(5000, 'x'));
+    scrivi("Vuoto", "  \r\n  ");
+    scrivi("Negato", "Testo");
+    for (const auto& [cTag, n] : {std::pair{"Criteri", 1}, {"Vuoto", 1}, {"Negato", 0}})
+        Esegui(QStringLiteral("INSERT INTO NIConferma (TagTo, Conferma) VALUES (?, ?)"), {QLatin1String(cTag), n});
+
+    IstanzaXbrl x(ParametriProva(false, false));
+    ScriviTestiNotaIntegrativa(x, cCartella);
+    EXPECT_EQ(RigheFatti(x.Testo()).join(u'\n').toStdString(),
+              "<itcc-ci:Criteri contextRef=\"i_Attuale\">&lt;p&gt;Premessa&lt;/p&gt;&lt;p&gt;Il bilancio &#232; redatto.&lt;/p&gt;"
+              "</itcc-ci:Criteri>");
 }
