@@ -38,7 +38,7 @@ QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db, QStringL
     x.ScriviIntestazioneXml();
     x.ScriviContestiUnita();
     ScriviDatiAnagrafici(x, db);
-    CalcolaValoriAutomatici(db);
+    CalcolaValoriAutomatici(db, p.lAbbreviato);
     ScriviValoriBilancio(x, db);
     ScriviValoriNotaIntegrativa(x, pAvvisi, db);
     ScriviTestiNotaIntegrativa(x, QString(), db);

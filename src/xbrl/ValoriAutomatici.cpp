@@ -337,9 +337,94 @@ void CalcolaMatricePatrimonioNetto(const QString& db)
     AggiornaConfermaScheda(60, QStringLiteral("AnalisiVariazioniVociPatrimonioNettoProspetto"), db);
 }
 
-void CalcolaValoriAutomatici(const QString& db)
+namespace {
+
+// The balance lines whose notes tags receive the change of the year.
+const QStringList& LineeVariazione()
+{
+    static const QStringList l = {
+        "AT.A", "AT.A.I", "AT.A.II", "AT.B.III.2", "AT.B.III.2.a", "AT.B.III.2.b", "AT.B.III.2.c", "AT.B.III.2.d",
+        "AT.C.I", "AT.C.I.1", "AT.C.I.2", "AT.C.I.3", "AT.C.I.4", "AT.C.I.5", "AT.C.II", "AT.C.II.1", "AT.C.II.2",
+        "AT.C.II.3", "AT.C.II.4", "AT.C.II.4bis", "AT.C.II.4ter", "AT.C.II.5", "AT.C.III", "AT.C.III.1", "AT.C.III.2",
+        "AT.C.III.3", "AT.C.III.4", "AT.C.III.5", "AT.C.III.6", "AT.C.IV", "AT.C.IV.1", "AT.C.IV.2", "AT.C.IV.3",
+        "AT.D", "AT.D.I", "AT.D.II", "PA.D", "PA.D.01", "PA.D.02", "PA.D.03", "PA.D.04", "PA.D.05", "PA.D.06",
+        "PA.D.07", "PA.D.08", "PA.D.09", "PA.D.10", "PA.D.11", "PA.D.12", "PA.D.13", "PA.D.14", "PA.E", "PA.E.I",
+        "PA.E.II"};
+    return l;
+}
+
+// The fixed tag of a line: its levels (both years) or its change (current year only).
+struct Speciale {
+    const char *cLinea, *cTag;
+    bool lLivelli;
+};
+constexpr Speciale speciali[] = {
+    {"PA.E.II", "RateiPassiviValoreInizioEsercizio", true},
+    {"AT.C.III.5", "AttivitaFinanziarieNonCostituisconoImmobilizzazioniAzioniProprie", true},
+    {"AT.D", "RateiRiscontiAttiviVariazioneEsercizio", false},
+    {"AT.B.III.2", "CreditiImmobilizzatiVariazioneEsercizio", false},
+    {"AT.C.I", "RimanenzeVariazioneEsercizio", false},
+    {"AT.C.II", "CreditiIscrittiAttivoCircolanteVariazioneEsercizio", false},
+};
+
+std::optional<Importo> ImportoOpzionale(const QVariant& v)
+{
+    return v.isNull() ? std::nullopt : std::optional<Importo>(Importo::DaVariant(v));
+}
+
+// An automatic row of cTag whatever its schedule: the one already stored is updated, else one
+// is added under the schedule of the first typed row of the tag (none when it has none), so
+// that it takes that row's place in its schedule's sums.
+void MemorizzaVariazione(const QString& db, const QString& cTag, std::optional<Importo> imp, std::optional<Importo> prec)
+{
+    const QList<QVariantList> r = Leggi(db,
+                                        QStringLiteral("SELECT ID, NumeroScheda, ifnull(Automatico, 0) <> 0 FROM NIUfficiale "
+                                                       "WHERE CodTagTo = ? ORDER BY ifnull(Automatico, 0) <> 0 DESC, ID LIMIT 1"),
+                                        {cTag});
+    if (!r.isEmpty() && r.first().value(2).toBool())
+        EseguiSQL(db, QStringLiteral("UPDATE NIUfficiale SET Importo = ?, ImportoPrec = ? WHERE ID = ?"),
+                  {Valore(imp), Valore(prec), r.first().value(0)});
+    else
+        EseguiSQL(db,
+                  QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Automatico) VALUES (?, ?, ?, ?, 1)"),
+                  {cTag, r.isEmpty() ? QVariant() : r.first().value(1), Valore(imp), Valore(prec)});
+}
+
+} // namespace
+
+void CalcolaVariazioniBilancio(const QString& db, bool lAbbreviato)
+{
+    const QString cCatalogo =
+        QStringLiteral("SELECT TagTo FROM TagNI WHERE OldCodiceCee = ? AND TipoDato = 'monetary' AND ifnull(%1, 0) <> 0 ORDER BY rowid")
+            .arg(lAbbreviato ? QStringLiteral("NiAbb") : QStringLiteral("Ni"));
+    for (const QVariantList& b : Leggi(db, QStringLiteral("SELECT codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente "
+                                                          "FROM BilancioUfficiale ORDER BY rowid"))) {
+        const QString cCodice = b.value(0).toString();
+        if (!LineeVariazione().contains(cCodice))
+            continue;
+        const std::optional<Importo> attuale = ImportoOpzionale(b.value(1)), precedente = ImportoOpzionale(b.value(2));
+        std::optional<Importo> variazione;
+        if (attuale && precedente)
+            variazione = *attuale - *precedente;
+        const Speciale* sp = nullptr;
+        for (const Speciale& s : speciali)
+            if (cCodice == QLatin1String(s.cLinea))
+                sp = &s;
+        for (const QVariantList& t : Leggi(db, cCatalogo, {cCodice})) {
+            const QString cTag = t.value(0).toString();
+            if (cTag.contains(u"VariazioniEsercizio") || cTag.contains(u"VariazioneEsercizio"))
+                MemorizzaVariazione(db, cTag, variazione, std::nullopt);
+            if (sp)
+                MemorizzaVariazione(db, QLatin1String(sp->cTag), sp->lLivelli ? attuale : variazione,
+                                    sp->lLivelli ? precedente : std::nullopt);
+        }
+    }
+}
+
+void CalcolaValoriAutomatici(const QString& db, bool lAbbreviato)
 {
     EseguiSQL(db, QStringLiteral("DELETE FROM NIUfficiale WHERE ifnull(Automatico, 0) <> 0"));
+    CalcolaVariazioniBilancio(db, lAbbreviato);
     CalcolaMatricePatrimonioNetto(db);
     CalcolaTotaliAutomatici(db);
 }

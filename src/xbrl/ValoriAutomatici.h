@@ -26,8 +26,14 @@ void CalcolaTotaliAutomatici(const QString& db = QStringLiteral("dbEsercizio"));
 // equity movements table. Throws ErroreDatabase.
 void CalcolaMatricePatrimonioNetto(const QString& db = QStringLiteral("dbEsercizio"));
 
-// Deletes every automatic row, then runs the matrix and the totals. The caller holds the
-// transaction. Throws ErroreDatabase.
-void CalcolaValoriAutomatici(const QString& db = QStringLiteral("dbEsercizio"));
+// For the balance lines the notes report with a movement, the change of the year (current
+// minus previous, empty when either is) under every amount tag of the line's catalogue rows of
+// the layout whose name holds "VariazioniEsercizio" or "VariazioneEsercizio"; six lines also
+// store a fixed tag. Throws ErroreDatabase.
+void CalcolaVariazioniBilancio(const QString& db, bool lAbbreviato);
+
+// Deletes every automatic row, then stores the changes of the balance lines, the matrix and
+// the totals. The caller holds the transaction. Throws ErroreDatabase.
+void CalcolaValoriAutomatici(const QString& db = QStringLiteral("dbEsercizio"), bool lAbbreviato = false);
 
 } // namespace qv

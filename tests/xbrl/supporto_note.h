@@ -71,6 +71,9 @@ protected:
                        QStringLiteral("SELECT * FROM NIUfficiale WHERE ifnull(Automatico, 0) = 0 ORDER BY ID"));
     }
 
+    // A list as one readable text for failure messages.
+    static std::string Testo(const QStringList& l) { return l.join(u'\n').toStdString(); }
+
     static QString Automatica(const QString& cTag)
     {
         QStringList r;

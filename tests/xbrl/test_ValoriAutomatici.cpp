@@ -158,3 +158,43 @@ TEST_F(ValoriAutomatici, GenerazioneFallitaLasciaIlDatabaseComePrima)
     EXPECT_EQ(GeneraIstanzaXbrl(ParametriProva(false, false)), cTesto);
     EXPECT_EQ(Automatiche(), righe);
 }
+
+TEST_F(ValoriAutomatici, VariazioniDelleVociDiBilancio)
+{
+    Bilancio(QStringLiteral("AT.C.I"), 800, 1000);
+    Catalogo(QStringLiteral("AT.C.I"), QStringLiteral("RimanenzeVariazioniEsercizioMaterie"));
+    Catalogo(QStringLiteral("AT.C.I"), QStringLiteral("RimanenzeValoreInizioEsercizio"));
+    Catalogo(QStringLiteral("AT.C.I"), QStringLiteral("RimanenzeVariazioniEsercizioProdotti"), QStringLiteral("string"));
+    Bilancio(QStringLiteral("PA.E.II"), 300, 250);
+    Catalogo(QStringLiteral("PA.E.II"), QStringLiteral("RateiPassiviVariazioneEsercizio"));
+    // A line outside the list, whatever its tags.
+    Bilancio(QStringLiteral("AT.B.I"), 50, 10);
+    Catalogo(QStringLiteral("AT.B.I"), QStringLiteral("ImmaterialiVariazioniEsercizio"));
+    // A special line whose only tag belongs to the abridged notes.
+    Bilancio(QStringLiteral("AT.D"), 90, 10);
+    Catalogo(QStringLiteral("AT.D"), QStringLiteral("RateiAttiviVariazioniEsercizio"), QStringLiteral("monetary"),
+             QStringLiteral("instant"), false, true);
+    // An empty previous amount gives an empty change.
+    Esegui(QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente) VALUES ('PA.D.04', 70000, NULL)"));
+    Catalogo(QStringLiteral("PA.D.04"), QStringLiteral("DebitiBancheVariazioniEsercizio"));
+    // A typed row of a variation tag stays; the automatic row takes its schedule.
+    Nota(QStringLiteral("RimanenzeVariazioniEsercizioMaterie"), 26, 5, 7);
+    const QStringList tipizzate = Tipizzate();
+
+    CalcolaVariazioniBilancio(QStringLiteral("dbEsercizio"), false);
+
+    EXPECT_EQ(Testo(Automatiche()), Testo({"RimanenzeVariazioniEsercizioMaterie|26|-200|<null>",
+                                           "RimanenzeVariazioneEsercizio|<null>|-200|<null>",
+                                           "RateiPassiviVariazioneEsercizio|<null>|50|<null>",
+                                           "RateiPassiviValoreInizioEsercizio|<null>|300|250",
+                                           "DebitiBancheVariazioniEsercizio|<null>|<null>|<null>"}));
+    EXPECT_EQ(Tipizzate(), tipizzate);
+
+    // The abridged layout takes the rows marked for it, here every one.
+    Esegui(QStringLiteral("DELETE FROM NIUfficiale WHERE Automatico <> 0"));
+    CalcolaVariazioniBilancio(QStringLiteral("dbEsercizio"), true);
+    const QStringList abbreviato = Automatiche();
+    EXPECT_EQ(abbreviato.size(), 7);
+    EXPECT_EQ(Testo(abbreviato.mid(4, 2)), Testo({"RateiAttiviVariazioniEsercizio|<null>|80|<null>",
+                                                  "RateiRiscontiAttiviVariazioneEsercizio|<null>|80|<null>"}));
+}
