@@ -4,6 +4,7 @@
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
 #include "framework/RegistraFramework.h"
+#include "imports/RegistraImportazioni.h"
 #include "maintenance/RegistraManutenzione.h"
 #include "notes/RegistraNote.h"
 #include "shell/RegistraShell.h"
@@ -26,15 +27,19 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     qv::CaricaTraduzioniQt();
 
+    qv::InstallaFinestraMessaggio();
+
     // One copy at a time: a later one brings the running copy to the front and ends.
     qv::CanaleIstanza canale;
-    if (!qv::IstanzaUnica(canale))
-        return 0;
+    switch (qv::IstanzaUnica(canale)) {
+    case qv::EsitoIstanza::Unica: break;
+    case qv::EsitoIstanza::AltraCopia: return 0;
+    case qv::EsitoIstanza::Impossibile: return 1;
+    }
 
     // The command line as start-up and the update check read it.
     qv::AmbienteAggiornamentoCorrente().cRigaComando = QApplication::arguments().mid(1).join(u' ');
 
-    qv::InstallaFinestraMessaggio();
     qv::RegistraShell();
     qv::RegistraFramework();
     qv::RegistraManutenzione();
@@ -42,6 +47,7 @@ int main(int argc, char** argv)
     qv::RegistraAziende();
     qv::RegistraNote();
     qv::RegistraBilancio();
+    qv::RegistraImportazioni();
 
     // The program folder (entries 0, 1 and 5), needed by the main window's menus.
     const QString cProgramma = qv::CartellaProgramma();

@@ -88,7 +88,7 @@ QString TestoBilancioRtf(bool lAbbreviato)
     Tabella t;
     Recordset& rs = colRecordset(cRsRighe);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const RigaBilancio r = LeggiRigaBilancio(rs);
+        const RigaStampaBilancio r = LeggiRigaStampaBilancio(rs);
         if (r.cCodice == QLatin1String("EC.A")) {
             valoreAttuale = qv::Importo::DaVariant(r.vAttuale);
             valorePrecedente = qv::Importo::DaVariant(r.vPrecedente);

@@ -20,6 +20,7 @@ const QString cTitoloMessaggi = QStringLiteral("Stampa bilancio");
 
 constexpr int nXAttuale = 160;
 constexpr int nXPrecedente = 190;
+constexpr int nXSottolineatura = 14;
 const QString cRegola = QString(15, u'-');
 
 // A field as text: Null as empty, an amount in its plain form ("12345").
@@ -79,6 +80,18 @@ void Regola(MotoreStampa& m)
 {
     m.StampaTesto(cRegola, AllineaFinoX, 0, nXAttuale, false);
     m.StampaTesto(cRegola, AllineaFinoX, 0, nXPrecedente, false);
+}
+
+// The line under a section heading: as many underscores as fit in the current font from the
+// description's start to the end of the last amount column, inside the printable width.
+QString Sottolineatura(const CarattereStampa& carattere)
+{
+    constexpr int nLarghezza = nXPrecedente - nXSottolineatura;
+    const double nTratto = LarghezzaTestoStampa(QStringLiteral("_"), carattere);
+    int n = nTratto > 0 ? int(nLarghezza / nTratto) : 0;
+    while (n > 0 && LarghezzaTestoStampa(QString(n, u'_'), carattere) > nLarghezza)
+        --n;
+    return QString(n, u'_');
 }
 
 void Importi(MotoreStampa& m, const QString& cAttuale, const QString& cPrecedente)
@@ -170,7 +183,7 @@ bool Corpo(MotoreStampa& m)
     rs.MoveFirst();
     while (!rs.Eof() && !m.Interrotta()) {
         m.Avanzamento(++nRiga);
-        const RigaBilancio r = LeggiRigaBilancio(rs);
+        const RigaStampaBilancio r = LeggiRigaStampaBilancio(rs);
         Dimensione(m, r.nLivello);
         if (r.cCodice == QLatin1String("EC.A")) {
             valoreAttuale = Importo::DaVariant(r.vAttuale);
@@ -206,7 +219,7 @@ bool Corpo(MotoreStampa& m)
         }
         if (r.nLivello == 0 && r.Intestazione()) {
             Importi(m, cDataAttuale, cDataPrecedente);
-            m.StampaTesto(QString(89, u'_'), AllineaDaX, 0, 14, false);
+            m.StampaTesto(Sottolineatura(m.Font()), AllineaDaX, 0, nXSottolineatura, false);
             m.NuovaLinea();
             m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, false);
         }
@@ -238,7 +251,7 @@ QString SqlRigheBilancio(bool lAbbreviato, bool lContiZero)
         + QStringLiteral(") ORDER BY Classe,CodiceOrder");
 }
 
-QString RigaBilancio::Descrizione() const
+QString RigaStampaBilancio::Descrizione() const
 {
     const QString cSub = cSubCodice.trimmed();
     const QString cPrefisso = Totale() || cSub.isEmpty() ? QString() : cSub + QStringLiteral(") ");
@@ -247,14 +260,14 @@ QString RigaBilancio::Descrizione() const
     return c;
 }
 
-bool RigaBilancio::ConImporti() const
+bool RigaStampaBilancio::ConImporti() const
 {
     return !Intestazione() || cClasse == QLatin1String("4") || cCodice == QLatin1String("EC2");
 }
 
-RigaBilancio LeggiRigaBilancio(const Recordset& rs)
+RigaStampaBilancio LeggiRigaStampaBilancio(const Recordset& rs)
 {
-    RigaBilancio r;
+    RigaStampaBilancio r;
     r.cClasse = TestoCampo(rs.Campo(u"Classe"));
     r.cCodice = TestoCampo(rs.Campo(u"CodiceCEE"));
     r.cTipo = TestoCampo(rs.Campo(u"Tipo"));

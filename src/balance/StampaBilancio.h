@@ -34,7 +34,7 @@ bool StampaBilancio(const OpzioniStampaBilancio& opzioni);
 QString SqlRigheBilancio(bool lAbbreviato, bool lContiZero);
 
 // One row of the print view with its amounts (Null when the code has no balance row).
-struct RigaBilancio {
+struct RigaStampaBilancio {
     QString cClasse;
     QString cCodice;
     QString cTipo;
@@ -56,7 +56,7 @@ struct RigaBilancio {
 };
 
 // The current row of a recordset opened with SqlRigheBilancio.
-RigaBilancio LeggiRigaBilancio(const Recordset& rs);
+RigaStampaBilancio LeggiRigaStampaBilancio(const Recordset& rs);
 
 // An amount as "#,##0;(#,##0)" with Italian separators: 1.234, (1.234), 0. Null as 0.
 QString TestoImportoBilancio(const QVariant& vImporto);

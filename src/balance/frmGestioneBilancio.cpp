@@ -2,9 +2,12 @@
 
 #include "balance/ArchivioBilancio.h"
 #include "balance/ControlloQuadratura.h"
+#include "balance/StampaBilancio.h"
+#include "companies/RipresaAnnoPrecedente.h"
 #include "core/kxAvvio.h"
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
+#include "core/kxServizi.h"
 #include "core/mDittaInLinea.h"
 #include "framework/DatoSchedaQt.h"
 #include "framework/kxDisposizione.h"
@@ -23,6 +26,12 @@
 namespace qv {
 
 namespace {
+
+ImportazioneBilancio& ImportazioneCorrente()
+{
+    static ImportazioneBilancio f;
+    return f;
+}
 
 const QString CAPTION = QStringLiteral("Gestione Importi di Bilancio");
 const QString HTML_DECODIFICA = QStringLiteral("HtmlDecodifica");
@@ -77,6 +86,7 @@ frmGestioneBilancio::frmGestioneBilancio(QWidget* parent) : QWidget(parent, Qt::
     l0->setContentsMargins(2, 2, 2, 2);
     m_grdInput0 = new kxGriglia(c0);
     m_grdInput0->setObjectName(QStringLiteral("grdInput0"));
+    m_grdInput0->viewport()->installEventFilter(this);
     l0->addWidget(m_grdInput0);
     c0->hide();
 
@@ -286,7 +296,11 @@ void frmGestioneBilancio::Stampa(uint8_t& nScheda)
                         msErrore, CAPTION);
         return;
     }
-    MostraMessaggio(MESSAGGIO_NON_DISPONIBILE, msInformazione, CAPTION);
+    OpzioniStampaBilancio o;
+    o.lAbbreviato = m_chkAbbreviato->isChecked();
+    o.lContiZero = m_chkContiZero->isChecked();
+    o.pForm = this;
+    StampaBilancio(o);
 }
 
 void frmGestioneBilancio::MenuComando(int& nTipo, QString& cComando, uint8_t& /*nScheda*/, bool& /*AnnullaComando*/)
@@ -307,14 +321,51 @@ void frmGestioneBilancio::MenuComando(int& nTipo, QString& cComando, uint8_t& /*
         };
         if (cComando == QLatin1String("AnnoPrecedente") || cComando == QLatin1String("AnnoAttuale")) {
             if (installato("Mervantilog"))
-                MostraMessaggio(MESSAGGIO_NON_DISPONIBILE, msInformazione, CAPTION);
+                Importa(cComando);
         } else if (cComando == QLatin1String("PrelevaOstrel")) {
             if (installato("Ostrel"))
-                MostraMessaggio(MESSAGGIO_NON_DISPONIBILE, msInformazione, CAPTION);
+                Importa(cComando);
         } else if (cComando == QLatin1String("RipresaPrecedenteXBRL")) {
-            MostraMessaggio(MESSAGGIO_NON_DISPONIBILE, msInformazione, CAPTION);
+            Importa([] { return RipresaAnnoPrecedente(); }, true);
         }
     });
+}
+
+void frmGestioneBilancio::Importa(const std::function<bool()>& importa, bool lAnnoPrecedente)
+{
+    FinestraAttesa& attesa = AttesaCorrente();
+    LasciaPassareEventi();
+    attesa.Msg(QStringLiteral("Attendere prego, aggiornamento bilancio in corso..."), false, 2);
+    attesa.Mostra();
+    LasciaPassareEventi();
+    bool lImportato = false;
+    try {
+        lImportato = importa();
+    } catch (...) {
+        attesa.Chiudi();
+        throw;
+    }
+    attesa.Chiudi();
+    if (!lImportato)
+        return;
+    // The grid shows what was stored, with the imported year editable.
+    m_lInputPrecedente = lAnnoPrecedente;
+    m_lInputAttuale = !lAnnoPrecedente;
+    CaricaGrigliaBilancio();
+    m_lSchedaModificata = false;
+    ScegliColonnaAnno(lAnnoPrecedente ? colPrecedente : colAttuale);
+    ControlloQuadratura();
+}
+
+void frmGestioneBilancio::Importa(const QString& cComando)
+{
+    if (!ImportazioneCorrente()) {
+        MostraMessaggio(MESSAGGIO_NON_DISPONIBILE, msInformazione, CAPTION);
+        return;
+    }
+    // The amounts go straight into the year in line; the grid is then read again from it.
+    Importa([&] { return ImportazioneCorrente()(cComando, m_cDataAttuale, m_cDataPrecedente, CAPTION); },
+            cComando == QLatin1String("AnnoPrecedente"));
 }
 
 // ---- Grid events ---------------------------------------------------------------------------
@@ -383,6 +434,8 @@ bool frmGestioneBilancio::Salva(QString& cErrore)
     m_lSchedaModificata = false;
     return true;
 }
+
+void ImpostaImportazioneBilancio(ImportazioneBilancio f) { ImportazioneCorrente() = std::move(f); }
 
 // ---- Grid ----------------------------------------------------------------------------------
 
@@ -480,11 +533,25 @@ void frmGestioneBilancio::ScegliColonnaAnno(int nCol)
 void frmGestioneBilancio::DimensionaColonneBilancio()
 {
     kxGriglia* g = m_grdInput0;
+    const int nDescrizione = qMax(100, g->LarghezzaUtile() - 180);
+    if (g->LarghezzaColonna(colDescrizione) == nDescrizione && g->LarghezzaColonna(colAttuale) == 90)
+        return;
     g->Ridisegna(false);
     g->ImpostaLarghezzaColonna(colAttuale, 90);
     g->ImpostaLarghezzaColonna(colPrecedente, 90);
-    g->ImpostaLarghezzaColonna(colDescrizione, qMax(100, g->LarghezzaUtile() - 180));
+    g->ImpostaLarghezzaColonna(colDescrizione, nDescrizione);
+    // A wider or narrower description wraps into another number of lines.
+    for (int i = 1; i <= g->NumeroRighe(); ++i)
+        g->AltezzaRiga(i, 17);
     g->Ridisegna(true);
+}
+
+bool frmGestioneBilancio::eventFilter(QObject* o, QEvent* e)
+{
+    // The grid gets its final size after it was filled: fit the description to it each time.
+    if (o == m_grdInput0->viewport() && e->type() == QEvent::Resize)
+        DimensionaColonneBilancio();
+    return QWidget::eventFilter(o, e);
 }
 
 QString frmGestioneBilancio::DecodificaVoceHtml() const

@@ -20,6 +20,13 @@ namespace qv {
 class kxExplorerBar;
 class kxGriglia;
 
+// The imports of the balance amounts from the sibling programs (the menu commands
+// "PrelevaOstrel", "AnnoAttuale" and "AnnoPrecedente"), set at registration by the library that
+// has them: true when the year in line was written. Empty: the commands are not available.
+using ImportazioneBilancio = std::function<bool(const QString& cComando, const QString& cDataAttuale,
+                                                const QString& cDataPrecedente, const QString& cTitolo)>;
+void ImpostaImportazioneBilancio(ImportazioneBilancio f);
+
 class frmGestioneBilancio : public QWidget, public EventiExplorerBar, public EventiDataGrid {
     Q_OBJECT
 
@@ -73,6 +80,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void CaricaGrigliaBilancio();
@@ -80,10 +88,15 @@ private:
     void ScriviTotali();
     void MostraDecodificaVoce();
     void DimensionaColonneBilancio();
+    // Runs an import behind the wait window; when it stored amounts, reloads the grid with the
+    // imported year (the previous one with lAnnoPrecedente) editable and checks the balance.
+    void Importa(const std::function<bool()>& importa, bool lAnnoPrecedente);
     // Stores the grid's rows; false with the reason when the save failed (nothing stored).
     bool Salva(QString& cErrore);
     // Runs a handler; an error it throws is shown, never let through.
     void Protetto(const std::function<void()>& f);
+    // Runs an import command and shows what it wrote.
+    void Importa(const QString& cComando);
 
     kxExplorerBar* m_kxExplorerBar1 = nullptr;
     kxGriglia* m_grdInput0 = nullptr;

@@ -19,6 +19,8 @@ FormAziende::FormAziende(const QString& cNome, const QString& cCaption, bool lEl
 {
     setObjectName(cNome);
     setWindowTitle(cCaption);
+    // Each command starts from a new form: a closed one keeps no company, year or list of its own.
+    setAttribute(Qt::WA_DeleteOnClose);
     resize(PixelDa(10500), PixelDa(6300));
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
     if (lElenco) {

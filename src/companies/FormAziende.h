@@ -1,7 +1,8 @@
 #pragma once
 // What the company and year forms share: the framework control over the whole form, the
 // design-mode caption, a card corInput_0 with labelled fields laid out in rows, and the check
-// of a text box when it is left. Closing a card of these forms never asks to save.
+// of a text box when it is left. Closing a card of these forms never asks to save; a closed form
+// is deleted.
 
 #include "framework/kxExplorerBarEventi.h"
 

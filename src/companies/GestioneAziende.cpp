@@ -46,7 +46,10 @@ void Controlla(bool lRiuscito, const QString& cErrore)
         throw ErroreOperazione(cErrore);
 }
 
-// A new row of ElencoAziende.
+bool StessoCodice(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
 void AggiungiCatalogo(const QString& cCodice, const QString& cDescrizione, const QString& cChiave)
 {
     const QString rs = QStringLiteral("rsElenco");
@@ -66,10 +69,6 @@ void AggiungiCatalogo(const QString& cCodice, const QString& cDescrizione, const
     }
     ChiudiRecordset(rs);
 }
-
-bool StessoCodice(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
-
-} // namespace
 
 bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo)
 {
@@ -302,10 +301,19 @@ bool DuplicaAzienda(const QString& cNuovoCodice, const QString& cTitolo)
 void RicostruisciCatalogo()
 {
     ChiudiDittaInLinea(false);
+    // The year in line before the rebuild, for a company without a database of the default year.
+    const QString cEsercizioPrima = LeggiRegistro(QStringLiteral("DittaInLineaEsercizio")).toString().trimmed();
     ChiudiArchiviComuni();
     RicreaCatalogoAziende(true);
     ApriArchiviComuni();
     ImpostaDittaInLinea(QStringLiteral("---"), QString());
+    // Opening a year that does not exist would drop the remembered company for good.
+    const DittaInLineaRecord& d = DittaInLinea();
+    auto esiste = [](const QString& cEsercizio) {
+        return !cEsercizio.isEmpty() && EsisteVoce(Percorso(pDitta), QStringLiteral("Esercizio") + cEsercizio + QStringLiteral(".MDB"));
+    };
+    if (!d.cDittaCodice.trimmed().isEmpty() && !esiste(d.cEsercizioCodice) && esiste(cEsercizioPrima))
+        ImpostaDittaInLinea(d.cDittaCodice, cEsercizioPrima);
     if (!DittaInLinea().cDittaCodice.trimmed().isEmpty())
         CaricaDittaInLinea(false);
     if (DittaInLinea().cDittaCodice.trimmed().isEmpty())

@@ -29,6 +29,9 @@ bool EliminaAzienda(const QString& cCodice, const QString& cDescrizione, const Q
 // the company in line is closed for the copy and opened again.
 bool DuplicaAzienda(const QString& cNuovoCodice, const QString& cTitolo);
 
+// Adds the catalogue row of a company (code formatted to 16 characters) through dbDatiStudio,
+// which must be open. Throws ErroreOperazione or ErroreDatabase.
+void AggiungiCatalogo(const QString& cCodice, const QString& cDescrizione, const QString& cChiave);
 // Rebuilds the catalogue from the company folders, then puts the remembered company back in
 // line.
 void RicostruisciCatalogo();

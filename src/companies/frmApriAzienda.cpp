@@ -54,7 +54,6 @@ void frmApriAzienda::MenuComando(int& nTipo, QString& cComando, uint8_t& /*nSche
     QPointer<frmEliminaAzienda> f = new frmEliminaAzienda(nullptr);
     f->cCodice = cCodice.trimmed();
     f->cDescrizione = cNome;
-    f->setAttribute(Qt::WA_DeleteOnClose);
     MostraModaleFinoAChiusura(f);
     delete f.data();
     kxExplorerBar1()->RileggeDatabase();

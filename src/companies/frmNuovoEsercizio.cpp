@@ -70,7 +70,8 @@ void frmNuovoEsercizio::SchedaValidate(ArrayDati& aDati, bool& /*Annulla*/, uint
 
 void frmNuovoEsercizio::SchedaConferma(ArrayDati& aDati, long& /*IDRecord*/, bool& /*Annulla*/, QString& /*cErrore*/)
 {
-    CreaEsercizio(m_cUltimo, aDati[0]->ValoreData(), aDati[1]->ValoreData(), windowTitle());
+    // A year not created keeps the form open with the dates typed; the user has been told why.
+    kxExplorerBar1()->ContinuaSuConferma = !CreaEsercizio(m_cUltimo, aDati[0]->ValoreData(), aDati[1]->ValoreData(), windowTitle());
 }
 
 } // namespace qv

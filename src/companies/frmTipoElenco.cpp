@@ -1,5 +1,6 @@
 #include "companies/frmTipoElenco.h"
 
+#include "companies/frmApriAzienda.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxSistema.h"
 #include "framework/kxDisposizione.h"
@@ -50,13 +51,25 @@ void ElenchiAziende::Apri(QPointer<QWidget>& slot, const QString& cForm, QObject
     if (slot)
         return;
     auto* campo = qobject_cast<QLineEdit*>(codice);
-    QWidget* proprietario = campo ? campo->window() : nullptr;
-    auto* form = new frmTipoElenco(cForm, proprietario);
+    Scegli(slot, new frmTipoElenco(cForm, campo ? campo->window() : nullptr), codice, descrizione);
+}
+
+void ElenchiAziende::Scegli(QPointer<QWidget>& slot, QWidget* form, QObject* codice, QObject* descrizione)
+{
     slot = form;
-    form->kxExplorerBar1()->Ricerca(1, campo, qobject_cast<QWidget*>(descrizione));
+    if (auto* barra = form->findChild<kxExplorerBar*>())
+        barra->Ricerca(1, qobject_cast<QLineEdit*>(codice), qobject_cast<QWidget*>(descrizione));
     if (slot)
         delete slot.data();
     slot = nullptr;
+}
+
+void ElenchiAziende::ElencoApriAzienda(QObject* codice, QObject* descrizione)
+{
+    if (m_aziende)
+        return;
+    auto* campo = qobject_cast<QLineEdit*>(codice);
+    Scegli(m_aziende, new frmApriAzienda(campo ? campo->window() : nullptr), codice, descrizione);
 }
 
 void ElenchiAziende::ElencoTipoSede(QObject* codice, QObject* descrizione)

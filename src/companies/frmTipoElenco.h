@@ -47,10 +47,13 @@ public:
     Q_INVOKABLE void ElencoTipoSede(QObject* codice, QObject* descrizione);
     Q_INVOKABLE void ElencoTipoMansione(QObject* codice, QObject* descrizione);
     Q_INVOKABLE void ElencoCodiciAteco2007(QObject* codice, QObject* descrizione);
+    // The company list of the catalogue (frmApriAzienda as a picker): code and name.
+    Q_INVOKABLE void ElencoApriAzienda(QObject* codice, QObject* descrizione);
 
 private:
     void Apri(QPointer<QWidget>& slot, const QString& cForm, QObject* codice, QObject* descrizione);
-    QPointer<QWidget> m_tipoSede, m_tipoMansione, m_ateco;
+    void Scegli(QPointer<QWidget>& slot, QWidget* form, QObject* codice, QObject* descrizione);
+    QPointer<QWidget> m_tipoSede, m_tipoMansione, m_ateco, m_aziende;
 };
 
 } // namespace qv

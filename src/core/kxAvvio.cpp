@@ -360,11 +360,15 @@ bool ImpostaDittaAvvio()
     if (!consegna)
         return false;
     const QString cDitta = Percorso(pDit) + consegna->cCodice + u'/';
+    // A hand-over that could not be taken leaves the remembered company as it was.
+    bool lPresa = true;
     if (!CartellaEsiste(cDitta))
-        PrelievoContabilitaCorrente().PrelevaDitta(*consegna);
+        lPresa = PrelievoContabilitaCorrente().PrelevaDitta(*consegna);
     else if (DirSicura(cDitta + QStringLiteral("Esercizio") + consegna->cEsercizio + QStringLiteral(".mdb"), faNormale)
                  .isEmpty())
-        PrelievoContabilitaCorrente().PrelevaEsercizio(*consegna);
+        lPresa = PrelievoContabilitaCorrente().PrelevaEsercizio(*consegna);
+    if (!lPresa)
+        return false;
     {
         ModificheImpostazioni modifiche;
         ScriviRegistro(QStringLiteral("DittaInLineaCodice"), 1, consegna->cCodice);

@@ -113,7 +113,7 @@ void ImpostaPrelievoContabilita(PrelievoContabilita* p);
 
 // Reads the hand-over of the command line: takes the company over when its folder is missing,
 // else the year when its database is missing, then remembers code and year in the settings.
-// True when a hand-over was taken.
+// True when a hand-over was taken; when taking it over failed the remembered company stays.
 bool ImpostaDittaAvvio();
 
 // ---- Start-up and shutdown -----------------------------------------------------------------

@@ -13,13 +13,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QSet>
 #include <QStringList>
+#include <QSysInfo>
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <unistd.h>
 
 namespace qv {
 
@@ -629,11 +636,25 @@ int ConfrontaTesti(const QString& a, const QString& b)
     return (r > 0) - (r < 0);
 }
 
+namespace {
+
+// Waits on the program's clock while another process holds the file, up to nAttesaOccupato.
+int AttesaOccupato(void*, int nVolte)
+{
+    constexpr int nPasso = 20;
+    if (nVolte * nPasso >= nAttesaOccupato)
+        return 0;
+    OrologioCorrente().Attendi(nPasso);
+    return 1;
+}
+
+} // namespace
+
 void ConfiguraConnessione(sqlite3* db)
 {
     if (!db)
         return;
-    sqlite3_busy_timeout(db, nAttesaOccupato);
+    sqlite3_busy_handler(db, AttesaOccupato, nullptr);
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, ConfrontaSenzaMaiuscole, nullptr);
@@ -861,16 +882,20 @@ void Connessione::Annulla()
 namespace {
 
 // Opens an existing database file (or creates it); SQLITE_OK and *pDb when it is a readable
-// database.
-int ApriFile(const QString& cFile, bool lCrea, sqlite3** pDb, QString* pErrore = nullptr)
+// database. The wait for a file locked by another process is set before the first statement.
+int ApriFile(const QString& cFile, bool lCrea, sqlite3** pDb, QString* pErrore = nullptr, int nFlagLettura = 0)
 {
     *pDb = nullptr;
     sqlite3* db = nullptr;
     // One thread per connection: the engine need not lock around every call.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (lCrea ? SQLITE_OPEN_CREATE : 0);
+    const int flags = (nFlagLettura ? nFlagLettura : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX
+                      | (lCrea ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(QFile::encodeName(cFile).constData(), &db, flags, nullptr);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_handler(db, AttesaOccupato, nullptr);
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
     if (rc != SQLITE_OK) {
         if (pErrore)
             *pErrore = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -883,10 +908,105 @@ int ApriFile(const QString& cFile, bool lCrea, sqlite3** pDb, QString* pErrore =
     return SQLITE_OK;
 }
 
+// The names of the tables of a database (lower case); nullopt when they cannot be read.
+std::optional<QSet<QString>> Tabelle(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return std::nullopt;
+    }
+    QSet<QString> r;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        r.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
+    return r;
+}
+
+std::optional<QSet<QString>> TabelleDelFile(const QString& cFile)
+{
+    sqlite3* db = nullptr;
+    if (!QFileInfo(cFile).isFile() || ApriFile(cFile, false, &db, nullptr, SQLITE_OPEN_READONLY) != SQLITE_OK)
+        return std::nullopt;
+    auto r = Tabelle(db);
+    sqlite3_close_v2(db);
+    return r;
+}
+
+// True when the file is a sound database: it opens and passes the quick check.
+bool FileIntegro(const QString& cFile)
+{
+    sqlite3* db = nullptr;
+    if (ApriFile(cFile, false, &db, nullptr, SQLITE_OPEN_READONLY) != SQLITE_OK)
+        return false;
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW
+              && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+    ok = ok && sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+// Why a database could not be opened or created, in words for the user.
+QString DescrizioneErroreApertura(int rc, const QString& cFile, const QString& cErroreMotore)
+{
+    const QString cCartella = QFileInfo(cFile).absolutePath();
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("l'archivio è bloccato da un altro utente");
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return QStringLiteral("il file esiste e non è un database");
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_IOERR:
+        if (!QFileInfo(cCartella).isWritable() || (QFileInfo::exists(cFile) && !QFileInfo(cFile).isWritable()))
+            return QStringLiteral("impossibile scrivere nella cartella %1").arg(cCartella);
+        break;
+    default:
+        break;
+    }
+    return cErroreMotore;
+}
+
+// The lock marker: "Flag", then the host and the process that hold it.
+QByteArray ContenutoMarcatore()
+{
+    return QByteArrayLiteral("Flag\n") + QSysInfo::machineHostName().toUtf8() + '\n'
+           + QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+}
+
+// A marker of this host whose process has ended is abandoned; markers of other hosts (or of
+// older versions, without host) are not judged.
+bool MarcatoreAbbandonato(const QString& cFlag)
+{
+    QFile f(cFlag);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> righe = f.read(512).split('\n');
+    if (righe.size() < 3 || righe[1].isEmpty() || QString::fromUtf8(righe[1]) != QSysInfo::machineHostName())
+        return false;
+    bool ok = false;
+    const qint64 nPid = righe[2].trimmed().toLongLong(&ok);
+    if (!ok || nPid <= 0 || nPid > std::numeric_limits<pid_t>::max())
+        return false;
+    return ::kill(pid_t(nPid), 0) != 0 && errno == ESRCH;
+}
+
 void AttendiMarcatore(const QString& cFlag, const QString& cArchivio)
 {
     if (!QFileInfo::exists(cFlag))
         return;
+    if (MarcatoreAbbandonato(cFlag)) {
+        QFile::remove(cFlag);
+        return;
+    }
     Orologio& orologio = OrologioCorrente();
     FinestraAttesa& attesa = AttesaCorrente();
     QDateTime adesso = orologio.Adesso();
@@ -929,7 +1049,9 @@ bool CompattazioneDovuta(const QString& cFile, const QString& cBak)
 }
 
 // Keeps a copy of the file as cBak (through cTemp, renamed at once, with the file's previous
-// modification time) and compacts the file in place. False when no copy could be made.
+// modification time) and compacts the file in place. The copy replaces the backup only when it
+// is sound and holds at least the tables of the backup; a file with no table at all is never
+// compacted. False when no copy was kept.
 bool Compatta(const QString& cFile, const QString& cTemp, const QString& cBak)
 {
     const QDateTime dPrima = QFileInfo(cFile).lastModified();
@@ -937,14 +1059,24 @@ bool Compatta(const QString& cFile, const QString& cTemp, const QString& cBak)
     if (ApriFile(cFile, false, &db) != SQLITE_OK)
         return false;
     ConfiguraConnessione(db);
-    bool ok = false;
+    const auto tabelle = Tabelle(db);
+    bool ok = tabelle && !tabelle->isEmpty();
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) == SQLITE_OK) {
-        const QByteArray t = cTemp.toUtf8();
+    if (ok && sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) == SQLITE_OK) {
+        const QByteArray t = QFile::encodeName(cTemp);
         sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         ok = sqlite3_step(st) == SQLITE_DONE;
+    } else {
+        ok = false;
     }
     sqlite3_finalize(st);
+    if (ok)
+        ok = SincronizzaSuDisco(cTemp) && FileIntegro(cTemp);
+    if (ok) {
+        const auto copiate = TabelleDelFile(cTemp);
+        const auto salvate = TabelleDelFile(cBak);
+        ok = copiate && copiate->contains(*tabelle) && (!salvate || copiate->contains(*salvate));
+    }
     if (ok) {
         QFile f(cTemp);
         if (f.open(QIODevice::ReadWrite)) {
@@ -954,10 +1086,12 @@ bool Compatta(const QString& cFile, const QString& cTemp, const QString& cBak)
         ok = std::rename(QFile::encodeName(cTemp).constData(), QFile::encodeName(cBak).constData()) == 0;
     }
     LasciaPassareEventi();
-    if (ok)
+    if (ok) {
         sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr);
-    else
+    } else {
         QFile::remove(cTemp);
+        QFile::remove(cTemp + QStringLiteral("-journal"));
+    }
     sqlite3_close_v2(db);
     LasciaPassareEventi();
     return ok;
@@ -970,7 +1104,7 @@ void CompattaConMarcatore(const QString& cFile, const QString& cTemp, const QStr
     QFile marcatore(cFlag);
     if (!marcatore.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return;
-    marcatore.write("Flag\n");
+    marcatore.write(ContenutoMarcatore());
     marcatore.close();
     LasciaPassareEventi();
     struct Rimozione {
@@ -1061,19 +1195,26 @@ bool ApriDatabase(int nPercorso, const QString& cArchivio, const QString& cNome,
         CompattaConMarcatore(cFile, cTemp, cBak, cFlag);
 
     sqlite3* db = nullptr;
-    if (ApriFile(cFile, false, &db) != SQLITE_OK) {
+    QString cErrore;
+    int rc = ApriFile(cFile, false, &db, &cErrore);
+    if (rc == SQLITE_OK && !lCrea) {
+        // A file with no table at all (an empty file among them) holds none of our data: it
+        // is not taken for one of our databases.
+        const auto tabelle = Tabelle(db);
+        if (!tabelle || tabelle->isEmpty()) {
+            sqlite3_close_v2(db);
+            return false;
+        }
+    }
+    if (rc != SQLITE_OK) {
         if (!lCrea)
             return false;
         // A file that exists but is no database is never overwritten.
-        QString cErrore;
-        int rc = SQLITE_CANTOPEN;
-        if (QFileInfo::exists(cFile))
-            cErrore = QStringLiteral("il file esiste e non è un database");
-        else
+        if (!QFileInfo::exists(cFile))
             rc = ApriFile(cFile, true, &db, &cErrore);
         if (!db) {
             MostraMessaggio(QStringLiteral("Errore nella creazione del database '%1'").arg(base) + u'\n' +
-                                QStringLiteral("Errore %1 %2").arg(rc).arg(cErrore),
+                                QStringLiteral("Errore %1 %2").arg(rc).arg(DescrizioneErroreApertura(rc, cFile, cErrore)),
                             0, QString(), 0);
             return false;
         }

@@ -1,6 +1,7 @@
 #include "core/kxSistema.h"
 
 #include "core/kxGestioneStringhe.h"
+#include "platform/GestioneCartelle.h"
 #include "platform/MarcatoreEsclusivo.h"
 #include "platform/Processi.h"
 
@@ -12,9 +13,15 @@ namespace qv {
 
 QString CartellaTemporanea()
 {
-    QString c = QDir::tempPath();
+    QString c = PercorsoCartellaPrivata();
+    PreparaCartellaPrivata(c);
     AggiungiBarra(c);
     return c;
+}
+
+bool VerificaCartellaTemporanea(QString* pErrore)
+{
+    return PreparaCartellaPrivata(PercorsoCartellaPrivata(), pErrore);
 }
 
 QString CartellaWindows()
@@ -89,13 +96,19 @@ QString FileMarcatoreIstanza()
     return CartellaTemporanea() + QStringLiteral("KX-") + QStringLiteral("Quadrelvisto") + QStringLiteral(".EXEC");
 }
 
-bool PrendiMarcatoreIstanza()
+MarcatoreEsclusivo::Esito PrendiMarcatoreIstanza(QString* pErrore)
 {
     // Never released: the lock ends with the process.
     static std::unique_ptr<MarcatoreEsclusivo> marcatore;
-    if (!marcatore || !marcatore->Preso())
-        marcatore = std::make_unique<MarcatoreEsclusivo>(FileMarcatoreIstanza());
-    return marcatore->Preso();
+    if (marcatore && marcatore->Preso())
+        return MarcatoreEsclusivo::Esito::Preso;
+    if (!VerificaCartellaTemporanea(pErrore))
+        return MarcatoreEsclusivo::Esito::Inutilizzabile;
+    marcatore = std::make_unique<MarcatoreEsclusivo>(FileMarcatoreIstanza());
+    if (marcatore->Stato() == MarcatoreEsclusivo::Esito::Inutilizzabile && pErrore)
+        *pErrore = QStringLiteral("Impossibile usare il file di controllo %1: %2.")
+                       .arg(FileMarcatoreIstanza(), marcatore->Motivo());
+    return marcatore->Stato();
 }
 
 namespace {

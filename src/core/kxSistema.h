@@ -5,14 +5,18 @@
 // amounts (Arrotonda) in Importo.h.
 
 #include "core/Importo.h"
+#include "platform/MarcatoreEsclusivo.h"
 #include "platform/RegistroSistema.h"
 
 #include <QString>
 
 namespace qv {
 
-// The temporary folder, with its closing "/".
+// This user's own temporary folder (created with mode 0700 when missing), with its closing "/".
 QString CartellaTemporanea();
+// Checks at start-up that the temporary folder belongs to this user only; false, with the
+// reason in Italian in *pErrore, when it cannot be used.
+bool VerificaCartellaTemporanea(QString* pErrore = nullptr);
 // The folder that takes the place of the Windows folder: the user's data folder
 // (~/.local/share/), with its closing "/"; empty when the system gives none.
 QString CartellaWindows();
@@ -40,9 +44,10 @@ void TerminaProcesso(const QString& cEseguibile);
 
 // The single-instance marker: CartellaTemporanea() & "KX-Quadrelvisto.EXEC".
 QString FileMarcatoreIstanza();
-// Takes the marker and holds it for the life of the process. True when this process holds it;
-// false when another running copy does (or the file cannot be opened).
-bool PrendiMarcatoreIstanza();
+// Takes the marker and holds it for the life of the process: Preso when this process holds it,
+// Occupato when another running copy does, Inutilizzabile (the reason in *pErrore) when the
+// temporary folder or the marker file cannot be used.
+MarcatoreEsclusivo::Esito PrendiMarcatoreIstanza(QString* pErrore = nullptr);
 
 // The reversible text scrambler: decoding with the same two keys gives back the encoded text.
 // The encoded form is made of the characters 0-9 and A-F only.

@@ -1,5 +1,6 @@
 #include "framework/frmProvaControllo.h"
 
+#include "core/kxSistema.h"
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
 #include "core/kxRecordset.h"

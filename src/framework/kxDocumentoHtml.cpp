@@ -53,11 +53,13 @@ QString DocumentoHtml::DecodificaEntita(const QString& cTesto)
             r += c;
             continue;
         }
-        const qsizetype fine = cTesto.indexOf(u';', i + 1);
-        if (fine < 0 || fine - i > 12) {
+        // A reference is short: look for its ";" only nearby, so that a text full of "&" stays linear.
+        const qsizetype nPosizione = QStringView(cTesto).mid(i + 1, 12).indexOf(u';');
+        if (nPosizione < 0) {
             r += c;
             continue;
         }
+        const qsizetype fine = i + 1 + nPosizione;
         const QString nome = cTesto.mid(i + 1, fine - i - 1);
         if (nome.startsWith(u'#')) {
             bool ok = false;
@@ -103,8 +105,19 @@ void DocumentoHtml::Analizza(const QString& h)
 {
     m_nodi.clear();
     m_perId.clear();
+    m_cErrore.clear();
     NuovoNodo(-1, QStringLiteral("#documento"));
     QList<int> aperti{Radice};
+    // How many elements of each tag are open: a closing tag that matches none costs nothing.
+    QHash<QString, int> nApertiPerTag;
+    const auto chiudiFinoA = [&](qsizetype k) {
+        while (aperti.size() > k) {
+            const auto it = nApertiPerTag.find(m_nodi[size_t(aperti.last())].cTag);
+            if (it != nApertiPerTag.end() && --*it == 0)
+                nApertiPerTag.erase(it);
+            aperti.removeLast();
+        }
+    };
     const qsizetype nLen = h.size();
     qsizetype i = 0;
     QString testo;
@@ -145,10 +158,12 @@ void DocumentoHtml::Analizza(const QString& h)
                 continue;
             }
             scaricaTesto();
-            for (qsizetype k = aperti.size() - 1; k > 0; --k) {
-                if (m_nodi[size_t(aperti[k])].cTag == nome) {
-                    aperti.resize(k);
-                    break;
+            if (nApertiPerTag.value(nome) > 0) {
+                for (qsizetype k = aperti.size() - 1; k > 0; --k) {
+                    if (m_nodi[size_t(aperti[k])].cTag == nome) {
+                        chiudiFinoA(k);
+                        break;
+                    }
                 }
             }
             i = fine < 0 ? nLen : fine + 1;
@@ -166,7 +181,7 @@ void DocumentoHtml::Analizza(const QString& h)
             ++j;
         const QString tag = h.mid(i + 1, j - i - 1).toLower();
         while (aperti.size() > 1 && ChiudeFratello(tag, m_nodi[size_t(aperti.last())].cTag))
-            aperti.removeLast();
+            chiudiFinoA(aperti.size() - 1);
         const int n = NuovoNodo(aperti.last(), tag);
         bool chiusoDaSe = false;
         // Attributes.
@@ -232,22 +247,33 @@ void DocumentoHtml::Analizza(const QString& h)
             i = chiusura < 0 ? nLen : chiusura + 1;
             continue;
         }
+        if (aperti.size() > ProfonditaMassima) {
+            // No page of ours nests this deep: the rest is not read.
+            m_cErrore = QStringLiteral("elementi annidati oltre %1 livelli").arg(ProfonditaMassima);
+            testo.clear();
+            break;
+        }
         aperti.append(n);
+        ++nApertiPerTag[tag];
     }
     scaricaTesto();
 }
 
-void DocumentoHtml::TestoDi(int n, QString& r) const
+void DocumentoHtml::TestoDi(int nDa, QString& r) const
 {
-    const Nodo& nodo = m_nodi[size_t(n)];
-    if (nodo.cTag.isEmpty()) {
-        r += nodo.cTesto;
-        return;
+    // Depth first without recursion: a deep page cannot exhaust the stack.
+    QList<int> pila{nDa};
+    while (!pila.isEmpty()) {
+        const Nodo& nodo = m_nodi[size_t(pila.takeLast())];
+        if (nodo.cTag.isEmpty()) {
+            r += nodo.cTesto;
+            continue;
+        }
+        if (TestoGrezzo(nodo.cTag))
+            continue;
+        for (qsizetype k = nodo.aFigli.size() - 1; k >= 0; --k)
+            pila.append(nodo.aFigli[k]);
     }
-    if (TestoGrezzo(nodo.cTag))
-        return;
-    for (int f : nodo.aFigli)
-        TestoDi(f, r);
 }
 
 QString DocumentoHtml::Testo(int n) const

@@ -25,8 +25,12 @@ public:
     DocumentoHtml() = default;
     explicit DocumentoHtml(const QString& cHtml) { Analizza(cHtml); }
 
-    // Parses the text; whatever the text holds, a tree comes out.
+    // Parses the text; whatever the text holds, a tree comes out. Elements nested deeper than
+    // ProfonditaMassima end the reading: what came before is kept and Errore() says why.
     void Analizza(const QString& cHtml);
+    static constexpr int ProfonditaMassima = 512;
+    // Why the page could not be read whole; empty when it could.
+    const QString& Errore() const { return m_cErrore; }
 
     // The element with that id (the first one in page order, as a browser does), or -1.
     int Elemento(const QString& cId) const { return m_perId.value(cId, -1); }
@@ -63,6 +67,7 @@ private:
 
     std::vector<Nodo> m_nodi;
     QHash<QString, int> m_perId;
+    QString m_cErrore;
 };
 
 } // namespace qv

@@ -365,16 +365,19 @@ kxElenco::~kxElenco()
 
 void kxElenco::Imposta(const ConfigurazioneMenu& cfg)
 {
-    ImpostaIstruzione(cfg.cSqlSelect, cfg.cSqlFrom, cfg.cSqlWhere);
+    ImpostaIstruzione(cfg.cSqlSelect, cfg.cSqlFrom, cfg.cSqlWhere, cfg.aParametriFrom, cfg.aParametriWhere);
     ImpostaChiaviRicerca(cfg.aChiaviRicerca);
     ImpostaColonne(cfg.aColonne);
 }
 
-void kxElenco::ImpostaIstruzione(const QString& cSelect, const QString& cFrom, const QString& cWhere)
+void kxElenco::ImpostaIstruzione(const QString& cSelect, const QString& cFrom, const QString& cWhere,
+                                 const QVariantList& aParametriFrom, const QVariantList& aParametriWhere)
 {
     m_cSqlSelect = cSelect;
     m_cSqlFrom = cFrom;
     m_cSqlWhere = cWhere;
+    m_aParametriFrom = aParametriFrom;
+    m_aParametriWhere = aParametriWhere;
 }
 
 void kxElenco::ImpostaChiaviRicerca(const QStringList& aChiavi)
@@ -395,7 +398,7 @@ void kxElenco::Apri(const QString& cConnessione, const QString& cNomeRecordset)
     Chiudi();
     m_cConnessione = cConnessione;
     m_cNome = cNomeRecordset;
-    ApriSorgente(ComponiSqlElenco(), {});
+    ApriSorgente(ComponiSqlElenco(), m_aParametriFrom + m_aParametriWhere);
     AvvisaRigaCorrente();
 }
 
@@ -461,7 +464,7 @@ bool kxElenco::OrdinaElenco(int nChiave, const QString& cTesto, bool lFiltro)
     const int nRiga = RigaCorrente();
     m_cOrdine = m_aChiavi[nChiave - 1];
     try {
-        ApriSorgente(ComponiSqlElenco(), {});
+        ApriSorgente(ComponiSqlElenco(), m_aParametriFrom + m_aParametriWhere);
         m_lFiltrato = false;
     } catch (...) {
         m_cOrdine = cPrecedente;
@@ -498,7 +501,7 @@ void kxElenco::Cerca(const QString& cTesto, bool lFiltro, bool lComandoFiltro)
             if (!m_cOrdine.isEmpty())
                 c += QStringLiteral(" ORDER BY ") + m_cOrdine;
             try {
-                ApriSorgente(c, {ModelloContiene(cTesto)});
+                ApriSorgente(c, m_aParametriFrom + QVariantList{ModelloContiene(cTesto)} + m_aParametriWhere);
                 m_lFiltrato = true;
             } catch (const std::exception&) {
                 Ripristina(cSql, parametri, lFiltrato, nRiga);
@@ -509,7 +512,7 @@ void kxElenco::Cerca(const QString& cTesto, bool lFiltro, bool lComandoFiltro)
     }
     if (cTesto.isEmpty() || lComandoFiltro) {
         try {
-            ApriSorgente(ComponiSqlElenco(), {});
+            ApriSorgente(ComponiSqlElenco(), m_aParametriFrom + m_aParametriWhere);
             m_lFiltrato = false;
         } catch (const std::exception&) {
             Ripristina(cSql, parametri, lFiltrato, nRiga);
@@ -627,7 +630,7 @@ void kxElenco::RileggeDatabase()
     const bool lFiltrato = m_lFiltrato;
     const int nRiga = RigaCorrente();
     try {
-        ApriSorgente(ComponiSqlElenco(), {});
+        ApriSorgente(ComponiSqlElenco(), m_aParametriFrom + m_aParametriWhere);
         m_lFiltrato = false;
     } catch (...) {
         Ripristina(cSql, parametri, lFiltrato, nRiga);
@@ -644,12 +647,14 @@ bool kxElenco::RileggeDatabase(const PaginaMenu& pagina, const QString& cTitolo)
     const auto istruzione = LeggiIstruzioneElenco(pagina, cTitolo);
     if (!istruzione)
         return false;
-    const IstruzioneElenco precedente{m_cSqlSelect, m_cSqlFrom, m_cSqlWhere};
-    ImpostaIstruzione(istruzione->cSqlSelect, istruzione->cSqlFrom, istruzione->cSqlWhere);
+    const IstruzioneElenco precedente{m_cSqlSelect, m_cSqlFrom, m_cSqlWhere, m_aParametriFrom, m_aParametriWhere};
+    ImpostaIstruzione(istruzione->cSqlSelect, istruzione->cSqlFrom, istruzione->cSqlWhere, istruzione->aParametriFrom,
+                      istruzione->aParametriWhere);
     try {
         RileggeDatabase();
     } catch (...) {
-        ImpostaIstruzione(precedente.cSqlSelect, precedente.cSqlFrom, precedente.cSqlWhere);
+        ImpostaIstruzione(precedente.cSqlSelect, precedente.cSqlFrom, precedente.cSqlWhere, precedente.aParametriFrom,
+                          precedente.aParametriWhere);
         throw;
     }
     return true;

@@ -80,7 +80,9 @@ public:
 
     // The page's list: its statement, search keys (the first becomes the order) and columns.
     void Imposta(const ConfigurazioneMenu& cfg);
-    void ImpostaIstruzione(const QString& cSelect, const QString& cFrom, const QString& cWhere);
+    // FROM and WHERE may hold "?" bound, in order, to aParametriFrom and aParametriWhere.
+    void ImpostaIstruzione(const QString& cSelect, const QString& cFrom, const QString& cWhere,
+                           const QVariantList& aParametriFrom = {}, const QVariantList& aParametriWhere = {});
     void ImpostaChiaviRicerca(const QStringList& aChiavi);
     void ImpostaColonne(const QList<ColonnaElenco>& aColonne);
 
@@ -157,6 +159,7 @@ private:
     void Posiziona(const QString& cTesto, bool lComandoFiltro);
 
     QString m_cSqlSelect, m_cSqlFrom, m_cSqlWhere;
+    QVariantList m_aParametriFrom, m_aParametriWhere;
     QStringList m_aChiavi;
     QString m_cOrdine;
     QString m_cConnessione;

@@ -68,8 +68,9 @@ bool PaginaMenu::Carica(const QString& cPercorso)
     if (testo.startsWith(QChar(0xFEFF)))
         testo.remove(0, 1);
     m_doc.Analizza(testo);
-    m_lCaricata = true;
-    return true;
+    // A page that cannot be read whole counts as unreadable.
+    m_lCaricata = m_doc.Errore().isEmpty();
+    return m_lCaricata;
 }
 
 void PaginaMenu::ImpostaHtml(const QString& cHtml, const QString& cNome)
@@ -80,7 +81,7 @@ void PaginaMenu::ImpostaHtml(const QString& cHtml, const QString& cNome)
     m_macro.clear();
     m_variabili.clear();
     m_doc.Analizza(cHtml);
-    m_lCaricata = true;
+    m_lCaricata = m_doc.Errore().isEmpty();
 }
 
 QString PaginaMenu::Testo(const QString& cId) const { return m_doc.Testo(m_doc.Elemento(cId)).trimmed(); }
@@ -295,7 +296,8 @@ QString TestoParametro(const QVariant& v)
     }
 }
 
-std::optional<QString> SostituisciSegnaposti(const QString& cTesto, QChar cApri, QChar cChiudi, QString* cErrore)
+std::optional<QString> SostituisciSegnaposti(const QString& cTesto, QChar cApri, QChar cChiudi, QString* cErrore,
+                                             QVariantList* pParametri)
 {
     QString r;
     qsizetype i = 0;
@@ -317,9 +319,23 @@ std::optional<QString> SostituisciSegnaposti(const QString& cTesto, QChar cApri,
                 *cErrore = QStringLiteral("il parametro ") + nome + QStringLiteral(" non esiste");
             return std::nullopt;
         }
-        r += cTesto.mid(i, p - i);
-        r += TestoParametro(LeggiParametro(nome));
-        i = q + 1;
+        if (!pParametri) {
+            r += cTesto.mid(i, p - i);
+            r += TestoParametro(LeggiParametro(nome));
+            i = q + 1;
+            continue;
+        }
+        // A value of its own: never part of the statement's text.
+        qsizetype nInizio = p, nDopo = q + 1;
+        if (p > i && nDopo < cTesto.size() && cTesto[p - 1] == cTesto[nDopo]
+            && (cTesto[nDopo] == u'\'' || cTesto[nDopo] == u'"' || cTesto[nDopo] == u'#')) {
+            --nInizio;
+            ++nDopo;
+        }
+        r += cTesto.mid(i, nInizio - i);
+        r += u'?';
+        pParametri->append(LeggiParametro(nome));
+        i = nDopo;
     }
 }
 
@@ -494,13 +510,13 @@ public:
                 + QStringLiteral(")!"));
         return std::nullopt;
     }
-    std::optional<QString> Sostituito(const QString& cId, QChar cApri, QChar cChiudi)
+    std::optional<QString> Sostituito(const QString& cId, QChar cApri, QChar cChiudi, QVariantList* pParametri = nullptr)
     {
         const auto c = Richiesto(cId);
         if (!c)
             return std::nullopt;
         QString errore;
-        auto r = SostituisciSegnaposti(*c, cApri, cChiudi, &errore);
+        auto r = SostituisciSegnaposti(*c, cApri, cChiudi, &errore, pParametri);
         if (!r)
             return NonValido(cId, *c, errore);
         return r;
@@ -531,13 +547,14 @@ std::optional<IstruzioneElenco> LeggiIstruzioneElenco(const PaginaMenu& pagina, 
     const auto s = l.Sostituito(QStringLiteral("SqlSelect"), u'{', u'}');
     if (!s)
         return std::nullopt;
-    const auto w = l.Sostituito(QStringLiteral("SqlWhere"), u'[', u']');
+    QVariantList parametriWhere, parametriFrom;
+    const auto w = l.Sostituito(QStringLiteral("SqlWhere"), u'[', u']', &parametriWhere);
     if (!w)
         return std::nullopt;
-    const auto f = l.Sostituito(QStringLiteral("SqlFrom"), u'[', u']');
+    const auto f = l.Sostituito(QStringLiteral("SqlFrom"), u'[', u']', &parametriFrom);
     if (!f)
         return std::nullopt;
-    return IstruzioneElenco{*s, *f, *w};
+    return IstruzioneElenco{*s, *f, *w, parametriFrom, parametriWhere};
 }
 
 std::optional<ConfigurazioneMenu> LeggiConfigurazioneMenu(const PaginaMenu& pagina, const QString& cTitolo)
@@ -614,6 +631,8 @@ std::optional<ConfigurazioneMenu> LeggiConfigurazioneMenu(const PaginaMenu& pagi
     c.cSqlSelect = istruzione->cSqlSelect;
     c.cSqlFrom = istruzione->cSqlFrom;
     c.cSqlWhere = istruzione->cSqlWhere;
+    c.aParametriFrom = istruzione->aParametriFrom;
+    c.aParametriWhere = istruzione->aParametriWhere;
     c.lElenco = !c.cSqlFrom.isEmpty();
     if (!c.lElenco)
         return c;

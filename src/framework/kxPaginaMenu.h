@@ -163,8 +163,9 @@ struct ConfigurazioneMenu {
     QStringList colMacro;
     QStringList colVariabili;
     QString cSqlSelect;    // placeholders already replaced
-    QString cSqlFrom;
+    QString cSqlFrom;      // placeholders become "?", their values in the lists below
     QString cSqlWhere;
+    QVariantList aParametriFrom, aParametriWhere;
     bool lElenco = false;  // SqlFrom not empty
     // Only with a list:
     QStringList aChiaviRicerca;
@@ -188,8 +189,10 @@ std::optional<ConfigurazioneMenu> LeggiConfigurazioneMenu(const PaginaMenu& pagi
 
 // The three parts of the list statement, read again (placeholders replaced with the current
 // global parameters); nothing, after a message, on a fault.
+// The placeholders of FROM and WHERE are bound: "?" in the text, the values in order in the lists.
 struct IstruzioneElenco {
     QString cSqlSelect, cSqlFrom, cSqlWhere;
+    QVariantList aParametriFrom, aParametriWhere;
 };
 std::optional<IstruzioneElenco> LeggiIstruzioneElenco(const PaginaMenu& pagina, const QString& cTitolo = QString());
 
@@ -210,8 +213,10 @@ QString TestoParametro(const QVariant& v);
 // from left to right: a value is never searched again, so a value that holds its own
 // placeholder cannot loop. On a cApri without a later cChiudi, or a name that is no
 // parameter, returns nothing and sets cErrore.
+// With pParametri, each placeholder becomes a "?" bound to the parameter's value, appended to
+// *pParametri in order; quotes or "#" written around the placeholder go with it.
 std::optional<QString> SostituisciSegnaposti(const QString& cTesto, QChar cApri, QChar cChiudi,
-                                             QString* cErrore = nullptr);
+                                             QString* cErrore = nullptr, QVariantList* pParametri = nullptr);
 
 // ---- Title commands ---------------------------------------------------------------------
 

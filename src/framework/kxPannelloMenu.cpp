@@ -256,6 +256,9 @@ QString kxPannelloMenu::TestoRicco(int nNodo) const
     }
     if (Ignorato(nodo.cTag) || !m_pagina->NodoVisibile(nNodo))
         return {};
+    // A variable marked data-html holds markup of the program's own: shown as rich text.
+    if (doc.HaAttributo(nNodo, QStringLiteral("data-html")) && doc.HaAttributo(nNodo, QStringLiteral("data-variabile")))
+        return doc.Testo(nNodo);
     if (nodo.cTag == QLatin1String("br"))
         return QStringLiteral("<br>");
     QString interno;

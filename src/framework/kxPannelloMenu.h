@@ -4,7 +4,8 @@
 // search box, the search-key options and the filter box. Using an item sets the page's title,
 // as the page's own script did; the owner reads it on TitoloCambiato. The panel shows the page
 // model's state: after every state word it shows and hides elements (display, data-visibile)
-// and refreshes the texts of data-variabile elements.
+// and refreshes the texts of data-variabile elements (escaped, but as rich text on an element
+// also marked data-html).
 //
 // Inputs may name the title command they issue: data-comando (on a change of the text box, on a
 // click of an option or check box), data-fuoco and data-uscita (when the text box takes or

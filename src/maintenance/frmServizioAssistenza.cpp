@@ -3,11 +3,18 @@
 #include "core/kxMessaggio.h"
 #include "core/kxServizi.h"
 #include "core/mDittaInLinea.h"
+#include "companies/frmTipoElenco.h"
+#include "framework/DatoSchedaQt.h"
+#include "framework/kxDisposizione.h"
+#include "framework/kxExplorerBar.h"
 #include "maintenance/SessioneAssistenza.h"
 #include "shell/kxTabellaComandi.h"
+#include "shell/mMenuPrincipale.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,7 +24,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -44,18 +50,19 @@ frmServizioAssistenza::frmServizioAssistenza(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmServizioAssistenza"));
     setWindowTitle(TITOLO_FORM_ASSISTENZA);
-    setMinimumSize(720, 520);
+    setFixedSize(PixelDa(11700), PixelDa(8100));
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        QRect r = rect();
+        r.moveCenter(s->availableGeometry().center());
+        move(r.topLeft());
+    }
     m_sessione = new SessioneAssistenza(this);
     for (int i = 0; i < 18; ++i)
         m_etcLabel.append(nullptr);
-
-    auto* v = new QVBoxLayout(this);
-    m_schede = new QStackedWidget(this);
-    v->addWidget(m_schede, 1);
+    m_kxExplorerBar1 = new kxExplorerBar(this, this);
 
     // Card 0: the history.
-    auto* c0 = new QWidget(m_schede);
-    c0->setObjectName(QStringLiteral("corInput_0"));
+    QFrame* c0 = NuovaScheda(scCronologia);
     auto* v0 = new QVBoxLayout(c0);
     m_grdCronologia = new QTableWidget(0, 6, c0);
     m_grdCronologia->setObjectName(QStringLiteral("grdCronologia"));
@@ -72,6 +79,7 @@ frmServizioAssistenza::frmServizioAssistenza(QWidget* parent)
     m_grdCronologia->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grdCronologia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdCronologia->verticalHeader()->hide();
+    ImpostaTag(m_grdCronologia, QStringLiteral("*"));
     m_etcLabel[11] = Etichetta(QStringLiteral("etcLabel_11"),
                                QStringLiteral("Nessuna richiesta inviata al Servizio Assistenza!"), c0);
     m_etcLabel[11]->setAlignment(Qt::AlignCenter);
@@ -84,18 +92,14 @@ frmServizioAssistenza::frmServizioAssistenza(QWidget* parent)
     h0->addWidget(m_cmdButton[2]);
     h0->addWidget(m_cmdButton[1]);
     v0->addLayout(h0);
-    m_schede->addWidget(c0);
 
     // Card 1: the request.
-    auto* c1 = new QWidget(m_schede);
-    c1->setObjectName(QStringLiteral("corInput_1"));
+    QFrame* c1 = NuovaScheda(scRichiesta);
     auto* f1 = new QFormLayout(c1);
     m_txtMittente = new QLineEdit(c1);
-    m_txtMittente->setMaxLength(50);
+    ImpostaTag(m_txtMittente, QStringLiteral("*"));
     m_txtUtente = new QLineEdit(c1);
-    m_txtUtente->setMaxLength(20);
     m_txtOggetto = new QLineEdit(c1);
-    m_txtOggetto->setMaxLength(50);
     m_txtProblema = new QPlainTextEdit(c1);
     m_txtProblema->setPlaceholderText(QStringLiteral("Motivazione della richiesta d'assistenza, descrizione dettagliata "
                                                      "della problematica riscontrata."));
@@ -103,7 +107,6 @@ frmServizioAssistenza::frmServizioAssistenza(QWidget* parent)
                                                      "verifica del problema"), c1);
     m_chkInviaArchivi->setChecked(true);
     m_txtCodice = new QLineEdit(c1);
-    m_txtCodice->setMaxLength(16);
     m_etcDescrizione = Etichetta(QStringLiteral("etcDescrizione"), QString(), c1);
     m_chkProva = new QCheckBox(QStringLiteral("Questo messaggio verrà regolarmente inoltrato con le stesse modalità "
                                               "del reale servizio di assistenza. Non verrà letto dal personale di "
@@ -118,13 +121,12 @@ frmServizioAssistenza::frmServizioAssistenza(QWidget* parent)
     auto* hCodice = new QHBoxLayout;
     hCodice->addWidget(m_txtCodice);
     hCodice->addWidget(m_etcDescrizione, 1);
-    f1->addRow(QStringLiteral("Codice azienda"), hCodice);
+    m_etcCodice = Etichetta(QStringLiteral("etcCodice"), QStringLiteral("Codice azienda"), c1);
+    f1->addRow(m_etcCodice, hCodice);
     f1->addRow(m_etcLabel[6], m_chkProva);
-    m_schede->addWidget(c1);
 
     // Card 2: the introduction.
-    auto* c2 = new QWidget(m_schede);
-    c2->setObjectName(QStringLiteral("corInput_2"));
+    QFrame* c2 = NuovaScheda(scIntroduzione);
     auto* v2 = new QVBoxLayout(c2);
     v2->addWidget(Etichetta(QStringLiteral("etcLabel_7"), QStringLiteral("Questo servizio permette di inviare un messaggio al "
                                                                          "Servizio Assistenza in modo semplice ed automatico."), c2));
@@ -149,11 +151,11 @@ frmServizioAssistenza::frmServizioAssistenza(QWidget* parent)
         v2->addWidget(l);
     }
     v2->addStretch(1);
-    m_schede->addWidget(c2);
 
-    // The progress panel.
-    m_corProgress = new QWidget(this);
+    // The progress panel, over the foot of the cards.
+    m_corProgress = new QFrame(this);
     m_corProgress->setObjectName(QStringLiteral("corProgress"));
+    m_corProgress->setAutoFillBackground(true);
     auto* vp = new QVBoxLayout(m_corProgress);
     m_etcUserInfo = Etichetta(QStringLiteral("etcUserInfo"), QString(), m_corProgress);
     m_etcUserInfo->setAlignment(Qt::AlignCenter);
@@ -170,21 +172,12 @@ frmServizioAssistenza::frmServizioAssistenza(QWidget* parent)
     vp->addWidget(m_etcFTPInfo);
     m_corProgress->hide();
     m_barProgress->hide();
-    v->addWidget(m_corProgress);
 
-    auto* hb = new QHBoxLayout;
-    m_cmdOK = new QPushButton(QStringLiteral("&Invia"), this);
-    m_cmdChiudi = new QPushButton(QStringLiteral("&Chiudi"), this);
+    // "&Annulla" stands where the framework's close button is.
     m_cmdButton[0] = new QPushButton(QStringLiteral("&Annulla"), this);
-    hb->addStretch(1);
-    hb->addWidget(m_cmdOK);
-    hb->addWidget(m_cmdChiudi);
-    hb->addWidget(m_cmdButton[0]);
-    v->addLayout(hb);
+    m_cmdButton[0]->hide();
     for (int i = 0; i < 3; ++i)
         m_cmdButton[i]->setObjectName(QStringLiteral("cmdButton_%1").arg(i));
-    m_cmdOK->setObjectName(QStringLiteral("ButtonOK"));
-    m_cmdChiudi->setObjectName(QStringLiteral("ButtonANNULLA"));
     for (auto [w, n] : {std::pair<QWidget*, const char*>{m_txtMittente, "txtMittente"}, {m_txtUtente, "txtUtente"},
                         {m_txtOggetto, "txtOggetto"}, {m_txtProblema, "txtProblema"}, {m_txtCodice, "txtCodice"},
                         {m_chkInviaArchivi, "chkInviaArchivi"}, {m_chkProva, "chkProva"}})
@@ -193,48 +186,181 @@ frmServizioAssistenza::frmServizioAssistenza(QWidget* parent)
     connect(m_cmdButton[0], &QPushButton::clicked, this, &frmServizioAssistenza::cmdAnnulla_Click);
     connect(m_cmdButton[1], &QPushButton::clicked, this, &frmServizioAssistenza::Rispondi);
     connect(m_cmdButton[2], &QPushButton::clicked, this, &frmServizioAssistenza::NuovaRichiesta);
-    connect(m_cmdOK, &QPushButton::clicked, this, [this] {
-        if (Invia())
-            close();
-    });
-    connect(m_cmdChiudi, &QPushButton::clicked, this, &QWidget::close);
     connect(m_etcLabel[14], &QLabel::linkActivated, this, &frmServizioAssistenza::NuovaRichiesta);
-    connect(m_etcLabel[15], &QLabel::linkActivated, this, &frmServizioAssistenza::VerificaRisposte);
+    connect(m_etcLabel[15], &QLabel::linkActivated, this, [this] {
+        int nTipo = 2;
+        QString cComando = QStringLiteral("RicezioneMessaggi");
+        uint8_t nScheda = 1;
+        bool lAnnulla = false;
+        MenuComando(nTipo, cComando, nScheda, lAnnulla);
+    });
     connect(m_etcLabel[16], &QLabel::linkActivated, this, [this] { MostraScheda(scCronologia); });
     connect(m_etcLabel[17], &QLabel::linkActivated, this, &frmServizioAssistenza::TestTrasmissione);
     connect(m_chkInviaArchivi, &QCheckBox::clicked, this, &frmServizioAssistenza::chkInviaArchivi_Click);
     connect(m_chkProva, &QCheckBox::toggled, this, [this](bool l) {
         m_chkProva->setStyleSheet(l ? QStringLiteral("color: #0000C0;") : QStringLiteral("color: #C0C0C0;"));
     });
+    connect(m_txtCodice, &QLineEdit::editingFinished, this, [this] { ValidaCampo(dCodice); });
     connect(m_grdCronologia, &QTableWidget::itemSelectionChanged, this,
             [this] { m_cmdButton[1]->setEnabled(!m_grdCronologia->selectedItems().isEmpty()); });
     connect(m_sessione, &SessioneAssistenza::InfoUtente, m_etcUserInfo, &QLabel::setText);
     connect(m_sessione, &SessioneAssistenza::InfoFtp, m_etcFTPInfo, &QLabel::setText);
     connect(m_sessione, &SessioneAssistenza::BarraCambiata, this, &frmServizioAssistenza::AggiornaBarra);
+}
 
+frmServizioAssistenza::~frmServizioAssistenza() = default;
+
+QFrame* frmServizioAssistenza::NuovaScheda(int n)
+{
+    auto* f = new QFrame(this);
+    f->setObjectName(QStringLiteral("corInput_%1").arg(n));
+    f->hide();
+    return f;
+}
+
+QLabel* frmServizioAssistenza::etcLabel(int n) const { return n >= 0 && n < m_etcLabel.size() ? m_etcLabel[n] : nullptr; }
+QPushButton* frmServizioAssistenza::ButtonOK() const { return m_kxExplorerBar1->ButtonOK(); }
+QPushButton* frmServizioAssistenza::ButtonANNULLA() const { return m_kxExplorerBar1->ButtonANNULLA(); }
+
+int frmServizioAssistenza::SchedaInput() const { return m_kxExplorerBar1->SchedaInput(); }
+
+void frmServizioAssistenza::MostraScheda(int nScheda) { m_kxExplorerBar1->ImpostaSchedaInput(uint8_t(nScheda)); }
+
+// ---- Framework events ----
+
+void frmServizioAssistenza::InizializzaForm(QString& /*cDatabase*/, uint8_t& nInput)
+{
+    nInput = nCampi;
+    if (Progettazione())
+        setWindowTitle(objectName() + QStringLiteral(" - ") + windowTitle());
+}
+
+void frmServizioAssistenza::InizializzaInput(ArrayDati& aDati)
+{
+    const struct {
+        uint8_t n;
+        QWidget* w;
+        const char* cCaption;
+        bool lObbligatorio;
+        int nLunghezza;
+    } campi[] = {
+        {dMittente, m_txtMittente, "Azienda", true, 50},   {dProblema, m_txtProblema, "Descrizione", true, 0},
+        {dOggetto, m_txtOggetto, "Oggetto", true, 50},     {dInviaArchivi, m_chkInviaArchivi, "Allegato", false, 0},
+        {dUtente, m_txtUtente, "Utente", true, 20},        {dProva, m_chkProva, "Test di trasmissione", false, 0},
+        {dCodice, m_txtCodice, "Codice azienda", true, 16},
+    };
+    for (const auto& c : campi) {
+        DatoScheda& d = *aDati[c.n];
+        CollegaControllo(d, c.w);
+        d.ImpostaCaption(QString::fromUtf8(c.cCaption));
+        d.ImpostaObbligatorio(c.lObbligatorio);
+        if (c.nLunghezza > 0)
+            d.ImpostaLunghezzaMassima(c.nLunghezza);
+    }
+    DatoScheda& codice = *aDati[dCodice];
+    codice.ImpostaTipo(tdTesto);
+    codice.ImpostaCampoCodice(true);
+    codice.ImpostaOpzioneCodice(true);
+    codice.ImpostaSceltaF2(&ElenchiAziende::Istanza(), QStringLiteral("ElencoApriAzienda"), m_txtCodice, m_etcDescrizione);
+    codice.ImpostaDecodifica({QStringLiteral("VerificaCodice"), QStringLiteral("dbDatiStudio"),
+                              QStringLiteral("SELECT Descrizione FROM ElencoAziende WHERE Trim(Codice)='@VALORE'"),
+                              QVariant::fromValue<QObject*>(m_etcDescrizione), QStringLiteral("Descrizione")});
+    m_cProtocollo.clear();
+}
+
+void frmServizioAssistenza::SchedaCarica(ArrayDati& /*aDati*/, long& /*IDRecord*/, QString& /*cIntestazione*/,
+                                         uint8_t& nScheda)
+{
+    // The card has just been emptied: the archive goes by default, for the company in line.
+    m_chkInviaArchivi->setChecked(true);
     const DittaInLineaRecord& d = DittaInLinea();
     if (d.InLinea()) {
         m_txtCodice->setText(d.cDittaCodice);
         m_etcDescrizione->setText(d.cDittaDescrizione);
     }
+    PosizionaPannelli();
     CaricaCronologia();
-    MostraScheda(scIntroduzione);
+    nScheda = scIntroduzione + 1;
 }
 
-frmServizioAssistenza::~frmServizioAssistenza() = default;
-
-QLabel* frmServizioAssistenza::etcLabel(int n) const { return n >= 0 && n < m_etcLabel.size() ? m_etcLabel[n] : nullptr; }
-
-int frmServizioAssistenza::SchedaInput() const { return m_schede->currentIndex(); }
-
-void frmServizioAssistenza::showEvent(QShowEvent* e)
+void frmServizioAssistenza::SchedaVisualizza(ArrayDati& /*aDati*/, int& nTipo, uint8_t& nScheda)
 {
-    QWidget::showEvent(e);
-    if (m_lCentrata)
+    if (nTipo != vsScheda)
         return;
-    m_lCentrata = true;
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    const bool lVuota = m_grdCronologia->rowCount() == 0;
+    if (nScheda == scCronologia) {
+        m_cProtocollo.clear();
+        m_txtOggetto->clear();
+        m_txtProblema->clear();
+        m_txtOggetto->setEnabled(true);
+        ButtonANNULLA()->show();
+        MostraAnnulla(false);
+        m_etcLabel[11]->setVisible(lVuota);
+        m_grdCronologia->setVisible(!lVuota);
+    } else if (nScheda == scRichiesta) {
+        m_chkProva->setEnabled(m_cProtocollo.isEmpty());
+        if (m_cProtocollo.contains(SUFFISSO_PROVA))
+            m_chkProva->setChecked(true);
+        m_chkProva->setVisible(m_chkProva->isChecked());
+        m_etcLabel[6]->setVisible(m_chkProva->isChecked());
+        if (m_cProtocollo.isEmpty())
+            m_cProtocollo = ProtocolloRichiesta(OrologioCorrente().Adesso());
+        m_txtOggetto->setToolTip(QStringLiteral("Protocollo: ") + m_cProtocollo);
+        ButtonOK()->setText(QStringLiteral("&Invia"));
+        ButtonANNULLA()->setVisible(lVuota);
+        MostraAnnulla(!lVuota);
+    } else if (nScheda == scIntroduzione) {
+        m_kxExplorerBar1->NascondiSchedaInput(scIntroduzione + 1);
+        if (QWidget* c = findChild<QWidget*>(QStringLiteral("corInput_2")))
+            c->setEnabled(true);
+    }
+    ButtonOK()->setVisible(nScheda == scRichiesta);
+}
+
+void frmServizioAssistenza::SchedaModificata(ArrayDati& /*aDati*/, bool& lModificata) { lModificata = false; }
+
+void frmServizioAssistenza::MenuComando(int& nTipo, QString& cComando, uint8_t& /*nScheda*/, bool& AnnullaComando)
+{
+    if (nTipo != 2 || cComando.compare(QLatin1String("RicezioneMessaggi"), Qt::CaseInsensitive) != 0)
+        return;
+    AnnullaComando = true;
+    VerificaRisposte();
+}
+
+void frmServizioAssistenza::ValidaCampo(uint8_t nDato)
+{
+    if (SchedaInput() != scRichiesta || m_sessione->InCorso() || nDato >= m_kxExplorerBar1->aDatis().size())
+        return;
+    bool Cancel = false;
+    m_kxExplorerBar1->DatiValidate(Cancel, nDato);
+    m_kxExplorerBar1->aDati(nDato).ImpostaValidato(!Cancel);
+}
+
+void frmServizioAssistenza::MostraAnnulla(bool lVisibile)
+{
+    PosizionaPannelli();
+    m_cmdButton[0]->setVisible(lVisibile);
+    if (lVisibile)
+        m_cmdButton[0]->raise();
+    // While it shows, Esc is the form's: it presses "&Annulla".
+    m_kxExplorerBar1->DisabilitaTastoESC = lVisibile;
+}
+
+void frmServizioAssistenza::PosizionaPannelli()
+{
+    QPushButton* chiudi = ButtonANNULLA();
+    m_cmdButton[0]->setGeometry(QRect(chiudi->mapTo(this, QPoint(0, 0)), chiudi->size()));
+    if (const QWidget* c = findChild<QWidget*>(QStringLiteral("corInput_1"))) {
+        const QRect r = c->geometry();
+        const int nAltezza = std::min(100, r.height());
+        m_corProgress->setGeometry(r.x(), r.bottom() - nAltezza + 1, r.width(), nAltezza);
+    }
+}
+
+void frmServizioAssistenza::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    PosizionaPannelli();
 }
 
 void frmServizioAssistenza::CaricaCronologia()
@@ -286,32 +412,6 @@ void frmServizioAssistenza::CaricaCronologia()
     m_cmdButton[1]->setEnabled(false);
 }
 
-void frmServizioAssistenza::MostraScheda(int nScheda)
-{
-    const bool lVuota = m_grdCronologia->rowCount() == 0;
-    if (nScheda == scCronologia) {
-        m_cProtocollo.clear();
-        m_txtOggetto->clear();
-        m_txtProblema->clear();
-        m_txtOggetto->setEnabled(true);
-        m_cmdChiudi->show();
-        m_cmdButton[0]->hide();
-        m_etcLabel[11]->setVisible(lVuota);
-        m_grdCronologia->setVisible(!lVuota);
-    } else if (nScheda == scRichiesta) {
-        m_chkProva->setEnabled(m_cProtocollo.isEmpty());
-        if (m_cProtocollo.contains(SUFFISSO_PROVA))
-            m_chkProva->setChecked(true);
-        if (m_cProtocollo.isEmpty())
-            m_cProtocollo = ProtocolloRichiesta(OrologioCorrente().Adesso());
-        m_txtOggetto->setToolTip(QStringLiteral("Protocollo: ") + m_cProtocollo);
-        m_cmdChiudi->setVisible(lVuota);
-        m_cmdButton[0]->setVisible(!lVuota);
-    }
-    m_cmdOK->setVisible(nScheda == scRichiesta);
-    m_schede->setCurrentIndex(nScheda);
-}
-
 void frmServizioAssistenza::NuovaRichiesta() { MostraScheda(scRichiesta); }
 
 void frmServizioAssistenza::TestTrasmissione()
@@ -343,12 +443,14 @@ void frmServizioAssistenza::Rispondi()
 void frmServizioAssistenza::chkInviaArchivi_Click()
 {
     const bool l = m_chkInviaArchivi->isChecked();
+    // The code waits in the field's Tag while no archive goes with the request.
     if (l) {
-        m_txtCodice->setText(m_cCodiceTenuto);
+        m_txtCodice->setText(Tag(m_txtCodice));
     } else {
-        m_cCodiceTenuto = m_txtCodice->text();
+        ImpostaTag(m_txtCodice, m_txtCodice->text());
         m_txtCodice->clear();
     }
+    m_etcCodice->setEnabled(l);
     m_txtCodice->setEnabled(l);
     m_etcDescrizione->setVisible(l);
 }
@@ -357,6 +459,8 @@ void frmServizioAssistenza::VerificaRisposte()
 {
     if (m_lRichiesteAperte && SchedaInput() != scCronologia)
         MostraScheda(scCronologia);
+    PosizionaPannelli();
+    m_corProgress->raise();
     m_corProgress->show();
     const int n = m_sessione->VerificaRisposte(m_lRichiesteAperte, m_lCronologiaVuota);
     m_corProgress->hide();
@@ -370,22 +474,16 @@ bool frmServizioAssistenza::Invia()
 {
     if (SchedaInput() != scRichiesta || m_sessione->InCorso())
         return false;
-    // Required fields.
-    const struct {
-        QWidget* w;
-        QString cTesto;
-        const char* cNome;
-    } campi[] = {{m_txtMittente, m_txtMittente->text(), "Azienda"}, {m_txtUtente, m_txtUtente->text(), "Utente"},
-                 {m_txtOggetto, m_txtOggetto->text(), "Oggetto"}, {m_txtProblema, m_txtProblema->toPlainText(), "Descrizione"},
-                 {m_txtCodice, m_chkInviaArchivi->isChecked() ? m_txtCodice->text() : QStringLiteral("-"), "Codice azienda"}};
-    for (const auto& k : campi) {
-        if (k.cTesto.trimmed().isEmpty()) {
-            MostraMessaggio(QStringLiteral("Il campo '%1' è obbligatorio!").arg(QString::fromLatin1(k.cNome)),
-                            msOK | msAttenzione, TITOLO_FORM_ASSISTENZA);
-            k.w->setFocus();
-            return false;
-        }
-    }
+    m_lInviata = false;
+    m_kxExplorerBar1->Conferma();
+    return m_lInviata;
+}
+
+void frmServizioAssistenza::SchedaValidate(ArrayDati& /*aDati*/, bool& Annulla, uint8_t& nControllo)
+{
+    // The fields have passed their own checks (required, lengths, the company code).
+    if (nControllo != NESSUNA_SCHEDA || SchedaInput() != scRichiesta)
+        return;
     if (m_txtProblema->toPlainText().size() < 50 &&
         MostraMessaggio(QStringLiteral("Le informazioni inserite potrebbero non essere sufficenti per il servizio "
                                        "assistenza: è consigliabile inserire una descrizione più dettagliata!\r\n\r\n"
@@ -393,14 +491,19 @@ bool frmServizioAssistenza::Invia()
                                        "integrare il messaggio."),
                         msOKAnnulla | msAttenzione, TITOLO_FORM_ASSISTENZA) != mrOK) {
         m_txtProblema->setFocus();
-        return false;
+        Annulla = true;
+        return;
     }
     if (MostraMessaggio(QStringLiteral("Si stanno per inviare informazioni al Servizio Assistenza: accertarsi di essere "
                                        "connessi ad internet!\r\n\r\nSelezionare OK per continuare, altrimenti ANNULLA "
                                        "per rinunciare."),
                         msOKAnnulla | msInformazione, TITOLO_ASSISTENZA) != mrOK)
-        return false;
+        Annulla = true;
+}
 
+void frmServizioAssistenza::SchedaConferma(ArrayDati& /*aDati*/, long& /*IDRecord*/, bool& /*Annulla*/,
+                                           QString& /*cErrore*/)
+{
     RichiestaAssistenza r;
     r.cMittente = m_txtMittente->text();
     r.cUtente = m_txtUtente->text();
@@ -411,7 +514,7 @@ bool frmServizioAssistenza::Invia()
     r.cProtocollo = m_cProtocollo;
     r.lProva = m_chkProva->isChecked();
     r.lInviaArchivi = m_chkInviaArchivi->isChecked();
-    r.cCodice = m_txtCodice->text();
+    r.cCodice = m_txtCodice->text().trimmed();
     r.cDescrizioneAzienda = m_etcDescrizione->text();
 
     // The company's databases are copied closed; it is opened again afterwards.
@@ -423,17 +526,19 @@ bool frmServizioAssistenza::Invia()
     ImpostaInvioInCorso(false);
     if (lChiusa && Azioni().CaricaDittaInLinea)
         Azioni().CaricaDittaInLinea(true);
+    m_lInviata = lInviata;
+    // After a failure or an interruption the window stays on the request.
+    m_kxExplorerBar1->ContinuaSuConferma = !lInviata;
     if (!lInviata) {
         // A later press makes a new number, unless this is an answer.
         if (!m_txtOggetto->isEnabled())
             m_cProtocollo = r.cProtocollo;
         else
             m_cProtocollo.clear();
-        return false;
+        return;
     }
     if (!r.lInviaArchivi)
         m_chkInviaArchivi->setChecked(false);
-    return true;
 }
 
 void frmServizioAssistenza::ImpostaInvioInCorso(bool lInCorso)
@@ -441,15 +546,19 @@ void frmServizioAssistenza::ImpostaInvioInCorso(bool lInCorso)
     for (QWidget* w : {static_cast<QWidget*>(m_txtUtente), static_cast<QWidget*>(m_txtMittente),
                        static_cast<QWidget*>(m_txtProblema), static_cast<QWidget*>(m_chkInviaArchivi),
                        static_cast<QWidget*>(m_txtCodice)})
-        w->setEnabled(!lInCorso);
+        w->setEnabled(!lInCorso && (w != m_txtCodice || m_chkInviaArchivi->isChecked()));
     if (lInCorso)
         m_txtOggetto->setProperty("qvAbilitato", m_txtOggetto->isEnabled());
     m_txtOggetto->setEnabled(!lInCorso && m_txtOggetto->property("qvAbilitato").toBool());
+    if (lInCorso) {
+        PosizionaPannelli();
+        m_corProgress->raise();
+    }
     m_corProgress->setVisible(lInCorso);
-    m_cmdOK->setVisible(!lInCorso);
-    m_cmdChiudi->setVisible(!lInCorso && m_grdCronologia->rowCount() == 0);
-    m_cmdButton[0]->setVisible(lInCorso || m_grdCronologia->rowCount() > 0);
-    m_schede->setEnabled(!lInCorso);
+    const bool lVuota = m_grdCronologia->rowCount() == 0;
+    ButtonOK()->setVisible(!lInCorso);
+    ButtonANNULLA()->setVisible(!lInCorso && lVuota);
+    MostraAnnulla(lInCorso || !lVuota);
 }
 
 void frmServizioAssistenza::AggiornaBarra()
@@ -477,8 +586,10 @@ void frmServizioAssistenza::cmdAnnulla_Click()
 
 void frmServizioAssistenza::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape && m_cmdButton[0]->isVisible()) {
+    if (e->key() == Qt::Key_Escape && !m_cmdButton[0]->isHidden()) {
         cmdAnnulla_Click();
+        // The framework leaves each Esc to the form once; the next one too while "&Annulla" shows.
+        m_kxExplorerBar1->DisabilitaTastoESC = !m_cmdButton[0]->isHidden();
         return;
     }
     QWidget::keyPressEvent(e);

@@ -11,7 +11,6 @@ namespace {
 
 struct Contenuto {
     QStringList righe;
-    bool lUtf8 = true;
     bool lBom = false;
     QString cFineRiga = QStringLiteral("\n");
 };
@@ -25,10 +24,8 @@ bool Carica(const QString& cFile, Contenuto& c)
     c.lBom = dati.startsWith("\xEF\xBB\xBF");
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString testo = utf8.decode(dati);
-    if (utf8.hasError()) {
-        c.lUtf8 = false;
+    if (utf8.hasError())
         testo = QString::fromLatin1(dati);
-    }
     if (testo.contains(QStringLiteral("\r\n")))
         c.cFineRiga = QStringLiteral("\r\n");
     testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -132,15 +129,13 @@ bool FileIni::Scrivi(const QString& cValore) const
         c.righe.append(chiave + u'=' + valore);
     }
 
+    // Always written in UTF-8: a Latin-1 file is converted whole, so every key reads as before
+    // and any character can be stored.
     const QString testo = c.righe.join(c.cFineRiga) + c.cFineRiga;
     QByteArray dati;
-    if (c.lUtf8) {
-        if (c.lBom)
-            dati = "\xEF\xBB\xBF";
-        dati += testo.toUtf8();
-    } else {
-        dati = testo.toLatin1();
-    }
+    if (c.lBom)
+        dati = "\xEF\xBB\xBF";
+    dati += testo.toUtf8();
     QSaveFile f(cFile);
     if (!f.open(QIODevice::WriteOnly))
         return false;

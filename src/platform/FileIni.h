@@ -1,7 +1,7 @@
 #pragma once
 // INI files with sections: "[Sezione]" lines followed by "Chiave=Valore" lines. Sections and
-// keys are found without regard to case; lines beginning with ";" are comments. A file in
-// UTF-8 is read and written as UTF-8, any other as Latin-1.
+// keys are found without regard to case; lines beginning with ";" are comments. A file that is
+// not valid UTF-8 is read as Latin-1; files are always written in UTF-8.
 
 #include <QString>
 

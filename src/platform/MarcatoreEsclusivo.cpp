@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,22 +14,32 @@ namespace qv {
 MarcatoreEsclusivo::MarcatoreEsclusivo(const QString& cFile)
 {
     // Close-on-exec: a program we start must not inherit the lock and keep it after we end.
-    // The temporary folder may be shared by every user: the file is left readable by all, and
-    // a file another user left behind is opened for reading, which is enough to lock it.
-    // Otherwise a marker left by one user would refuse the program to everybody else for good.
     const QByteArray nome = QFile::encodeName(cFile);
-    int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0)
-        (void)::fchmod(fd, 0644);   // whatever the umask; fails harmlessly on a file of others
-    else
-        fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(nome.constData(), O_RDWR | O_CREAT | flags, 0600);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(nome.constData(), O_RDONLY | flags);   // our own file made read-only
+    if (fd < 0) {
+        m_cMotivo = errno == ELOOP ? QStringLiteral("il file è un collegamento simbolico")
+                                   : QString::fromLocal8Bit(std::strerror(errno));
         return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        m_cMotivo = QStringLiteral("il file non è un file di questo utente");
+        ::close(fd);
+        return;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            m_esito = Esito::Occupato;
+        else
+            m_cMotivo = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);
         return;
     }
     m_fd = fd;
+    m_esito = Esito::Preso;
 }
 
 MarcatoreEsclusivo::~MarcatoreEsclusivo()

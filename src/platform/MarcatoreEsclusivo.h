@@ -9,17 +9,28 @@ namespace qv {
 
 class MarcatoreEsclusivo {
 public:
-    // Opens (creating when missing) cFile and tries to lock it without waiting.
+    enum class Esito {
+        Preso,           // this object holds the lock
+        Occupato,        // another process holds it
+        Inutilizzabile,  // the file cannot be used: missing folder, not a plain file of this user, a link
+    };
+
+    // Opens (creating when missing) cFile and tries to lock it without waiting. A symbolic
+    // link is never followed, and a file that belongs to another user is not used.
     explicit MarcatoreEsclusivo(const QString& cFile);
     ~MarcatoreEsclusivo();
     MarcatoreEsclusivo(const MarcatoreEsclusivo&) = delete;
     MarcatoreEsclusivo& operator=(const MarcatoreEsclusivo&) = delete;
 
-    // True when this object holds the lock.
     bool Preso() const { return m_fd >= 0; }
+    Esito Stato() const { return m_esito; }
+    // Why the file could not be used (Italian), empty otherwise.
+    const QString& Motivo() const { return m_cMotivo; }
 
 private:
     int m_fd = -1;
+    Esito m_esito = Esito::Inutilizzabile;
+    QString m_cMotivo;
 };
 
 } // namespace qv

@@ -1,9 +1,13 @@
 #include "platform/RegistroSistema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include <memory>
 
@@ -49,8 +53,34 @@ QString Gruppo(int hRadice, const QString& cChiave)
 
 QString Chiave(const RegistroSistema& r) { return Gruppo(r.hRadice, r.cChiave) + u'/' + r.cNome; }
 
+// The settings file as QSettings reads it. The file is UTF-8; one left in Latin-1 by an older
+// version is first rewritten whole in UTF-8, so that every key reads as it was written and a
+// write never changes how the others read. When it cannot be rewritten, it is read through a
+// UTF-8 copy kept in `copia`.
+std::unique_ptr<QSettings> ApriImpostazioni(std::unique_ptr<QTemporaryFile>& copia)
+{
+    const QString cFile = FileImpostazioni();
+    QFile f(cFile);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray dati = f.readAll();
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString testo = utf8.decode(dati);
+        if (utf8.hasError()) {
+            const QByteArray convertito = QString::fromLatin1(dati).toUtf8();
+            QSaveFile nuovo(cFile);
+            if (!nuovo.open(QIODevice::WriteOnly) || nuovo.write(convertito) != convertito.size() || !nuovo.commit()) {
+                copia = std::make_unique<QTemporaryFile>();
+                if (copia->open() && copia->write(convertito) == convertito.size() && copia->flush())
+                    return std::make_unique<QSettings>(copia->fileName(), QSettings::IniFormat);
+            }
+        }
+    }
+    return std::make_unique<QSettings>(cFile, QSettings::IniFormat);
+}
+
 // The open change set: its settings object and how many change sets are nested in it.
 struct Modifiche {
+    std::unique_ptr<QTemporaryFile> copia;
     std::unique_ptr<QSettings> impostazioni;
     int nLivello = 0;
 };
@@ -89,8 +119,9 @@ auto ConImpostazioni(F f)
 {
     if (QSettings* s = InCorso().impostazioni.get())
         return f(*s);
-    QSettings s(FileImpostazioni(), QSettings::IniFormat);
-    return f(s);
+    std::unique_ptr<QTemporaryFile> copia;
+    const std::unique_ptr<QSettings> s = ApriImpostazioni(copia);
+    return f(*s);
 }
 
 } // namespace
@@ -136,14 +167,16 @@ ModificheImpostazioni::ModificheImpostazioni()
 {
     Modifiche& m = InCorso();
     if (m.nLivello++ == 0)
-        m.impostazioni = std::make_unique<QSettings>(FileImpostazioni(), QSettings::IniFormat);
+        m.impostazioni = ApriImpostazioni(m.copia);
 }
 
 ModificheImpostazioni::~ModificheImpostazioni()
 {
     Modifiche& m = InCorso();
-    if (--m.nLivello == 0)
+    if (--m.nLivello == 0) {
         m.impostazioni.reset();  // writes the file when something changed
+        m.copia.reset();
+    }
 }
 
 QVariant LeggiRegistro(const QString& cNome, int nTipo, int hRadice, const QString& cChiave)

@@ -1,7 +1,11 @@
 #include "platform/kxFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qv {
 
@@ -41,6 +45,16 @@ QString RisolviPercorso(const QString& cPercorso)
     if (p.endsWith(u'/') && !corrente.endsWith(u'/'))
         corrente += u'/';
     return corrente;
+}
+
+bool SincronizzaSuDisco(const QString& cPercorso)
+{
+    const int fd = ::open(QFile::encodeName(cPercorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 } // namespace qv

@@ -11,4 +11,7 @@ namespace qv {
 // create the file). An exact match is always preferred.
 QString RisolviPercorso(const QString& cPercorso);
 
+// Writes a file's data (or a folder's entries) to the disk. False when it cannot.
+bool SincronizzaSuDisco(const QString& cPercorso);
+
 } // namespace qv

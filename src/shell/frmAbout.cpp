@@ -1,5 +1,6 @@
 #include "shell/frmAbout.h"
 
+#include "core/kxSistema.h"
 #include "shell/frmMain.h"
 #include "shell/kxInformazioni.h"
 #include "shell/kxProdotto.h"
@@ -32,7 +33,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitle
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    const QString sfondo = QDir::tempPath() + QStringLiteral("/SfondoAbout.bmp");
+    const QString sfondo = CartellaTemporanea() + QStringLiteral("SfondoAbout.bmp");
     if (QFileInfo::exists(sfondo)) {
         const QPixmap p(sfondo);
         if (!p.isNull())

@@ -1,5 +1,6 @@
 #include "shell/frmAttesa.h"
 
+#include "core/kxSistema.h"
 #include "core/kxMessaggioLayout.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ QString PaginaAttesa(const QString& cMessaggio, int nSize)
 
 frmAttesa::frmAttesa(QWidget* pProprietario, const QString& cCartellaTemporanea)
     : QWidget(pProprietario, Qt::Tool | Qt::FramelessWindowHint),
-      m_cCartella(cCartellaTemporanea.isEmpty() ? QDir::tempPath() : cCartellaTemporanea)
+      m_cCartella(cCartellaTemporanea.isEmpty() ? CartellaTemporanea() : cCartellaTemporanea)
 {
     setObjectName(QStringLiteral("frmAttesa"));
 

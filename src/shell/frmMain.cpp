@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "core/kxSistema.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxServizi.h"
 #include "core/mDittaInLinea.h"
@@ -48,7 +49,7 @@ QSize InTwips(const QSize& s) { return QSize(TwipsDaPixel(s.width()), TwipsDaPix
 
 QPixmap CaricaImmagine(const QString& cNome)
 {
-    const QString f = QDir::tempPath() + u'/' + cNome;
+    const QString f = CartellaTemporanea() + cNome;
     return QFileInfo::exists(f) ? QPixmap(f) : QPixmap();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/frmProveSviluppo.h"
 
+#include "core/kxSistema.h"
 #include "core/kxServizi.h"
 #include "shell/kxProdotto.h"
 
@@ -51,7 +52,7 @@ void frmSchedaProva::Conferma()
 frmCreazionePersonalizzata::frmCreazionePersonalizzata(QWidget* parent, const QString& cFile)
     : frmSchedaProva(QStringLiteral("frmCreazionePersonalizzata"), QStringLiteral("Elaborazione Automatica"),
                      QStringLiteral("Elaborazione Automatica Nota Integrativa"), QSize(10605, 4095), parent),
-      m_file(cFile.isEmpty() ? QDir::tempPath() + QStringLiteral("/Prova.txt") : cFile)
+      m_file(cFile.isEmpty() ? CartellaTemporanea() + QStringLiteral("Prova.txt") : cFile)
 {
     auto* l = new QVBoxLayout(Scheda());
     m_txtTesto = new QPlainTextEdit(Scheda());
@@ -86,7 +87,7 @@ void frmCreazionePersonalizzata::SchedaConferma()
 frmAggiornaDocumenti::frmAggiornaDocumenti(QWidget* parent, const QString& cCartella)
     : frmSchedaProva(QStringLiteral("frmAggiornaDocumenti"), QStringLiteral("Aggiorna documenti"),
                      QStringLiteral("Aggiorna documenti"), QSize(8955, 6000), parent),
-      m_cartella(cCartella.isEmpty() ? QDir::tempPath() : cCartella)
+      m_cartella(cCartella.isEmpty() ? CartellaTemporanea() : cCartella)
 {
 }
 

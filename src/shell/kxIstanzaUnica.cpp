@@ -1,5 +1,6 @@
 #include "shell/kxIstanzaUnica.h"
 
+#include "core/kxMessaggio.h"
 #include "core/kxSistema.h"
 
 #include <QLocalServer>
@@ -66,15 +67,21 @@ bool CanaleIstanza::Richiama(const QString& cNome, int nAttesaMs)
     return lScritto;
 }
 
-bool IstanzaUnica(CanaleIstanza& canale, const std::function<bool()>& prendiMarcatore)
+EsitoIstanza IstanzaUnica(CanaleIstanza& canale, const PresaMarcatore& prendiMarcatore)
 {
-    const bool lPreso = prendiMarcatore ? prendiMarcatore() : PrendiMarcatoreIstanza();
-    if (!lPreso) {
+    QString cErrore;
+    const MarcatoreEsclusivo::Esito e = prendiMarcatore ? prendiMarcatore(&cErrore) : PrendiMarcatoreIstanza(&cErrore);
+    if (e == MarcatoreEsclusivo::Esito::Inutilizzabile) {
+        MostraMessaggio(cErrore.isEmpty() ? QStringLiteral("Impossibile usare il file di controllo del programma.") : cErrore,
+                        msErrore, QStringLiteral("Errore"));
+        return EsitoIstanza::Impossibile;
+    }
+    if (e == MarcatoreEsclusivo::Esito::Occupato) {
         CanaleIstanza::Richiama(canale.Nome());
-        return false;
+        return EsitoIstanza::AltraCopia;
     }
     canale.Ascolta();
-    return true;
+    return EsitoIstanza::Unica;
 }
 
 } // namespace qv

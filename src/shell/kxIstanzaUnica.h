@@ -3,6 +3,8 @@
 // local channel; a later copy finds the marker taken, asks the running copy through the channel
 // to come to the front, and ends.
 
+#include "platform/MarcatoreEsclusivo.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -41,8 +43,15 @@ private:
     std::function<void()> m_richiamo;
 };
 
-// The single-instance check of start-up: true when this process is the one copy (it then
-// listens on canale); false when another copy runs, which has been asked to come to the front.
-bool IstanzaUnica(CanaleIstanza& canale, const std::function<bool()>& prendiMarcatore = {});
+enum class EsitoIstanza {
+    Unica,        // this process is the one copy and listens on the channel
+    AltraCopia,   // another copy runs and has been asked to come to the front
+    Impossibile,  // the marker cannot be used; the user has been told why
+};
+
+// The single-instance check of start-up. prendiMarcatore takes the instance marker (empty: the
+// program's own, PrendiMarcatoreIstanza), giving the reason through its argument when it fails.
+using PresaMarcatore = std::function<MarcatoreEsclusivo::Esito(QString* pErrore)>;
+EsitoIstanza IstanzaUnica(CanaleIstanza& canale, const PresaMarcatore& prendiMarcatore = {});
 
 } // namespace qv

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QStringList>
@@ -254,6 +255,16 @@ bool DisegnaPagine(const QList<PaginaImpaginata>& pagine, QPagedPaintDevice& dis
         DisegnaPagina(pagine[i], p);
     }
     return p.end();
+}
+
+double LarghezzaTestoStampa(const QString& cTesto, const CarattereStampa& carattere)
+{
+    QImage dispositivo(1, 1, QImage::Format_Mono);
+    constexpr int nPuntiPerMetro = int(1200 / 0.0254);   // 1200 dpi, as a PDF is laid out
+    dispositivo.setDotsPerMeterX(nPuntiPerMetro);
+    dispositivo.setDotsPerMeterY(nPuntiPerMetro);
+    Misure m(dispositivo);
+    return m.Larghezza(cTesto, carattere);
 }
 
 } // namespace qv

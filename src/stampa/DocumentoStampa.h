@@ -84,6 +84,10 @@ inline constexpr char cSegnapostoPagina[] = "[.PAGINA.]";
 // least one page.
 QList<PaginaImpaginata> ImpaginaDocumento(const DocumentoStampa& doc, const QPaintDevice& dispositivo);
 
+// Width in millimetres of a text printed in that font, as the layout measures it on a
+// high-resolution device: for a print that has to fit a text into a band before laying it out.
+double LarghezzaTestoStampa(const QString& cTesto, const CarattereStampa& carattere);
+
 // Paints laid-out pages on a paged device (printer or PDF writer), one device page each,
 // millimetres measured from the sheet's corner. False when the device cannot be painted on.
 bool DisegnaPagine(const QList<PaginaImpaginata>& pagine, QPagedPaintDevice& dispositivo);

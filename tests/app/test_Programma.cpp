@@ -7,6 +7,7 @@
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
 #include "framework/RegistraFramework.h"
+#include "imports/RegistraImportazioni.h"
 #include "framework/kxGuidaPagina.h"
 #include "maintenance/RegistraManutenzione.h"
 #include "notes/RegistraNote.h"
@@ -54,6 +55,7 @@ protected:
         RegistraAziende();
         RegistraNote();
         RegistraBilancio();
+        RegistraImportazioni();
     }
     void SetUp() override
     {

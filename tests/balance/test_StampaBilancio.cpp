@@ -6,6 +6,7 @@
 #include "stampa/MotoreStampa.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace qv;
 using namespace qvtest;
@@ -35,13 +36,16 @@ public:
     QStringList aTitoli;
 };
 
-// A line as "alignment@x:text" for each text that is not empty, " | " between them.
+// A line as "alignment@x:text" for each text that is not empty, " | " between them; a run of
+// underscores reads "<linea>".
 QString Riga(const RigaStampa& r)
 {
+    static const QRegularExpression linea(QStringLiteral("^_+$"));
     QStringList parti;
     for (const ElementoStampa& e : r.aElementi)
         if (!e.cTesto.isEmpty())
-            parti << QStringLiteral("%1@%2:%3").arg(e.nAllineamento).arg(e.nX).arg(e.cTesto);
+            parti << QStringLiteral("%1@%2:%3").arg(e.nAllineamento).arg(e.nX)
+                         .arg(linea.match(e.cTesto).hasMatch() ? QStringLiteral("<linea>") : e.cTesto);
     return parti.join(QStringLiteral(" | "));
 }
 
@@ -158,12 +162,22 @@ TEST_F(StampaBilancioProva, RigheSenzaImportiAZero)
 {
     BilancioDiProva();
     DatiDitta();
-    const QStringList r = Righe(Stampa().aCorpo);
+    const DocumentoStampa d = Stampa();
+    const QStringList r = Righe(d.aCorpo);
 
     // A level-0 heading: the column dates and the underline on its line, then an empty line.
     EXPECT_EQ(Da(r, "Stato patrimoniale - Attivo", 2),
-              (QStringList{"1@14:Stato patrimoniale - Attivo | 2@160:31/12/2015 | 2@190:31/12/2014 | 1@14:" + QString(89, u'_'),
+              (QStringList{"1@14:Stato patrimoniale - Attivo | 2@160:31/12/2015 | 2@190:31/12/2014 | 1@14:<linea>",
                            "0@0: "}));
+    // The underline fills the band from the description to the end of the last amount column,
+    // in the heading's font, and no further.
+    for (const RigaStampa& riga : d.aCorpo)
+        for (const ElementoStampa& e : riga.aElementi)
+            if (e.cTesto.startsWith(QStringLiteral("___"))) {
+                const double nLinea = LarghezzaTestoStampa(e.cTesto, e.carattere);
+                EXPECT_LE(e.nX + nLinea, 190);
+                EXPECT_GT(e.nX + nLinea + LarghezzaTestoStampa(QStringLiteral("_"), e.carattere), 190);
+            }
     // A group with a line: heading without amounts, the line indented one level further, the
     // rule, the total, an empty line before the next heading. Negatives in brackets.
     const QStringList a = Da(r, cA, 6);
@@ -191,7 +205,7 @@ TEST_F(StampaBilancioProva, RigheSenzaImportiAZero)
     // The profit and loss: headings with their amounts, the difference after the costs.
     EXPECT_EQ(Da(r, "Conto economico", 2),
               (QStringList{"1@14:Conto economico | 2@160:0 | 2@190:0",
-                           "2@160:31/12/2015 | 2@190:31/12/2014 | 1@14:" + QString(89, u'_')}));
+                           "2@160:31/12/2015 | 2@190:31/12/2014 | 1@14:<linea>"}));
     EXPECT_EQ(Da(r, "A)  Valore della produzione", 1).value(0), "1@18:A)  Valore della produzione | 2@160:10.000 | 2@190:8.000");
     EXPECT_EQ(Da(r, "TOTALE COSTI DELLA PRODUZIONE", 4),
               (QStringList{"1@22:TOTALE COSTI DELLA PRODUZIONE | 2@160:7.000 | 2@190:9.000",

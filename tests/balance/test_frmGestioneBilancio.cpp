@@ -13,6 +13,7 @@
 #include "shell/kxComandi.h"
 #include "shell/kxTabellaComandi.h"
 #include "shell/mMenuPrincipale.h"
+#include "stampa/AmbienteStampa.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,12 +21,29 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 
 using namespace qv;
 using namespace qvtest;
 
 namespace {
+
+// Prints go to a PDF file while it lives.
+struct PdfDiProva {
+    explicit PdfDiProva(const QString& c) : cFile(c) { ImpostaUscitaStampaPredefinita({TipoUscitaStampa::FilePdf, c}); }
+    ~PdfDiProva() { ImpostaUscitaStampaPredefinita(UscitaStampa{}); }
+    QString cFile;
+};
+
+QString TestoPdf(const QString& cFile)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cFile, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 class FormBilancio : public DittaBilancio {
 protected:
@@ -233,6 +251,7 @@ TEST_F(FormBilancio, AFailedSaveKeepsTheFormAndItsAmountsAndStopsThePrint)
                           " WHEN NEW.codPianoContiCee = 'AT.C.II.a' BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
     const QStringList prima = Tabella();
     BilancioModificato() = true;
+    const PdfDiProva pdf(cartella.File("bilancio.pdf"));
 
     // The print card saves first; a save that fails prints nothing.
     Comando(f, "mnuStampa1");
@@ -242,6 +261,7 @@ TEST_F(FormBilancio, AFailedSaveKeepsTheFormAndItsAmountsAndStopsThePrint)
     EXPECT_TRUE(messaggi.Testi().last().contains("disco pieno")) << messaggi.Testi().last().toStdString();
     EXPECT_TRUE(messaggi.Testi().last().contains("non è stato stampato"));
     EXPECT_EQ(Tabella(), prima);
+    EXPECT_FALSE(QFile::exists(pdf.cFile));
 
     // OK on the card: the error is shown, the form stays open with what was typed.
     Comando(f, "mnuScheda1");
@@ -266,12 +286,75 @@ TEST_F(FormBilancio, AFailedSaveKeepsTheFormAndItsAmountsAndStopsThePrint)
     EXPECT_EQ(Memorizzato("AT.B.I.1"), "1500|0");
     EXPECT_FALSE(BilancioModificato());
     EXPECT_EQ(messaggi.Quanti(), 2);
+    EXPECT_FALSE(QFile::exists(pdf.cFile));
+}
 
-    // With the save working the print card answers that the print is not there yet.
-    frmGestioneBilancio* g = Apri();
-    Comando(g, "mnuStampa1");
-    g->kxExplorerBar1()->ButtonOK()->click();
-    EXPECT_EQ(messaggi.Testi().last(), MESSAGGIO_NON_DISPONIBILE);
+TEST_F(FormBilancio, ThePrintCardSavesThenPrintsWithItsOptions)
+{
+    const PdfDiProva pdf(cartella.File("bilancio.pdf"));
+    frmGestioneBilancio* f = Apri();
+    Digita(f, "AT.B.I.1", "1234567");
+    Digita(f, "PA.A.I", "-1500");
+    Comando(f, "mnuStampa1");
+    ASSERT_EQ(f->kxExplorerBar1()->Visualizza(), vsStampa);
+    // The card offers the company's layout; the user picks the abridged one, zero rows left out.
+    EXPECT_TRUE(f->chkCompleto()->isChecked());
+    f->chkAbbreviato()->click();
+    EXPECT_FALSE(f->chkCompleto()->isChecked());
+    f->kxExplorerBar1()->ButtonOK()->click();
+    EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join(u'\n').toStdString();
+    // The amounts typed were stored before the print read them.
+    EXPECT_EQ(Memorizzato("AT.B.I.1"), "1234567|0");
+
+    const QString cTesto = TestoPdf(pdf.cFile);
+    EXPECT_TRUE(cTesto.contains("Bilancio abbreviato al " + Fine())) << cTesto.toStdString();
+    EXPECT_TRUE(cTesto.contains("1.234.567"));
+    EXPECT_TRUE(cTesto.contains("(1.500)"));
+    EXPECT_FALSE(cTesto.contains("Immobilizzazioni materiali"));   // a zero row, left out
+    EXPECT_FALSE(cTesto.contains("costi di impianto"));            // a row of the full layout only
+
+    // Zero rows and the full layout; the card keeps the options ticked.
+    Comando(f, "mnuStampa1");
+    f->chkContiZero()->click();
+    f->chkCompleto()->click();
+    QFile::remove(pdf.cFile);
+    f->kxExplorerBar1()->ButtonOK()->click();
+    const QString cCompleto = TestoPdf(pdf.cFile);
+    EXPECT_TRUE(cCompleto.contains("Bilancio esteso al " + Fine())) << cCompleto.toStdString();
+    EXPECT_TRUE(cCompleto.contains("parte da richiamare"));
+    EXPECT_TRUE(cCompleto.contains("costi di impianto"));
+}
+
+TEST_F(FormBilancio, TheCarryForwardReloadsTheGridWithThePreviousYearEditable)
+{
+    // A previous year with its balance, listed among the company's years.
+    const QString cPrecedente = QString::number(cAnno.toInt() - 1);
+    ASSERT_TRUE(StrutturaEsercizio(cPrecedente, "Esercizio", true, false, false));
+    EseguiSQL("dbDatiGenerali", "INSERT INTO ElencoEsercizi (Codice, InizioEsercizio, FineEsercizio) VALUES (?, ?, ?)",
+              {cPrecedente, QDate(cPrecedente.toInt(), 1, 1), QDate(cPrecedente.toInt(), 12, 31)});
+    ASSERT_TRUE(ApriDatabase(pDitta, "Esercizio" + cPrecedente, "dbProvaPrecedente"));
+    EseguiSQL("dbProvaPrecedente", "INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale) VALUES ('AT.B.I.1', ?)",
+              {QVariant::fromValue(Euro(800))});
+    ChiudiDatabase("dbProvaPrecedente");
+
+    frmGestioneBilancio* f = Apri();
+    // Declined: nothing changes, the wait window is closed.
+    messaggi.Aggiungi(mrNO);
+    Comando(f, "mnuRipresa");
+    EXPECT_EQ(Testo(f, "AT.B.I.1", 4), "0");
+    EXPECT_EQ(f->ColonnaModificabile(), 3);
+    EXPECT_FALSE(attesa.Visibile());
+
+    messaggi.Aggiungi(mrSI);
+    Comando(f, "mnuRipresa");
+    EXPECT_EQ(attesa.Messaggi().last(), "Attendere prego, aggiornamento bilancio in corso...");
+    EXPECT_FALSE(attesa.Visibile());
+    EXPECT_EQ(Testo(f, "AT.B.I.1", 4), "800");
+    EXPECT_EQ(Testo(f, "AT", 4), "800");
+    EXPECT_EQ(f->ColonnaModificabile(), 4);
+    EXPECT_EQ(f->grdInput0()->IntestazioneColonna("AnnoPrecedente"), (Inizio() + " (€)"));
+    EXPECT_EQ(f->grdInput0()->ColoreSfondoCella(RigaDi(f, "AT.B.I.1"), 4), QColor(255, 255, 255));
+    EXPECT_EQ(f->etcLabel(5)->text(), "800");   // the check ran on the reloaded rows
 }
 
 TEST_F(FormBilancio, AHandedOverBalanceIsStoredAtShutdownBeforeTheCompanyCloses)
@@ -322,4 +405,17 @@ TEST_F(FormBilancio, TheCommandKeyOpensTheForm)
     aperti << f;
     EXPECT_GT(f->grdInput0()->NumeroRighe(), 200);
     EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join(u'\n').toStdString();
+}
+
+TEST_F(FormBilancio, TheDescriptionTakesTheWidthTheGridGetsAfterLoading)
+{
+    frmGestioneBilancio* f = Apri();
+    kxGriglia* g = f->grdInput0();
+    const int nDescrizione = 2;
+    for (const QSize s : {QSize(1200, 800), QSize(700, 600)}) {
+        f->resize(s);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(g->LarghezzaColonna(nDescrizione), qMax(100, g->LarghezzaUtile() - 180)) << s.width();
+        EXPECT_EQ(g->LarghezzaColonna(3), 90);
+    }
 }

@@ -16,6 +16,8 @@ int main(int argc, char** argv)
     QTemporaryDir impostazioni;
     if (qgetenv("QUADRELVISTO_SETTINGS").isEmpty())
         qputenv("QUADRELVISTO_SETTINGS", (impostazioni.path() + "/Quadrelvisto.ini").toUtf8());
+    // Work files and markers of the tests stay out of the user's own temporary folder.
+    qputenv("XDG_RUNTIME_DIR", impostazioni.path().toUtf8());
 #ifdef QV_TEST_WIDGETS
     QApplication app(argc, argv);
 #else

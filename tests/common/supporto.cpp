@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace qvtest {
 
 RisposteMessaggi::RisposteMessaggi(QList<int> risposte) : m_risposte(std::move(risposte))
@@ -88,6 +93,26 @@ QString CartellaProva::Scrivi(const QString& cNome, const QByteArray& contenuto)
     if (f.open(QIODevice::WriteOnly))
         f.write(contenuto);
     return p;
+}
+
+int InProcessoFiglio(const std::function<int()>& fn, qint64 nLimiteFile, bool lAltroUtente)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (nLimiteFile > 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit r{rlim_t(nLimiteFile), rlim_t(nLimiteFile)};
+            if (::setrlimit(RLIMIT_FSIZE, &r) != 0)
+                ::_exit(100);
+        }
+        if (lAltroUtente && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(101);
+        ::_exit(fn());
+    }
+    int stato = 0;
+    if (pid < 0 || ::waitpid(pid, &stato, 0) != pid || !WIFEXITED(stato))
+        return -1;
+    return WEXITSTATUS(stato);
 }
 
 } // namespace qvtest

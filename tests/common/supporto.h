@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace qvtest {
 
 struct MessaggioMostrato {
@@ -124,5 +126,12 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Runs fn in a child process and returns its exit code (-1 when it did not end normally).
+// nLimiteFile > 0: the child may not write files past that many bytes (an injected full disk).
+// lAltroUtente: the child runs as the user "nobody" when this process is root, so that folder
+// and file permissions hold for it.
+int InProcessoFiglio(const std::function<int()>& fn, qint64 nLimiteFile = 0, bool lAltroUtente = false);
+
 
 } // namespace qvtest

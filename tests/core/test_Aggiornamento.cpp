@@ -94,14 +94,16 @@ protected:
         QString archivi;
         return VerificaAggiornamento("Quadrelvisto", archivi, "XP", lOpzione);
     }
-    QString Copia() const { return temp.File("kxshell"); }
+    // A file of the program's temporary folder.
+    QString Temp(const QString& cNome) const { return temp.File(QStringLiteral("quadrelvisto/") + cNome); }
+    QString Copia() const { return Temp("kxshell"); }
     QString Ini(const char* cChiave) const
     {
         return LeggiIni(dati.File("Update/UPDATE.INI"), "Configurazione", cChiave);
     }
 
     qvtest::CartellaProva dati, temp, windows, installato;
-    Variabile tmpdir{"TMPDIR", temp.Percorso()};
+    Variabile tmpdir{"XDG_RUNTIME_DIR", temp.Percorso()};
     Variabile xdg{"XDG_DATA_HOME", windows.Percorso()};
     QString aggiornatore;
     AvviatoreAggiornatoreProva avviatore;
@@ -147,8 +149,8 @@ TEST_F(VerificaAggiornamentoTest, PacchettoAssenteVecchioUgualeONuovo)
         EXPECT_EQ(LeggiFile(Copia()), "aggiornatore installato");
         EXPECT_TRUE(QFileInfo(Copia()).permissions() & QFileDevice::ExeOwner);
         // The information block goes to the temporary folder only when there is a package.
-        EXPECT_EQ(QFileInfo::exists(temp.File("UPDATE.INF")), c.lPacchetto);
-        QFile::remove(temp.File("UPDATE.INF"));
+        EXPECT_EQ(QFileInfo::exists(Temp("UPDATE.INF")), c.lPacchetto);
+        QFile::remove(Temp("UPDATE.INF"));
 
         // The installation is recorded whatever the outcome.
         EXPECT_EQ(Leggi("ProgrammaPath"), "/opt/Quadrelvisto/bin/");
@@ -216,7 +218,7 @@ TEST_F(VerificaAggiornamentoTest, SenzaAggiornatoreIlPacchettoNonSiGuarda)
         ScriviRegistro(VALORE_AGGIORNATORE, 1, configurato, HKEY_CURRENT_USER_QV, CHIAVE);
         EXPECT_FALSE(Verifica());
         EXPECT_TRUE(avviatore.Avvii().isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(temp.File("UPDATE.INF")));
+        EXPECT_FALSE(QFileInfo::exists(Temp("UPDATE.INF")));
     }
 }
 
@@ -224,7 +226,7 @@ TEST_F(VerificaAggiornamentoTest, CopiaDiLavoroNonRinnovabileNonParte)
 {
     // Something that cannot be deleted nor replaced holds the working copy's name: it must
     // not run in place of the updater.
-    temp.Scrivi("kxshell/dentro", "estraneo");
+    temp.Scrivi("quadrelvisto/kxshell/dentro", "estraneo");
     Pacchetto("", VersioneVicina(+1));
     EXPECT_FALSE(Verifica());
     EXPECT_TRUE(avviatore.Avvii().isEmpty());
@@ -257,15 +259,15 @@ TEST_F(VerificaAggiornamentoTest, BloccoInformazioniNellaCodaDelPacchetto)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        QFile::remove(temp.File("UPDATE.INF"));
+        QFile::remove(Temp("UPDATE.INF"));
         QString file = dati.Scrivi("Update/Quadrelvisto.MSI", c.contenuto);
         EXPECT_EQ(EstraiInfoAggiornamento(file), c.lTrovato);
         if (c.lTrovato) {
-            EXPECT_EQ(file, temp.File("UPDATE.INF"));
+            EXPECT_EQ(file, Temp("UPDATE.INF"));
             EXPECT_EQ(LeggiFile(file), c.contenuto.mid(c.contenuto.lastIndexOf("[Informazioni]")) + "\n");
             EXPECT_EQ(LeggiIni(file, "Informazioni", "Versione"), VersioneVicina(+1));
         } else {
-            EXPECT_FALSE(QFileInfo::exists(temp.File("UPDATE.INF")));
+            EXPECT_FALSE(QFileInfo::exists(Temp("UPDATE.INF")));
         }
     }
     // The package name is found without regard to case.
@@ -304,8 +306,8 @@ TEST_F(VerificaAggiornamentoTest, ConLogNienteRegistroELogDellaSolaEsecuzione)
     EXPECT_TRUE(righe.contains("Copia file " + aggiornatore + " in " + Copia()));
     EXPECT_TRUE(righe.contains("Verifica esistenza " + aggiornatore));
     EXPECT_TRUE(righe.contains("Verifica esistenza aggiornamento " + dati.File("Update/Quadrelvisto.MSI")));
-    EXPECT_TRUE(righe.contains("Creazione file " + temp.File("UPDATE.INF")));
-    EXPECT_TRUE(righe.contains("A) Versione " + temp.File("UPDATE.INF") + ": " + VersioneConfrontabile(VersioneVicina(-1))));
+    EXPECT_TRUE(righe.contains("Creazione file " + Temp("UPDATE.INF")));
+    EXPECT_TRUE(righe.contains("A) Versione " + Temp("UPDATE.INF") + ": " + VersioneConfrontabile(VersioneVicina(-1))));
     EXPECT_TRUE(righe.contains("B) Versione programma in esecuzione: " + VersioneConfrontabile(QString())));
     EXPECT_TRUE(righe.contains("Risultato confronto versione A > B: Falso"));
     EXPECT_TRUE(log.endsWith("Risultato confronto versione A > B: Falso\n"));

@@ -135,7 +135,7 @@ protected:
     }
 
     VariabileAmbiente impostazioni{"QUADRELVISTO_SETTINGS", cartella.File("Quadrelvisto.ini")};
-    VariabileAmbiente temporanea{"TMPDIR", cartella.Percorso() + QStringLiteral("tmp")};
+    VariabileAmbiente temporanea{"XDG_RUNTIME_DIR", cartella.Percorso() + QStringLiteral("tmp")};
     VariabileAmbiente windows{"XDG_DATA_HOME", cartella.Percorso() + QStringLiteral("windows")};
     QString cProgramma;
     QString cArchivi;
@@ -439,9 +439,9 @@ TEST_F(Avvio, ConsegnaDaPrelevare_LogERifiutata)
         bool lBilancio;
     };
     const Caso casi[] = {
-        // The import is not available: the company cannot open and no form is shown.
-        {"XYZ}{2015", "Ditta XYZ/2015", "", false},
-        {"ABC}{2016", "Esercizio ABC/2016", "", false},
+        // The import fails: the remembered company opens and no form is shown.
+        {"XYZ}{2015", "Ditta XYZ/2015", "ABC/2023", false},
+        {"ABC}{2016", "Esercizio ABC/2016", "ABC/2023", false},
         // No hand-over: the remembered company opens with the previous calendar year.
         {"/LOG", "", "ABC/2023", false},
         {"..}{2015", "", "ABC/2023", false},

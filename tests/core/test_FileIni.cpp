@@ -1,12 +1,14 @@
 #include "common/supporto.h"
 #include "platform/FileIni.h"
 #include "platform/GestioneCartelle.h"
+#include "platform/RegistroSistema.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 using namespace qv;
 
@@ -64,8 +66,11 @@ TEST(FileIni, TestoLatin1EUtf8)
     const QString inf = c.Scrivi("UPDATE.INF", QByteArray("[Informazioni]\r\nVersione=1.1.41\r\nNote=Novit\xE0\r\n"));
     EXPECT_EQ(LeggiIni(inf, "Informazioni", "Versione"), "1.1.41");
     EXPECT_EQ(LeggiIni(inf, "Informazioni", "Note"), QString::fromUtf8("Novità"));
-    EXPECT_TRUE(ScriviIni(inf, "Informazioni", "Altro", QString::fromUtf8("perché")));
-    EXPECT_TRUE(Contenuto(inf).endsWith("Altro=perch\xE9\r\n"));
+    // A write turns the whole file into UTF-8: the other keys read as before.
+    EXPECT_TRUE(ScriviIni(inf, "Informazioni", "Altro", QString::fromUtf8("Prezzo € 5")));
+    EXPECT_EQ(Contenuto(inf), QString::fromUtf8("[Informazioni]\r\nVersione=1.1.41\r\nNote=Novità\r\nAltro=Prezzo € 5\r\n").toUtf8());
+    EXPECT_EQ(LeggiIni(inf, "Informazioni", "Note"), QString::fromUtf8("Novità"));
+    EXPECT_EQ(LeggiIni(inf, "Informazioni", "Altro"), QString::fromUtf8("Prezzo € 5"));
 
     const QString utf = c.File("utf.ini");
     EXPECT_TRUE(ScriviIni(utf, "Sezione", "Nome", QString::fromUtf8("Città €")));
@@ -98,4 +103,20 @@ TEST(CreaPercorso, CreaIGenitoriERiusaLeCartelleEsistenti)
     c.Scrivi("file", "x");
     EXPECT_FALSE(CreaPercorso(d + "file/sotto"));
     EXPECT_FALSE(CreaPercorso(""));
+}
+
+TEST(Registro, UnFileLatin1SiLeggeComeTaleESiRiscriveInUtf8)
+{
+    qvtest::CartellaProva c;
+    const QString f = c.Scrivi("Quadrelvisto.ini", "[Software%2FQuorvel%2FQuadrelvisto]\nCitta=Forl\xEC\nNote=Novit\xE0\n");
+    qvtest::VariabileAmbiente v("QUADRELVISTO_SETTINGS", f);
+    EXPECT_EQ(LeggiRegistro("Citta").toString(), QString::fromUtf8("Forlì"));
+    ScriviRegistro("Prezzo", 1, QString::fromUtf8("Prezzo € 5"));
+    EXPECT_EQ(LeggiRegistro("Citta").toString(), QString::fromUtf8("Forlì"));
+    EXPECT_EQ(LeggiRegistro("Note").toString(), QString::fromUtf8("Novità"));
+    EXPECT_EQ(LeggiRegistro("Prezzo").toString(), QString::fromUtf8("Prezzo € 5"));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString testo = utf8.decode(Contenuto(f));
+    EXPECT_FALSE(utf8.hasError());
+    EXPECT_TRUE(testo.contains(QString::fromUtf8("Forlì"))) << testo.toStdString();
 }

@@ -1,6 +1,7 @@
 // Damaged database files: repaired when everything can be read back, reported otherwise.
 
 #include "common/supporto.h"
+#include "core/kxSistema.h"
 #include "core/kxVersioni.h"
 #include "core/schema/Dichiarazioni.h"
 #include "core/schema/MotoreStrutture.h"
@@ -74,7 +75,6 @@ struct CasoDanno {
     const char* cNome;
     std::function<void(const QString&)> danneggia;
     bool lRiparato;
-    bool lCopiaParziale = false;
 };
 
 void PrintTo(const CasoDanno& c, std::ostream* os) { *os << c.cNome; }
@@ -126,10 +126,9 @@ TEST_P(SchemaRiparazione, RiparatoOSegnalato)
         // The file is left as it was.
         EXPECT_EQ(Leggi(cFile), danneggiato);
         EXPECT_FALSE(QFile::exists(dir.File(cNome + ".err")));
-        // A copy that lost rows is left in the temporary folder; one that read nothing is removed.
-        EXPECT_EQ(QFile::exists(QDir::tempPath() + "/" + cNome + ".mdb"), GetParam().lCopiaParziale);
+        // No copy is left behind.
+        EXPECT_EQ(QDir(dir.Percorso()).entryList(QDir::Files), QStringList{cNome + ".mdb"});
     }
-    QFile::remove(QDir::tempPath() + "/" + cNome + ".mdb");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,10 +137,83 @@ INSTANTIATE_TEST_SUITE_P(
         // Only an index is unreadable: every row is copied, the index rebuilt.
         CasoDanno{"Indice", [](const QString& f) { Rovina(f, PaginaRadice(f, "Soci_idxNumeroOrdine")); }, true},
         // Part of a table is unreadable: a repair would lose rows.
-        CasoDanno{"Righe", [](const QString& f) { Rovina(f, int(QFile(f).size() / 4096) - 3); }, false, true},
+        CasoDanno{"Righe", [](const QString& f) { Rovina(f, int(QFile(f).size() / 4096) - 3); }, false},
         // Cut short: nothing can be read.
         CasoDanno{"Troncato", [](const QString& f) { QFile::resize(f, QFile(f).size() / 2); }, false},
         // Not a database at all.
         CasoDanno{"Spazzatura", [](const QString& f) { Scrivi(f, QByteArray("non sono un archivio\n").repeated(500)); },
                   false}),
     [](const auto& i) { return std::string(i.param.cNome); });
+
+namespace {
+
+QString CreaSociConIndiceRovinato(const CartellaProva& dir, const QString& cNome)
+{
+    const QString cFile = CreaSoci(dir, cNome);
+    Rovina(cFile, PaginaRadice(cFile, "Soci_idxNumeroOrdine"));
+    return cFile;
+}
+
+} // namespace
+
+TEST(SchemaRiparazione, FilePiantatiNelleCartelleTemporaneeNonContano)
+{
+    // What another user may plant where a repair once built its copy: never written, never read.
+    CartellaProva dir, altro;
+    qvtest::VariabileAmbiente tmp("TMPDIR", altro.Percorso());
+    RisposteMessaggi messaggi;
+    const QString cNome = QStringLiteral("Piantato");
+    const QString cFile = CreaSociConIndiceRovinato(dir, cNome);
+    const QString vittima = altro.Scrivi("vittima.txt", "della vittima");
+    ASSERT_TRUE(QFile::link(vittima, altro.File(cNome + ".mdb")));
+    ASSERT_TRUE(QFile::link(vittima, CartellaTemporanea() + cNome + ".mdb"));
+    const QFile::Permissions permessi = QFile::permissions(cFile);
+
+    ASSERT_TRUE(ApriCreaMdb(dir.Percorso(), cNome));
+    EXPECT_EQ(strutture::Valore(DatabaseInCostruzione(), "SELECT count(*) FROM Soci").toInt(), 200);
+    ChiudiMdb();
+    EXPECT_EQ(Leggi(vittima), "della vittima");
+    EXPECT_EQ(QFile::permissions(cFile), permessi);
+    EXPECT_EQ(QDir(dir.Percorso()).entryList(QDir::Files), QStringList({cNome + ".err", cNome + ".mdb"}));
+}
+
+TEST(SchemaRiparazione, SenzaSpazioLOriginaleRestaAlSuoPosto)
+{
+    CartellaProva dir;
+    RisposteMessaggi messaggi;
+    const QString cNome = QStringLiteral("Pieno");
+    const QString cFile = CreaSociConIndiceRovinato(dir, cNome);
+    const QByteArray danneggiato = Leggi(cFile);
+    // The copy cannot grow past 16 KB: the repair fails and leaves everything as it was.
+    const int rc = qvtest::InProcessoFiglio([&] { return ApriCreaMdb(dir.Percorso(), cNome) ? 0 : 1; }, 16 * 1024);
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(Leggi(cFile), danneggiato);
+    EXPECT_EQ(QDir(dir.Percorso()).entryList(QDir::Files), QStringList{cNome + ".mdb"});
+}
+
+TEST(SchemaRiparazione, UnaCartellaDiSolaLetturaNonEDanneggiataESiDiceUnaVolta)
+{
+    CartellaProva dir;
+    RisposteMessaggi messaggi;
+    const QString cSola = dir.File("dati/");
+    ASSERT_TRUE(QDir().mkpath(cSola));
+    CreaSoci(dir, "dati/Esistente");
+    QFile::setPermissions(dir.Percorso(), QFile::permissions(dir.Percorso()) | QFile::ExeOther | QFile::ReadOther);
+    QFile::setPermissions(cSola, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    // As another user when run as root: the folder's permissions then hold.
+    const int rc = qvtest::InProcessoFiglio([&] {
+        int nAperti = 0;
+        for (const char* c : {"DatiStudio", "Esistente", "Tabelle"})
+            nAperti += ApriCreaMdb(cSola, QString::fromLatin1(c)) ? 1 : 0;
+        ChiudiMdb();
+        if (nAperti != 0)
+            return 1;
+        if (messaggi.Quanti() != 1)
+            return 10 + messaggi.Quanti();
+        const QString m = messaggi.Testi().first();
+        if (m.contains("danneggiato"))
+            return 2;
+        return m.startsWith("Impossibile scrivere nella cartella " + QDir(cSola).absolutePath()) ? 0 : 3;
+    }, 0, true);
+    EXPECT_EQ(rc, 0);
+}

@@ -1,6 +1,7 @@
 #include "common/supporto.h"
 #include "core/kxSistema.h"
 #include "platform/ApriDocumento.h"
+#include "platform/GestioneCartelle.h"
 #include "platform/MarcatoreEsclusivo.h"
 
 #include <gtest/gtest.h>
@@ -10,28 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <functional>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace qv;
-
-namespace {
-
-// Runs fn in a child process and returns its exit code (-1 when it did not exit normally).
-template <typename F>
-int InProcessoFiglio(F fn)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(fn());
-    int stato = 0;
-    if (pid < 0 || ::waitpid(pid, &stato, 0) != pid || !WIFEXITED(stato))
-        return -1;
-    return WEXITSTATUS(stato);
-}
-
-} // namespace
+using qvtest::InProcessoFiglio;
 
 TEST(AggiungiBarra, Casi)
 {
@@ -56,7 +42,7 @@ TEST(AggiungiBarra, Casi)
 
 TEST(Cartelle, FinisconoConLaBarra)
 {
-    EXPECT_EQ(CartellaTemporanea(), QDir::tempPath() + "/");
+    EXPECT_EQ(CartellaTemporanea(), PercorsoCartellaPrivata() + "/");
     EXPECT_TRUE(CartellaWindows().endsWith(u'/'));
     EXPECT_TRUE(QFileInfo(CartellaSistema()).isDir());
     EXPECT_EQ(TagliaAlNullo(QString::fromUtf8("abc\0def", 7)), "abc");
@@ -150,32 +136,87 @@ TEST(IstanzaUnica, IlSecondoProcessoNonPrendeIlMarcatore)
     EXPECT_EQ(InProcessoFiglio([&] { return MarcatoreEsclusivo(file).Preso() ? 0 : 1; }), 0);
 }
 
-TEST(IstanzaUnica, UnMarcatoreLasciatoDaUnAltroUtenteNonBloccaPerSempre)
+TEST(IstanzaUnica, UnMarcatorePiantatoNonSiUsaESiSpiega)
+{
+    // What another user (or a careless copy) may leave at the marker's name: never followed,
+    // never taken, always explained.
+    qvtest::CartellaProva c;
+    const QString vittima = c.Scrivi("vittima.txt", "dati");
+    const QFile::Permissions permessiVittima = QFile::permissions(vittima);
+    struct Caso {
+        const char* cNome;
+        std::function<bool(const QString&)> pianta;   // false: cannot be planted here
+    };
+    const QList<Caso> casi = {
+        {"collegamento", [&](const QString& f) { return QFile::link(vittima, f); }},
+        {"collegamento rotto", [&](const QString& f) { return QFile::link(c.File("manca"), f); }},
+        {"cartella", [](const QString& f) { return QDir().mkdir(f); }},
+        {"file di altri", [](const QString& f) {
+             QFile x(f);
+             if (!x.open(QIODevice::WriteOnly))
+                 return false;
+             x.close();
+             return ::chown(QFile::encodeName(f).constData(), ::geteuid() + 1, ::getegid()) == 0;
+         }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.cNome);
+        const QString file = c.File(QStringLiteral("KX-%1.EXEC").arg(QString::fromUtf8(caso.cNome)));
+        if (!caso.pianta(file))
+            continue;
+        MarcatoreEsclusivo m(file);
+        EXPECT_EQ(m.Stato(), MarcatoreEsclusivo::Esito::Inutilizzabile);
+        EXPECT_FALSE(m.Motivo().isEmpty());
+    }
+    EXPECT_EQ(QFile::permissions(vittima), permessiVittima);
+    QFile v(vittima);
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), "dati");
+    EXPECT_FALSE(QFileInfo::exists(c.File("manca")));
+}
+
+TEST(CartellaTemporanea, DiQuestoUtenteSoltanto)
 {
     qvtest::CartellaProva c;
-    const QString file = c.File("KX-Quadrelvisto.EXEC");
-    { MarcatoreEsclusivo lasciato(file); ASSERT_TRUE(lasciato.Preso()); }
-    ASSERT_TRUE(QFile::exists(file));
+    qvtest::VariabileAmbiente xdg("XDG_RUNTIME_DIR", QDir(c.Percorso()).path());
+    const QString cCartella = c.File("quadrelvisto");
+    EXPECT_EQ(CartellaTemporanea(), cCartella + u'/');
+    EXPECT_TRUE(VerificaCartellaTemporanea());
+    EXPECT_EQ(QFileInfo(cCartella).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    // As root the other user is a child that drops to "nobody"; otherwise a file we may not
-    // write stands for one that belongs to somebody else.
-    const bool lRoot = ::geteuid() == 0;
-    if (lRoot)
-        QFile::setPermissions(c.Percorso(), QFile::permissions(c.Percorso()) | QFile::ExeOther | QFile::ReadOther);
-    else
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    const auto prova = [&] {
-        return InProcessoFiglio([&] {
-            if (lRoot && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                return 2;
-            return MarcatoreEsclusivo(file).Preso() ? 0 : 1;
-        });
-    };
-    EXPECT_EQ(prova(), 0);
-    // Still one copy at a time while the marker is held.
-    MarcatoreEsclusivo primo(file);
-    ASSERT_TRUE(primo.Preso());
-    EXPECT_EQ(prova(), 1);
+    // Access given to others is taken back.
+    QFile::setPermissions(cCartella, QFileInfo(cCartella).permissions() | QFile::ReadOther | QFile::ExeOther);
+    EXPECT_TRUE(VerificaCartellaTemporanea());
+    EXPECT_FALSE(QFileInfo(cCartella).permissions() & QFile::ReadOther);
+
+    // Without a runtime folder: the system's temporary folder, with the user's number.
+    qvtest::VariabileAmbiente senza("XDG_RUNTIME_DIR", QString());
+    qvtest::VariabileAmbiente tmp("TMPDIR", QDir(c.Percorso()).path());
+    EXPECT_EQ(CartellaTemporanea(), c.File(QStringLiteral("quadrelvisto-%1/").arg(::geteuid())));
+}
+
+TEST(CartellaTemporanea, UnaCartellaPiantataSiRifiuta)
+{
+    qvtest::CartellaProva c;
+    qvtest::VariabileAmbiente xdg("XDG_RUNTIME_DIR", QString());
+    qvtest::VariabileAmbiente tmp("TMPDIR", QDir(c.Percorso()).path());
+    const QString cCartella = c.File(QStringLiteral("quadrelvisto-%1").arg(::geteuid()));
+    const QString altrove = c.File("altrove");
+    ASSERT_TRUE(QDir().mkdir(altrove));
+
+    ASSERT_TRUE(QFile::link(altrove, cCartella));
+    QString cErrore;
+    EXPECT_FALSE(VerificaCartellaTemporanea(&cErrore));
+    EXPECT_TRUE(cErrore.contains(cCartella)) << cErrore.toStdString();
+    EXPECT_EQ(CartellaTemporanea(), cCartella + u'/');
+    EXPECT_TRUE(QDir(altrove).isEmpty());
+
+    ASSERT_TRUE(QFile::remove(cCartella));
+    ASSERT_TRUE(QDir().mkdir(cCartella));
+    if (::chown(QFile::encodeName(cCartella).constData(), ::geteuid() + 1, ::getegid()) == 0) {
+        EXPECT_FALSE(VerificaCartellaTemporanea(&cErrore));
+        EXPECT_TRUE(cErrore.contains("altro utente")) << cErrore.toStdString();
+    }
 }
 
 TEST(IstanzaUnica, UnProgrammaAvviatoNonEreditaIlMarcatore)
@@ -198,17 +239,12 @@ TEST(IstanzaUnica, UnProgrammaAvviatoNonEreditaIlMarcatore)
 TEST(IstanzaUnica, MarcatoreNellaCartellaTemporaneaPerTuttaLaVita)
 {
     qvtest::CartellaProva c;
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(QDir(c.Percorso()).path()));
-    EXPECT_EQ(FileMarcatoreIstanza(), c.File("KX-Quadrelvisto.EXEC"));
-    EXPECT_TRUE(PrendiMarcatoreIstanza());
-    EXPECT_TRUE(PrendiMarcatoreIstanza());   // asking again keeps it
+    qvtest::VariabileAmbiente xdg("XDG_RUNTIME_DIR", QDir(c.Percorso()).path());
+    EXPECT_EQ(FileMarcatoreIstanza(), c.File("quadrelvisto/KX-Quadrelvisto.EXEC"));
+    EXPECT_EQ(PrendiMarcatoreIstanza(), MarcatoreEsclusivo::Esito::Preso);
+    EXPECT_EQ(PrendiMarcatoreIstanza(), MarcatoreEsclusivo::Esito::Preso);   // asking again keeps it
     const QString file = FileMarcatoreIstanza();
     EXPECT_EQ(InProcessoFiglio([&] { return MarcatoreEsclusivo(file).Preso() ? 0 : 1; }), 1);
-    if (tmpdir.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", tmpdir);
 }
 
 TEST(ApriDocumento, IlDoppioDiProvaRegistraLeRichieste)

@@ -282,6 +282,25 @@ TEST_F(Elenco_, RereadTakesNewParametersAndAFailureKeepsTheList)
     EXPECT_EQ(Ids(), QList<qint64>({1, 2, 3}));
     EXPECT_EQ(messaggi.Quanti(), 0);
 
+    // A parameter's value is bound: it is compared, never read as part of the statement.
+    ImpostaParametro("TipoElenco", "2 OR 1=1");
+    ASSERT_TRUE(elenco.RileggeDatabase(pagina));
+    EXPECT_EQ(Ids(), QList<qint64>());
+    // Bound values of FROM and WHERE stay in their places around the filter's own.
+    pagina.ImpostaHtml(QStringLiteral("<html><body><span id=\"SqlSelect\">ID, RagioneSociale</span><span id=\"SqlFrom\">"
+                                      "(SELECT * FROM Aziende WHERE Codice <> '[Escluso]') AS A</span>"
+                                      "<span id=\"SqlWhere\">Tipo = [TipoElenco]</span></body></html>"));
+    ImpostaParametro("Escluso", "   123");
+    ImpostaParametro("TipoElenco", 1);
+    ASSERT_TRUE(elenco.RileggeDatabase(pagina));
+    EXPECT_EQ(Ids(), QList<qint64>({1, 2}));
+    elenco.FiltraElenco("Rossi", true);
+    EXPECT_EQ(Ids(), QList<qint64>());
+    elenco.FiltraElenco("Aquila", true);
+    EXPECT_EQ(Ids(), QList<qint64>({2}));
+    pagina.ImpostaHtml(html("Tipo = [TipoElenco]"));
+    ASSERT_TRUE(elenco.RileggeDatabase(pagina));
+
     // A statement the engine refuses reaches the caller; the list stays as it was.
     ASSERT_TRUE(elenco.PosizionaRecord(2));
     pagina.ImpostaHtml(html("NonEsiste = 1"));

@@ -6,8 +6,11 @@
 #include "core/Importo.h"
 #include "core/mDittaInLinea.h"
 #include "framework/kxPaginaMenu.h"
+#include "framework/kxPannelloMenu.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 
 using namespace qv;
@@ -94,8 +97,10 @@ TEST_F(PaginaMenuTest, ReadsTheFixtureConfiguration)
 
     EXPECT_EQ(c->cSqlSelect, "Id, Codice, RagioneSociale, Note");
     EXPECT_EQ(c->cSqlFrom, "ElencoAziende AS A");
-    // [TipoElenco] with 1 in both places, the Boolean written True, the bare "<" kept as text.
-    EXPECT_EQ(c->cSqlWhere, "Tipo = 1 AND Attiva = True AND (Gruppo = 1 OR Capitale < 0)");
+    // [TipoElenco] bound in both places, the Boolean too, the bare "<" kept as text.
+    EXPECT_EQ(c->cSqlWhere, "Tipo = ? AND Attiva = ? AND (Gruppo = ? OR Capitale < 0)");
+    EXPECT_EQ(c->aParametriWhere, QVariantList({1, true, 1}));
+    EXPECT_TRUE(c->aParametriFrom.isEmpty());
     EXPECT_TRUE(c->lElenco);
 
     EXPECT_EQ(c->aChiaviRicerca, QStringList({"A.RagioneSociale, Codice", "Descrizione DESC, Codice"}));
@@ -107,8 +112,8 @@ TEST_F(PaginaMenuTest, ReadsTheFixtureConfiguration)
     EXPECT_EQ(*c->aCampiIntestazione, QStringList({"Codice", "RagioneSociale"}));
     EXPECT_EQ(c->cTitoloElenco, "Elenco aziende");
     EXPECT_EQ(c->SqlElenco(c->ChiaveOrdine()),
-              "SELECT Id, Codice, RagioneSociale, Note FROM ElencoAziende AS A WHERE Tipo = 1 AND Attiva = True AND "
-              "(Gruppo = 1 OR Capitale < 0) ORDER BY A.RagioneSociale, Codice");
+              "SELECT Id, Codice, RagioneSociale, Note FROM ElencoAziende AS A WHERE Tipo = ? AND Attiva = ? AND "
+              "(Gruppo = ? OR Capitale < 0) ORDER BY A.RagioneSociale, Codice");
 
     ASSERT_EQ(c->nColonne, 4);
     ASSERT_EQ(c->aColonne.size(), 4);
@@ -165,6 +170,14 @@ TEST_F(PaginaMenuTest, PlaceholdersAreReplacedInOnePass)
     EXPECT_EQ(SostituisciSegnaposti("[Ciclo]", u'[', u']').value_or("?"), "x[Ciclo]");
     // Braces are no placeholders where brackets are, and the other way round.
     EXPECT_EQ(SostituisciSegnaposti("{TipoElenco}", u'[', u']').value_or("?"), "{TipoElenco}");
+
+    // Bound: a "?" each, quotes or "#" around the placeholder going with it.
+    QVariantList parametri;
+    EXPECT_EQ(SostituisciSegnaposti("D >= #[Data]# AND C = [Capitale] AND N = '[Ciclo]'", u'[', u']', nullptr, &parametri)
+                  .value_or("?"),
+              "D >= ? AND C = ? AND N = ?");
+    EXPECT_EQ(parametri, QVariantList({QDate(2024, 12, 31), QVariant::fromValue(Importo::DaDecimillesimi(12345000)),
+                                       "x[Ciclo]"}));
 
     EXPECT_FALSE(SostituisciSegnaposti("Tipo = [TipoElenco", u'[', u']', &errore).has_value());
     EXPECT_FALSE(SostituisciSegnaposti("Tipo = [Manca]", u'[', u']', &errore).has_value());
@@ -374,6 +387,31 @@ TEST_F(PaginaMenuTest, PanelStateSectionsItemsAndDeclaredVisibility)
     EXPECT_FALSE(vuota.RiceviStato("EditModeOFF"));
 }
 
+TEST(PannelloMenu, AVariableMarkedHtmlIsRichTextEveryOtherIsEscaped)
+{
+    PaginaMenu p;
+    p.ImpostaHtml(QStringLiteral(
+        "<body><div class=\"sezione\"><div id=\"titleVoce\" class=\"titolo\">Voce</div><div id=\"grpVoce\" class=\"corpo\">"
+        "<div id=\"etcRicco\" data-variabile=\"Percorso\" data-html=\"1\"></div>"
+        "<div id=\"etcTesto\" data-variabile=\"Nome\"></div>"
+        "<div id=\"etcSoloHtml\" data-html=\"1\">a &lt;b&gt; b</div></div></div></body>"));
+    kxPannelloMenu pannello;
+    pannello.ImpostaPagina(&p);
+    const QString cMarkup = QStringLiteral("<B>AT.B.I</B><BR><BR>Attivo");
+    pannello.RiceviStato(QStringLiteral("varPercorso:") + cMarkup);
+    pannello.RiceviStato(QStringLiteral("varNome:") + cMarkup);
+
+    const auto testo = [&](const char* cId) {
+        const auto* l = qobject_cast<QLabel*>(pannello.Elemento(QLatin1String(cId)));
+        EXPECT_NE(l, nullptr) << cId;
+        return l ? l->text() : QString();
+    };
+    EXPECT_EQ(testo("etcRicco"), cMarkup);
+    EXPECT_EQ(testo("etcTesto"), cMarkup.toHtmlEscaped());
+    // The mark alone, on an element that shows no variable, changes nothing.
+    EXPECT_EQ(testo("etcSoloHtml"), "a &lt;b&gt; b");
+}
+
 TEST(DocumentoHtml, ToleratesLooseMarkup)
 {
     DocumentoHtml d(QStringLiteral("<P id=a>uno<p id=b>due &amp; tre</P><div id='c'>x &lt; y &#232; <b>z</b>"
@@ -386,4 +424,51 @@ TEST(DocumentoHtml, ToleratesLooseMarkup)
     EXPECT_EQ(d.Attributo(d.Elemento("i"), "VALUE"), "a\"b");
     EXPECT_EQ(d.Testo(d.Elemento("d")), "fine");
     EXPECT_FALSE(d.Antenato(d.Elemento("i"), d.Elemento("d")));
+}
+
+TEST(DocumentoHtml, PaginaProfondaSegnalataNonFaCadere)
+{
+    // Nesting within the limit reads whole; text under it comes out in page order.
+    const int nLecito = DocumentoHtml::ProfonditaMassima - 2;
+    QString lecita = QStringLiteral("<div id=r>");
+    for (int i = 0; i < nLecito; ++i)
+        lecita += QStringLiteral("<div>%1").arg(i % 10);
+    DocumentoHtml d(lecita);
+    EXPECT_TRUE(d.Errore().isEmpty()) << d.Errore().toStdString();
+    QString atteso;
+    for (int i = 0; i < nLecito; ++i)
+        atteso += QString::number(i % 10);
+    EXPECT_EQ(d.Testo(d.Elemento("r")), atteso);
+
+    // Far deeper: no crash, the page is a fault, and the panel does not take it.
+    const QString profonda = QStringLiteral("<span id=primo>x</span>") + QStringLiteral("<div>").repeated(200000) + "y";
+    DocumentoHtml p(profonda);
+    EXPECT_FALSE(p.Errore().isEmpty());
+    EXPECT_EQ(p.Testo(p.Elemento("primo")), "x");
+    (void)p.Testo(DocumentoHtml::Radice);
+    PaginaMenu pagina;
+    pagina.ImpostaHtml(profonda, QStringLiteral("mnuProfonda.HTM"));
+    EXPECT_FALSE(pagina.Caricata());
+}
+
+TEST(DocumentoHtml, LetturaLineare)
+{
+    // Inputs that made the reader go over the text again and again; each reads in linear time,
+    // in a few seconds even under the sanitizers on a busy machine (a quadratic reading of the
+    // "&" cases takes hours).
+    const QString aperti = QStringLiteral("<b>").repeated(DocumentoHtml::ProfonditaMassima - 1);
+    const QList<QString> casi = {
+        aperti + QStringLiteral("</i>").repeated(2000000),
+        QStringLiteral("<p>") + QString(2000000, u'&') + QStringLiteral("</p>"),
+        QStringLiteral("<p title='") + QStringLiteral("&amp").repeated(500000) + QStringLiteral("'>"),
+    };
+    QElapsedTimer t;
+    t.start();
+    for (const QString& c : casi) {
+        DocumentoHtml d(c);
+        EXPECT_GT(d.NumeroNodi(), 1);
+    }
+    EXPECT_LT(t.elapsed(), 120000);
+    DocumentoHtml e(QStringLiteral("<p id=a>a &amp&amp; &#232x &egrave; &;</p>"));
+    EXPECT_EQ(e.Testo(e.Elemento("a")), QString::fromUtf8("a &amp& &#232x è &;"));
 }

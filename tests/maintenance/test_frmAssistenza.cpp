@@ -4,6 +4,8 @@
 // and ending a running session only after the user agrees; the tutorials page.
 #include "AmbienteAssistenza.h"
 #include "core/kxAggiornamento.h"
+#include "core/kxDatabase.h"
+#include "core/mStruttureMDB.h"
 #include "framework/kxExplorerBar.h"
 #include "maintenance/SessioneAssistenza.h"
 #include "maintenance/frmElencoTutorial.h"
@@ -11,7 +13,10 @@
 #include "maintenance/frmTeleAssistenza.h"
 #include "platform/ApriDocumento.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,15 +35,34 @@ namespace {
 
 class FormAssistenza : public qvtest::AmbienteAssistenza {
 protected:
+    // The studio's company catalogue, which the company code is checked against.
+    void SetUp() override
+    {
+        qvtest::AmbienteAssistenza::SetUp();
+        m_cDati = Percorso(pDati);
+        QDir().mkpath(c.File("dati"));
+        Percorso(pDati, c.File("dati/"));
+        StrutturaDatiStudio();
+        ASSERT_TRUE(ApriDatabase(pDati, QStringLiteral("DatiStudio"), QStringLiteral("dbDatiStudio")));
+        for (const auto& [cCodice, cNome] : {std::pair{"ROSSI", "Rossi & Figli Srl"}, std::pair{"VERDI", "Verdi Spa"}})
+            EseguiSQL(QStringLiteral("dbDatiStudio"),
+                      QStringLiteral("INSERT INTO ElencoAziende (Codice, Descrizione, Chiave) VALUES (?, ?, ?)"),
+                      {AllineaADestra(QLatin1String(cCodice), 16), QString::fromUtf8(cNome), QLatin1String(cCodice)});
+    }
     void TearDown() override
     {
-        delete f;
+        delete f.data();
+        kxExplorerBar::ImpostaEsecutoreRicerca({});
+        ChiudiDatabase(QStringLiteral("dbDatiStudio"));
+        if (!m_cDati.isEmpty())
+            Percorso(pDati, m_cDati);
         qvtest::AmbienteAssistenza::TearDown();
     }
     frmServizioAssistenza* Apri()
     {
         f = new frmServizioAssistenza;
         f->show();
+        f->kxExplorerBar1()->DocumentoCompletato();
         return f;
     }
     void Compila(const QString& cDescrizione)
@@ -62,7 +86,8 @@ protected:
         return m;
     }
 
-    frmServizioAssistenza* f = nullptr;
+    QPointer<frmServizioAssistenza> f;
+    QString m_cDati;
     qvtest::OrologioProva orologio{QDateTime(QDate(2024, 5, 15), QTime(0, 0, 1, 500))};
     const QString cDescrizione = QStringLiteral("La stampa del bilancio si interrompe sempre alla seconda pagina.");
 };
@@ -195,6 +220,94 @@ TEST_F(FormAssistenza, UnInvioInterrottoLasciaLaFinestraSullaRichiesta)
     EXPECT_TRUE(server.FileIn("ASSISTENZA/INVIO").isEmpty());
     EXPECT_TRUE(Righe().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Temp(ARCHIVIO_ASSISTENZA)));
+}
+
+TEST_F(FormAssistenza, IlCodiceAziendaSiVerificaSulCatalogoESenzaArchiviNonServe)
+{
+    Apri();
+    f->NuovaRichiesta();
+    Compila(cDescrizione);
+    f->txtCodice()->setText("NESSUNA");
+    {
+        RisposteMessaggi r({mrOK});
+        EXPECT_FALSE(f->Invia());
+        EXPECT_EQ(r.Testi(), QStringList{"Codice azienda inesistente!"});
+        EXPECT_EQ(f->etcDescrizione()->text(), "**** Codice azienda inesistente! ****");
+        EXPECT_TRUE(f->isVisible());
+    }
+    // An empty required field stops the send before any question of the form.
+    f->txtCodice()->setText("rossi");
+    f->txtUtente()->clear();
+    {
+        RisposteMessaggi r({mrOK});
+        EXPECT_FALSE(f->Invia());
+        EXPECT_EQ(r.Quanti(), 1);
+        EXPECT_EQ(f->etcDescrizione()->text(), "Rossi & Figli Srl");
+    }
+    EXPECT_TRUE(server.FileIn("ASSISTENZA/INVIO").isEmpty());
+    EXPECT_TRUE(Righe().isEmpty());
+
+    // Without the company archive the code is put aside and not checked.
+    f->txtUtente()->setText("mario");
+    f->txtCodice()->setText("NESSUNA");
+    f->chkInviaArchivi()->click();
+    EXPECT_TRUE(f->txtCodice()->text().isEmpty());
+    EXPECT_FALSE(f->txtCodice()->isEnabled());
+    RisposteMessaggi r({mrOK, mrOK});
+    EXPECT_TRUE(f->Invia());
+    EXPECT_TRUE(copie.isEmpty());
+    EXPECT_EQ(Righe("Allegati || ' ' || Protocollo"), QStringList{"0 20240515-150"});
+    EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(FormAssistenza, F2SulCodiceApreIlCatalogoDelleAziende)
+{
+    Apri();
+    f->NuovaRichiesta();
+    QStringList aperti;
+    kxExplorerBar::ImpostaEsecutoreRicerca([&](QWidget* picker) {
+        aperti << picker->objectName();
+        auto* c = picker->findChild<kxExplorerBar*>();
+        c->DocumentoCompletato();
+        c->ButtonANNULLA()->click();
+    });
+    f->txtCodice()->clear();
+    f->txtCodice()->setFocus();
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(f->txtCodice(), &f2);
+    EXPECT_EQ(aperti, QStringList{"frmApriAzienda"});
+    EXPECT_TRUE(f->txtCodice()->text().isEmpty());
+}
+
+TEST_F(FormAssistenza, LaPaginaDelMenuPortaAlleSchedeEAiMessaggiInArrivo)
+{
+    Apri();
+    kxExplorerBar* k = f->kxExplorerBar1();
+    EXPECT_FALSE(k->PercorsoPagina().isEmpty());
+    EXPECT_EQ(k->NumeroSchedeInput(), 3);
+    EXPECT_EQ(k->SchedaInput(), frmServizioAssistenza::scIntroduzione);
+    // The introduction is reached only at the opening: its menu entry goes.
+    EXPECT_EQ(k->Pagina().Visualizzazione("itmScheda3"), "none");
+    EXPECT_EQ(f->ButtonANNULLA()->text(), "&Annulla");
+
+    // Closing asks nothing: the form never counts as modified.
+    f->NuovaRichiesta();
+    f->txtOggetto()->setText("Prova");
+    int nTipo = 2;
+    QString cComando = "RicezioneMessaggi";
+    uint8_t nScheda = 1;
+    bool lAnnulla = false;
+    {
+        // No reply waits on the server: the fetch says so.
+        RisposteMessaggi r({mrOK});
+        f->MenuComando(nTipo, cComando, nScheda, lAnnulla);
+        EXPECT_TRUE(lAnnulla);
+        EXPECT_EQ(r.Quanti(), 1);
+    }
+    RisposteMessaggi r;
+    f->ButtonANNULLA()->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(r.Quanti(), 0);
 }
 
 namespace {

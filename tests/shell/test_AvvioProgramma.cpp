@@ -21,6 +21,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -75,18 +77,85 @@ TEST(IstanzaUnica, LaSecondaCopiaTerminaERichiamaLaPrima)
     QWidget finestra;
     CanaleIstanza canalePrimo(cCanale);
     canalePrimo.ImpostaRichiamo([&finestra] { PortaInPrimoPiano(&finestra); });
-    EXPECT_TRUE(IstanzaUnica(canalePrimo, [&] {
+    EXPECT_EQ(IstanzaUnica(canalePrimo, [&](QString*) {
         primo = std::make_unique<MarcatoreEsclusivo>(cMarcatore);
-        return primo->Preso();
-    }));
+        return primo->Stato();
+    }), EsitoIstanza::Unica);
 
     CanaleIstanza canaleSecondo(cCanale);
-    EXPECT_FALSE(IstanzaUnica(canaleSecondo, [&] {
+    EXPECT_EQ(IstanzaUnica(canaleSecondo, [&](QString*) {
         secondo = std::make_unique<MarcatoreEsclusivo>(cMarcatore);
-        return secondo->Preso();
-    }));
+        return secondo->Stato();
+    }), EsitoIstanza::AltraCopia);
     EXPECT_TRUE(Attendi([&] { return finestra.isVisible(); }));
     EXPECT_TRUE(finestra.isMaximized());
+}
+
+TEST(IstanzaUnica, UnMarcatoreInutilizzabileSiDiceENonSiEsceInSilenzio)
+{
+    CartellaProva cartella;
+    RisposteMessaggi risposte;
+    const QString cMarcatore = cartella.File("KX-Quadrelvisto.EXEC");
+    ASSERT_TRUE(QFile::link(cartella.File("altrui.txt"), cMarcatore));
+    CanaleIstanza canale(cartella.File("canale"));
+    std::unique_ptr<MarcatoreEsclusivo> m;
+    EXPECT_EQ(IstanzaUnica(canale, [&](QString* pErrore) {
+        m = std::make_unique<MarcatoreEsclusivo>(cMarcatore);
+        *pErrore = m->Motivo();
+        return m->Stato();
+    }), EsitoIstanza::Impossibile);
+    ASSERT_EQ(risposte.Quanti(), 1);
+    EXPECT_TRUE(risposte.Testi().first().contains("collegamento")) << risposte.Testi().first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cartella.File("altrui.txt")));
+}
+
+// The program itself, started by two users (two runtime folders): both run; a second copy of
+// one of them ends at once.
+TEST(IstanzaUnica, DueUtentiAvvianoOgnunoLaPropriaCopia)
+{
+    const QString programma = QStringLiteral(QV_BIN "/quadrelvisto");
+    if (!QFileInfo(programma).isExecutable())
+        GTEST_SKIP() << "programma non costruito";
+    CartellaProva cartella;
+    const auto avvia = [&](QProcess& p, const QString& cUtente) {
+        QDir().mkpath(cartella.File(cUtente));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", cartella.File(cUtente));
+        env.insert("HOME", cartella.File(cUtente));
+        env.insert("QUADRELVISTO_SETTINGS", cartella.File(cUtente + "/Quadrelvisto.ini"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");   // only its exit status matters here
+        p.setProcessEnvironment(env);
+        p.setProgram(programma);
+        p.start();
+        return p.waitForStarted(10000);
+    };
+    const auto marcatore = [&](const QString& cUtente) {
+        return cartella.File(cUtente + "/quadrelvisto/KX-Quadrelvisto.EXEC");
+    };
+    const auto attendiMarcatore = [&](const QString& cUtente, QProcess& p) {
+        QDeadlineTimer scadenza(30000);
+        while (!QFileInfo::exists(marcatore(cUtente)) && p.state() == QProcess::Running && !scadenza.hasExpired())
+            p.waitForFinished(50);
+        return QFileInfo::exists(marcatore(cUtente));
+    };
+    QProcess primo, secondo, terzo;
+    ASSERT_TRUE(avvia(primo, "uno"));
+    ASSERT_TRUE(attendiMarcatore("uno", primo));
+    ASSERT_TRUE(avvia(secondo, "due"));
+    ASSERT_TRUE(attendiMarcatore("due", secondo));
+    // Another copy of the first user finds its marker taken and ends.
+    ASSERT_TRUE(avvia(terzo, "uno"));
+    EXPECT_TRUE(terzo.waitForFinished(30000));
+    EXPECT_EQ(terzo.exitCode(), 0);
+    EXPECT_EQ(primo.state(), QProcess::Running);
+    EXPECT_EQ(secondo.state(), QProcess::Running);
+    EXPECT_EQ(QFileInfo(cartella.File("uno/quadrelvisto")).permissions() & 0x7077,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (QProcess* p : {&primo, &secondo}) {
+        p->kill();
+        p->waitForFinished(10000);
+    }
 }
 
 class ChiusuraProgramma : public ::testing::Test {

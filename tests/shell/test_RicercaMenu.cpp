@@ -299,20 +299,16 @@ TEST_F(ArchivioProva, SenzaArchivioLaPaginaLoDice)
 TEST_F(ArchivioProva, LaRicercaAccorciaLaQueryEScriveLaPagina)
 {
     // The results page goes to the temporary folder: one of this test's own.
-    const QByteArray tmpPrima = qgetenv("TMPDIR");
-    ASSERT_TRUE(QDir().mkpath(cartella.File("tmp")));
-    qputenv("TMPDIR", cartella.File("tmp").toUtf8());
-    cartella.Scrivi(QStringLiteral("tmp/") + PAGINA_RICERCA, "vecchia pagina");
+    qvtest::VariabileAmbiente xdg("XDG_RUNTIME_DIR", cartella.Percorso());
+    ASSERT_TRUE(QDir().mkpath(cartella.File("quadrelvisto")));
+    cartella.Scrivi(QStringLiteral("quadrelvisto/") + PAGINA_RICERCA, "vecchia pagina");
 
     QString q = QStringLiteral("backup ") + QString(50, u'x');
     const QString pagina = EseguiRicercaMenu(q, cartella.Percorso(), Menu());
-    qputenv("TMPDIR", tmpPrima);
-    if (tmpPrima.isNull())
-        qunsetenv("TMPDIR");
     EXPECT_EQ(q, QStringLiteral("backup "));
     EXPECT_TRUE(pagina.startsWith(QStringLiteral("Sono state trovate 2 corrispondenze:<BR><BR><BR><B>Strumenti -> "
                                                  "<A HREF='#CopiaDiSicurezza'>")));
-    QFile f(cartella.File(QStringLiteral("tmp/") + PAGINA_RICERCA));
+    QFile f(cartella.File(QStringLiteral("quadrelvisto/") + PAGINA_RICERCA));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLocal8Bit(f.readAll()), pagina);
 }

@@ -12,10 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <optional>
+#include <unistd.h>
 
 namespace qv {
 
@@ -467,7 +470,20 @@ struct Stato {
     QString cCartellaNoteTecniche;
     QString cMdbDocumentazione;
     QString cPaginaStruttura;
+
+    // The folder last reported as not writable: told once, not for each of its files.
+    QString cCartellaNonScrivibile;
 } g;
+
+// True when permissions (not damage, nor a missing folder) keep this user from writing the
+// file or its folder.
+bool NonScrivibile(const QString& cCartella, const QString& cFile)
+{
+    const auto negato = [](const QString& c) {
+        return ::access(QFile::encodeName(c).constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
+    };
+    return negato(cCartella.isEmpty() ? QStringLiteral(".") : cCartella) || (QFileInfo::exists(cFile) && negato(cFile));
+}
 
 bool Fallimento(const ErroreSql& e)
 {
@@ -497,12 +513,31 @@ bool CompattaMdb(const QString& cCartellaIn, const QString& cNome, bool lRipara)
     if (a == Apertura::Fallito || !lRipara)
         return false;
 
-    // Repair: copy what can be read; the copy replaces the file only when nothing was lost.
-    const QString cCopia = QDir::tempPath() + QLatin1Char('/') + cNome + QStringLiteral(".mdb");
-    QFile::remove(cCopia);
+    // Repair: copy what can be read into a new file beside the original, created for this
+    // repair alone; the copy replaces the file only when nothing was lost and it is sound.
+    QTemporaryFile temporaneo(cCartella + cNome + QStringLiteral(".riparazione.XXXXXX"));
+    temporaneo.setAutoRemove(false);
+    if (!temporaneo.open()) {
+        g.cErrore = QStringLiteral("Impossibile creare la copia di riparazione nella cartella ") + cCartella;
+        return false;
+    }
+    const QString cCopia = temporaneo.fileName();
+    temporaneo.close();
+    // The repaired file keeps who may read it: the original's permissions, not the copy's.
+    QFile::setPermissions(cCopia, QFile::permissions(cFile));
+    struct Pulizia {
+        QString c;
+        ~Pulizia()
+        {
+            if (!c.isEmpty()) {
+                QFile::remove(c);
+                QFile::remove(c + QStringLiteral("-journal"));
+            }
+        }
+    } pulizia{cCopia};
+
     bool lPerso = false;
     if (!CopiaLeggibile(cFile, cCopia, lPerso)) {
-        QFile::remove(cCopia);
         g.cErrore = QStringLiteral("Impossibile leggere l'archivio danneggiato ") + cFile;
         return false;
     }
@@ -510,6 +545,14 @@ bool CompattaMdb(const QString& cCartellaIn, const QString& cNome, bool lRipara)
         g.cErrore = QStringLiteral("La riparazione dell'archivio ") + cFile + QStringLiteral(" perderebbe dei dati");
         return false;
     }
+    sqlite3* verifica = nullptr;
+    if (ApriEsistente(cCopia, verifica) != Apertura::Aperto || !SincronizzaSuDisco(cCopia)) {
+        strutture::Chiudi(verifica);
+        g.cErrore = QStringLiteral("La copia riparata dell'archivio ") + cFile + QStringLiteral(" non è integra");
+        return false;
+    }
+    strutture::Chiudi(verifica);
+
     const QString cErr = FileMdb(cCartella, cNome, ".err");
     QFile::remove(cErr);
     QFile::remove(cErr + QStringLiteral("-journal"));
@@ -522,8 +565,13 @@ bool CompattaMdb(const QString& cCartellaIn, const QString& cNome, bool lRipara)
     LasciaPassareEventi();
     const bool lRinominato = QFile::rename(cCopia, cFile);
     LasciaPassareEventi();
-    if (!lRinominato)
+    if (!lRinominato) {
+        // Put the original back rather than leave no file at all.
+        QFile::rename(cErr, cFile);
         return false;
+    }
+    pulizia.c.clear();
+    SincronizzaSuDisco(cCartella.isEmpty() ? QStringLiteral(".") : cCartella);
     return CompattaMdb(cCartella, cNome, false);
 }
 
@@ -536,8 +584,10 @@ bool ApriCreaMdb(const QString& cCartellaIn, const QString& cNome)
     }
     g.cErrore.clear();
     const QString cCartella = CartellaConBarra(cCartellaIn);
-    if (CompattaMdb(cCartella, cNome, true))
+    if (CompattaMdb(cCartella, cNome, true)) {
+        g.cCartellaNonScrivibile.clear();
         return true;
+    }
 
     QDir().mkpath(cCartella);
     const QString cFile = FileMdb(cCartella, cNome, ".mdb");
@@ -558,10 +608,21 @@ bool ApriCreaMdb(const QString& cCartellaIn, const QString& cNome)
             QFile::remove(cFile);
         }
     }
-    if (!ok)
+    if (ok) {
+        g.cCartellaNonScrivibile.clear();
+    } else if (NonScrivibile(cCartella, cFile)) {
+        // Permissions, not damage: said once for the folder.
+        const QString cAssoluta = QFileInfo(cCartella.isEmpty() ? QStringLiteral(".") : cCartella).absoluteFilePath();
+        if (g.cCartellaNonScrivibile != cAssoluta)
+            MostraMessaggio(QStringLiteral("Impossibile scrivere nella cartella ") + cAssoluta
+                                + QStringLiteral("\ncontrollare i permessi di accesso alla cartella e ai suoi file."),
+                            msErrore, QStringLiteral("Errore"));
+        g.cCartellaNonScrivibile = cAssoluta;
+    } else {
         MostraMessaggio(QStringLiteral("Impossibile aprire il file ") + cCartella + cNome + QStringLiteral(".mdb")
                             + QStringLiteral("\nl'archivio potrebbe essere danneggiato!"),
                         msErrore, QStringLiteral("Errore"));
+    }
     return ok;
 }
 

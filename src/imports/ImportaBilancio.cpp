@@ -1,0 +1,150 @@
+#include "imports/ImportaBilancio.h"
+
+#include "companies/OperazioniAziende.h"
+#include "core/kxDatabase.h"
+#include "core/kxMessaggio.h"
+#include "core/kxTransazione.h"
+#include "core/mDittaInLinea.h"
+#include "imports/ArchivioEsterno.h"
+#include "imports/CopiaImporti.h"
+
+#include <QRegularExpression>
+
+namespace qv {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+const QStringList TABELLE_ANAGRAFICA = {QStringLiteral("DatiDitta"), QStringLiteral("DatiDittaSedi"),
+                                        QStringLiteral("DatiDittaPersone"), QStringLiteral("DatiDittaCee")};
+
+QString NonTrovato(const QString& cProgramma)
+{
+    return QStringLiteral("Azienda o esercizio non trovato in ") + cProgramma + u'.' + CRLF +
+           QStringLiteral("L'operazione non può essere portata a termine!");
+}
+
+bool Conferma(const QString& cDomanda, const QString& cTitolo) { return MostraMessaggio(cDomanda, msSINO + msDomanda, cTitolo) != mrNO; }
+
+void ErroreImportazione(const std::exception& e, const QString& cTitolo)
+{
+    MostraMessaggio(QStringLiteral("Errore durante il prelievo dei dati: nessun valore è stato modificato.") + u'\n' +
+                        TestoEccezione(e),
+                    msErrore, cTitolo);
+}
+
+// Takes from the earlier balance program: its year cEsercizio, after asking cDomanda.
+bool PrelevaMervantilog(const QString& cEsercizio, ColonneImportate colonne, const QString& cDomanda,
+                        const QString& cTitoloDomanda, const QString& cTitolo)
+{
+    const QString cFile = FileEsercizioEsterno(PROGRAMMA_BILANCIO_PRECEDENTE, DittaInLinea().cDittaCodice, cEsercizio);
+    if (cFile.isEmpty()) {
+        MostraMessaggio(NonTrovato(PROGRAMMA_BILANCIO_PRECEDENTE), msErrore, cTitolo);
+        return false;
+    }
+    try {
+        const auto origine = ApriArchivioEsterno(cFile, DB_ESERCIZIO);
+        // Every table is checked before anything is replaced.
+        const QStringList tabelle = TABELLE_ANAGRAFICA + QStringList{QStringLiteral("BilancioUfficiale")};
+        for (const QString& t : tabelle)
+            if (!origine->HaTabella(t)) {
+                MostraMessaggio(QStringLiteral("Tabella ") + t + QStringLiteral(" inesistente in Mervantilog.") + CRLF +
+                                    QStringLiteral("L'operazione non può essere portata a termine!"),
+                                msErrore, cTitolo);
+                return false;
+            }
+        if (!Conferma(cDomanda, cTitoloDomanda))
+            return false;
+        Transazione t(DB_ESERCIZIO);
+        CopiaAnagraficaDitta(*origine, DB_ESERCIZIO, DittaInLinea().dInizioEsercizio, DittaInLinea().dFineEsercizio);
+        CopiaBilancioUfficiale(*origine, DB_ESERCIZIO, colonne, false);
+        t.Conferma();
+    } catch (const std::exception& e) {
+        ErroreImportazione(e, cTitolo);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void CopiaAnagraficaDitta(const ArchivioEsterno& origine, const QString& cDestinazione, const QDate& dInizio,
+                          const QDate& dFine)
+{
+    for (const QString& t : TABELLE_ANAGRAFICA) {
+        EseguiSQL(cDestinazione, QStringLiteral("DELETE FROM ") + t);
+        CopiaRighe(origine, t, origine.Campi(t), cDestinazione);
+    }
+    EseguiSQL(cDestinazione, QStringLiteral("UPDATE DatiDitta SET InizioEsercizio = ?, FineEsercizio = ?"), {dInizio, dFine});
+}
+
+bool PrelevaBilancioOstrel(const QString& cDataAttuale, const QString& cTitolo)
+{
+    if (CartellaDatiEsterna(PROGRAMMA_CONTABILITA).isEmpty()) {
+        MostraMessaggio(QStringLiteral("Ostrel non installato!"), msOK, QString());
+        return false;
+    }
+    const QString cFile =
+        FileEsercizioEsterno(PROGRAMMA_CONTABILITA, DittaInLinea().cDittaCodice, DittaInLinea().cEsercizioCodice);
+    if (cFile.isEmpty()) {
+        MostraMessaggio(NonTrovato(PROGRAMMA_CONTABILITA), msErrore, cTitolo);
+        return false;
+    }
+    try {
+        const auto origine = ApriArchivioEsterno(cFile, DB_ESERCIZIO);
+        if (!origine->HaTabella(QStringLiteral("BilancioUfficiale"))) {
+            MostraMessaggio(QStringLiteral("Tabella Bilancio Ufficiale inesistente! Occorre elaborare da Ostrel."), msOK,
+                            QString());
+            return false;
+        }
+        if (origine->Righe(QStringLiteral("BilancioUfficiale"), {QStringLiteral("codPianoContiCee")}).isEmpty()) {
+            MostraMessaggio(QStringLiteral("Tabella Bilancio Ufficiale vuota! Occorre elaborare da Ostrel."), msOK, QString());
+            return false;
+        }
+        if (!Conferma(QStringLiteral("Questa funzione preleva dalla contabilità Ostrel i dati al ") + cDataAttuale + u'.' +
+                          CRLF + QStringLiteral("AVVERTENZA! I valori attuali, se presenti, saranno perduti.") + CRLF +
+                          QStringLiteral("Vuoi continuare?"),
+                      QStringLiteral("Ripresa valori al ") + cDataAttuale + QStringLiteral(" (anno attuale)")))
+            return false;
+        Transazione t(DB_ESERCIZIO);
+        CopiaBilancioUfficiale(*origine, DB_ESERCIZIO, ColonneImportate::Attuale, true);
+        PrelevaNotaIntegrativaOstrel(*origine, DB_ESERCIZIO);
+        t.Conferma();
+    } catch (const std::exception& e) {
+        ErroreImportazione(e, cTitolo);
+        return false;
+    }
+    return true;
+}
+
+bool PrelevaAnnoAttualeMervantilog(const QString& cDataAttuale, const QString& cTitolo)
+{
+    return PrelevaMervantilog(DittaInLinea().cEsercizioCodice, ColonneImportate::Entrambe,
+                              QStringLiteral("Questa funzione permette di prelevare, da Mervantilog, i valori di bilancio al ") +
+                                  cDataAttuale + u'.' + CRLF + QStringLiteral("AVVERTENZA! I valori attuali saranno perduti.") +
+                                  CRLF + QStringLiteral("Vuoi continuare?"),
+                              QStringLiteral("Ripresa valori al ") + cDataAttuale + QStringLiteral(" (anno attuale)"), cTitolo);
+}
+
+bool PrelevaAnnoPrecedenteMervantilog(const QString& cDataPrecedente, const QString& cTitolo)
+{
+    // Only a year code of four digits has a previous one; a second year of the same calendar
+    // year ("2015A") has none to offer.
+    const QString cEsercizio = DittaInLinea().cEsercizioCodice.trimmed();
+    static const QRegularExpression anno(QStringLiteral("^[0-9]{4}$"));
+    if (!anno.match(cEsercizio).hasMatch()) {
+        MostraMessaggio(QStringLiteral("L'esercizio ") + cEsercizio +
+                            QStringLiteral(" non ha un esercizio precedente da prelevare da Mervantilog."),
+                        msErrore, cTitolo);
+        return false;
+    }
+    return PrelevaMervantilog(QString::number(cEsercizio.toInt() - 1), ColonneImportate::PrecedenteDaAttuale,
+                              QStringLiteral("Questa funzione permette di prelevare, da Mervantilog, i valori di bilancio al ") +
+                                  cDataPrecedente + u'.' + CRLF +
+                                  QStringLiteral("AVVERTENZA! I valori attuali saranno perduti.") + CRLF +
+                                  QStringLiteral("Vuoi continuare?"),
+                              QStringLiteral("Ripresa valori al ") + cDataPrecedente + QStringLiteral(" (anno precedente)"),
+                              cTitolo);
+}
+
+} // namespace qv

@@ -1,0 +1,35 @@
+#pragma once
+// Taking a company, or a year of a company, over from the accounting program's archives when
+// the program is started with "<code>}{<year>". Each procedure builds under a temporary name
+// and gives the final name only at the end; on failure nothing of the new company or year
+// remains, the data folder is as before and the user is told why.
+
+#include "core/kxAvvio.h"
+
+#include <QString>
+
+namespace qv {
+
+// The company cCodice with its year cEsercizio: general database, year database with the
+// company data, seats, persons, balance sheet and notes values, its year row and its catalogue
+// row. The company folder must not exist. True when it was built.
+bool PrelevaDittaOstrel(const ConsegnaDitta& consegna);
+// The year cEsercizio of the existing company cCodice, copied from the company's latest year
+// (emptied of its own tables, with the accounting program's dates), with the balance sheet and
+// notes values. True when it was built.
+bool PrelevaEsercizioOstrel(const ConsegnaDitta& consegna);
+
+// The three company tables of a new year database (open as cDestinazione) from the source.
+class ArchivioEsterno;
+void PrelevaDatiDittaOstrel(const ArchivioEsterno& origine, const QString& cDestinazione);
+void PrelevaSediOstrel(const ArchivioEsterno& origine, const QString& cDestinazione);
+void PrelevaPersoneOstrel(const ArchivioEsterno& origine, const QString& cDestinazione);
+
+// The start-up's hand-over through the two procedures above.
+class PrelievoOstrel : public PrelievoContabilita {
+public:
+    bool PrelevaDitta(const ConsegnaDitta& consegna) override { return PrelevaDittaOstrel(consegna); }
+    bool PrelevaEsercizio(const ConsegnaDitta& consegna) override { return PrelevaEsercizioOstrel(consegna); }
+};
+
+} // namespace qv

@@ -1,0 +1,25 @@
+#include "imports/RegistraImportazioni.h"
+
+#include "balance/frmGestioneBilancio.h"
+#include "imports/ImportaBilancio.h"
+#include "imports/PrelievoOstrel.h"
+
+namespace qv {
+
+void RegistraImportazioni()
+{
+    static PrelievoOstrel prelievo;
+    ImpostaPrelievoContabilita(&prelievo);
+    ImpostaImportazioneBilancio([](const QString& cComando, const QString& cDataAttuale, const QString& cDataPrecedente,
+                                   const QString& cTitolo) {
+        if (cComando == QLatin1String("PrelevaOstrel"))
+            return PrelevaBilancioOstrel(cDataAttuale, cTitolo);
+        if (cComando == QLatin1String("AnnoAttuale"))
+            return PrelevaAnnoAttualeMervantilog(cDataAttuale, cTitolo);
+        if (cComando == QLatin1String("AnnoPrecedente"))
+            return PrelevaAnnoPrecedenteMervantilog(cDataPrecedente, cTitolo);
+        return false;
+    });
+}
+
+} // namespace qv

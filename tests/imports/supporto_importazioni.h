@@ -1,0 +1,91 @@
+#pragma once
+// The company ALFA (years 2015 and 2016, 2015 in line) and the data folders of the two sibling
+// programs, with their year archives built by the test as the sibling programs keep them.
+
+#include "companies/AmbienteAziende.h"
+#include "companies/OperazioniAziende.h"
+#include "imports/ArchivioEsterno.h"
+#include "platform/RegistroSistema.h"
+
+#include <ostream>
+
+// Readable values in the failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace qvtest {
+
+// The tables the sibling programs' year archives hold.
+inline const char* const STRUTTURA_FONTE =
+    "CREATE TABLE DatiDitta (RagioneSociale TEXT(60), CodiceFiscale TEXT(16), PartitaIva TEXT(11), Note LONGTEXT,"
+    " InizioEsercizio DATETIME, FineEsercizio DATETIME);"
+    "CREATE TABLE DatiDittaSedi (TipoSede BYTE, Indirizzo TEXT(35), CAP TEXT(5), Comune TEXT(40), Provincia TEXT(2),"
+    " Telefono TEXT(12), Fax TEXT(12), RecapitoPostale YESNO);"
+    "CREATE TABLE DatiDittaPersone (Tipo BYTE, CodiceFiscale TEXT(16), Cognome TEXT(24), Nome TEXT(20), Sesso TEXT(1),"
+    " DataNascita DATETIME, ComuneNascita TEXT(40), ProvinciaNascita TEXT(2), EMail TEXT(40), Telefono TEXT(40));"
+    "CREATE TABLE DatiDittaCee (ID INTEGER PRIMARY KEY AUTOINCREMENT, CapitaleSociale CURRENCY, Rea TEXT(30));"
+    "CREATE TABLE BilancioUfficiale (codPianoContiCee TEXT(20), ImportoAnnoPrecedente CURRENCY,"
+    " ImportoAnnoAttuale CURRENCY);"
+    "CREATE TABLE NiXBRL (CodiceCee TEXT(20), Tipo LONG, Importo CURRENCY);";
+
+class AmbienteImportazioni : public AmbienteAziende {
+protected:
+    void SetUp() override
+    {
+        AmbienteAziende::SetUp();
+        // Windows-style settings values, as the other programs write them.
+        for (const QString& p : {qv::PROGRAMMA_CONTABILITA, qv::PROGRAMMA_BILANCIO_PRECEDENTE})
+            qv::ScriviRegistro(QStringLiteral("ArchiviPath"), 1, QString(Cartella(p)).replace(u'/', u'\\'),
+                               qv::HKEY_CURRENT_USER_QV, QStringLiteral("Software\\Quorvel\\") + p);
+    }
+    void TearDown() override
+    {
+        qv::ImpostaPuntoControllo({});
+        AmbienteAziende::TearDown();
+    }
+
+    QString Cartella(const QString& cProgramma) const { return cartella.Percorso() + cProgramma.toLower() + u'/'; }
+
+    // A year archive of a sibling program: the tables (STRUTTURA_FONTE unless given), then cSql
+    // (amounts in ten-thousandths).
+    QString Fonte(const QString& cProgramma, const QString& cCodice, const QString& cAnno, const char* cSql,
+                  const char* cStruttura = STRUTTURA_FONTE) const
+    {
+        const QString c = Cartella(cProgramma) + QStringLiteral("DIT/") + cCodice + u'/';
+        QDir().mkpath(c);
+        const QString f = c + QStringLiteral("Esercizio") + cAnno + QStringLiteral(".mdb");
+        CreaFile(f, cStruttura);
+        CreaFile(f, cSql);
+        return f;
+    }
+
+    // The rows of a query on a year database of a company, through a connection of its own.
+    QStringList Anno(const QString& cCodice, const QString& cAnno, const QString& cSql) const
+    {
+        const QString c = qv::FileInCartella(cDati + QStringLiteral("DIT/"), cCodice) + u'/';
+        if (!qv::ApriDatabase(-1, QStringLiteral("Esercizio") + cAnno, QStringLiteral("dbControllo"), c))
+            return {QStringLiteral("<nessun archivio>")};
+        const QStringList r = Righe(QStringLiteral("dbControllo"), cSql);
+        qv::ChiudiDatabase(QStringLiteral("dbControllo"));
+        return r;
+    }
+    using AmbienteAziende::Anno;
+
+    // The balance rows of a connection open, as "code|current|previous" in whole units.
+    static QStringList Bilancio(const QString& cConnessione)
+    {
+        return Righe(cConnessione, QStringLiteral("SELECT codPianoContiCee, ImportoAnnoAttuale / 10000, "
+                                                  "ImportoAnnoPrecedente / 10000 FROM BilancioUfficiale "
+                                                  "ORDER BY codPianoContiCee"));
+    }
+
+    // Every step named by the operations fails at cPasso.
+    static void GuastoA(const QString& cPasso)
+    {
+        qv::ImpostaPuntoControllo([cPasso](const QString& p) {
+            if (p == cPasso)
+                throw qv::ErroreOperazione(QStringLiteral("guasto di prova"));
+        });
+    }
+};
+
+} // namespace qvtest
