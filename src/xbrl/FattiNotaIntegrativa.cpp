@@ -6,12 +6,12 @@
 #include "core/kxRecordset.h"
 #include "notes/SostituzioneMacro.h"
 #include "notes/TestiParagrafo.h"
+#include "xbrl/LetturaRighe.h"
 
 #include <QDir>
 
 #include <QHash>
 #include <algorithm>
-#include <stdexcept>
 
 namespace qv {
 
@@ -21,19 +21,7 @@ const QString rsNota = QStringLiteral("rsNiUffXbrl");
 
 QList<QVariantList> Leggi(const QString& db, const QString& cSql, const QVariantList& valori = {})
 {
-    if (RecordsetAperto(rsNota))
-        throw std::logic_error("recordset dei valori della nota ancora aperto");
-    GuardiaRecordset guardia(rsNota);
-    if (!ApriRecordsetParametri(db, cSql, valori, rsNota, false, adLockReadOnly))
-        throw ErroreDatabase(0, QStringLiteral("Impossibile leggere i valori della nota integrativa: ") + cSql);
-    QList<QVariantList> r;
-    for (Recordset& s = colRecordset(rsNota); !s.Eof(); s.MoveNext()) {
-        QVariantList riga;
-        for (int i = 0; i < s.NumeroCampi(); ++i)
-            riga << s.Campo(i);
-        r << riga;
-    }
-    return r;
+    return LeggiRighe(rsNota, db, cSql, valori);
 }
 
 struct Tipo {

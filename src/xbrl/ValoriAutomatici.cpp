@@ -3,9 +3,9 @@
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
 #include "core/mConfermaScheda.h"
+#include "xbrl/LetturaRighe.h"
 
 #include <functional>
-#include <stdexcept>
 
 namespace qv {
 
@@ -13,23 +13,9 @@ namespace {
 
 const QString rsLettura = QStringLiteral("rsValoriAutomatici");
 
-// The rows of a read, every value bound; the recordset is closed on every way out. Its name
-// being still open is a fault of the caller, never a reason to reuse stale rows.
 QList<QVariantList> Leggi(const QString& db, const QString& cSql, const QVariantList& valori = {})
 {
-    if (RecordsetAperto(rsLettura))
-        throw std::logic_error("recordset dei valori automatici ancora aperto");
-    GuardiaRecordset guardia(rsLettura);
-    if (!ApriRecordsetParametri(db, cSql, valori, rsLettura, false, adLockReadOnly))
-        throw ErroreDatabase(0, QStringLiteral("Impossibile leggere i valori della nota integrativa: ") + cSql);
-    QList<QVariantList> r;
-    for (Recordset& s = colRecordset(rsLettura); !s.Eof(); s.MoveNext()) {
-        QVariantList riga;
-        for (int i = 0; i < s.NumeroCampi(); ++i)
-            riga << s.Campo(i);
-        r << riga;
-    }
-    return r;
+    return LeggiRighe(rsLettura, db, cSql, valori);
 }
 
 // A sum of amounts stored as ten-thousandths; 0 when no row.
