@@ -2,6 +2,7 @@
 
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
+#include "core/kxTransazione.h"
 
 namespace qv {
 
@@ -91,7 +92,7 @@ Importo LeggiImporto(const QString& cCampo, const QString& codPianoContiCee)
     if (!ApriRecordsetParametri(DB_ESERCIZIO,
                                 QStringLiteral("SELECT ") + cCampo
                                     + QStringLiteral(" FROM BilancioUfficiale WHERE codPianoContiCee = ? ORDER BY ID LIMIT 1"),
-                                {codPianoContiCee}, rs, false, adLockReadOnly))
+                                adOpenStatic, adLockReadOnly, rs, false, {codPianoContiCee}))
         return {};
     Recordset& r = colRecordset(rs);
     return r.RecordCount() > 0 ? Importo::DaVariant(r.Campo(0)) : Importo();
@@ -137,7 +138,7 @@ void RicalcolaVociDerivate(const QString& cConnessione)
     for (const VoceDerivata& v : VociDerivate()) {
         if (RecordsetAperto(rs))
             ChiudiRecordset(rs);
-        if (!ApriRecordsetParametri(cConnessione, v.cSql, v.parametri, rs, false, adLockReadOnly))
+        if (!ApriRecordsetParametri(cConnessione, v.cSql, adOpenStatic, adLockReadOnly, rs, false, v.parametri))
             throw ErroreDatabase(edElementoMancante,
                                  QStringLiteral("Calcolo della voce %1 non riuscito.").arg(QLatin1String(v.cDestinazione)));
         Recordset& r = colRecordset(rs);
@@ -155,36 +156,28 @@ void RicalcolaVociDerivate(const QString& cConnessione)
 void SalvaBilancio(const RigheBilancio& righe, const QString& cConnessione)
 {
     Connessione& db = colDatabase(cConnessione);
-    IniziaTransazione(cConnessione);
-    try {
-        db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE ifnull(codPianoContiCee, '') = ''"));
-        db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE codPianoContiCee NOT IN"
-                                 " (SELECT CodiceCee FROM PianoContiCee WHERE CodiceCee IS NOT NULL)"));
-        db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE ID NOT IN"
-                                 " (SELECT min(ID) FROM BilancioUfficiale GROUP BY codPianoContiCee)"));
-        db.Esegui(QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee)"
-                                 " SELECT DISTINCT p.CodiceCee FROM PianoContiCee AS p WHERE ifnull(p.CodiceCee, '') <> ''"
-                                 " AND NOT EXISTS (SELECT 1 FROM BilancioUfficiale AS b WHERE b.codPianoContiCee = p.CodiceCee)"));
-        const QString cAggiorna = QStringLiteral(
-            "UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = ?, ImportoAnnoAttuale = ? WHERE codPianoContiCee = ?");
-        const QString cInserisci = QStringLiteral(
-            "INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoPrecedente, ImportoAnnoAttuale) VALUES (?, ?, ?)");
-        for (const RigaBilancio& r : righe) {
-            if (r.cCodice.isEmpty())
-                continue;
-            const QVariant p = QVariant::fromValue(r.nPrecedente), c = QVariant::fromValue(r.nAttuale);
-            if (db.Esegui(cAggiorna, {p, c, r.cCodice}) == 0)
-                db.Esegui(cInserisci, {r.cCodice, p, c});
-        }
-        RicalcolaVociDerivate(cConnessione);
-        ConfermaTransazione(cConnessione);
-    } catch (...) {
-        try {
-            AnnullaTransazione(cConnessione);
-        } catch (const std::exception&) {
-        }
-        throw;
+    Transazione t(db);
+    db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE ifnull(codPianoContiCee, '') = ''"));
+    db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE codPianoContiCee NOT IN"
+                             " (SELECT CodiceCee FROM PianoContiCee WHERE CodiceCee IS NOT NULL)"));
+    db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE ID NOT IN"
+                             " (SELECT min(ID) FROM BilancioUfficiale GROUP BY codPianoContiCee)"));
+    db.Esegui(QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee)"
+                             " SELECT DISTINCT p.CodiceCee FROM PianoContiCee AS p WHERE ifnull(p.CodiceCee, '') <> ''"
+                             " AND NOT EXISTS (SELECT 1 FROM BilancioUfficiale AS b WHERE b.codPianoContiCee = p.CodiceCee)"));
+    const QString cAggiorna = QStringLiteral(
+        "UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = ?, ImportoAnnoAttuale = ? WHERE codPianoContiCee = ?");
+    const QString cInserisci = QStringLiteral(
+        "INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoPrecedente, ImportoAnnoAttuale) VALUES (?, ?, ?)");
+    for (const RigaBilancio& r : righe) {
+        if (r.cCodice.isEmpty())
+            continue;
+        const QVariant p = QVariant::fromValue(r.nPrecedente), c = QVariant::fromValue(r.nAttuale);
+        if (db.Esegui(cAggiorna, {p, c, r.cCodice}) == 0)
+            db.Esegui(cInserisci, {r.cCodice, p, c});
     }
+    RicalcolaVociDerivate(cConnessione);
+    t.Conferma();
 }
 
 Importo ImportoBilancioAttuale(const QString& codPianoContiCee)

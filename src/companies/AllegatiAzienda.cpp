@@ -4,11 +4,11 @@
 #include "core/kxGestioneStringhe.h"
 #include "core/kxRecordset.h"
 #include "core/kxTransazione.h"
+#include "core/schema/SqliteStrutture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 #include <stdexcept>
 
 namespace qv {
@@ -95,7 +95,7 @@ long AggiungiDocumento(const QString& cCartella, const QString& cOrigine, const 
         Connessione& c = colDatabase(ESERCIZIO);
         c.Esegui(QStringLiteral("INSERT INTO DatiDittaDocumenti (NomeFile, EstensioneFile, DataSistema, Note) VALUES (?, ?, ?, ?)"),
                  {cNome, cEstensione, dAdesso, cNote});
-        nId = long(sqlite3_last_insert_rowid(c.Sqlite()));
+        nId = long(strutture::UltimoIdInserito(c.Sqlite()));
         // The folder may have gone with the last document.
         if (!QDir().mkpath(cCartella))
             Errore(QStringLiteral("Impossibile creare la cartella %1").arg(cCartella));
@@ -170,7 +170,7 @@ QStringList AltriEserciziConDocumento(const QString& cNome, const QString& cEste
                 if (ApriRecordsetParametri(cConnessione,
                                            QStringLiteral("SELECT ID FROM DatiDittaDocumenti WHERE NomeFile = ? COLLATE BINARY "
                                                           "AND ifnull(EstensioneFile, '') = ? COLLATE BINARY"),
-                                           {cNome, cEstensione}, rs, false, adLockReadOnly))
+                                           adOpenStatic, adLockReadOnly, rs, false, {cNome, cEstensione}))
                     lElenca = colRecordset(rs).RecordCount() > 0;
             }
         } catch (const std::exception&) {

@@ -9,6 +9,7 @@
 #include "core/kxMigrazioni.h"
 #include "core/kxRecordset.h"
 #include "core/kxServizi.h"
+#include "core/kxTransazione.h"
 #include "core/mCataloghi.h"
 #include "core/mDittaInLinea.h"
 #include "core/mStruttureMDB.h"
@@ -28,17 +29,6 @@ namespace {
 const QString TITOLO_RIPRISTINO = QStringLiteral("Ripristino automatico copie");
 const QString SUCCESSO = QStringLiteral("Operazione eseguita con successo!");
 const QString CHIAVE_CONTABILITA = QStringLiteral("Software\\Quorvel\\Ostrel");
-
-void AnnullaSeAperta(const QString& cConnessione, bool& lTransazione)
-{
-    if (!lTransazione)
-        return;
-    lTransazione = false;
-    try {
-        AnnullaTransazione(cConnessione);
-    } catch (...) {
-    }
-}
 
 void Controlla(bool lRiuscito, const QString& cErrore)
 {
@@ -88,7 +78,6 @@ bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo)
     const QString cAllegatiPrima = Percorso(pAllegati);
     const QString cTmpEsercizio = QStringLiteral("tmpEsercizio");
     const QString cTmpGenerali = QStringLiteral("tmpDatiGenerali");
-    bool lTransazione = false;
     bool lSpostata = false;
     QString cErrore;
     try {
@@ -126,18 +115,15 @@ bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo)
                       {cEsercizio, d.dInizio, d.dFine});
             ChiudiDatabase(cTmpGenerali, false);
 
-            IniziaTransazione(DB_DATI_STUDIO);
-            lTransazione = true;
+            Transazione t(DB_DATI_STUDIO);
             AggiungiCatalogo(cCodice, d.cNome, ChiaveCatalogo(d.cNome));
             PassoOperazione(QStringLiteral("CreaAzienda.Catalogo"));
             Rinomina(cCartellaTemp, cCartella);
             lSpostata = true;
-            ConfermaTransazione(DB_DATI_STUDIO);
-            lTransazione = false;
+            t.Conferma();
         } catch (...) {
             ChiudiRecordsetSeAperto(QStringLiteral("TabDatiDitta"));
             ChiudiRecordsetSeAperto(QStringLiteral("rsElenco"));
-            AnnullaSeAperta(DB_DATI_STUDIO, lTransazione);
             throw;
         }
     } catch (const std::exception& e) {
@@ -237,17 +223,15 @@ bool DuplicaAzienda(const QString& cNuovoCodice, const QString& cTitolo)
     const QString cTemp = cDit + u'.' + cNuovo + QStringLiteral(".copia");
     bool lRiservata = false;
     bool lSpostata = false;
-    bool lTransazione = false;
     bool lFatto = false;
     try {
         ConnessioneStudio studio;
         try {
-            IniziaTransazione(DB_DATI_STUDIO);
-            lTransazione = true;
+            Transazione t(DB_DATI_STUDIO);
             const QString rs = QStringLiteral("TabElenco");
             Controlla(ApriRecordsetParametri(DB_DATI_STUDIO,
                                              QStringLiteral("SELECT Descrizione FROM ElencoAziende WHERE trim(Codice) = ?"),
-                                             {cCodice}, rs),
+                                             adOpenStatic, adLockOptimistic, rs, false, {cCodice}),
                       QStringLiteral("Impossibile leggere il catalogo delle aziende"));
             QString cNome;
             const bool lTrovata = colRecordset(rs).RecordCount() > 0;
@@ -270,13 +254,11 @@ bool DuplicaAzienda(const QString& cNuovoCodice, const QString& cTitolo)
             Rinomina(cTemp, cDestinazione);
             lRiservata = false;
             lSpostata = true;
-            ConfermaTransazione(DB_DATI_STUDIO);
-            lTransazione = false;
+            t.Conferma();
             lFatto = true;
         } catch (...) {
             ChiudiRecordsetSeAperto(QStringLiteral("TabElenco"));
             ChiudiRecordsetSeAperto(QStringLiteral("rsElenco"));
-            AnnullaSeAperta(DB_DATI_STUDIO, lTransazione);
             throw;
         }
     } catch (const std::exception&) {

@@ -8,13 +8,14 @@
 #include "core/kxMigrazioni.h"
 #include "core/kxRecordset.h"
 #include "core/kxServizi.h"
+#include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
 #include "core/mStruttureMDB.h"
+#include "core/schema/SqliteStrutture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 namespace qv {
 
@@ -24,8 +25,7 @@ QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); 
 
 bool EsisteTabella(const QString& cConnessione, const QString& cTabella)
 {
-    return sqlite3_table_column_metadata(ConnessioneSqlite(cConnessione), nullptr, cTabella.toUtf8().constData(),
-                                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return strutture::EsisteTabella(ConnessioneSqlite(cConnessione), cTabella);
 }
 
 // The company's general database open as dbDatiGenerali while it lives (opened here when the
@@ -132,7 +132,6 @@ bool CreaEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dF
     const QString cFileNuovo = cCartella + QStringLiteral("Esercizio") + cCodice + QStringLiteral(".MDB");
     const QString cNuovo = QStringLiteral("dbNuovoEsercizio");
     const QString cGenerali = QStringLiteral("tmpDatiGenerali");
-    bool lTransazione = false;
     bool lRinominato = false;
     QString cErrore;
     try {
@@ -151,17 +150,17 @@ bool CreaEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dF
 
         if (!ApriDatabase(pDitta, QStringLiteral("DatiGenerali"), cGenerali))
             throw ErroreOperazione(QStringLiteral("Impossibile aprire l'archivio dell'azienda"));
-        IniziaTransazione(cGenerali);
-        lTransazione = true;
-        EseguiSQL(cGenerali,
-                  QStringLiteral("INSERT INTO ElencoEsercizi (Codice, InizioEsercizio, FineEsercizio, PeriodoLiquidazione) "
-                                 "VALUES (?, ?, ?, 0)"),
-                  {cCodice, dInizio, dFine});
-        PassoOperazione(QStringLiteral("CreaEsercizio.Elenco"));
-        Rinomina(cFileTemp, cFileNuovo);
-        lRinominato = true;
-        ConfermaTransazione(cGenerali);
-        lTransazione = false;
+        {
+            Transazione t(cGenerali);
+            EseguiSQL(cGenerali,
+                      QStringLiteral("INSERT INTO ElencoEsercizi (Codice, InizioEsercizio, FineEsercizio, PeriodoLiquidazione) "
+                                     "VALUES (?, ?, ?, 0)"),
+                      {cCodice, dInizio, dFine});
+            PassoOperazione(QStringLiteral("CreaEsercizio.Elenco"));
+            Rinomina(cFileTemp, cFileNuovo);
+            lRinominato = true;
+            t.Conferma();
+        }
         ChiudiDatabase(cGenerali, false);
     } catch (const std::exception& e) {
         cErrore = TestoEccezione(e);
@@ -171,12 +170,6 @@ bool CreaEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dF
 
     if (!cErrore.isEmpty()) {
         ChiudiSeAperto(cNuovo);
-        if (lTransazione) {
-            try {
-                AnnullaTransazione(cGenerali);
-            } catch (...) {
-            }
-        }
         ChiudiSeAperto(cGenerali);
         if (lRinominato)
             QFile::remove(cFileNuovo);

@@ -4,6 +4,7 @@
 #include "core/kxGestioneStringhe.h"
 #include "core/kxRecordset.h"
 #include "core/kxServizi.h"
+#include "core/schema/SqliteStrutture.h"
 #include "platform/kxFile.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace qv {
@@ -48,38 +48,16 @@ bool EsisteVoce(const QString& cCartella, const QString& cNome)
     return !cNome.isEmpty() && QFileInfo::exists(FileInCartella(cCartella, cNome));
 }
 
-bool DatabaseLeggibile(const QString& cFile)
-{
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(cFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
-    if (ok)
-        ok = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
+bool DatabaseLeggibile(const QString& cFile) { return strutture::FileLeggibile(cFile); }
 
 void CopiaDatabase(const QString& cOrigine, const QString& cDestinazione)
 {
     const QString cTemp = cDestinazione + QStringLiteral(".copia");
     QFile::remove(cTemp);
-    sqlite3* db = nullptr;
-    QString cErrore;
-    if (sqlite3_open_v2(QFile::encodeName(cOrigine).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        cErrore = QString::fromUtf8(sqlite3_errmsg(db));
-    } else {
-        sqlite3_busy_timeout(db, nAttesaOccupato);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) == SQLITE_OK) {
-            const QByteArray t = cTemp.toUtf8();
-            sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            if (sqlite3_step(st) != SQLITE_DONE)
-                cErrore = QString::fromUtf8(sqlite3_errmsg(db));
-        } else {
-            cErrore = QString::fromUtf8(sqlite3_errmsg(db));
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
+    strutture::ErroreSql e;
+    const QString cErrore = strutture::CopiaFileDatabase(cOrigine, cTemp, strutture::apLettura, &e)
+                                ? QString()
+                                : (e.cTesto.isEmpty() ? QStringLiteral("errore %1").arg(e.nCodice) : e.cTesto);
     if (!cErrore.isEmpty()) {
         QFile::remove(cTemp);
         throw ErroreOperazione(QStringLiteral("Impossibile copiare '") + QFileInfo(cOrigine).fileName() +

@@ -7,6 +7,7 @@
 #include "core/kxMessaggio.h"
 #include "core/kxRecordset.h"
 #include "core/kxServizi.h"
+#include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
 
 #include <QDate>
@@ -83,7 +84,8 @@ bool RipresaAnnoPrecedente()
     QString cCodice;
     if (ApriRecordsetParametri(DB_DATI_GENERALI,
                                QStringLiteral("SELECT Codice FROM ElencoEsercizi WHERE substr(FineEsercizio, 1, 10) = ?"),
-                               {dPrecedente.toString(Qt::ISODate)}, RS_PRECEDENTE)) {
+                               adOpenStatic, adLockOptimistic, RS_PRECEDENTE, false,
+                               {dPrecedente.toString(Qt::ISODate)})) {
         Recordset& r = colRecordset(RS_PRECEDENTE);
         if (r.RecordCount() > 0) {
             r.MoveFirst();
@@ -103,12 +105,10 @@ bool RipresaAnnoPrecedente()
         return false;
     LasciaPassareEventi();
 
-    bool lTransazione = false;
     try {
         if (!ApriDatabase(pDitta, QStringLiteral("Esercizio") + cCodice, DB_PRECEDENTE))
             throw ErroreOperazione(QStringLiteral("Impossibile aprire l'esercizio ") + cCodice);
-        IniziaTransazione(DB_ESERCIZIO);
-        lTransazione = true;
+        Transazione t(DB_ESERCIZIO);
 
         Apri(DB_PRECEDENTE, QStringLiteral("SELECT codPianoContiCee, ImportoAnnoAttuale FROM BilancioUfficiale"),
              adLockReadOnly, TAB_PRECEDENTE, false);
@@ -131,17 +131,10 @@ bool RipresaAnnoPrecedente()
         ChiudiRecordset(TAB_ATTUALE_NI);
         PassoOperazione(QStringLiteral("Ripresa.Note"));
 
-        ConfermaTransazione(DB_ESERCIZIO);
-        lTransazione = false;
+        t.Conferma();
     } catch (const std::exception& e) {
         for (const QString& r : {TAB_PRECEDENTE, TAB_ATTUALE, TAB_PRECEDENTE_NI, TAB_ATTUALE_NI})
             Chiudi(r);
-        if (lTransazione) {
-            try {
-                AnnullaTransazione(DB_ESERCIZIO);
-            } catch (...) {
-            }
-        }
         if (DatabaseAperto(DB_PRECEDENTE))
             ChiudiDatabase(DB_PRECEDENTE, false);
         MostraMessaggio(QStringLiteral("Ripresa dell'anno precedente NON effettuata: nessun valore è stato modificato.") +

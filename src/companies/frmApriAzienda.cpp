@@ -65,8 +65,9 @@ void frmApriAzienda::SchedaVisualizza(ArrayDati& /*aDati*/, int& nTipo, uint8_t&
     if (nTipo != 3 || cCodice.isEmpty())
         return;
     const QString rs = QStringLiteral("rsElencoAziende");
-    if (!ApriRecordsetParametri(QStringLiteral("dbDatiStudio"), QStringLiteral("SELECT ID FROM ElencoAziende WHERE trim(Codice) = ?"),
-                                {cCodice}, rs))
+    if (!ApriRecordsetParametri(QStringLiteral("dbDatiStudio"),
+                                QStringLiteral("SELECT ID FROM ElencoAziende WHERE trim(Codice) = ?"),
+                                adOpenStatic, adLockOptimistic, rs, false, {cCodice}))
         return;
     Recordset& r = colRecordset(rs);
     if (r.RecordCount() > 0) {

@@ -538,7 +538,7 @@ void frmAziendaDatiAnagrafici::MostraDescrizione(QLabel* l, const QString& cTabe
     GuardiaRecordset guardia(rs);
     if (!ApriRecordsetParametri(QStringLiteral("dbTabelle"),
                                 QStringLiteral("SELECT Descrizione FROM %1 WHERE Codice = ?").arg(cTabella),
-                                {cCodice.toInt()}, rs, false, adLockReadOnly))
+                                adOpenStatic, adLockReadOnly, rs, false, {cCodice.toInt()}))
         return;
     const Recordset& r = colRecordset(rs);
     if (r.RecordCount() == 0)

@@ -1170,8 +1170,8 @@ bool ApriRecordset(const QString& cDatabase, const QString& cSql, int /*nCursore
     return Apri(cDatabase, cSql, {}, nBlocco, cNome, lCreaTabella);
 }
 
-bool ApriRecordsetParametri(const QString& cDatabase, const QString& cSql, const QVariantList& parametri,
-                            const QString& cNome, bool lCreaTabella, int nBlocco)
+bool ApriRecordsetParametri(const QString& cDatabase, const QString& cSql, int /*nCursore*/, int nBlocco,
+                            const QString& cNome, bool lCreaTabella, const QVariantList& parametri)
 {
     return Apri(cDatabase, cSql, parametri, nBlocco, cNome, lCreaTabella);
 }

@@ -194,10 +194,10 @@ private:
 bool ApriRecordset(const QString& cDatabase, const QString& cSql, int nCursore = adOpenStatic,
                    int nBlocco = adLockOptimistic, const QString& cNome = QString(),
                    bool lCreaTabella = false);
-// The same with values bound in order to the ? placeholders of cSql.
-bool ApriRecordsetParametri(const QString& cDatabase, const QString& cSql, const QVariantList& parametri,
-                            const QString& cNome = QString(), bool lCreaTabella = false,
-                            int nBlocco = adLockOptimistic);
+// The same with values bound in order to the ? placeholders of cSql; the arguments as for
+// ApriRecordset, the values last.
+bool ApriRecordsetParametri(const QString& cDatabase, const QString& cSql, int nCursore, int nBlocco,
+                            const QString& cNome, bool lCreaTabella, const QVariantList& parametri);
 // Closes the recordset (a pending change is dropped). A name not open throws ErroreDatabase.
 void ChiudiRecordset(const QString& cNome);
 bool RecordsetAperto(const QString& cNome);

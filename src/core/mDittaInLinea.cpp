@@ -53,6 +53,12 @@ QVariant LeggiParametro(const QString& cNome)
 
 bool EsisteParametro(const QString& cNome) { return Parametri().contains(Chiave(cNome)); }
 
+QVariant ParametroOVuoto(const QString& cNome)
+{
+    const auto it = Parametri().constFind(Chiave(cNome));
+    return it == Parametri().constEnd() ? QVariant(QString()) : *it;
+}
+
 int NumeroParametri() { return int(Parametri().size()); }
 
 namespace {

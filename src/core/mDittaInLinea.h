@@ -28,6 +28,8 @@ void ImpostaParametro(const QString& cNome, const QVariant& vValore = QVariant()
 // Reads a parameter; a key that holds nothing throws std::out_of_range.
 QVariant LeggiParametro(const QString& cNome);
 bool EsisteParametro(const QString& cNome);
+// Reads a parameter; a key that holds nothing reads as the empty text.
+QVariant ParametroOVuoto(const QString& cNome);
 // Number of items in the collection.
 int NumeroParametri();
 

@@ -128,6 +128,21 @@ void CopieERighe(sqlite3* db, const QStringList& tabelle, bool lDemo, int nAnno)
     t.Conferma();
 }
 
+// Declares the tables on the file being built in one transaction, so that checking a file that
+// is already up to date takes the file's lock once rather than once per statement. What each
+// table's step did is kept, as when every step commits on its own.
+void Dichiara(const QList<TabellaDichiarata>& tabelle)
+{
+    sqlite3* db = DatabaseInCostruzione();
+    if (!db) {
+        DichiaraTabelle(tabelle);
+        return;
+    }
+    Transazione t(db);
+    DichiaraTabelle(tabelle);
+    t.Conferma();
+}
+
 // The common opening of a builder: false (nothing open) when the folder is not set or the
 // engine cannot open or create the file.
 bool Apri(const QString& cCartella, const QString& cNome)
@@ -254,7 +269,7 @@ void StrutturaDatiStudio()
     const auto& a = Archivio(TipoArchivio::DatiStudio);
     if (!Apri(Percorso(pDati), a.cNome))
         return;
-    DichiaraTabelle(a.tabelle);
+    Dichiara(a.tabelle);
     ScriviTipoArchivio(DatabaseInCostruzione(), NomeTipoArchivio(a.tipo));
     ChiudiMdb();
 }
@@ -264,7 +279,7 @@ bool StrutturaCatalogo(const QString& cNome)
     const auto& a = Archivio(TipoArchivio::Catalogo);
     if (!Apri(Percorso(pDoc), cNome))
         return false;
-    DichiaraTabelle(a.tabelle);
+    Dichiara(a.tabelle);
     ScriviTipoArchivio(DatabaseInCostruzione(), NomeTipoArchivio(a.tipo));
     ChiudiMdb();
     return true;
@@ -275,7 +290,7 @@ bool StrutturaSupporto(const QString& cNome)
     const auto& a = Archivio(TipoArchivio::Supporto);
     if (!Apri(Percorso(pSupporto), cNome))
         return false;
-    DichiaraTabelle(a.tabelle);
+    Dichiara(a.tabelle);
     sqlite3* db = DatabaseInCostruzione();
     ScriviTipoArchivio(db, NomeTipoArchivio(a.tipo));
     if (db)
@@ -297,7 +312,7 @@ bool StrutturaDatiGenerali(const QString& cCodice, const QString& cNome, bool lE
     }
     if (!Apri(cCartella, cNome))
         return false;
-    DichiaraTabelle(a.tabelle);
+    Dichiara(a.tabelle);
     sqlite3* db = DatabaseInCostruzione();
     ScriviTipoArchivio(db, NomeTipoArchivio(a.tipo));
     if (lEsercizioIniziale && db) {
@@ -328,7 +343,7 @@ bool StrutturaEsercizio(const QString& cEsercizio, const QString& cNome, bool lR
     const bool lNuovo = !lDoc && !cFile.isEmpty() && !QFileInfo::exists(cFile);
     if (!Apri(cCartella, cNome + cEsercizio))
         return false;
-    DichiaraTabelle(a.tabelle);
+    Dichiara(a.tabelle);
     sqlite3* db = DatabaseInCostruzione();
     ScriviTipoArchivio(db, NomeTipoArchivio(a.tipo));
     if (lDoc) {
@@ -348,7 +363,7 @@ bool StrutturaEsercizio(const QString& cEsercizio, const QString& cNome, bool lR
         if (lDemo || lRiferimenti)
             CopieERighe(db, a.tabelleRiferimento, lRigheDemo, cAnno.toInt());
         if (EsisteTabella(db, QStringLiteral("Macro")))
-            DichiaraTabelle(a.dopoRiferimenti);
+            Dichiara(a.dopoRiferimenti);
         if (lRelazione)
             for (const auto& r : a.relazioni)
                 DefinisciRelazione(r);

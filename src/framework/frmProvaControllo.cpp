@@ -191,7 +191,7 @@ void frmProvaControllo::SchedaCarica(ArrayDati& aDati, long& IDRecord, QString& 
     const QString rs = QStringLiteral("rsProvaControlloScheda");
     GuardiaRecordset guardia(rs);
     if (!ApriRecordsetParametri(CONNESSIONE, QStringLiteral("SELECT * FROM ProvaControllo WHERE Id = ?"),
-                                {qlonglong(IDRecord)}, rs))
+                                adOpenStatic, adLockOptimistic, rs, false, {qlonglong(IDRecord)}))
         return;
     Recordset& r = colRecordset(rs);
     if (r.RecordCount() == 0)
@@ -206,7 +206,7 @@ void frmProvaControllo::SchedaConferma(ArrayDati& aDati, long& IDRecord, bool& A
     const QString rs = QStringLiteral("rsProvaControlloScheda");
     GuardiaRecordset guardia(rs);
     if (!ApriRecordsetParametri(CONNESSIONE, QStringLiteral("SELECT * FROM ProvaControllo WHERE Id = ?"),
-                                {qlonglong(IDRecord)}, rs)) {
+                                adOpenStatic, adLockOptimistic, rs, false, {qlonglong(IDRecord)})) {
         Annulla = true;
         cErrore = QStringLiteral("Tabella ProvaControllo non disponibile");
         return;

@@ -169,8 +169,9 @@ Lettura Motore::Leggi(const QString& cConnessione, const IstruzioneDecodifica& i
     // A recordset of the name left open elsewhere would be handed back without running ours.
     if (RecordsetAperto(QString::fromLatin1(cRecordsetDecodifica)))
         ChiudiRecordset(QString::fromLatin1(cRecordsetDecodifica));
-    if (!ApriRecordsetParametri(cConnessione, istr.cSql, istr.parametri, QString::fromLatin1(cRecordsetDecodifica),
-                                lCreaTabella, adLockBatchOptimistic)) {
+    if (!ApriRecordsetParametri(cConnessione, istr.cSql,
+                                adOpenStatic, adLockBatchOptimistic, QString::fromLatin1(cRecordsetDecodifica), lCreaTabella,
+                                istr.parametri)) {
         // With lCreaTabella the data layer has reported the failure itself.
         if (!lCreaTabella)
             MostraMessaggio(QStringLiteral("Errore nella verifica di ") + d.Caption() + QStringLiteral("!\n") +

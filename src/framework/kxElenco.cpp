@@ -428,7 +428,7 @@ void kxElenco::ApriSorgente(QString cSql, QVariantList parametri)
         ChiudiRecordset(m_cNome);
     m_cSorgente.clear();
     m_parametri.clear();
-    if (!ApriRecordsetParametri(m_cConnessione, cSql, parametri, m_cNome, false, adLockReadOnly)) {
+    if (!ApriRecordsetParametri(m_cConnessione, cSql, adOpenStatic, adLockReadOnly, m_cNome, false, parametri)) {
         m_modello->Ricarica(nullptr);
         // The engine's own reason, raised by running the statement directly.
         colDatabase(m_cConnessione).Esegui(cSql, parametri);

@@ -3,6 +3,7 @@
 #include "companies/OperazioniAziende.h"
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
+#include "core/schema/SqliteStrutture.h"
 #include "platform/RegistroSistema.h"
 
 #include <QFileInfo>
@@ -18,40 +19,13 @@ const QString SCHEMA = QStringLiteral("origine");
 // Runs a statement that reads one text column, with text values bound in order.
 QStringList Colonna(sqlite3* db, const char* cSql, const QStringList& valori)
 {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, cSql, -1, &st, nullptr);
-    if (rc != SQLITE_OK)
-        throw ErroreDatabase(rc, QString::fromUtf8(sqlite3_errmsg(db)));
-    int i = 0;
-    for (const QString& v : valori) {
-        const QByteArray b = v.toUtf8();
-        sqlite3_bind_text(st, ++i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    }
+    QVariantList parametri;
+    for (const QString& v : valori)
+        parametri << v;
     QStringList r;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE)
-        throw ErroreDatabase(rc, QString::fromUtf8(sqlite3_errmsg(db)));
+    for (const auto& riga : strutture::RigheOErrore(db, QString::fromUtf8(cSql), parametri))
+        r << riga.value(0).toString();
     return r;
-}
-
-void Esegui(sqlite3* db, const char* cSql, const QString& cValore = QString())
-{
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, cSql, -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        const QByteArray b = cValore.toUtf8();
-        if (sqlite3_bind_parameter_count(st) > 0)
-            sqlite3_bind_text(st, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_DONE)
-            rc = SQLITE_OK;
-    }
-    const QString cErrore = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(st);
-    if (rc != SQLITE_OK)
-        throw ErroreDatabase(rc, cErrore);
 }
 
 class ArchivioSqlite : public ArchivioEsterno {
@@ -63,11 +37,11 @@ public:
             throw ErroreDatabase(SQLITE_CANTOPEN, QStringLiteral("archivio non trovato: ") + cFile);
         // Read only where the engine takes file names as addresses; the file exists either way,
         // so a plain name never creates one.
-        const QString cNome = sqlite3_compileoption_used("USE_URI")
+        const QString cNome = strutture::Valore(m_db, QStringLiteral("SELECT sqlite_compileoption_used('USE_URI')")).toBool()
                                   ? QString::fromUtf8(QUrl::fromLocalFile(QFileInfo(cFile).absoluteFilePath()).toEncoded()) +
                                         QStringLiteral("?mode=ro")
                                   : cFile;
-        Esegui(m_db, "ATTACH DATABASE ? AS origine", cNome);
+        strutture::EseguiOErrore(m_db, QStringLiteral("ATTACH DATABASE ?1 AS origine"), {cNome});
         try {
             Colonna(m_db, "SELECT count(*) FROM origine.sqlite_master", {});
         } catch (...) {
@@ -120,7 +94,7 @@ private:
     void Stacca()
     {
         if (m_db && DatabaseAperto(m_cConnessione))
-            sqlite3_exec(m_db, "DETACH DATABASE origine", nullptr, nullptr, nullptr);
+            strutture::Esegui(m_db, QStringLiteral("DETACH DATABASE origine"));
         m_db = nullptr;
     }
 

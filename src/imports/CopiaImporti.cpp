@@ -47,8 +47,9 @@ int CopiaBilancioUfficiale(const ArchivioEsterno& origine, const QString& cDesti
         const Importo nAttuale = Arrotonda(riga[1], 0);
         const Importo nPrecedente = Arrotonda(riga[2], 0);
         GuardiaRecordset g(rs);
-        if (!ApriRecordsetParametri(cDestinazione, QStringLiteral("SELECT * FROM BilancioUfficiale WHERE codPianoContiCee = ?"),
-                                    {cCodice}, rs, true))
+        if (!ApriRecordsetParametri(cDestinazione,
+                                    QStringLiteral("SELECT * FROM BilancioUfficiale WHERE codPianoContiCee = ?"),
+                                    adOpenStatic, adLockOptimistic, rs, true, {cCodice}))
             throw ErroreDatabase(edElementoMancante, QStringLiteral("bilancio dell'esercizio illeggibile"));
         Recordset& r = colRecordset(rs);
         if (r.RecordCount() == 0) {
@@ -110,7 +111,8 @@ int PrelevaNotaIntegrativaOstrel(const ArchivioEsterno& origine, const QString& 
                 if (ApriRecordsetParametri(cDestinazione,
                                            QStringLiteral("SELECT TagTo FROM TagNI WHERE OldCodiceCee = ? AND "
                                                           "instr(TagTo, ?) > 0 ORDER BY TagTo LIMIT 1"),
-                                           {riga[0].toString(), testi.value(nTipo)}, rsTag, false, adLockReadOnly)) {
+                                           adOpenStatic, adLockReadOnly, rsTag, false,
+                                           {riga[0].toString(), testi.value(nTipo)})) {
                     Recordset& r = colRecordset(rsTag);
                     if (r.RecordCount() > 0) {
                         r.MoveFirst();
@@ -121,8 +123,8 @@ int PrelevaNotaIntegrativaOstrel(const ArchivioEsterno& origine, const QString& 
             if (cTag.isEmpty())
                 continue;
             GuardiaRecordset g(rsNi);
-            if (!ApriRecordsetParametri(cDestinazione, QStringLiteral("SELECT * FROM NIUfficiale WHERE CodTagTo = ?"), {cTag},
-                                        rsNi, true))
+            if (!ApriRecordsetParametri(cDestinazione, QStringLiteral("SELECT * FROM NIUfficiale WHERE CodTagTo = ?"),
+                                        adOpenStatic, adLockOptimistic, rsNi, true, {cTag}))
                 throw ErroreDatabase(edElementoMancante, QStringLiteral("valori della nota integrativa illeggibili"));
             Recordset& r = colRecordset(rsNi);
             if (r.RecordCount() == 0)

@@ -5,6 +5,8 @@
 #include "core/kxProdottoNomi.h"
 #include "core/kxRecordset.h"
 #include "core/kxSistema.h"
+#include "core/schema/SqliteStrutture.h"
+#include "platform/ArchivioCopie.h"
 #include "platform/RegistroSistema.h"
 
 #include <QFile>
@@ -12,9 +14,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <archive.h>
-#include <archive_entry.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -151,34 +150,19 @@ QString DescrizioneDaTesto(const QByteArray& testo)
 
 bool CreaArchivioRichiesta(const QString& cArchivio, const QStringList& aFile)
 {
-    archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    bool lOk = archive_write_open_filename(a, QFile::encodeName(cArchivio).constData()) == ARCHIVE_OK;
-    for (const QString& cFile : aFile) {
-        if (!lOk)
-            break;
-        QFile f(cFile);
-        if (!f.open(QIODevice::ReadOnly)) {
+    bool lOk = false;
+    {
+        ScrittoreZip z(cArchivio, false);
+        lOk = z.Aperto();
+        for (const QString& cFile : aFile) {
+            if (!lOk)
+                break;
+            const QFileInfo fi(cFile);
+            lOk = z.AggiungiFile(fi.fileName(), cFile, fi.size(), fi.lastModified().toSecsSinceEpoch());
+        }
+        if (!z.Chiudi())
             lOk = false;
-            break;
-        }
-        const QFileInfo fi(cFile);
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname_utf8(e, fi.fileName().toUtf8().constData());
-        archive_entry_set_size(e, f.size());
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_entry_set_mtime(e, fi.lastModified().toSecsSinceEpoch(), 0);
-        lOk = archive_write_header(a, e) == ARCHIVE_OK;
-        while (lOk && !f.atEnd()) {
-            const QByteArray b = f.read(64 * 1024);
-            lOk = archive_write_data(a, b.constData(), size_t(b.size())) == la_ssize_t(b.size());
-        }
-        archive_entry_free(e);
     }
-    if (archive_write_close(a) != ARCHIVE_OK)
-        lOk = false;
-    archive_write_free(a);
     if (!lOk)
         QFile::remove(cArchivio);
     return lOk;
@@ -199,9 +183,10 @@ Cronologia CaricaCronologia()
     } catch (const std::exception&) {
         return c;
     }
-    if (ApriRecordsetParametri(cDb, QStringLiteral("SELECT * FROM ServizioAssistenza WHERE Programma = ? "
+    if (ApriRecordsetParametri(cDb,
+                               QStringLiteral("SELECT * FROM ServizioAssistenza WHERE Programma = ? "
                                                    "ORDER BY DataUltimoMsg DESC, Protocollo DESC, ID"),
-                               {NOME_PRODOTTO}, cRs)) {
+                               adOpenStatic, adLockOptimistic, cRs, false, {NOME_PRODOTTO})) {
         Recordset& rs = colRecordset(cRs);
         QString cCorrente;
         bool lPrimo = true, lChiusa = false;
@@ -260,22 +245,19 @@ long RegistraMessaggio(const QString& cConnessione, const MessaggioAssistenza& m
                              "Descrizione, Allegati, Tipo, Stato, DataUltimoMsg) VALUES (?,?,?,?,?,?,?,?,?,?)"),
               {NOME_PRODOTTO, m.cUtente, m.dDataOra, m.cProtocollo, m.cOggetto, m.cDescrizione, m.lAllegati,
                m.cTipo, m.cStato, m.dDataOra});
-    return long(sqlite3_last_insert_rowid(db.Sqlite()));
+    return long(strutture::UltimoIdInserito(db.Sqlite()));
 }
 
 QStringList ProtocolliRegistrati(const QString& cConnessione)
 {
     QStringList l;
-    sqlite3_stmt* st = colDatabase(cConnessione).Prepara(
-        QStringLiteral("SELECT DISTINCT upper(Protocollo) FROM ServizioAssistenza WHERE Programma = ?1"));
-    if (!st)
-        return l;
-    const QByteArray programma = NOME_PRODOTTO.toUtf8();
-    sqlite3_bind_text(st, 1, programma.constData(), int(programma.size()), SQLITE_TRANSIENT);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        l << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    strutture::ErroreSql e;
+    const auto righe = strutture::Righe(
+        colDatabase(cConnessione).Sqlite(),
+        QStringLiteral("SELECT DISTINCT upper(Protocollo) FROM ServizioAssistenza WHERE Programma = ?1"), {NOME_PRODOTTO}, &e);
+    if (righe)
+        for (const auto& r : *righe)
+            l << r.value(0).toString();
     return l;
 }
 
@@ -284,7 +266,8 @@ bool RispostaRegistrata(const QString& cConnessione, const QString& cProtocollo,
     ApriRecordsetParametri(cConnessione,
                            QStringLiteral("SELECT ID FROM ServizioAssistenza WHERE Protocollo = ? AND Tipo = 'R' "
                                           "AND DataOra = ?"),
-                           {cProtocollo, dDataOra}, QStringLiteral("tmpRispostaRegistrata"));
+                           adOpenStatic, adLockOptimistic, QStringLiteral("tmpRispostaRegistrata"), false,
+                           {cProtocollo, dDataOra});
     Recordset& rs = colRecordset(QStringLiteral("tmpRispostaRegistrata"));
     const bool lTrovata = rs.RecordCount() > 0;
     ChiudiRecordset(QStringLiteral("tmpRispostaRegistrata"));

@@ -9,6 +9,7 @@
 #include "core/kxSistema.h"
 #include "core/kxVersioni.h"
 #include "core/mDittaInLinea.h"
+#include "core/schema/SqliteStrutture.h"
 #include "core/schema/kxNoteTecniche.h"
 #include "platform/GestioneCartelle.h"
 #include "platform/kxFile.h"
@@ -20,7 +21,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -98,22 +98,7 @@ bool EDatabase(const QString& cFile)
 // a committed state under its own lock.
 bool CopiaDatabase(const QString& cOrigine, const QString& cDestinazione)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(cOrigine).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        return false;
-    }
-    ConfiguraConnessione(db);
-    sqlite3_stmt* st = nullptr;
-    bool ok = false;
-    if (sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) == SQLITE_OK) {
-        const QByteArray t = cDestinazione.toUtf8();
-        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        ok = sqlite3_step(st) == SQLITE_DONE;
-    }
-    sqlite3_finalize(st);
-    sqlite3_close_v2(db);
-    return ok;
+    return strutture::CopiaFileDatabase(cOrigine, cDestinazione, strutture::apScrittura);
 }
 
 // One file copied under a temporary name and renamed when whole, with the source's file date.
@@ -356,22 +341,7 @@ bool NomeFileValido(const QString& c)
     return !c.isEmpty() && !c.contains(u'/') && !c.contains(u'\\') && c != QLatin1String(".") && c != QLatin1String("..");
 }
 
-bool DatabaseIntegro(const QString& cFile)
-{
-    sqlite3* db = nullptr;
-    bool ok = false;
-    if (sqlite3_open_v2(QFile::encodeName(cFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        ConfiguraConnessione(db);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-            const auto* r = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            ok = r && qstrcmp(r, "ok") == 0;
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close_v2(db);
-    return ok;
-}
+bool DatabaseIntegro(const QString& cFile) { return strutture::FileIntegro(cFile); }
 
 bool CartellaConFile(const QString& cCartella, bool lEscludiCatalogo)
 {
@@ -418,8 +388,8 @@ void RegistraDitta(const QString& cCodice, const QString& cNome)
     } chiusura{!lAperto};
     const QString cTrim = cCodice.trimmed();
     const QString cChiave = SoloAlfanumerici(cNome, true);
-    if (!ApriRecordsetParametri(DB_STUDIO, QStringLiteral("SELECT * FROM ElencoAziende WHERE Trim(Codice) = ?"), {cTrim},
-                                QStringLiteral("rsElencoAziende")))
+    if (!ApriRecordsetParametri(DB_STUDIO, QStringLiteral("SELECT * FROM ElencoAziende WHERE Trim(Codice) = ?"),
+                                adOpenStatic, adLockOptimistic, QStringLiteral("rsElencoAziende"), false, {cTrim}))
         throw ErroreDatabase(edElementoMancante, QStringLiteral("Tabella ElencoAziende non leggibile."));
     if (colRecordset(QStringLiteral("rsElencoAziende")).RecordCount() == 0)
         EseguiSQL(DB_STUDIO, QStringLiteral("INSERT INTO ElencoAziende (Codice, Descrizione, Chiave) VALUES (?, ?, ?)"),

@@ -6,6 +6,7 @@
 #include "core/kxMessaggio.h"
 #include "core/kxServizi.h"
 #include "core/kxSistema.h"
+#include "core/kxTransazione.h"
 #include "platform/FtpSession.h"
 
 #include <QDir>
@@ -279,15 +280,11 @@ bool SessioneAssistenza::InviaRichiesta(RichiestaAssistenza& r)
         m.cStato = QStringLiteral("A");
         try {
             ApriDatabase(pSupporto, QStringLiteral("Supporto"), DB_SUPPORTO);
-            Connessione& db = colDatabase(DB_SUPPORTO);
-            db.Inizia();
-            try {
+            {
+                Transazione t(DB_SUPPORTO);
                 RegistraMessaggio(DB_SUPPORTO, m);
                 AggiornaStatoRichiesta(DB_SUPPORTO, r.cProtocollo, QStringLiteral("A"));
-                db.Conferma();
-            } catch (...) {
-                db.Annulla();
-                throw;
+                t.Conferma();
             }
             ChiudiDatabase(DB_SUPPORTO);
         } catch (const std::exception& e) {
@@ -406,15 +403,13 @@ int SessioneAssistenza::RiceviRisposte()
             m.lAllegati = !QDir(cLavoro).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
             m.cTipo = QStringLiteral("R");
             m.cStato = QStringLiteral("C");
-            Connessione& db = colDatabase(DB_SUPPORTO);
             try {
-                db.Inizia();
+                Transazione t(DB_SUPPORTO);
                 if (!RispostaRegistrata(DB_SUPPORTO, m.cProtocollo, m.dDataOra))
                     RegistraMessaggio(DB_SUPPORTO, m);
                 AggiornaStatoRichiesta(DB_SUPPORTO, m.cProtocollo, QStringLiteral("C"));
-                db.Conferma();
+                t.Conferma();
             } catch (const std::exception&) {
-                db.Annulla();
                 lOk = false;
             }
         }

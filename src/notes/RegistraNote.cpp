@@ -1,6 +1,8 @@
 #include "notes/RegistraNote.h"
 
+#include "notes/frmGestioneNotaIntegrativa.h"
 #include "notes/frmSceltaMacro.h"
+#include "notes/frmSchedaTesto.h"
 #include "shell/kxComandi.h"
 
 namespace qv {
@@ -11,6 +13,8 @@ void RegistraNote()
     RegistraForm(QStringLiteral("frmPianoContiCee"), [](QWidget* owner) { return new frmPianoContiCee(owner); });
     RegistraForm(QStringLiteral("frmElencoProspettiGenerici"),
                  [](QWidget* owner) { return new frmElencoProspettiGenerici(owner); });
+    RegistraForm(QStringLiteral("frmGestioneNotaIntegrativa"), [](QWidget* owner) { return new frmGestioneNotaIntegrativa(owner); });
+    RegistraForm(QStringLiteral("frmSchedaTesto"), [](QWidget* owner) { return new frmSchedaTesto(owner); });
 }
 
 } // namespace qv

@@ -36,7 +36,7 @@ QString Codice(const QString& cConnessione, const QString& cNome, const QString&
     if (!DatabaseAperto(cConnessione))
         return QString();
     GuardiaRecordset guardia(cNome);
-    if (!ApriRecordsetParametri(cConnessione, cSql, {qlonglong(nId)}, cNome, false, adLockReadOnly))
+    if (!ApriRecordsetParametri(cConnessione, cSql, adOpenStatic, adLockReadOnly, cNome, false, {qlonglong(nId)}))
         return QString();
     Recordset& r = colRecordset(cNome);
     if (r.RecordCount() == 0)

@@ -2,6 +2,7 @@
 
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
+#include "core/kxGestioneStringheXML.h"
 #include "core/kxMessaggio.h"
 #include "core/kxRecordset.h"
 #include "core/kxServizi.h"
@@ -130,6 +131,31 @@ bool PrelevaTestoBaseProgramma(QString& cTesto, const QString& cFile)
     return Preleva(cTesto, cCartella, cFile, QStringLiteral("Prelievo Testi Base Programma"));
 }
 
+QString FileParagrafo(const QString& cTag)
+{
+    QString cNome = cTag;
+    const QString cConnessione = QStringLiteral("dbEsercizio");
+    if (DatabaseAperto(cConnessione)) {
+        const QString rs = QStringLiteral("rsNI");
+        GuardiaRecordset guardia(rs);
+        if (ApriRecordsetParametri(cConnessione, QStringLiteral("SELECT TagTo FROM TagNI WHERE TagTo = ?"), {cTag}, rs,
+                                   false, adLockReadOnly)) {
+            Recordset& r = colRecordset(rs);
+            // A tag the catalogue does not hold keeps its own name.
+            if (!r.Eof() && !r.Campo(u"TagTo").toString().isEmpty())
+                cNome = r.Campo(u"TagTo").toString();
+        }
+    }
+    return cNome + QStringLiteral(".txt");
+}
+
+bool SalvaParagrafo(const QString& cFile, QString& cTesto)
+{
+    PulisciTesto(cTesto);
+    ScriviFileUtf8(Percorso(pNIEsercizio) + cFile, cTesto);
+    return !TestoVuoto(cTesto);
+}
+
 QString CartellaParagrafiAnnoPrecedente()
 {
     const DittaInLineaRecord& ditta = DittaInLinea();
@@ -141,7 +167,7 @@ QString CartellaParagrafiAnnoPrecedente()
     const QString cFine = ditta.dInizioEsercizio.addDays(-1).toString(Qt::ISODate);
     if (!ApriRecordsetParametri(cConnessione,
                                 QStringLiteral("SELECT Codice FROM ElencoEsercizi WHERE date(FineEsercizio) = ? ORDER BY Codice"),
-                                {cFine}, rs, false, adLockReadOnly))
+                                adOpenStatic, adLockReadOnly, rs, false, {cFine}))
         return QString();
     Recordset& r = colRecordset(rs);
     if (r.RecordCount() == 0)

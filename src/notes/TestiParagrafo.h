@@ -40,6 +40,14 @@ bool PrelevaTestoBaseProgramma(QString& cTesto, const QString& cFile);
 // (connection dbDatiGenerali) that ends the day before the year in line begins.
 bool PrelevaTestoBaseAnnoPrecedente(QString& cTesto, const QString& cFile);
 
+// The file name of the year's paragraph of cTag: the tag as the year's TagNI spells it, else
+// the tag itself, followed by ".txt".
+QString FileParagrafo(const QString& cTag);
+// Cleans cTesto (PulisciTesto) and stores it as the year's paragraph cFile (path 13); a text
+// without letters or digits removes the file. True when a text was stored. Throws
+// std::runtime_error when the file cannot be written.
+bool SalvaParagrafo(const QString& cFile, QString& cTesto);
+
 // The paragraph folder of the year before the year in line (path 4, company, "Documenti",
 // that year's code, "NI/"); empty when there is no such year.
 QString CartellaParagrafiAnnoPrecedente();

@@ -69,7 +69,7 @@ private:
 QList<Riga> Righe(const QString& cNome, const QString& cSql, const QVariantList& parametri = {})
 {
     GuardiaRecordset guardia(cNome);
-    if (!ApriRecordsetParametri(ESERCIZIO, cSql, parametri, cNome, false, adLockReadOnly))
+    if (!ApriRecordsetParametri(ESERCIZIO, cSql, adOpenStatic, adLockReadOnly, cNome, false, parametri))
         throw std::runtime_error(
             QStringLiteral("Impossibile leggere i dati dell'esercizio (%1).").arg(cSql).toStdString());
     Recordset& r = colRecordset(cNome);

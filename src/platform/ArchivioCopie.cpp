@@ -29,11 +29,7 @@ constexpr qint64 nBlocco = 256 * 1024;
 struct ChiudiLettura {
     void operator()(archive* a) const { archive_read_free(a); }
 };
-struct ChiudiScrittura {
-    void operator()(archive* a) const { archive_write_free(a); }
-};
 using Lettore = std::unique_ptr<archive, ChiudiLettura>;
-using Scrittore = std::unique_ptr<archive, ChiudiScrittura>;
 
 // Stores the reason of a failure for the caller; always false.
 bool Errore(QString* pErrore, const QString& cMotivo)
@@ -139,6 +135,54 @@ bool ContenutoDaJson(const QByteArray& testo, ContenutoArchivio& c)
 
 } // namespace
 
+ScrittoreZip::ScrittoreZip(const QString& cFile, bool lNomiUtf8) : m_a(archive_write_new())
+{
+    archive_write_set_format_zip(m_a);
+    if (lNomiUtf8)
+        archive_write_set_options(m_a, "hdrcharset=UTF-8");
+    m_lAperto = archive_write_open_filename(m_a, QFile::encodeName(cFile).constData()) == ARCHIVE_OK;
+}
+
+ScrittoreZip::~ScrittoreZip()
+{
+    if (m_a)
+        archive_write_free(m_a);
+}
+
+bool ScrittoreZip::AggiungiDati(const QString& cNome, const QByteArray& dati, qint64 nData)
+{
+    return Aperto() && ScriviIntestazione(m_a, cNome, dati.size(), nData) && ScriviBlocco(m_a, dati);
+}
+
+bool ScrittoreZip::AggiungiFile(const QString& cNome, const QString& cFile, qint64 nDimensione, qint64 nData,
+                                QString* pMotivo)
+{
+    QFile f(cFile);
+    if (!f.open(QIODevice::ReadOnly) || f.size() != nDimensione)
+        return qv::Errore(pMotivo, QStringLiteral("il file '%1' non è leggibile o è cambiato").arg(cFile));
+    if (!Aperto() || !ScriviIntestazione(m_a, cNome, nDimensione, nData))
+        return false;
+    qint64 nLetti = 0;
+    while (nLetti < nDimensione) {
+        const QByteArray b = f.read(qMin(nBlocco, nDimensione - nLetti));
+        if (b.isEmpty())
+            return qv::Errore(pMotivo, QStringLiteral("lettura di '%1' non riuscita").arg(cFile));
+        nLetti += b.size();
+        if (!ScriviBlocco(m_a, b))
+            return false;
+    }
+    return true;
+}
+
+bool ScrittoreZip::Chiudi()
+{
+    const bool ok = Aperto() && archive_write_close(m_a) == ARCHIVE_OK;
+    m_lAperto = false;
+    return ok;
+}
+
+QString ScrittoreZip::Errore() const { return ErroreArchivio(m_a); }
+
 QString NomeVoceSicuro(const QString& cNome)
 {
     QString c = cNome;
@@ -210,46 +254,25 @@ bool CompressoreArchivio::Comprimi(QString* pErrore)
     bool ok = true;
     QString cMotivo;
     {
-        Scrittore a(archive_write_new());
-        archive_write_set_format_zip(a.get());
-        archive_write_set_options(a.get(), "hdrcharset=UTF-8");
-        if (archive_write_open_filename(a.get(), QFile::encodeName(cTemporaneo).constData()) != ARCHIVE_OK)
-            return Errore(pErrore, QStringLiteral("impossibile creare '%1' (%2)").arg(cTemporaneo, ErroreArchivio(a.get())));
+        ScrittoreZip z(cTemporaneo, true);
+        if (!z.Aperto())
+            return Errore(pErrore, QStringLiteral("impossibile creare '%1' (%2)").arg(cTemporaneo, z.Errore()));
 
         const QByteArray contenuto = QJsonDocument(ContenutoInJson(*this)).toJson(QJsonDocument::Compact);
-        ok = ScriviIntestazione(a.get(), VOCE_CONTENUTO_ARCHIVIO, contenuto.size(), QDateTime::currentSecsSinceEpoch()) &&
-             ScriviBlocco(a.get(), contenuto);
+        ok = z.AggiungiDati(VOCE_CONTENUTO_ARCHIVIO, contenuto, QDateTime::currentSecsSinceEpoch());
 
         int i = 0;
         for (const GruppoArchivio& g : std::as_const(m_gruppi)) {
             for (const VoceArchivio& v : g.voci) {
                 if (!ok)
                     break;
-                const QString& cFile = m_percorsi.at(i++);
-                QFile f(cFile);
-                if (!f.open(QIODevice::ReadOnly) || f.size() != v.nDimensione) {
-                    cMotivo = QStringLiteral("il file '%1' non è leggibile o è cambiato").arg(cFile);
-                    ok = false;
-                    break;
-                }
-                ok = ScriviIntestazione(a.get(), v.cNome, v.nDimensione, v.nData);
-                qint64 nLetti = 0;
-                while (ok && nLetti < v.nDimensione) {
-                    const QByteArray b = f.read(qMin(nBlocco, v.nDimensione - nLetti));
-                    if (b.isEmpty()) {
-                        cMotivo = QStringLiteral("lettura di '%1' non riuscita").arg(cFile);
-                        ok = false;
-                        break;
-                    }
-                    nLetti += b.size();
-                    ok = ScriviBlocco(a.get(), b);
-                }
+                ok = z.AggiungiFile(v.cNome, m_percorsi.at(i++), v.nDimensione, v.nData, &cMotivo);
             }
         }
-        if (ok && archive_write_close(a.get()) != ARCHIVE_OK)
+        if (ok && !z.Chiudi())
             ok = false;
         if (!ok && cMotivo.isEmpty())
-            cMotivo = QStringLiteral("scrittura di '%1' non riuscita (%2)").arg(cTemporaneo, ErroreArchivio(a.get()));
+            cMotivo = QStringLiteral("scrittura di '%1' non riuscita (%2)").arg(cTemporaneo, z.Errore());
     }
     // The archive must read back with every group before it takes the final name.
     ContenutoArchivio letto;

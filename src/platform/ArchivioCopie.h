@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+struct archive;
+
 namespace qv {
 
 // The list of contents inside every archive (never a name the backup stages).
@@ -42,6 +44,32 @@ QString NomeVoceSicuro(const QString& cNome);
 // True when cNome matches the mask (the wildcards * and ?, "*.*" taking every name) without
 // regard to case.
 bool CorrispondeMaschera(const QString& cNome, const QString& cMaschera);
+
+// A zip file being written: entries from bytes or from files, each under its flat name and
+// with its date. Closed (and released) by Chiudi or when it goes out of scope.
+class ScrittoreZip {
+public:
+    // With lNomiUtf8 the headers mark the names as UTF-8.
+    ScrittoreZip(const QString& cFile, bool lNomiUtf8);
+    ~ScrittoreZip();
+    ScrittoreZip(const ScrittoreZip&) = delete;
+    ScrittoreZip& operator=(const ScrittoreZip&) = delete;
+
+    bool Aperto() const { return m_a != nullptr && m_lAperto; }
+    bool AggiungiDati(const QString& cNome, const QByteArray& dati, qint64 nData);
+    // The file cFile under cNome; false (with *pMotivo) when it cannot be read whole or does
+    // not hold nDimensione bytes.
+    bool AggiungiFile(const QString& cNome, const QString& cFile, qint64 nDimensione, qint64 nData,
+                      QString* pMotivo = nullptr);
+    // Writes the end of the archive; false when it could not be written.
+    bool Chiudi();
+    // The library's description of the last failure.
+    QString Errore() const;
+
+private:
+    ::archive* m_a = nullptr;
+    bool m_lAperto = false;
+};
 
 // The packer. Set the properties, add the groups, then pack.
 class CompressoreArchivio {

@@ -158,8 +158,28 @@ QIcon frmMain::IconaMenu(int n) const
     };
     for (const Icona& i : icone)
         if (i.n == n)
-            return QIcon::fromTheme(QString::fromLatin1(i.tema), style()->standardIcon(i.sp));
+            return IconaTipo(QString::fromLatin1(i.tema), i.sp);
     return QIcon();
+}
+
+QIcon frmMain::IconaTipo(const QString& cTema, int nStandard) const
+{
+    if (const auto it = m_icone.constFind(cTema); it != m_icone.cend())
+        return *it;
+    QIcon i;
+    if (QIcon::hasThemeIcon(cTema)) {
+        i = QIcon::fromTheme(cTema);
+    } else {
+        // Kinds missing from the theme share the decoding of their standard icon.
+        const QString cStandard = QStringLiteral(":standard:%1").arg(nStandard);
+        i = m_icone.value(cStandard);
+        if (i.isNull()) {
+            i = style()->standardIcon(QStyle::StandardPixmap(nStandard));
+            m_icone.insert(cStandard, i);
+        }
+    }
+    m_icone.insert(cTema, i);
+    return i;
 }
 
 QIcon frmMain::IconaToolbar(int n) const

@@ -6,6 +6,7 @@
 #include "shell/ElencoRecenti.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 #include <functional>
 
@@ -91,6 +92,9 @@ private:
     void CostruisciBarraStato();
     void ApriIndirizzo(const QString& cIndirizzo);
     QIcon IconaMenu(int nIndice) const;
+    // The icon of a kind (a theme name, with a standard icon where the theme lacks it),
+    // decoded the first time it is asked for.
+    QIcon IconaTipo(const QString& cTema, int nStandard) const;
     QIcon IconaToolbar(int nIndice) const;
     QPixmap Logo() const;
 
@@ -102,6 +106,7 @@ private:
     ElencoRecenti m_mru;
     QHash<QString, QAction*> m_voci;
     QHash<QString, QAction*> m_pulsanti;
+    mutable QHash<QString, QIcon> m_icone;
     QWidget* m_rebar = nullptr;
     QMenuBar* m_barMenu = nullptr;
     QToolBar* m_toolbar = nullptr;

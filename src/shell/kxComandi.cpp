@@ -144,9 +144,16 @@ public:
 
     void MostraFormModale(const QString& cForm, bool lConPrincipale) override
     {
-        QPointer<QWidget> w = Crea(cForm, lConPrincipale ? FinestraPrincipale() : nullptr);
+        MostraModale(cForm, lConPrincipale ? FinestraPrincipale() : nullptr, {});
+    }
+
+    void MostraModale(const QString& cForm, QWidget* owner, const PreparaForm& prepara)
+    {
+        QPointer<QWidget> w = Crea(cForm, owner);
         if (!w)
             return;
+        if (prepara)
+            prepara(w);
         if (modale)
             modale(w);
         else
@@ -210,6 +217,15 @@ bool MostraFormModale(const QString& cNome, bool lConPrincipale)
     if (!r.FormDisponibile(cNome))
         return false;
     r.MostraFormModale(cNome, lConPrincipale);
+    return true;
+}
+
+bool MostraFormModale(const QString& cNome, QWidget* owner, const PreparaForm& prepara)
+{
+    Registro& r = R();
+    if (!r.FormDisponibile(cNome))
+        return false;
+    r.MostraModale(cNome, owner, prepara);
     return true;
 }
 

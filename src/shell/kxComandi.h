@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace qv {
@@ -33,6 +34,10 @@ bool MostraForm(const QString& cNome);
 // Shows a new instance modally (owned by the main window when lConPrincipale) and unloads it
 // when it closes. False when the form is not available.
 bool MostraFormModale(const QString& cNome, bool lConPrincipale);
+// Creates a new instance owned by owner, lets prepara set it up (its public variables), shows
+// it modally and unloads it when it closes. False when the form is not available.
+using PreparaForm = std::function<void(QObject* form)>;
+bool MostraFormModale(const QString& cNome, QWidget* owner, const PreparaForm& prepara);
 
 // Runs a modal form until it closes; tests install their own. An empty one restores the
 // default (QDialog::exec, or an application-modal window with its own event loop).

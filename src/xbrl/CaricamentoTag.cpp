@@ -4,14 +4,13 @@
 #include "core/kxServizi.h"
 #include "core/kxTransazione.h"
 #include "core/mTabelleRiferimento.h"
+#include "core/schema/SqliteStrutture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 namespace qv {
 
@@ -20,6 +19,8 @@ namespace {
 const QString PREFISSO = QStringLiteral("itcc-ci_");
 const QString HREF = QStringLiteral("xlink:href");
 const QString COMPLETO = QStringLiteral("completo");
+// The engine's code for a file that cannot be opened, given to an unreadable linkbase.
+constexpr int nFileNonLeggibile = 14;
 
 // Calls esamina for every piece of a linkbase text between two "xlink:href" markers: the text
 // after a marker up to and including the first character of the next one, the last piece
@@ -76,22 +77,8 @@ int ImpostaTipi(const QString& cConnessione, const QString& cTag, const QString&
 // The Id of the first row of the query with one text parameter; 0 when none.
 qint64 PrimoId(const QString& cConnessione, const QString& cSql, const QString& cValore)
 {
-    Connessione& c = colDatabase(cConnessione);
-    int rc = SQLITE_OK;
-    sqlite3_stmt* st = c.Prepara(cSql, &rc);
-    if (!st)
-        throw ErroreDatabase(rc, QString::fromUtf8(sqlite3_errmsg(c.Sqlite())));
-    const QByteArray v = cValore.toUtf8();
-    sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-    qint64 nId = 0;
-    rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW)
-        nId = sqlite3_column_int64(st, 0);
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw ErroreDatabase(rc, QString::fromUtf8(sqlite3_errmsg(c.Sqlite())));
-    return nId;
+    const auto righe = strutture::RigheOErrore(colDatabase(cConnessione).Sqlite(), cSql, {cValore});
+    return righe.isEmpty() || righe.first().isEmpty() ? 0 : righe.first().first().toLongLong();
 }
 
 QVariant Facoltativo(const std::optional<long>& n) { return n ? QVariant(qlonglong(*n)) : QVariant(); }
@@ -130,20 +117,20 @@ bool ScriviRiga(const QString& cConnessione, const RigaTagNI& r)
     return true;
 }
 
-QString CampoCsv(sqlite3_stmt* st, int i)
+QString CampoCsv(const QVariant& v)
 {
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL:
+    if (!v.isValid() || v.isNull())
         return {};
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(st, i));
-    default: {
-        const QString v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-        if (!v.isEmpty() && !v.contains(u',') && !v.contains(u'"') && !v.contains(u'\n') && !v.contains(u'\r'))
-            return v;
-        return u'"' + QString(v).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::LongLong: return QString::number(v.toLongLong());
+    default: break;
     }
-    }
+    const QString t = v.toString();
+    if (!t.isEmpty() && !t.contains(u',') && !t.contains(u'"') && !t.contains(u'\n') && !t.contains(u'\r'))
+        return t;
+    return u'"' + QString(t).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 } // namespace
@@ -516,7 +503,7 @@ EsitoCaricamentoTag CaricatoreTag::CaricaPianoConti(const QString& cPercorso)
                 continue;
             }
             if (!LeggiTesto(cFile, cTesto, e.cErrore))
-                throw ErroreDatabase(SQLITE_CANTOPEN, e.cErrore);
+                throw ErroreDatabase(nFileNonLeggibile, e.cErrore);
             const QString r = DatiDaNomeFile(cFile).cRuolo;
             const bool lAbb = r.contains(QLatin1String("abb"));
             const bool lCo = r.contains(QLatin1String("co"));
@@ -615,17 +602,18 @@ bool GeneraCatalogoTag(const QString& cCartellaTassonomia, const QString& cFileC
             for (const auto& c : t.campi)
                 colonne << c.cNome;
     QString cCsv = colonne.join(u',') + u'\n';
-    Connessione& c = colDatabase(cConnessione);
-    sqlite3_stmt* st = c.Prepara(QStringLiteral("SELECT %1 FROM _TagNI ORDER BY ID").arg(colonne.join(u',')));
-    if (!st)
-        return errore(QString::fromUtf8(sqlite3_errmsg(c.Sqlite())));
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        QStringList v;
-        for (int i = 0; i < colonne.size(); ++i)
-            v << CampoCsv(st, i);
-        cCsv += v.join(u',') + u'\n';
+    try {
+        const auto righe = strutture::RigheOErrore(colDatabase(cConnessione).Sqlite(),
+                                                   QStringLiteral("SELECT %1 FROM _TagNI ORDER BY ID").arg(colonne.join(u',')));
+        for (const auto& r : righe) {
+            QStringList v;
+            for (const auto& x : r)
+                v << CampoCsv(x);
+            cCsv += v.join(u',') + u'\n';
+        }
+    } catch (const ErroreDatabase& ex) {
+        return errore(ex.Descrizione());
     }
-    sqlite3_reset(st);
 
     QSaveFile f(cFileCsv);
     if (!f.open(QIODevice::WriteOnly) || f.write(cCsv.toUtf8()) < 0 || !f.commit())

@@ -45,7 +45,7 @@ QList<Riga> Righe(const QString& db, const Anno& a, bool lAbbreviato, const QStr
                        "WHERE ifnull(p.Xbrl, '') <> '' AND ifnull(p.%2, 0) <> 0 AND %3 ORDER BY b.rowid")
             .arg(col, lAbbreviato ? QStringLiteral("Abbreviato") : QStringLiteral("Completo"), cCondizione);
     GuardiaRecordset guardia(rsBilancio);
-    if (!ApriRecordsetParametri(db, cSql, valori, rsBilancio, false, adLockReadOnly))
+    if (!ApriRecordsetParametri(db, cSql, adOpenStatic, adLockReadOnly, rsBilancio, false, valori))
         throw ErroreDatabase(0, QStringLiteral("Impossibile leggere il bilancio: ") + cSql);
     QList<Riga> r;
     for (Recordset& s = colRecordset(rsBilancio); !s.Eof(); s.MoveNext()) {
@@ -120,7 +120,7 @@ std::pair<Importo, Importo> Importi(const QString& db, const QString& cCodice)
     if (!ApriRecordsetParametri(db,
                                 QStringLiteral("SELECT ImportoAnnoAttuale, ImportoAnnoPrecedente FROM BilancioUfficiale "
                                                "WHERE codPianoContiCee = ? ORDER BY rowid LIMIT 1"),
-                                {cCodice}, rsBilancio, false, adLockReadOnly))
+                                adOpenStatic, adLockReadOnly, rsBilancio, false, {cCodice}))
         throw ErroreDatabase(0, QStringLiteral("Impossibile leggere il bilancio"));
     Recordset& s = colRecordset(rsBilancio);
     if (s.Eof())

@@ -38,7 +38,7 @@ const QStringList DA_COSTRUIRE = {
     "CaricaDatiEsterni", "CaricaBilancioXbrlEsterno",
     "Soci", "Partecipazioni", "BeniInLeasing", "ProspettiGenerici", "AreaCreditiImmobilizzati",
     "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "RendicontoDiretto",
-    "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "GestioneNotaIntegrativa", "Prospetti",
+    "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "Prospetti",
     "NotaIntegrativaCreazione", "NotaIntegrativaPersonalizza", "NotaIntegrativaGestione", "NotaIntegrativaTestiBase",
     "ParagrafiBaseNI", "ElaborazioneDocumenti", "GenerazioneXBRL", "Rol", "DocumentiStandard",
     "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",

@@ -74,7 +74,8 @@ protected:
         const QString rs = QStringLiteral("rsProvaBilancio");
         qv::GuardiaRecordset g(rs);
         QStringList r;
-        if (!qv::ApriRecordsetParametri(QStringLiteral("dbEsercizio"), cSql, valori, rs, false, qv::adLockReadOnly))
+        if (!qv::ApriRecordsetParametri(QStringLiteral("dbEsercizio"), cSql,
+                                        qv::adOpenStatic, qv::adLockReadOnly, rs, false, valori))
             return {QStringLiteral("<errore>")};
         for (qv::Recordset& s = qv::colRecordset(rs); !s.Eof(); s.MoveNext())
             r << s.Campo(0).toString();

@@ -97,13 +97,16 @@ TEST_F(Recordset_, ImportiEsatti)
 TEST_F(Recordset_, TestoSenzaRiguardoAlleMaiuscole)
 {
     // ='abc' finds 'ABC', accented letters too; the values go in bound.
-    ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT * FROM Voci WHERE Codice = ?", {"abc"}, "rs1"));
+    ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT * FROM Voci WHERE Codice = ?",
+                                       adOpenStatic, adLockOptimistic, "rs1", false, {"abc"}));
     ASSERT_EQ(colRecordset("rs1").RecordCount(), 1);
     EXPECT_EQ(colRecordset("rs1").Campo("Descrizione").toString(), "Prima");
-    ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT * FROM Voci WHERE Codice = ?", {"città"}, "rs2"));
+    ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT * FROM Voci WHERE Codice = ?",
+                                       adOpenStatic, adLockOptimistic, "rs2", false, {"città"}));
     EXPECT_EQ(colRecordset("rs2").RecordCount(), 1);
-    ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT Codice FROM Voci WHERE Descrizione LIKE ? ORDER BY Codice",
-                                       {"%SECONDA%"}, "rs3"));
+    ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio",
+                                       "SELECT Codice FROM Voci WHERE Descrizione LIKE ? ORDER BY Codice",
+                                       adOpenStatic, adLockOptimistic, "rs3", false, {"%SECONDA%"}));
     EXPECT_EQ(colRecordset("rs3").RecordCount(), 1);
     struct CasoLike {
         const char* cModello;
@@ -113,10 +116,11 @@ TEST_F(Recordset_, TestoSenzaRiguardoAlleMaiuscole)
     for (const auto& c : casiLike) {
         const QString nome = QStringLiteral("rsLike%1").arg(k++);
         ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT * FROM Voci WHERE Descrizione LIKE ?",
-                                           {QString::fromUtf8(c.cModello)}, nome));
+                                           adOpenStatic, adLockOptimistic, nome, false, {QString::fromUtf8(c.cModello)}));
         EXPECT_EQ(colRecordset(nome).RecordCount(), c.nRighe) << c.cModello;
     }
-    ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT * FROM Voci WHERE 'a%b' LIKE ? ESCAPE '!'", {"A!%B"}, "rsEsc"));
+    ASSERT_TRUE(ApriRecordsetParametri("dbEsercizio", "SELECT * FROM Voci WHERE 'a%b' LIKE ? ESCAPE '!'",
+                                       adOpenStatic, adLockOptimistic, "rsEsc", false, {"A!%B"}));
     EXPECT_EQ(colRecordset("rsEsc").RecordCount(), 3);
 
     // The unique index sees 'città' and 'CITTÀ' as the same key.

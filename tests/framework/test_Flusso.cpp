@@ -176,7 +176,8 @@ protected:
     {
         const QString rs = QStringLiteral("rsVerifica");
         GuardiaRecordset g(rs);
-        if (!ApriRecordsetParametri("dbProvaControllo", "SELECT Descrizione FROM ProvaControllo WHERE Id = ?", {qlonglong(nId)}, rs))
+        if (!ApriRecordsetParametri("dbProvaControllo", "SELECT Descrizione FROM ProvaControllo WHERE Id = ?",
+                                    adOpenStatic, adLockOptimistic, rs, false, {qlonglong(nId)}))
             return "?";
         Recordset& r = colRecordset(rs);
         return r.RecordCount() == 0 ? QStringLiteral("<nessuna>") : r.Campo(0).toString();

@@ -323,7 +323,8 @@ protected:
     {
         const QString rs = QStringLiteral("rsVerifica");
         GuardiaRecordset g(rs);
-        ApriRecordsetParametri("dbProvaControllo", "SELECT Descrizione FROM ProvaControllo WHERE Id = ?", {qlonglong(nId)}, rs);
+        ApriRecordsetParametri("dbProvaControllo", "SELECT Descrizione FROM ProvaControllo WHERE Id = ?",
+                               adOpenStatic, adLockOptimistic, rs, false, {qlonglong(nId)});
         return colRecordset(rs).Campo(0).toString();
     }
 

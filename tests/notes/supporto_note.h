@@ -9,6 +9,9 @@
 #include "core/kxRecordset.h"
 #include "core/mDittaInLinea.h"
 #include "core/mStruttureMDB.h"
+#include "core/kxMigrazioni.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,84 @@ protected:
     RisposteMessaggi messaggi;
     PompaProva pompa;
     QString cDit;
+};
+
+} // namespace qvtest
+
+namespace qvtest {
+
+// The demonstration company made by the program's own builders (the shipped reference
+// database copied into the program folder and opened as dbTabelle), put in line as the
+// program does; its year's paragraph folder ready.
+class DittaNote : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString cProgramma = cartella.File("prog/");
+        const QString cDati = cartella.File("dati/");
+        QDir().mkpath(cProgramma);
+        QDir().mkpath(cDati + QStringLiteral("DIT"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN "/Tabelle.mdb"), cProgramma + QStringLiteral("Tabelle.mdb")));
+        qv::Percorso(qv::pProgramma, cProgramma);
+        qv::Percorso(qv::pDati, cDati);
+        qv::Percorso(qv::pDit, cDati + QStringLiteral("DIT/"));
+        qv::Percorso(qv::pDoc, cDati + QStringLiteral("DOC/"));
+        qv::Percorso(qv::pNIUtente, cDati + QStringLiteral("DOC/NIUtente/"));
+        qv::Percorso(qv::pNIProgramma, cartella.File("KXNIProg/"));
+        qv::InstallaMigrazioni();
+        ASSERT_TRUE(qv::StrutturaDatiGenerali(QStringLiteral("DEMO"), QStringLiteral("DatiGenerali"), true));
+        cAnno = qv::UltimoEsercizio();
+        ASSERT_TRUE(qv::StrutturaEsercizio(cAnno, QStringLiteral("Esercizio"), true, true, false));
+        qv::ImpostaDittaInLinea(QStringLiteral("DEMO"), cAnno);
+        ASSERT_TRUE(qv::CaricaDittaInLinea(false));
+        ASSERT_TRUE(qv::DatabaseAperto(QStringLiteral("dbEsercizio")));
+        if (!qv::DatabaseAperto(QStringLiteral("dbTabelle"))) {
+            ASSERT_TRUE(qv::ApriDatabase(qv::pProgramma, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle")));
+        }
+        QDir().mkpath(qv::Percorso(qv::pNIEsercizio));
+    }
+
+    void TearDown() override
+    {
+        for (const QString& r : qv::RecordsetAperti())
+            qv::ChiudiRecordset(r);
+        for (const QString& d : qv::DatabaseAperti())
+            qv::ChiudiDatabase(d);
+        qv::ImpostaAggiornaStrutturaVersione({});
+    }
+
+    static void Esegui(const char* cSql, const QVariantList& valori = {})
+    {
+        qv::EseguiSQL(QStringLiteral("dbEsercizio"), QString::fromUtf8(cSql), valori);
+    }
+
+    // The first column of every row of a query, as text.
+    static QStringList Colonna(const char* cSql, const QVariantList& valori = {},
+                               const QString& cConnessione = QStringLiteral("dbEsercizio"))
+    {
+        const QString rs = QStringLiteral("rsProvaNote");
+        qv::GuardiaRecordset g(rs);
+        QStringList r;
+        if (!qv::ApriRecordsetParametri(cConnessione, QString::fromUtf8(cSql), valori, rs, false, qv::adLockReadOnly))
+            return {QStringLiteral("<errore>")};
+        for (qv::Recordset& s = qv::colRecordset(rs); !s.Eof(); s.MoveNext())
+            r << s.Campo(0).toString();
+        return r;
+    }
+
+    // The stored marks, "tag=0|1" in tag order.
+    static QStringList Conferme()
+    {
+        return Colonna("SELECT TagTo || '=' || Conferma FROM NIConferma ORDER BY TagTo");
+    }
+
+    StatoGlobale stato;
+    CartellaProva cartella;
+    ImpostazioniProva impostazioni{cartella.File("Quadrelvisto.ini")};
+    RisposteMessaggi messaggi;
+    PompaProva pompa;
+    OrologioProva orologio;
+    QString cAnno;
 };
 
 } // namespace qvtest

@@ -10,6 +10,8 @@
 #include "shell/mMenuPrincipale.h"
 
 #include <QAction>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -256,6 +258,38 @@ TEST_F(FinestraPrincipale, VociEPulsantiDiMenuConsegnanoLaLoroChiave)
         }
     }
     ImpostaProgettazione(false);
+}
+
+TEST_F(FinestraPrincipale, IconeDelloStessoTipoDecodificateUnaVolta)
+{
+    // Items and buttons whose icons look alike share one decoded icon.
+    auto f = Nuova();
+    QList<QAction*> voci;
+    std::function<void(const QMenu*)> raccogli = [&](const QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (!a->icon().isNull())
+                voci << a;
+            if (a->menu())
+                raccogli(a->menu());
+        }
+    };
+    for (QAction* a : f->barMenu()->actions())
+        raccogli(a->menu());
+    for (QAction* a : f->findChild<QToolBar*>(QStringLiteral("Toolbar_0"))->actions())
+        if (!a->icon().isNull())
+            voci << a;
+    ASSERT_GT(voci.size(), 20);
+    QHash<qint64, QImage> immagini;
+    for (QAction* a : voci) {
+        const QIcon i = a->icon();
+        const QImage img = i.pixmap(16, 16).toImage();
+        for (auto it = immagini.cbegin(); it != immagini.cend(); ++it)
+            if (it.key() != i.cacheKey()) {
+                EXPECT_NE(it.value(), img) << a->objectName().toStdString();
+            }
+        immagini.insert(i.cacheKey(), img);
+    }
+    EXPECT_LT(immagini.size(), voci.size() / 2);
 }
 
 TEST_F(FinestraPrincipale, ComandiDellAziendaSeguonoLAziendaInLinea)

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
@@ -37,7 +39,6 @@ struct Lavorazione {
     sqlite3* db = nullptr;
     QString cTabella;
     bool lEsistente = false;
-    bool lConRighe = false;
     QStringList colonne;                  // fields already in the table or declared for it
     QList<CampoDichiarato> nuovi;         // fields of a new table
     QList<IndiceDichiarato> indici;       // indexes of a new table
@@ -53,14 +54,60 @@ QString Testo(const ErroreSql& e)
     return QString::number(e.nCodice) + QLatin1Char(' ') + e.cTesto;
 }
 
+// The tables, columns and indexes of the file being built, read in one pass and kept while its
+// schema does not change (any change raises the file's schema version).
+struct Istantanea {
+    sqlite3* db = nullptr;
+    qint64 nVersione = -1;
+    QHash<QString, QStringList> colonne;  // by table, in lower case
+    QSet<QString> indici;                 // "table\nindex", in lower case
+};
+Istantanea s_schema;
+
+QString ChiaveIndice(const QString& cTabella, const QString& cIndice)
+{
+    return cTabella.toLower() + QLatin1Char('\n') + cIndice.toLower();
+}
+
+// The snapshot of db, read again when its schema changed; nullptr for a handle other than the
+// one being built, which is asked directly.
+const Istantanea* Schema(sqlite3* db)
+{
+    if (!db || db != DatabaseInCostruzione())
+        return nullptr;
+    const auto v = Valore(db, QStringLiteral("PRAGMA schema_version"));
+    if (!v.isValid())
+        return nullptr;
+    if (s_schema.db == db && s_schema.nVersione == v.toLongLong())
+        return &s_schema;
+    Istantanea n;
+    n.db = db;
+    n.nVersione = v.toLongLong();
+    const auto colonne = Righe(db, QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, "
+                                                  "pragma_table_info(m.name) AS p WHERE m.type = 'table'"));
+    const auto indici = Righe(db, QStringLiteral("SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"));
+    if (!colonne || !indici)
+        return nullptr;
+    for (const auto& r : *colonne)
+        n.colonne[r[0].toString().toLower()] << r[1].toString();
+    for (const auto& r : *indici)
+        n.indici.insert(ChiaveIndice(r[0].toString(), r[1].toString()));
+    s_schema = std::move(n);
+    return &s_schema;
+}
+
 bool EsisteTabella(sqlite3* db, const QString& cTabella)
 {
+    if (const Istantanea* s = Schema(db))
+        return s->colonne.contains(cTabella.toLower());
     return Valore(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"),
                   {cTabella}).toInt() > 0;
 }
 
 QStringList ColonneDi(sqlite3* db, const QString& cTabella)
 {
+    if (const Istantanea* s = Schema(db))
+        return s->colonne.value(cTabella.toLower());
     QStringList l;
     if (const auto r = Righe(db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"), {cTabella}))
         for (const auto& riga : *r)
@@ -112,10 +159,8 @@ bool Inizia(Lavorazione& l, sqlite3* db, const QString& cTabella)
     l.db = db;
     l.cTabella = cTabella;
     l.lEsistente = EsisteTabella(db, cTabella);
-    if (l.lEsistente) {
+    if (l.lEsistente)
         l.colonne = ColonneDi(db, cTabella);
-        l.lConRighe = Valore(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(Id(cTabella))).toInt() != 0;
-    }
     return true;
 }
 
@@ -140,12 +185,13 @@ bool AggiungiCampo(Lavorazione& l, const CampoDichiarato& c, ErroreSql& e)
         }, e);
     }
     // SQLite wants a default for NOT NULL; a table with rows gets a nullable field.
-    const bool lNonNullo = c.lRichiesto && !l.lConRighe && !Predefinito(c.tipo).isEmpty();
+    const bool lConRighe = Valore(l.db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(t)).toInt() != 0;
+    const bool lNonNullo = c.lRichiesto && !lConRighe && !Predefinito(c.tipo).isEmpty();
     return InSavepoint(l.db, [&] {
         if (!Esegui(l.db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t, DefinizioneColonna(c, lNonNullo)), {}, &e))
             return false;
         // The rows already there get no value (a Yes/No field is never Null).
-        if (l.lConRighe && c.tipo != TipoJet::SiNo && !Predefinito(c.tipo).isEmpty())
+        if (lConRighe && c.tipo != TipoJet::SiNo && !Predefinito(c.tipo).isEmpty())
             return Esegui(l.db, QStringLiteral("UPDATE %1 SET %2 = NULL").arg(t, f), {}, &e);
         return true;
     }, e);
@@ -165,6 +211,9 @@ bool Campo(Lavorazione& l, const CampoDichiarato& c, ErroreSql& e)
 
 bool EsisteIndice(sqlite3* db, const QString& cTabella, const QString& cIndice)
 {
+    if (const Istantanea* s = Schema(db))
+        return s->indici.contains(ChiaveIndice(cTabella, NomeIndiceSql(cTabella, cIndice))) ||
+               s->indici.contains(ChiaveIndice(cTabella, cIndice));
     return Valore(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name=?1 COLLATE NOCASE "
                                      "AND (name=?2 COLLATE NOCASE OR name=?3 COLLATE NOCASE)"),
                   {cTabella, NomeIndiceSql(cTabella, cIndice), cIndice}).toInt() > 0;
@@ -631,6 +680,7 @@ void ChiudiMdb()
     if (g.lDocumentazione)
         return;
     strutture::Chiudi(g.db);
+    s_schema = Istantanea();
     g.cFile.clear();
     g.lTabella = false;
 }

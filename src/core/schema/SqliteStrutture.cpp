@@ -225,4 +225,38 @@ void Chiudi(sqlite3*& db)
 
 bool SolaLettura(sqlite3* db) { return db && sqlite3_db_readonly(db, "main") == 1; }
 
+bool EsisteTabella(sqlite3* db, const QString& cTabella)
+{
+    return sqlite3_table_column_metadata(db, nullptr, cTabella.toUtf8().constData(), nullptr, nullptr, nullptr,
+                                         nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+qint64 UltimoIdInserito(sqlite3* db) { return sqlite3_last_insert_rowid(db); }
+
+bool CopiaFileDatabase(const QString& cOrigine, const QString& cDestinazione, int nModo, ErroreSql* errore)
+{
+    sqlite3* db = Apri(cOrigine, nModo & ~apCreazione, errore);
+    if (!db)
+        return false;
+    const bool ok = Esegui(db, QStringLiteral("VACUUM INTO ?1"), {cDestinazione}, errore);
+    Chiudi(db);
+    return ok;
+}
+
+bool FileLeggibile(const QString& cFile)
+{
+    sqlite3* db = Apri(cFile, apLettura);
+    const bool ok = db && Esegui(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    Chiudi(db);
+    return ok;
+}
+
+bool FileIntegro(const QString& cFile)
+{
+    sqlite3* db = Apri(cFile, apLettura);
+    const bool ok = db && Valore(db, QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
+    Chiudi(db);
+    return ok;
+}
+
 } // namespace qv::strutture

@@ -73,6 +73,20 @@ sqlite3* Apri(const QString& cFile, int nModo, ErroreSql* errore = nullptr);
 void Chiudi(sqlite3*& db);
 // True when the main database of db cannot be written.
 bool SolaLettura(sqlite3* db);
+// True when db has a table of that name (a view is not one).
+bool EsisteTabella(sqlite3* db, const QString& cTabella);
+// The row id given to the last row added on db.
+qint64 UltimoIdInserito(sqlite3* db);
+
+// A consistent copy of the database file cOrigine written to cDestinazione (which must not
+// exist): the engine reads a committed state under its own lock, even while another
+// connection uses the file. nModo as for Apri. False on error, described in *errore.
+bool CopiaFileDatabase(const QString& cOrigine, const QString& cDestinazione, int nModo = apLettura,
+                       ErroreSql* errore = nullptr);
+// True when cFile opens as a database and its schema can be read.
+bool FileLeggibile(const QString& cFile);
+// True when cFile opens as a database and passes the engine's quick check.
+bool FileIntegro(const QString& cFile);
 
 // ---------------------------------------------------------------------------------------------
 

@@ -1,0 +1,54 @@
+#pragma once
+// The rows of the notes manager: every paragraph and schedule of the notes catalogue (_TagNI)
+// for the layout of the year in line, in the order of the notes, under their section titles
+// and indented by the nesting of the paragraphs, with the marks of NIConferma.
+
+#include <QList>
+#include <QString>
+
+namespace qv {
+
+struct RigaNota {
+    bool lSezione = false;       // a section title row: only cDescrizione is set
+    QString cDescrizione;        // indented, with "(Introduzione)" or "(Commento)"
+    int nTipoTag = 0;            // 1 introduction, 2 comment, 3 schedule, 4 caption
+    int nTipoFunzione = 0;       // the schedule number; 1 and 101 are taken from the balance sheet
+    QString cTagTo;
+    QString cTagFrom;            // TagFromDescrizione
+    QString cOldCodiceCee;
+    int nLivello = 0;
+    bool lConferma = false;
+};
+
+// What the action column of a row shows.
+enum class AzioneNota { Nessuna, Scheda, DaBilancio, Testo };
+AzioneNota AzioneRiga(const RigaNota& r);
+// The row carries a confirmation mark (a schedule with a number above 1, or a paragraph text).
+bool RigaConMarca(const RigaNota& r);
+
+// The title of section n (0 to 11; empty for the others).
+QString TitoloSezione(int nSezione);
+// The description of a catalogue row at its level, as the grid shows it.
+QString DescrizioneNota(const QString& cDescrizione, int nLivello);
+// The heading of a row in the preview: "(Introduzione)" removed and trimmed, or
+// "NOTA INTEGRATIVA" when nothing is left.
+QString TitoloAnteprima(const QString& cDescrizione);
+
+// Reads the catalogue through cTabelle (the reference database) and the marks through
+// cEsercizio. Throws ErroreDatabase.
+QList<RigaNota> RigheNotaIntegrativa(bool lAbbreviato, const QString& cTabelle = QStringLiteral("dbTabelle"),
+                                     const QString& cEsercizio = QStringLiteral("dbEsercizio"));
+
+// Gives every listed tag a NIConferma row (not confirmed when it had none); the marks already
+// stored are left as they are.
+void CompletaConfermeNI(const QList<RigaNota>& righe, const QString& cEsercizio = QStringLiteral("dbEsercizio"));
+
+// The preview page of the paragraph that begins at the introduction row nInizio (0-based):
+// every confirmed text and table up to the next paragraph of the same level. Empty when the
+// row is not an introduction.
+QString PaginaParagrafo(const QList<RigaNota>& righe, int nInizio);
+// The HTML of the year's paragraph file cFile ("<tag>.txt"): its macros replaced, each line
+// a paragraph; empty when there is no file.
+QString TestoParagrafoHtml(const QString& cFile);
+
+} // namespace qv
