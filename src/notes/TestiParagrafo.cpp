@@ -138,8 +138,8 @@ QString FileParagrafo(const QString& cTag)
     if (DatabaseAperto(cConnessione)) {
         const QString rs = QStringLiteral("rsNI");
         GuardiaRecordset guardia(rs);
-        if (ApriRecordsetParametri(cConnessione, QStringLiteral("SELECT TagTo FROM TagNI WHERE TagTo = ?"), {cTag}, rs,
-                                   false, adLockReadOnly)) {
+        if (ApriRecordsetParametri(cConnessione, QStringLiteral("SELECT TagTo FROM TagNI WHERE TagTo = ?"), adOpenStatic,
+                                   adLockReadOnly, rs, false, {cTag})) {
             Recordset& r = colRecordset(rs);
             // A tag the catalogue does not hold keeps its own name.
             if (!r.Eof() && !r.Campo(u"TagTo").toString().isEmpty())

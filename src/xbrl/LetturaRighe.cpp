@@ -12,7 +12,7 @@ QList<QVariantList> LeggiRighe(const QString& cNome, const QString& db, const QS
     if (RecordsetAperto(cNome))
         throw std::logic_error(("recordset ancora aperto: " + cNome).toStdString());
     GuardiaRecordset guardia(cNome);
-    if (!ApriRecordsetParametri(db, cSql, valori, cNome, false, adLockReadOnly))
+    if (!ApriRecordsetParametri(db, cSql, adOpenStatic, adLockReadOnly, cNome, false, valori))
         throw ErroreDatabase(0, QStringLiteral("Impossibile leggere i valori della nota integrativa: ") + cSql);
     QList<QVariantList> r;
     for (Recordset& s = colRecordset(cNome); !s.Eof(); s.MoveNext()) {

@@ -154,7 +154,7 @@ protected:
         const QString rs = QStringLiteral("rsProvaNote");
         qv::GuardiaRecordset g(rs);
         QStringList r;
-        if (!qv::ApriRecordsetParametri(cConnessione, QString::fromUtf8(cSql), valori, rs, false, qv::adLockReadOnly))
+        if (!qv::ApriRecordsetParametri(cConnessione, QString::fromUtf8(cSql), qv::adOpenStatic, qv::adLockReadOnly, rs, false, valori))
             return {QStringLiteral("<errore>")};
         for (qv::Recordset& s = qv::colRecordset(rs); !s.Eof(); s.MoveNext())
             r << s.Campo(0).toString();
