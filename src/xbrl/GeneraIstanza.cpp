@@ -1,10 +1,13 @@
 #include "xbrl/GeneraIstanza.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
 #include "shell/mMenuPrincipale.h"
 #include "xbrl/FattiBilancio.h"
 #include "xbrl/FattiDatiAnagrafici.h"
+#include "xbrl/FattiNotaIntegrativa.h"
+#include "xbrl/ValoriAutomatici.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -27,14 +30,20 @@ ParametriIstanza ParametriDittaInLinea()
     return p;
 }
 
-QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db)
+QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db, QStringList* pAvvisi)
 {
+    // The automatic notes values are rebuilt and kept only when the whole text is assembled.
+    Transazione t(db);
     IstanzaXbrl x(p);
     x.ScriviIntestazioneXml();
     x.ScriviContestiUnita();
     ScriviDatiAnagrafici(x, db);
+    CalcolaValoriAutomatici(db, p.lAbbreviato);
     ScriviValoriBilancio(x, db);
+    ScriviValoriNotaIntegrativa(x, pAvvisi, db);
+    ScriviTestiNotaIntegrativa(x, QString(), db);
     x.ScriviChiusura();
+    t.Conferma();
     return x.Testo();
 }
 

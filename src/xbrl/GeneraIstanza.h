@@ -4,14 +4,20 @@
 
 #include "xbrl/IstanzaXbrl.h"
 
+#include <QStringList>
+
 namespace qv {
 
 // The frame's data from the company in line, the design mode and the running program.
 ParametriIstanza ParametriDittaInLinea();
 
-// The frame from p, the company facts, the balance facts, the closing tag. The preview and
-// the file are the same text. Throws ErroreDatabase when a section cannot read its tables.
-QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& cConnessione = QStringLiteral("dbEsercizio"));
+// The frame from p, the company facts, the balance facts, the notes values and paragraphs, the closing tag. The preview and
+// the file are the same text. The automatic notes values are rebuilt in the same transaction,
+// kept only when the text is complete. Throws ErroreDatabase when a section cannot read its
+// tables; the year database is then as before. Warnings (notes values in conflict) go to
+// *pAvvisi.
+QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& cConnessione = QStringLiteral("dbEsercizio"),
+                          QStringList* pAvvisi = nullptr);
 
 // Assembles the instance of the company in line and writes it to cPercorso; the file is
 // replaced only when the whole text is ready and written. False with the reason in *pErrore

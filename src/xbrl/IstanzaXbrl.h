@@ -53,6 +53,8 @@ struct ParametriIstanza {
     QDate dInizioEsercizio, dFineEsercizio;
     int nVersioneMaggiore = 0, nVersioneMinore = 0, nRevisione = 0;
     QDate dDataProgramma;          // last change of the program's executable
+    bool lIncludiDiretto = true;   // cash flow by the direct method in the notes facts
+    bool lIncludiIndiretto = true; // cash flow by the indirect method
 };
 
 // Value forms.

@@ -284,7 +284,10 @@ TEST_F(IstanzaDitta, AnnoCompletoDalPianoDeiConti)
                 attesi << n + (lConto ? "|d_Precedente|-" : "|i_Precedente|-") + id;
             }
         }
+        // The notes values the generation computed are facts of their own.
+        const QStringList note = Colonna(QStringLiteral("SELECT DISTINCT CodTagTo FROM NIUfficiale"));
         QStringList bilancio = f.filter(QRegularExpression(QStringLiteral("^(?!DatiAnagrafici|DifferenzaValoreCostiProduzione)")));
+        bilancio.removeIf([&note](const QString& r) { return note.contains(r.section(u'|', 0, 0)); });
         bilancio.sort();
         attesi.sort();
         EXPECT_EQ(bilancio, attesi);

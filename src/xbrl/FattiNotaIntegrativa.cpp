@@ -1,0 +1,186 @@
+#include "xbrl/FattiNotaIntegrativa.h"
+
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxGestioneStringheXML.h"
+#include "core/kxRecordset.h"
+#include "notes/SostituzioneMacro.h"
+#include "notes/TestiParagrafo.h"
+#include "xbrl/LetturaRighe.h"
+
+#include <QDir>
+
+#include <QHash>
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+const QString rsNota = QStringLiteral("rsNiUffXbrl");
+
+QList<QVariantList> Leggi(const QString& db, const QString& cSql, const QVariantList& valori = {})
+{
+    return LeggiRighe(rsNota, db, cSql, valori);
+}
+
+struct Tipo {
+    bool lPresente = false;
+    QChar cPeriodo;
+    QString cTipoDato;
+};
+
+// One fact a row could give.
+struct Fatto {
+    qint64 nId;
+    int nOrdine;         // 0 current, 1 previous
+    bool lAutomatico;
+    bool lScrive;        // false: an automatic row that holds the context with a zero value
+    QString cTag, cContesto, cUnita, cValore;
+    int nDecimali;
+};
+
+} // namespace
+
+void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QString& db)
+{
+    const ParametriIstanza& o = x.Parametri();
+    QList<int> esclusi;
+    if (!o.lIncludiIndiretto)
+        esclusi << 252;
+    if (!o.lIncludiDiretto)
+        esclusi << 251;
+    if (!o.lIncludiDiretto && !o.lIncludiIndiretto)
+        esclusi << 250;
+    QString cSql = QStringLiteral(
+        "SELECT ID, CodTagTo, Importo, ImportoPrec, Stringa, ifnull(Automatico, 0) <> 0 FROM NIUfficiale "
+        "WHERE ifnull(CodTagTo, '') <> '' AND (ifnull(Importo, 0) <> 0 OR ifnull(ImportoPrec, 0) <> 0 "
+        "OR ifnull(Stringa, '') <> '' OR ifnull(Automatico, 0) <> 0)");
+    QVariantList valori;
+    for (int n : esclusi) {
+        cSql += QStringLiteral(" AND ifnull(NumeroScheda, 0) <> ?");
+        valori << n;
+    }
+    cSql += QStringLiteral(" ORDER BY ID");
+
+    const QString cCatalogo = QStringLiteral("SELECT Periodo, TipoDato FROM TagNI WHERE TagTo = ? AND ifnull(%1, 0) <> 0 ORDER BY rowid LIMIT 1")
+                                  .arg(x.Parametri().lAbbreviato ? QStringLiteral("NiAbb") : QStringLiteral("Ni"));
+    QHash<QString, Tipo> tipi;
+    QList<Fatto> fatti;
+    for (const QVariantList& r : Leggi(db, cSql, valori)) {
+        const QString cTag = r.value(1).toString();
+        auto it = tipi.find(cTag.toLower());
+        if (it == tipi.end()) {
+            Tipo t;
+            const QList<QVariantList> c = Leggi(db, cCatalogo, {cTag});
+            if (!c.isEmpty()) {
+                t.lPresente = true;
+                const QString p = c.first().value(0).toString();
+                t.cPeriodo = p.isEmpty() ? u'i' : p.at(0);
+                t.cTipoDato = c.first().value(1).toString();
+            }
+            it = tipi.insert(cTag.toLower(), t);
+        }
+        if (!it->lPresente)
+            continue;
+        const qint64 nId = r.value(0).toLongLong();
+        const bool lAuto = r.value(5).toBool();
+        const QString p(it->cPeriodo);
+        if (it->cTipoDato == u"string") {
+            const QString s = r.value(4).toString();
+            if (!s.isEmpty())
+                fatti.append({nId, 0, lAuto, true, cTag, p + QStringLiteral("_Attuale"), QString(), TestoXml(QString(s)), 0});
+            continue;
+        }
+        QString cUnita;
+        int nDecimali = 0;
+        bool lPercento = false;
+        if (it->cTipoDato == u"monetary")
+            cUnita = unitEur;
+        else if (it->cTipoDato == u"decimal")
+            cUnita = unitPure;
+        else if (it->cTipoDato == u"shares")
+            cUnita = unitShares;
+        else if (it->cTipoDato == u"num:percent") {
+            cUnita = unitPure;
+            nDecimali = 2;
+            lPercento = true;
+        } else
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            const QVariant& v = r.at(2 + i);
+            const Importo imp = Importo::DaVariant(v);
+            // An automatic row holds its context even at zero; an empty column does not.
+            if (imp.Zero() && !(lAuto && !v.isNull()))
+                continue;
+            fatti.append({nId, i, lAuto, !imp.Zero(), cTag, p + (i == 0 ? QStringLiteral("_Attuale") : QStringLiteral("_Precedente")),
+                          cUnita, lPercento ? ValorePercentualeXbrl(imp) : ValoreImportoXbrl(imp), nDecimali});
+        }
+    }
+
+    // One fact per element and context: the automatic row first, else the lowest Id.
+    QHash<QString, int> scelto;
+    QStringList conflitti;
+    for (int i = 0; i < fatti.size(); ++i) {
+        const QString k = fatti[i].cTag.toLower() + u'|' + fatti[i].cContesto;
+        auto s = scelto.find(k);
+        if (s == scelto.end()) {
+            scelto.insert(k, i);
+            continue;
+        }
+        if (fatti[i].lAutomatico && !fatti[*s].lAutomatico)
+            *s = i;
+        else if (!fatti[*s].lAutomatico && !conflitti.contains(fatti[i].cTag))
+            conflitti << fatti[i].cTag;
+    }
+    QList<int> ordine = scelto.values();
+    std::sort(ordine.begin(), ordine.end());
+    for (int i : ordine) {
+        const Fatto& f = fatti[i];
+        if (!f.lScrive)
+            continue;
+        if (f.cUnita.isEmpty())
+            x.FattoTesto(f.cTag, f.cContesto, f.cValore);
+        else
+            x.FattoNumerico(f.cTag, f.cContesto, f.cUnita, f.nDecimali, f.cValore);
+    }
+    if (pAvvisi)
+        for (const QString& t : conflitti)
+            *pAvvisi << QStringLiteral("%1: più valori per lo stesso elemento; scritto quello inserito per primo").arg(t);
+}
+
+QString TestoBloccoNota(const QString& cTesto)
+{
+    QString t = cTesto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    t = t.trimmed();
+    if (t.isEmpty())
+        return {};
+    t.replace(QStringLiteral(" < "), QStringLiteral(" meno di ")).replace(QStringLiteral(" > "), QStringLiteral(" più di "));
+    t = SostituisciMacroTesto(t);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QStringList righe = t.split(u'\n');
+    for (QString& r : righe)
+        TestoXml(r);
+    t = QStringLiteral("&lt;p&gt;") + righe.join(QStringLiteral("&lt;/p&gt;&lt;p&gt;")) + QStringLiteral("&lt;/p&gt;");
+    return t.remove(QStringLiteral("&lt;p&gt;&lt;/p&gt;"));
+}
+
+void ScriviTestiNotaIntegrativa(IstanzaXbrl& x, const QString& cCartella, const QString& db)
+{
+    const QString c = cCartella.isEmpty() ? Percorso(pNIEsercizio) : cCartella;
+    if (c.isEmpty())
+        return;
+    const QDir d(c);
+    const QFileInfoList file = d.entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& f : file) {
+        const QString cTag = f.fileName().chopped(4);
+        if (Leggi(db, QStringLiteral("SELECT 1 FROM NIConferma WHERE TagTo = ? AND ifnull(Conferma, 0) <> 0 LIMIT 1"), {cTag}).isEmpty())
+            continue;
+        const QString t = TestoBloccoNota(LeggiFileUtf8(f.filePath(), true));
+        if (!t.isEmpty())
+            x.FattoTesto(cTag, ctxIAttuale, t);
+    }
+}
+
+} // namespace qv

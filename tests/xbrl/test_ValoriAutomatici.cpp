@@ -1,0 +1,200 @@
+// The automatic notes values rebuilt by the generation: the totals of the notes tables, the
+// equity movements matrix, the rows typed by the user left alone, the duplicates reported, and
+// the whole rebuild undone when the assembly fails.
+#include "supporto_note.h"
+
+#include "xbrl/GeneraIstanza.h"
+#include "xbrl/ValoriAutomatici.h"
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+class ValoriAutomatici : public NoteEsercizio {};
+} // namespace
+
+
+TEST_F(ValoriAutomatici, TotaliDelleTabelleDellaNota)
+{
+    Bilancio(QStringLiteral("PA.D.b"), 900);
+    Bilancio(QStringLiteral("AT.C.II.a"), 120);
+    for (const char* c : {"PA.A.I", "PA.A.II", "PA.A.VIII"})
+        Bilancio(QLatin1String(c), 100);
+    Bilancio(QStringLiteral("PA.A.IX"), 5000);
+
+    Nota(QStringLiteral("CreditiUno"), 21, 100);
+    Nota(QStringLiteral("CreditiDue"), 21, 50);
+    Nota(QStringLiteral("QualunqueTag"), 22, 7);
+    Nota(QStringLiteral("CostoStorico"), 50, 1000, 800);
+    Nota(QStringLiteral("FondoCostoResiduo"), 50, 5, 5);
+    Nota(QStringLiteral("RivalutazioniStoriche"), 50, 20, 10);
+    Nota(QStringLiteral("VariazioniEsercizioRivalutazioniEffettuateEsercizio"), 50, 30, 0);
+    Nota(QStringLiteral("CostoPartecipazioniImprese"), 52, 400, 300);
+    Nota(QStringLiteral("CostoPartecipazioniImprese"), 152, 9999, 9999);   // abridged: never summed
+    Nota(QStringLiteral("PatrimonioNettoIncrementiRiservaStraordinaria"), 61, 40, 4);
+    Nota(QStringLiteral("UtilePerditaEsercizioIncrementi"), 61, 5, 0);
+    Nota(QStringLiteral("CapitaleIncrementi"), 60, 100, 1);
+    Nota(QStringLiteral("QuotaDisponibileRiserva"), 63, 300, 0);
+    Nota(QStringLiteral("QuotaDisponibileCapitale"), 62, 200, 0);
+    Nota(QStringLiteral("QuotaDisponibileUtilePerditaEsercizio"), 62, 77, 0);
+    Nota(QStringLiteral("ImportoUtiliPortatiNuovo"), 62, 11, 22);
+    Esegui(QStringLiteral("INSERT INTO NIEccezioni (NumeroScheda, Importo) VALUES (62, 4000000), (63, 3000000), (64, 990000)"));
+    Nota(QStringLiteral("AccantonamentoEsercizioFondoRischi"), 64, 60, 30);
+    Nota(QStringLiteral("DebitiAssistitiGaranzieRealiMutui"), 67, 80, 70);
+    // A typed row of a tag the generation computes.
+    Nota(QStringLiteral("TotaleDebitiQuotaScadenteOltreEsercizio"), 23, 77, 66);
+    const QStringList tipizzate = Tipizzate();
+
+    CalcolaTotaliAutomatici();
+
+    EXPECT_EQ(Automatiche().size(), 72);
+    const struct {
+        const char *cTag, *cAtteso;
+    } casi[] = {
+        {"TotaleCreditiImmobilizzatiQuotaScadenteOltre5Anni", "821|150|<null>"},
+        {"TotaleCreditiIscrittiAttivoCircolanteQuotaScadenteOltre5Anni", "822|7|<null>"},
+        // The typed row of schedule 23 counts; the due-date split is computed after it.
+        {"TotaleDebitiCuiDurataSuperiore5Anni", "823|77|<null>"},
+        {"TotaleDebitiQuotaScadenteOltreEsercizio", "0|900|<null>"},
+        {"TotaleCreditiIscrittiAttivoCircolanteQuotaScadenteEntroEsercizio", "0|120|<null>"},
+        // A line missing from the balance counts as zero.
+        {"TotaleCreditiImmobilizzatiQuotaScadenteEntroEsercizio", "0|0|<null>"},
+        {"CostoTotaleImmobilizzazioniImmateriali", "850|1005|805"},
+        {"RivalutazioniTotaleImmobilizzazioniImmateriali", "850|20|10"},
+        {"VariazioniEsercizioRivalutazioniEffettuateEsercizioTotaleImmobilizzazioniImmateriali", "850|30|0"},
+        {"CostoTotaleImmobilizzazioniMateriali", "851|0|0"},
+        {"CostoTotalePartecipazioni", "852|400|300"},
+        {"TotaleVariazioniTotalePartecipazioni", "852|0|0"},
+        {"PatrimonioNettoIncrementiTotaleAltreRiserve", "861|40|4"},
+        {"PatrimonioNettoTotaleAltreRiserveAttribuzioneDividendi", "861|0|0"},
+        {"ImportoUtiliPortatiNuovo", "62|100|0"},
+        {"ImportoTotale", "862|300|0"},
+        {"PatrimonioNettoIncrementiTotalePatrimonioNetto", "860|145|5"},
+        {"PatrimonioNettoTotalePatrimonioNettoAltreDestinazioni", "860|0|0"},
+        {"QuotaDisponibileTotaleAltreRiserve", "863|300|0"},
+        {"QuotaDisponibileTotale", "862|500|0"},
+        {"QuotaDisponibileQuotaNonDistribuibile", "862|700|0"},
+        {"QuotaDisponibileResiduaQuotaDistribuibile", "862|-200|0"},
+        {"AccantonamentoEsercizioTotaleFondiRischiOneri", "864|60|30"},
+        {"TotaleDebitiAssistitiGaranzieRealiTotaleDebiti", "867|80|70"},
+        {"DebitiAssistitiIpotecheTotaleDebiti", "867|0|0"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(Automatica(QLatin1String(c.cTag)), QLatin1String(c.cAtteso)) << c.cTag;
+    // Typed rows, the one of a computed tag included, stay as they were.
+    EXPECT_EQ(Tipizzate(), tipizzate);
+}
+
+TEST_F(ValoriAutomatici, MatriceDelPatrimonioNetto)
+{
+    for (const char* c : {"PA.A.I", "PA.A.II", "PA.A.III", "PA.A.IV", "PA.A.V", "PA.A.VIII", "PA.A.VII"}) {
+        const QString l = QLatin1String(c).mid(5);
+        Catalogo(QLatin1String(c), QStringLiteral("PatrimonioNetto%1AttribuzioneDividendi").arg(l));
+        Catalogo(QLatin1String(c), QStringLiteral("PatrimonioNetto%1Incrementi").arg(l));
+        if (l != u"IV")
+            Catalogo(QLatin1String(c), QStringLiteral("PatrimonioNetto%1Decrementi").arg(l));
+    }
+    Bilancio(QStringLiteral("PA.A.I"), 1500, 1000);    // increase of 500
+    Bilancio(QStringLiteral("PA.A.III"), 1000, 1500);  // decrease of 500
+    Bilancio(QStringLiteral("PA.A.II"), 900, 100);     // a dividend entered: left alone
+    Nota(QStringLiteral("PatrimonioNettoIIAttribuzioneDividendi"), 60, 10);
+    Bilancio(QStringLiteral("PA.A.IV"), 10, 20);       // no decreases tag
+    Bilancio(QStringLiteral("PA.A.V"), 70, 70);        // unchanged
+    Bilancio(QStringLiteral("PA.A.VIII"), 30, 0);      // profits carried forward: schedule 61
+    Bilancio(QStringLiteral("PA.A.VII"), 50, 0);       // the other reserves line itself: never
+    // A typed row of the target tag at zero: kept, the automatic row stands beside it.
+    Nota(QStringLiteral("PatrimonioNettoIIIDecrementi"), 60, 0, 8);
+    const QStringList tipizzate = Tipizzate();
+
+    CalcolaMatricePatrimonioNetto();
+
+    EXPECT_EQ(Automatiche(), (QStringList{"PatrimonioNettoIIncrementi|60|500|<null>", "PatrimonioNettoIIIDecrementi|60|500|<null>",
+                                          "PatrimonioNettoVIIIIncrementi|61|30|<null>"}));
+    EXPECT_EQ(Tipizzate(), tipizzate);
+    EXPECT_EQ(RigheDb(QStringLiteral("dbEsercizio"),
+                      QStringLiteral("SELECT Conferma FROM NIConferma WHERE TagTo = 'AnalisiVariazioniVociPatrimonioNettoProspetto'")),
+              QStringList{"1"});
+}
+
+TEST_F(ValoriAutomatici, RicalcoloRipetutoStabile)
+{
+    Bilancio(QStringLiteral("PA.A.I"), 1500, 1000);
+    Catalogo(QStringLiteral("PA.A.I"), QStringLiteral("PatrimonioNettoIIncrementi"));
+    Bilancio(QStringLiteral("PA.A.VIII"), 40);
+    Nota(QStringLiteral("ImportoUtiliPortatiNuovo"), 62, 11, 22);
+    Nota(QStringLiteral("AccantonamentoEsercizioL'apostrofo"), 64, 3);
+    // A stale automatic row of an earlier generation goes.
+    Nota(QStringLiteral("Vecchio"), 0, 1, QVariant(), true);
+    const QStringList tipizzate = Tipizzate();
+
+    CalcolaValoriAutomatici();
+    const QStringList prima = Automatiche();
+    CalcolaValoriAutomatici();
+    EXPECT_EQ(Automatiche(), prima);
+    EXPECT_EQ(Automatica(QStringLiteral("Vecchio")), QString());
+    EXPECT_EQ(Automatica(QStringLiteral("AccantonamentoEsercizioTotaleFondiRischiOneri")), QStringLiteral("864|3|0"));
+    EXPECT_EQ(Tipizzate(), tipizzate);
+}
+
+TEST_F(ValoriAutomatici, GenerazioneFallitaLasciaIlDatabaseComePrima)
+{
+    Bilancio(QStringLiteral("PA.A.I"), 1500, 1000);
+    Catalogo(QStringLiteral("PA.A.I"), QStringLiteral("PatrimonioNettoIIncrementi"));
+    Nota(QStringLiteral("CostoStorico"), 50, 1000, 800);
+    Nota(QStringLiteral("Vecchio"), 0, 1, QVariant(), true);
+    // The non-distributable quota cannot be read: the rebuild fails halfway.
+    Esegui(QStringLiteral("DROP TABLE NIEccezioni"));
+    const QStringList prima = Dump();
+
+    EXPECT_THROW(GeneraIstanzaXbrl(ParametriProva(false, false)), std::exception);
+    EXPECT_EQ(Dump(), prima);
+
+    // Once it can complete, the rows are kept and the instance is the same every time.
+    Esegui(QStringLiteral("CREATE TABLE NIEccezioni (ID INTEGER PRIMARY KEY AUTOINCREMENT, CodTagTo TEXT(250), NumeroScheda LONG, Importo CURRENCY)"));
+    const QString cTesto = GeneraIstanzaXbrl(ParametriProva(false, false));
+    const QStringList righe = Automatiche();
+    EXPECT_EQ(righe.size(), 73);
+    EXPECT_EQ(Automatica(QStringLiteral("PatrimonioNettoIIncrementi")), QStringLiteral("60|500|<null>"));
+    EXPECT_EQ(GeneraIstanzaXbrl(ParametriProva(false, false)), cTesto);
+    EXPECT_EQ(Automatiche(), righe);
+}
+
+TEST_F(ValoriAutomatici, VariazioniDelleVociDiBilancio)
+{
+    Bilancio(QStringLiteral("AT.C.I"), 800, 1000);
+    Catalogo(QStringLiteral("AT.C.I"), QStringLiteral("RimanenzeVariazioniEsercizioMaterie"));
+    Catalogo(QStringLiteral("AT.C.I"), QStringLiteral("RimanenzeValoreInizioEsercizio"));
+    Catalogo(QStringLiteral("AT.C.I"), QStringLiteral("RimanenzeVariazioniEsercizioProdotti"), QStringLiteral("string"));
+    Bilancio(QStringLiteral("PA.E.II"), 300, 250);
+    Catalogo(QStringLiteral("PA.E.II"), QStringLiteral("RateiPassiviVariazioneEsercizio"));
+    // A line outside the list, whatever its tags.
+    Bilancio(QStringLiteral("AT.B.I"), 50, 10);
+    Catalogo(QStringLiteral("AT.B.I"), QStringLiteral("ImmaterialiVariazioniEsercizio"));
+    // A special line whose only tag belongs to the abridged notes.
+    Bilancio(QStringLiteral("AT.D"), 90, 10);
+    Catalogo(QStringLiteral("AT.D"), QStringLiteral("RateiAttiviVariazioniEsercizio"), QStringLiteral("monetary"),
+             QStringLiteral("instant"), false, true);
+    // An empty previous amount gives an empty change.
+    Esegui(QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente) VALUES ('PA.D.04', 70000, NULL)"));
+    Catalogo(QStringLiteral("PA.D.04"), QStringLiteral("DebitiBancheVariazioniEsercizio"));
+    // A typed row of a variation tag stays; the automatic row takes its schedule.
+    Nota(QStringLiteral("RimanenzeVariazioniEsercizioMaterie"), 26, 5, 7);
+    const QStringList tipizzate = Tipizzate();
+
+    CalcolaVariazioniBilancio(QStringLiteral("dbEsercizio"), false);
+
+    EXPECT_EQ(Testo(Automatiche()), Testo({"RimanenzeVariazioniEsercizioMaterie|26|-200|<null>",
+                                           "RimanenzeVariazioneEsercizio|<null>|-200|<null>",
+                                           "RateiPassiviVariazioneEsercizio|<null>|50|<null>",
+                                           "RateiPassiviValoreInizioEsercizio|<null>|300|250",
+                                           "DebitiBancheVariazioniEsercizio|<null>|<null>|<null>"}));
+    EXPECT_EQ(Tipizzate(), tipizzate);
+
+    // The abridged layout takes the rows marked for it, here every one.
+    Esegui(QStringLiteral("DELETE FROM NIUfficiale WHERE Automatico <> 0"));
+    CalcolaVariazioniBilancio(QStringLiteral("dbEsercizio"), true);
+    const QStringList abbreviato = Automatiche();
+    EXPECT_EQ(abbreviato.size(), 7);
+    EXPECT_EQ(Testo(abbreviato.mid(4, 2)), Testo({"RateiAttiviVariazioniEsercizio|<null>|80|<null>",
+                                                  "RateiRiscontiAttiviVariazioneEsercizio|<null>|80|<null>"}));
+}
