@@ -158,9 +158,18 @@ TEST_F(FormDitte, LeListeLascianoInLineaLaDittaAttesa)
         case Esercizi::Primo:
             Scegli(anni, 0);
             break;
-        case Esercizi::Anno2013:
-            Scegli(anni, Valore("ALFA/DatiGenerali.MDB", "SELECT ID FROM ElencoEsercizi WHERE Codice = '2013'").toLong());
+        case Esercizi::Anno2013: {
+            const long nId = Valore("ALFA/DatiGenerali.MDB", "SELECT ID FROM ElencoEsercizi WHERE Codice = '2013'").toLong();
+            // The list shows the year with its dates.
+            ASSERT_TRUE(anni->kxExplorerBar1()->PosizionaRecord(nId));
+            const kxElenco* elenco = anni->kxExplorerBar1()->ElencoDati();
+            QStringList riga;
+            for (int i = 0; i < 3; ++i)
+                riga << elenco->Modello()->Testo(elenco->RigaCorrente(), i);
+            EXPECT_EQ(riga, QStringList({"2013", "01/01/2013", "31/12/2013"}));
+            Scegli(anni, nId);
             break;
+        }
         case Esercizi::NuovoEsercizio:
             anni->kxExplorerBar1()->HTMLMenu()->ImpostaTitolo(QStringLiteral("#MNU:NuovoEsercizio"));
             break;
@@ -205,6 +214,7 @@ TEST_F(FormDitte, ComeSceltaDaUnAltroCampoNonCambiaLaDittaInLinea)
     auto* picker = Nuovo<frmApriAzienda>();
     EXPECT_EQ(picker->kxExplorerBar1()->Ricerca(1, &txtAzienda), IdAzienda("BETA"));
     EXPECT_TRUE(lRicerca);
+    EXPECT_EQ(txtAzienda.text(), "BETA");
     EXPECT_EQ(Stato(), "ALFA/2014+");
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(comandi.isEmpty());

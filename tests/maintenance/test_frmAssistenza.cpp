@@ -5,6 +5,7 @@
 #include "AmbienteAssistenza.h"
 #include "core/kxAggiornamento.h"
 #include "core/kxDatabase.h"
+#include "core/kxRecordset.h"
 #include "core/mStruttureMDB.h"
 #include "framework/kxExplorerBar.h"
 #include "maintenance/SessioneAssistenza.h"
@@ -277,6 +278,24 @@ TEST_F(FormAssistenza, F2SulCodiceApreIlCatalogoDelleAziende)
     QApplication::sendEvent(f->txtCodice(), &f2);
     EXPECT_EQ(aperti, QStringList{"frmApriAzienda"});
     EXPECT_TRUE(f->txtCodice()->text().isEmpty());
+
+    // Confirming a row hands its code and name back to the form.
+    ApriRecordset(QStringLiteral("dbDatiStudio"), QStringLiteral("SELECT ID FROM ElencoAziende WHERE Chiave = 'VERDI'"),
+                  adOpenStatic, adLockOptimistic, QStringLiteral("rsVerdi"));
+    const long nVerdi = colRecordset(QStringLiteral("rsVerdi")).Campo("ID").toLongLong();
+    ChiudiRecordset(QStringLiteral("rsVerdi"));
+    kxExplorerBar::ImpostaEsecutoreRicerca([&](QWidget* picker) {
+        aperti << picker->objectName();
+        auto* c = picker->findChild<kxExplorerBar*>();
+        c->DocumentoCompletato();
+        ASSERT_TRUE(c->PosizionaRecord(nVerdi));
+        c->Conferma();
+    });
+    QApplication::sendEvent(f->txtCodice(), &f2);
+    EXPECT_EQ(aperti.size(), 2);
+    EXPECT_EQ(f->txtCodice()->text(), "VERDI");
+    EXPECT_EQ(f->etcDescrizione()->text(), "Verdi Spa");
+    EXPECT_FALSE(f->etcDescrizione()->isHidden());
 }
 
 TEST_F(FormAssistenza, LaPaginaDelMenuPortaAlleSchedeEAiMessaggiInArrivo)
