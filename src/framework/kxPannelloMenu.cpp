@@ -322,7 +322,10 @@ bool kxPannelloMenu::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && !m_lAggiornamento && m_pagina) {
+    // A window being hidden (closed or destroyed) runs no focus commands: its host may already
+    // be gone.
+    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && !m_lAggiornamento && m_pagina
+        && !window()->isHidden()) {
         const QString id = o->objectName();
         const int n = m_pagina->Documento().Elemento(id);
         if (n >= 0) {
@@ -337,7 +340,7 @@ bool kxPannelloMenu::eventFilter(QObject* o, QEvent* e)
                     // the click away; by then it stands only if the focus is still where it says.
                     QPointer<QWidget> w = qobject_cast<QWidget*>(o);
                     QMetaObject::invokeMethod(this, [this, w, c, lEntra] {
-                        if (w && w->hasFocus() == lEntra)
+                        if (w && w->hasFocus() == lEntra && !window()->isHidden())
                             ImpostaTitolo(c);
                     }, Qt::QueuedConnection);
                 }

@@ -8,7 +8,10 @@
 #include "framework/kxElenco.h"
 #include "framework/kxPaginaMenu.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 
 using namespace qv;
 
@@ -106,4 +109,32 @@ TEST_F(ListeRiferimento, TipiDiSedeEMansioni)
         EXPECT_EQ(righe, c.righe);
         elenco.Chiudi();
     }
+}
+
+// Every list column of a shipped page names a field its statement returns: a wrong name shows
+// an empty column and hands an empty code back to a picker.
+TEST(PagineDistribuite, LeColonneDegliElenchiNominanoCampiDellaSelezione)
+{
+    const QRegularExpression nome(QStringLiteral(R"((?:\bAS\s+|^|,)\s*(?:\w+\.)?(\w+)\s*(?=,|$))"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QDir cartella(QStringLiteral(QV_BIN "/Menu"));
+    int nElenchi = 0;
+    for (const QString& f : cartella.entryList({QStringLiteral("*.HTM")}, QDir::Files)) {
+        PaginaMenu pagina;
+        ASSERT_TRUE(pagina.Carica(cartella.filePath(f))) << f.toStdString();
+        const auto cfg = LeggiConfigurazioneMenu(pagina);
+        if (!cfg || !cfg->lElenco || cfg->cSqlSelect.contains(u'*'))
+            continue;
+        ++nElenchi;
+        QSet<QString> campi;
+        for (const QString& parte : cfg->cSqlSelect.split(u',')) {
+            const auto m = nome.match(parte.trimmed());
+            if (m.hasMatch())
+                campi.insert(m.captured(1).toLower());
+        }
+        for (const ColonnaElenco& c : cfg->aColonne)
+            EXPECT_TRUE(campi.contains(c.cCampo.toLower()))
+                << f.toStdString() << ": " << c.cCampo.toStdString() << " not in " << cfg->cSqlSelect.toStdString();
+    }
+    EXPECT_GT(nElenchi, 5);
 }
