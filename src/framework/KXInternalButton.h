@@ -10,7 +10,7 @@
 namespace qv {
 
 namespace striscia {
-// The strip and its buttons as designed.
+// The strip and its buttons as the host form lays them out.
 inline constexpr int LARGHEZZA_PROGETTO = 3510;
 inline constexpr int ALTEZZA_PROGETTO = 375;
 inline constexpr std::array<int, 3> SINISTRA_PROGETTO = {0, 1000, 2000};

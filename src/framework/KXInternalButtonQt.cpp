@@ -8,7 +8,7 @@
 namespace qv {
 
 namespace {
-// Height of a button as designed; the strip's ButtonHeight does not change it.
+// Height of a button as the host form gave it; the strip's ButtonHeight does not change it.
 constexpr int ALTEZZA_PULSANTE = 260;
 
 // A twips measure kept while the widget still stands where it put it, else read from the pixels.

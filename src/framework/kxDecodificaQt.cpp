@@ -66,7 +66,7 @@ void EtichettaQt::ImpostaAutoSize(bool lAutoSize)
     Adatta();
 }
 
-// With auto-size the width follows the text; the height stays as designed.
+// With auto-size the width follows the text; the height stays as the form laid it out.
 void EtichettaQt::Adatta()
 {
     if (AutoSize())

@@ -32,7 +32,8 @@ protected:
     {
         return qobject_cast<QLineEdit*>(f->Controllo("txtNomeFile"));
     }
-    // Adds the file chosen under cNome, answering the question on the original with lElimina.
+    // Adds the chosen file under cNome; lElimina answers whether the chosen file is deleted
+    // once it is archived.
     void Aggiungi(frmAziendaDatiAnagrafici* f, const QString& cOrigine, const QString& cNome, bool lElimina = false)
     {
         scelta.cFile = cOrigine;
@@ -95,7 +96,7 @@ TEST_F(Allegati, AggiuntoRinominatoEliminatoMuoveIlFile)
     EXPECT_FALSE(QDir(cDati + "DIT/ALFA/Allegati").exists());
     EXPECT_TRUE(f->etcLabel(0)->isHidden());
 
-    // The next document recreates the folder; answering Yes deletes the original.
+    // The next document recreates the folder; answering Yes deletes the chosen file.
     Aggiungi(f, cOrigine, "Verbale", true);
     EXPECT_TRUE(QFile::exists(Allegato("Verbale.pdf")));
     EXPECT_FALSE(QFile::exists(cOrigine));

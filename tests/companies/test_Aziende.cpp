@@ -112,7 +112,7 @@ TEST_F(Aziende, DuplicaAziendaCopiaCartellaERigaDelCatalogo)
     QStringList originale = QDir(cDit + "123").entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     EXPECT_EQ(QDir(cDit + "456").entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), originale);
     EXPECT_TRUE(QFileInfo(cDit + "456/Allegati/contratto.pdf").isFile());
-    // The original stays in line.
+    // The company that was in line stays in line.
     EXPECT_EQ(DittaInLinea().cDittaCodice, "123");
     EXPECT_TRUE(DatabaseAperto(DB_ESERCIZIO));
     EXPECT_EQ(Messaggi().last(), "Azienda duplicata con successo!");

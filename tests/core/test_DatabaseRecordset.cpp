@@ -213,7 +213,7 @@ TEST_F(Recordset_, ModificaPerRowidEMovimenti)
     ASSERT_TRUE(rs.Aggiornabile());
     ModificaRecord("rs");
     rs.ImpostaCampo("Testo", "Modificata");  // an alias writes its column
-    rs.MoveNext();                            // moving saves, as the old engine did
+    rs.MoveNext();                            // moving off an edited row saves it
     rs.ImpostaCampo("Importo", QVariant::fromValue(I("7,77")));
     AggiornaRecord("");
     EXPECT_EQ(Leggi(File(), "SELECT Descrizione FROM Voci WHERE Codice = 'DEF'"), "Modificata");

@@ -70,7 +70,7 @@ TEST_F(DecodificaForm, CardFieldRuleDrivesTheLabelBesideIt)
     auto* txt = new QLineEdit(&form);
     auto* etc = new QLabel(&form);
     etc->setObjectName(QStringLiteral("etcLabel_35"));
-    etc->setGeometry(0, 30, 100, 20);   // 1500 twips as designed
+    etc->setGeometry(0, 30, 100, 20);   // 1500 twips, as the form lays it out
     etc->setFrameShape(QFrame::Box);
     DatoScheda dato;
     ASSERT_TRUE(CollegaControllo(dato, txt));

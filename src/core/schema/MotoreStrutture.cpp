@@ -562,8 +562,9 @@ bool CompattaMdb(const QString& cCartellaIn, const QString& cNome, bool lRipara)
     if (a == Apertura::Fallito || !lRipara)
         return false;
 
-    // Repair: copy what can be read into a new file beside the original, created for this
-    // repair alone; the copy replaces the file only when nothing was lost and it is sound.
+    // Repair: copy what can be read into a new file beside the damaged one, under a name no one
+    // else can have taken, so a planted file or link cannot become the database; the copy
+    // replaces the damaged file only when nothing was lost and it is sound.
     QTemporaryFile temporaneo(cCartella + cNome + QStringLiteral(".riparazione.XXXXXX"));
     temporaneo.setAutoRemove(false);
     if (!temporaneo.open()) {
@@ -572,7 +573,8 @@ bool CompattaMdb(const QString& cCartellaIn, const QString& cNome, bool lRipara)
     }
     const QString cCopia = temporaneo.fileName();
     temporaneo.close();
-    // The repaired file keeps who may read it: the original's permissions, not the copy's.
+    // The temporary file is created private; the repaired database must stay readable by
+    // whoever could read the damaged one.
     QFile::setPermissions(cCopia, QFile::permissions(cFile));
     struct Pulizia {
         QString c;
@@ -615,7 +617,8 @@ bool CompattaMdb(const QString& cCartellaIn, const QString& cNome, bool lRipara)
     const bool lRinominato = QFile::rename(cCopia, cFile);
     LasciaPassareEventi();
     if (!lRinominato) {
-        // Put the original back rather than leave no file at all.
+        // Put the damaged file back: a damaged database can still be repaired later, a
+        // missing one looks like a new, empty company.
         QFile::rename(cErr, cFile);
         return false;
     }
