@@ -624,22 +624,33 @@ void frmAziendaDatiAnagrafici::SchedaInternaConferma(ArrayDati& /*aDati*/, uint8
         ConfermaDocumento(Annulla);
 }
 
+// The type field's own check and its decode rule (an unknown type is reported there).
+bool frmAziendaDatiAnagrafici::TipoValido(int nDato)
+{
+    bool lCancel = false;
+    m_kxExplorerBar1->DatiValidate(lCancel, nDato);
+    Dato(nDato).ImpostaValidato(!lCancel);
+    return !lCancel;
+}
+
+// The grid row the internal card writes: a new one at the end for a new detail.
+void frmAziendaDatiAnagrafici::RigaDettaglio(QTableWidget* g, int& nRiga)
+{
+    if (!m_lNuovoDettaglio)
+        return;
+    g->insertRow(g->rowCount());
+    nRiga = g->rowCount() - 1;
+    m_lNuovoDettaglio = false;
+}
+
 void frmAziendaDatiAnagrafici::ConfermaSede(bool& Annulla)
 {
-    // The type's own check and its decode rule (an unknown type is reported there).
-    bool lCancel = false;
-    m_kxExplorerBar1->DatiValidate(lCancel, 4);
-    Dato(4).ImpostaValidato(!lCancel);
-    if (lCancel) {
+    if (!TipoValido(4)) {
         Annulla = true;
         return;
     }
     QTableWidget* g = m_grdInput[1];
-    if (m_lNuovoDettaglio) {
-        g->insertRow(g->rowCount());
-        m_nRigaSede = g->rowCount() - 1;
-        m_lNuovoDettaglio = false;
-    }
+    RigaDettaglio(g, m_nRigaSede);
     RigaSede s;
     s.cTipo = Dato(4).ValoreTesto();
     s.cIndirizzo = Testo("txtIndirizzo");
@@ -661,10 +672,7 @@ void frmAziendaDatiAnagrafici::ConfermaSede(bool& Annulla)
 
 void frmAziendaDatiAnagrafici::ConfermaPersona(bool& Annulla)
 {
-    bool lCancel = false;
-    m_kxExplorerBar1->DatiValidate(lCancel, 12);
-    Dato(12).ImpostaValidato(!lCancel);
-    if (lCancel) {
+    if (!TipoValido(12)) {
         Annulla = true;
         return;
     }
@@ -679,11 +687,7 @@ void frmAziendaDatiAnagrafici::ConfermaPersona(bool& Annulla)
         return;
     }
     QTableWidget* g = m_grdInput[2];
-    if (m_lNuovoDettaglio) {
-        g->insertRow(g->rowCount());
-        m_nRigaPersona = g->rowCount() - 1;
-        m_lNuovoDettaglio = false;
-    }
+    RigaDettaglio(g, m_nRigaPersona);
     RigaPersona p;
     p.cTipo = Dato(12).ValoreTesto();
     p.cCognome = Testo("txtCognome");
@@ -738,18 +742,15 @@ void frmAziendaDatiAnagrafici::ConfermaDocumento(bool& Annulla)
         return;
     }
     QTableWidget* g = m_grdInput[3];
-    if (m_lNuovoDettaglio) {
-        g->insertRow(g->rowCount());
-        m_nRigaDocumento = g->rowCount() - 1;
-    }
+    const bool lNuovo = m_lNuovoDettaglio;
+    RigaDettaglio(g, m_nRigaDocumento);
     ScriviDocumento(m_nRigaDocumento, cNome, cNote, nId, m_cEstensioneFile);
     g->selectRow(m_nRigaDocumento);
-    if (m_lNuovoDettaglio
+    if (lNuovo
         && MostraMessaggio(QStringLiteral("Vuoi eliminare il file originale?"), msSINO | msDomanda | msSecondoPulsante,
                            cTitolo)
                == mrSI)
         QFile::remove(m_cFileOrigine);
-    m_lNuovoDettaglio = false;
     if (lApri)
         ApriDocumento(cCartella + cNome + m_cEstensioneFile);
     AggiornaApriDocumento();

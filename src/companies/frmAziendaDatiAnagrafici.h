@@ -80,6 +80,8 @@ private:
     QString Cella(int nGriglia, int nRiga, int nColonna) const;
     void ImpostaCella(int nGriglia, int nRiga, int nColonna, const QString& c, bool lCentrata = false);
     void MostraDescrizione(QLabel* l, const QString& cTabella, const QString& cCodice);
+    bool TipoValido(int nDato);
+    void RigaDettaglio(QTableWidget* g, int& nRiga);
     void ConfermaSede(bool& Annulla);
     void ConfermaPersona(bool& Annulla);
     void ConfermaDocumento(bool& Annulla);
