@@ -86,7 +86,7 @@ frmGestioneBilancio::frmGestioneBilancio(QWidget* parent) : QWidget(parent, Qt::
     l0->setContentsMargins(2, 2, 2, 2);
     m_grdInput0 = new kxGriglia(c0);
     m_grdInput0->setObjectName(QStringLiteral("grdInput0"));
-    m_grdInput0->viewport()->installEventFilter(this);
+    connect(m_grdInput0, &kxGriglia::LarghezzaUtileCambiata, this, [this] { DimensionaColonneBilancio(); });
     l0->addWidget(m_grdInput0);
     c0->hide();
 
@@ -544,14 +544,6 @@ void frmGestioneBilancio::DimensionaColonneBilancio()
     for (int i = 1; i <= g->NumeroRighe(); ++i)
         g->AltezzaRiga(i, 17);
     g->Ridisegna(true);
-}
-
-bool frmGestioneBilancio::eventFilter(QObject* o, QEvent* e)
-{
-    // The grid gets its final size after it was filled: fit the description to it each time.
-    if (o == m_grdInput0->viewport() && e->type() == QEvent::Resize)
-        DimensionaColonneBilancio();
-    return QWidget::eventFilter(o, e);
 }
 
 QString frmGestioneBilancio::DecodificaVoceHtml() const

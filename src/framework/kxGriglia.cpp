@@ -154,6 +154,14 @@ void kxGriglia::ImpostaColonnaVisibile(int nColonna, bool lVisibile) { setColumn
 
 int kxGriglia::LarghezzaUtile() const { return viewport()->width(); }
 
+bool kxGriglia::viewportEvent(QEvent* e)
+{
+    const bool lGestito = QTableWidget::viewportEvent(e);
+    if (e->type() == QEvent::Resize)
+        emit LarghezzaUtileCambiata();
+    return lGestito;
+}
+
 void kxGriglia::AggiornaColonne() { updateGeometries(); }
 
 void kxGriglia::AdattaColonna(int nColonna)

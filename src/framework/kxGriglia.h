@@ -158,8 +158,12 @@ signals:
     // lContinua by reference: False when the form handled the press.
     void MousePremuto(int nPulsante, int nStato, int x, int y, bool& lContinua);
     void SelezioneCambiata(int nRiga, int nColonna);
+    // The width the columns can share changed (the grid was resized or a scroll bar came or
+    // went): a form that fits a column to it fits it again.
+    void LarghezzaUtileCambiata();
 
 protected:
+    bool viewportEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;

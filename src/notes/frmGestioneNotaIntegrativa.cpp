@@ -88,6 +88,8 @@ frmGestioneNotaIntegrativa::frmGestioneNotaIntegrativa(QWidget* parent)
     auto* l0 = new QVBoxLayout(c0);
     l0->setContentsMargins(0, 0, 0, 0);
     m_grdInput0 = new kxGriglia(c0);
+    // The grid gets its final size after it was filled: the description follows it.
+    connect(m_grdInput0, &kxGriglia::LarghezzaUtileCambiata, this, [this] { ImpostaLarghezzeColonne(); });
     m_grdInput0->setObjectName(QStringLiteral("grdInput0"));
     m_grdInput0->setFont(Carattere(8.25, false));
     m_grdInput0->setMouseTracking(true);
