@@ -96,9 +96,9 @@ void frmAziendaDatiAnagrafici::CostruisciScheda0()
     ImpostaTag(m_txtDenominazione, QStringLiteral("*"));
     EtichettaAzienda(QStringLiteral("Codice fiscale"), c, 300, 1560, 1480, true);
     m_txtCodiceFiscale = CampoAzienda(QStringLiteral("txtCodiceFiscale"), c, 1800, 1560, 1935);
-    auto* l = EtichettaAzienda(QStringLiteral("Partita Iva"), c, 3780, 1560, 950, true);
+    auto* l = EtichettaAzienda(QStringLiteral("Partita Iva"), c, 3740, 1560, 1140, true);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_txtPartitaIva = CampoAzienda(QStringLiteral("txtPartitaIva"), c, 4780, 1560, 1400);
+    m_txtPartitaIva = CampoAzienda(QStringLiteral("txtPartitaIva"), c, 4890, 1560, 1290);
     EtichettaAzienda(QStringLiteral("Annotazioni"), c, 480, 2160, 1500, true);
     m_txtAnnotazioni = InTwip(new QPlainTextEdit(c), 480, 2520, 5655, 1845);
     m_txtAnnotazioni->setObjectName(QStringLiteral("txtAnnotazioni"));
