@@ -1,0 +1,85 @@
+#pragma once
+// Reading an XBRL instance lodged elsewhere: the file is parsed once as XML (namespaces resolved
+// by URI, entities and CDATA decoded), checked, and kept as its facts, tuples and periods.
+// Qt Core only.
+
+#include "core/Importo.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace qv {
+
+struct FattoXbrl {            // one fact, top-level or tuple member, document order
+    QString cNome;            // local name; its namespace is the taxonomy's, checked by URI
+    QString cContesto;        // contextRef value ("" for none)
+    QString cValore;          // text content, entities and CDATA decoded, not trimmed
+};
+
+struct TuplaXbrl {
+    QString cNome;
+    QList<FattoXbrl> aMembri; // the facts inside it, nested tuples flattened, document order
+};
+
+// The first two duration and the first two instant contexts; the later end is the current one.
+struct PeriodiXbrl {
+    QString cDurataAttuale, cDurataPrecedente, cIstanteAttuale, cIstantePrecedente;   // context ids
+    QDate dInizioAttuale, dFineAttuale, dInizioPrecedente, dFinePrecedente;
+    QDate dIstanteAttuale, dIstantePrecedente;
+};
+
+namespace LimitiXbrl {
+inline constexpr qint64 nDimensioneMassima = 20 * 1024 * 1024;   // bytes
+} // namespace LimitiXbrl
+
+class IstanzaLetta {
+public:
+    // Reads and parses the file. Refuses (Valida()==false, an Italian message in *pErrore) a
+    // file larger than the cap, text that is not UTF-8, malformed XML, any DTD or entity
+    // declaration, a root that is not an XBRL instance and an instance of no known taxonomy.
+    static IstanzaLetta Leggi(const QString& cPercorso, QString* pErrore);
+    static IstanzaLetta DaTesto(const QByteArray& aTesto, QString* pErrore);   // same, from memory
+
+    bool Valida() const { return m_lValida; }
+    QString TipoIstanza() const { return m_cTipo; }               // "Abbreviato", "Esteso" or ""
+    QString VersioneTassonomia() const { return m_cVersione; }   // "2011-01-04", "2014-11-17", ...
+    const PeriodiXbrl& Periodi() const { return m_periodi; }
+    const QList<FattoXbrl>& Fatti() const { return m_aFatti; }   // top-level facts only
+    QList<TuplaXbrl> Tuple(const QString& cNome) const;          // every tuple of that name
+    const QList<TuplaXbrl>& TutteLeTuple() const { return m_aTuple; }
+    QString Valore(const QString& cNome) const;                  // first top-level fact, or ""
+    // Value of the fact for a period: of the first two occurrences of the name, the one whose
+    // context is that period's duration or instant context. "" when none.
+    QString ValorePeriodo(const QString& cNome, bool lAttuale) const;
+    // The same as a number rounded to units (halves away from zero); *pOk false when the text
+    // is not a plain decimal number (an absent fact gives 0 and ok).
+    qint64 ImportoPeriodo(const QString& cNome, bool lAttuale, bool* pOk = nullptr) const;
+    // Whether the period has a fact of that name (an empty value counts).
+    bool PresentePeriodo(const QString& cNome, bool lAttuale) const;
+
+private:
+    bool m_lValida = false;
+    QString m_cTipo, m_cVersione;
+    PeriodiXbrl m_periodi;
+    QList<FattoXbrl> m_aFatti;
+    QList<TuplaXbrl> m_aTuple;
+
+    friend class LettoreXbrl;
+};
+
+// A plain decimal number in XBRL form ("-1500.50", " 12 ", ".5"): point as decimal separator,
+// optional sign, no exponent, no grouping. Empty when the text is anything else or too large.
+std::optional<Importo> NumeroXbrl(const QString& cTesto);
+// The same rounded to units, halves away from zero.
+std::optional<qint64> UnitaXbrl(const QString& cTesto);
+
+// Free text of a fact made plain: PulisciTesto, the apostrophe spellings of accented vowels,
+// the HTML entity names in use, then every numeric reference (decimal or hexadecimal) as its
+// character, 128 to 159 read in the Windows Latin-1 code page.
+QString DecodificaTestoXml(const QString& cTesto);
+
+} // namespace qv
