@@ -554,3 +554,15 @@ TEST(ElementiTuple, NomiDellaTassonomia)
                                      "ValoreContabileDettaglio" + ab,
                                      "FairValueDettaglio" + ab}));
 }
+
+TEST_F(Tuple, LetturaFallitaNonLasciaRecordsetAperti)
+{
+    // A table that cannot be read ends the generation with the database error; the next
+    // generation reads afresh instead of finding the failed recordset still open.
+    Inserisci("Strumenti", {"Denominazione", "Numero"}, {"Warrant", E(3)});
+    Esegui(QStringLiteral("ALTER TABLE Strumenti RENAME TO StrumentiAltrove"));
+    EXPECT_THROW(GeneraIstanzaXbrl(ParametriProva(false, false)), ErroreDatabase);
+    EXPECT_FALSE(RecordsetAperto(QStringLiteral("rsStrumenti")));
+    Esegui(QStringLiteral("ALTER TABLE StrumentiAltrove RENAME TO Strumenti"));
+    EXPECT_TRUE(GeneraIstanzaXbrl(ParametriProva(false, false)).contains(QStringLiteral(">Warrant</")));
+}
