@@ -4,6 +4,8 @@
 #include "imports/ValoriXbrl.h"
 #include "xbrl/LetturaRighe.h"
 
+#include <QHash>
+
 
 namespace qv {
 
@@ -291,36 +293,32 @@ qint64 ContaRighe(const QString& db, const QString& cTabella)
     return LeggiRighe(rsLettura, db, QStringLiteral("SELECT count(*) FROM %1").arg(cTabella)).value(0).value(0).toLongLong();
 }
 
-void ImportaFamiglia(const IstanzaLetta& x, const QString& db, const Definizione& d, const QString& cTupla)
+void ImportaRiga(const QString& db, const Definizione& d, const TuplaXbrl& t, const PeriodiXbrl& p)
 {
-    const PeriodiXbrl& p = x.Periodi();
-    for (const TuplaXbrl& t : x.Tuple(cTupla)) {
-        Riga riga;
-        if (!d.cColonnaTipo.isEmpty())
-            riga.Imposta(d.cColonnaTipo, d.tipo);
-        if (d.lSoci) {
-            const qint64 n = ContaRighe(db, d.famiglia.cTabella) + 1;
-            riga.Imposta(QStringLiteral("NumeroOrdine"), n);
-            riga.Imposta(QStringLiteral("RagioneSociale"),
-                         QStringLiteral("Socio n. %1 importato automaticamente").arg(n));
-        }
-        for (const Membro& m : *d.membri) {
-            const QString cNome = QLatin1String(m.cNome) + d.cSuffisso;
-            int nLetti = 0;
-            const int nMassimo = m.conv == C::Consistenza ? 2 : 1;
-            for (const FattoXbrl& f : t.aMembri) {
-                if (f.cNome != cNome)
-                    continue;
-                ImpostaMembro(riga, m, f, p);
-                if (++nLetti == nMassimo)
-                    break;
-            }
-        }
-        if (riga.Vuota())
-            EseguiSQL(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d.famiglia.cTabella));
-        else
-            riga.Inserisci(db, d.famiglia.cTabella);
+    Riga riga;
+    if (!d.cColonnaTipo.isEmpty())
+        riga.Imposta(d.cColonnaTipo, d.tipo);
+    if (d.lSoci) {
+        const qint64 n = ContaRighe(db, d.famiglia.cTabella) + 1;
+        riga.Imposta(QStringLiteral("NumeroOrdine"), n);
+        riga.Imposta(QStringLiteral("RagioneSociale"), QStringLiteral("Socio n. %1 importato automaticamente").arg(n));
     }
+    for (const Membro& m : *d.membri) {
+        const QString cNome = QLatin1String(m.cNome) + d.cSuffisso;
+        int nLetti = 0;
+        const int nMassimo = m.conv == C::Consistenza ? 2 : 1;
+        for (const FattoXbrl& f : t.aMembri) {
+            if (f.cNome != cNome)
+                continue;
+            ImpostaMembro(riga, m, f, p);
+            if (++nLetti == nMassimo)
+                break;
+        }
+    }
+    if (riga.Vuota())
+        EseguiSQL(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d.famiglia.cTabella));
+    else
+        riga.Inserisci(db, d.famiglia.cTabella);
 }
 
 } // namespace
@@ -347,15 +345,24 @@ bool ImportaTuple(const IstanzaLetta& x, const QString& db, const QString& cGrup
     const Definizione* d = DefinizioneDi(cGruppo);
     if (!d)
         return true;
-    return EsitoImportazione(pErrore, [&] { ImportaFamiglia(x, db, *d, cTupla); });
+    if (!d->famiglia.tuple.contains(cTupla))
+        return true;
+    return EsitoImportazione(pErrore, [&] {
+        for (const TuplaXbrl& t : x.Tuple(cTupla))
+            ImportaRiga(db, *d, t, x.Periodi());
+    });
 }
 
 bool ImportaTutteLeTuple(const IstanzaLetta& x, const QString& db, QString* pErrore)
 {
+    QHash<QString, const Definizione*> perNome;
+    for (const Definizione& d : Definizioni())
+        for (const QString& t : d.famiglia.tuple)
+            perNome.insert(t, &d);
     return EsitoImportazione(pErrore, [&] {
-        for (const Definizione& d : Definizioni())
-            for (const QString& t : d.famiglia.tuple)
-                ImportaFamiglia(x, db, d, t);
+        for (const TuplaXbrl& t : x.TutteLeTuple())
+            if (const Definizione* d = perNome.value(t.cNome))
+                ImportaRiga(db, *d, t, x.Periodi());
     });
 }
 

@@ -28,7 +28,8 @@ const QList<FamigliaTuple>& FamiglieTuple();
 // The family of a group code (compared without regard to case); nullptr when none.
 const FamigliaTuple* FamigliaDiGruppo(const QString& cGruppo);
 
-// Imports every tuple named cTupla of the family cGruppo, in document order: a new row with
+// Imports every tuple named cTupla (one of the family's) of the family cGruppo, in document
+// order: a new row with
 // the family's kind columns (for shareholder loans the order number and label), then the
 // member values. Of a member only its first occurrence counts; the closing numbers and values
 // of a share category are read at their first two occurrences, the current period's going to
@@ -36,7 +37,8 @@ const FamigliaTuple* FamigliaDiGruppo(const QString& cGruppo);
 bool ImportaTuple(const IstanzaLetta& istanza, const QString& cConnessione, const QString& cGruppo,
                   const QString& cTupla, QString* pErrore = nullptr);
 
-// Every tuple of every family.
+// Every tuple of every family, in document order, so that families sharing a table keep the
+// order of the instance.
 bool ImportaTutteLeTuple(const IstanzaLetta& istanza, const QString& cConnessione, QString* pErrore = nullptr);
 
 // Stores cValore as the amount of the NIEccezioni row of cCodTagTo and schedule 63, added

@@ -21,6 +21,73 @@ const QMap<QString, QString> paragrafi = {
     {"CommentoImmobilizzazioniImmateriali", "Le immobilizzazioni immateriali sono iscritte al costo: 100 più di 90."},
 };
 
+// The lists and registers, with the columns the instance carries.
+const QList<std::pair<const char*, const char*>> elenchi = {
+    {"Strumenti", "Denominazione, Numero, Caratteristiche, Patrimoniali, Partecipativi, Principali"},
+    {"Azioni", "Descrizione, AzioniNumero, AzioniValore, ConsistenzaInizialeNumero, ConsistenzaFinaleNumero, "
+               "ConsistenzaInizialeValore, ConsistenzaFinaleValore"},
+    {"Soci", "NumeroOrdine, DataFine, Quota, QuotaClausola"},
+    {"NIElenco", "Tipo, Descrizione, ValoreCorrente"},
+    {"NIDifferenze", "Tipo, Descrizione, ImportoPrecedente, Variazione, ImportoAttuale, IRESAliquota, IRESEffetto, "
+                     "IRAPAliquota, IRAPEffetto"},
+    {"AreaCreditiCircolante", "AreaGeografica, CreditiClienti, CreditiControllate, CreditiCollegate, CreditiControllanti, "
+                              "CreditiTributari, AttivitaImposte, CreditiAltri, CreditiTotale, CreditiTotaleAbb, Abbreviato"},
+    {"AreaCreditiImmobilizzati", "AreaGeografica, CreditiControllate, CreditiCollegate, CreditiControllanti, CreditiAltri, "
+                                 "CreditiTotale, CreditiTotaleAbb, Abbreviato"},
+    {"AreaDebiti", "AreaGeografica, Obbligazioni, ObbligazioniConvertibili, DebitiSoci, DebitiBanche, DebitiFinanziatori, "
+                   "Acconti, DebitiFornitori, DebitiTitoli, DebitiControllate, DebitiCollegate, DebitiControllanti, "
+                   "DebitiTributari, DebitiIstituti, DebitiAltri, DebitiTotale, DebitiTotaleAbb, Abbreviato"},
+    {"Partecipazioni", "Tipo, RagioneSociale, Sede, CapitaleSociale, UtilePerditaEsercizio, PatrimonioNetto, "
+                       "QuoteAzioniPossedute, ValoreDiBilancio"},
+    {"ValueDettagli", "MastroImmobilizzazioni, Descrizione, Valore, Fair"},
+    {"VarieAltreRiserve", "NumeroScheda, NumeroSchedaDisponibilita, Descrizione, Importo, ImportoDisponibilita, "
+                          "OrigineNatura, PossibilitaUtilizzazioni, QuotaDisponibile, CoperturaPerdite, AltreRagioni"},
+    {"NIEccezioni", "CodTagTo, NumeroScheda, Importo"},
+};
+
+// One row into a table of the source year: columns and values ("?" each), amounts in units
+// written as ten-thousandths by the caller.
+void Inserisci(const char* cTabella, const char* cColonne, const QVariantList& v)
+{
+    EseguiSQL(QStringLiteral("dbEsercizio"),
+              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(QLatin1String(cTabella), QLatin1String(cColonne), QStringList(v.size(), QStringLiteral("?")).join(u',')),
+              v);
+}
+
+qint64 E(qint64 n) { return n * 10000; }
+
+void PreparaElenchi()
+{
+    for (const auto& [t, c] : elenchi)
+        EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    Inserisci("Strumenti", elenchi[0].second,
+              {"Strumenti partecipativi", E(1500), "Emessi nel 2015", "Diritti agli utili", "Voto in assemblea", "Nessuna"});
+    Inserisci("Azioni", elenchi[1].second, {"Ordinarie", E(100), E(1000), E(900), E(1000), E(9000), E(10000)});
+    Inserisci("Azioni", elenchi[1].second, {"Privilegiate", E(0), E(0), E(50), E(50), E(500), E(500)});
+    Inserisci("Soci", elenchi[2].second, {1, "2017-06-30", E(20000), E(5000)});
+    Inserisci("Soci", elenchi[2].second, {2, "2018-12-31", E(8000), E(0)});
+    Inserisci("NIElenco", elenchi[3].second, {1, "Italia", E(50000)});
+    Inserisci("NIElenco", elenchi[3].second, {1, "Estero", E(7000)});
+    Inserisci("NIElenco", elenchi[3].second, {2, "Servizi di consulenza", E(57000)});
+    Inserisci("NIDifferenze", elenchi[4].second, {1, "Svalutazione crediti", E(1000), E(200), E(1200), 240000, E(288), 39000, E(47)});
+    Inserisci("NIDifferenze", elenchi[4].second, {2, "Ammortamenti anticipati", E(500), E(-100), E(400), 240000, E(96), 0, E(0)});
+    Inserisci("AreaCreditiCircolante", elenchi[5].second, {"Italia", E(100), E(20), E(30), E(40), E(50), E(60), E(70), E(370), 0, 0});
+    Inserisci("AreaCreditiImmobilizzati", elenchi[6].second, {"Europa", E(10), E(20), E(30), E(40), E(100), 0, 0});
+    Inserisci("AreaDebiti", elenchi[7].second, {"Italia", E(1), E(2), E(3), E(4), E(5), E(6), E(7), E(8), E(9), E(10), E(11),
+                                                E(12), E(13), E(14), E(105), 0, 0});
+    Inserisci("Partecipazioni", elenchi[8].second, {1, "Beta Srl", "Bologna", E(10000), E(-2500), E(40000), E(6000), E(6000)});
+    Inserisci("Partecipazioni", elenchi[8].second, {2, "Gamma Spa", "Torino (Italia)", E(50000), E(3000), E(90000), E(15000), E(14000)});
+    Inserisci("ValueDettagli", elenchi[9].second, {"AltriTitoli", "Titoli di Stato", E(12000), E(12500)});
+    Inserisci("ValueDettagli", elenchi[9].second, {"CreditiVersoAltri", "Depositi cauzionali", E(800), E(800)});
+    Inserisci("VarieAltreRiserve", elenchi[10].second,
+              {221, 0, "Riserva straordinaria", E(30000), 0, "", "", 0, 0, 0});
+    Inserisci("VarieAltreRiserve", elenchi[10].second,
+              {0, 222, "Riserva straordinaria", 0, E(30000), "Utili", "A, B, C", E(30000), E(1000), E(0)});
+    Inserisci("NIEccezioni", elenchi[11].second,
+              {"PatrimonioNettoAltreRiserveDistintamenteIndicateVarieAltreRiserve", 63, E(4500)});
+}
+
 class Girotondo : public ImportazioneIstanza {
 protected:
     // Every chart line of the full layout with an element gets two amounts of its own (some
@@ -74,6 +141,8 @@ protected:
         Esegui(ni, {"NotaIntegrativaImmobilizzazioniImmateriali", QVariant(), QVariant(),
                     QStringLiteral("Costi capitalizzati nell'anno: più di 3 voci, sede di Forlì"), 0});
         Esegui(ni, {"CostoCostiImpiantoAmpliamento", 50000000, 40000000, QVariant(), 50});
+
+        PreparaElenchi();
 
         const QString cNI = Percorso(pNIEsercizio);
         for (auto it = paragrafi.cbegin(); it != paragrafi.cend(); ++it) {
@@ -129,6 +198,12 @@ TEST_F(Girotondo, IstanzaRilettaDaUnNuovoEsercizioDaLaStessaIstanza)
     const QStringList letti = Righe(dbDestinazione, cNota);
     for (const QString& r : fonte)
         EXPECT_TRUE(letti.contains(r)) << r.toStdString();
+    for (const auto& [t, c] : elenchi) {
+        const QString cSql = QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(QLatin1String(c), QLatin1String(t));
+        EXPECT_EQ(Righe(dbDestinazione, cSql), Righe(QStringLiteral("dbEsercizio"), cSql)) << t;
+    }
+    EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT RagioneSociale FROM Soci ORDER BY ID")),
+              (QStringList{"Socio n. 1 importato automaticamente", "Socio n. 2 importato automaticamente"}));
     for (auto it = paragrafi.cbegin(); it != paragrafi.cend(); ++it)
         EXPECT_EQ(LeggiFileUtf8(cNIDestinazione + it.key() + QStringLiteral(".txt"), true), it.value());
 
