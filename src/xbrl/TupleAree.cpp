@@ -94,9 +94,7 @@ void ScriviListaArea(IstanzaXbrl& x, const ListaArea& l, const QString& db)
 {
     // The rows' own Abbreviato flag plays no part: the totals choose them.
     auto passo = [&](const QString& rs, const QString& cTotale, const DescrizioneTupla& t) {
-        for (const QVariantList& r : RigheTupla(rs, db, l.cTabella, t, QStringLiteral("ifnull(%1, 0) <> 0").arg(cTotale), {},
-                                                QStringLiteral("ID")))
-            ScriviTupla(x, t, r);
+        ScriviTupleTabella(x, rs, db, l.cTabella, t, QStringLiteral("ifnull(%1, 0) <> 0").arg(cTotale));
     };
     if (x.Parametri().lAbbreviato)
         passo(l.rsAbb, l.cTotaleAbb, l.abbreviata);
@@ -134,9 +132,7 @@ void ScriviRicaviVendite(IstanzaXbrl& x, int nTipo, const QString& db)
     if (nTipo != 1 && nTipo != 2)
         return;
     const DescrizioneTupla t = TuplaRicavi(nTipo);
-    for (const QVariantList& r :
-         RigheTupla(QStringLiteral("rsGen"), db, QStringLiteral("NIElenco"), t, QStringLiteral("Tipo = ?"), {nTipo}, QStringLiteral("ID")))
-        ScriviTupla(x, t, r);
+    ScriviTupleTabella(x, QStringLiteral("rsGen"), db, QStringLiteral("NIElenco"), t, QStringLiteral("Tipo = ?"), {nTipo});
 }
 
 QStringList ElementiTupleAree()

@@ -68,6 +68,13 @@ void ScriviTupla(IstanzaXbrl& x, const DescrizioneTupla& t, const QVariantList& 
     LasciaPassareEventi();
 }
 
+void ScriviTupleTabella(IstanzaXbrl& x, const QString& cRecordset, const QString& db, const QString& cTabella,
+                        const DescrizioneTupla& t, const QString& cFiltro, const QVariantList& valori, const QString& cOrdine)
+{
+    for (const QVariantList& r : RigheTupla(cRecordset, db, cTabella, t, cFiltro, valori, cOrdine))
+        ScriviTupla(x, t, r);
+}
+
 Importo SommaColonna(const QList<QVariantList>& righe, int nColonna)
 {
     Importo s;

@@ -51,6 +51,11 @@ void ScriviFattoTupla(IstanzaXbrl& x, const FiglioTupla& f, const QVariant& v);
 // interface.
 void ScriviTupla(IstanzaXbrl& x, const DescrizioneTupla& t, const QVariantList& riga);
 
+// One tuple for every row of cTabella that satisfies cFiltro, in the order cOrdine.
+void ScriviTupleTabella(IstanzaXbrl& x, const QString& cRecordset, const QString& db, const QString& cTabella,
+                        const DescrizioneTupla& t, const QString& cFiltro = QString(), const QVariantList& valori = {},
+                        const QString& cOrdine = QStringLiteral("ID"));
+
 // The sum of column nColonna of the rows, a value missing counting as 0.
 Importo SommaColonna(const QList<QVariantList>& righe, int nColonna);
 

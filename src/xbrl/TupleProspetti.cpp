@@ -123,14 +123,6 @@ const DescrizioneTupla& TuplaDisponibilita()
     return t;
 }
 
-// Every row of the table chosen by cFiltro, one tuple each, in ID order.
-void ScriviOgniRiga(IstanzaXbrl& x, const QString& db, const QString& rs, const QString& cTabella, const DescrizioneTupla& t,
-                    const QString& cFiltro = QString(), const QVariantList& valori = {})
-{
-    for (const QVariantList& r : RigheTupla(rs, db, cTabella, t, cFiltro, valori, QStringLiteral("ID")))
-        ScriviTupla(x, t, r);
-}
-
 } // namespace
 
 void ScriviDifferenzeTemporanee(IstanzaXbrl& x, int nTipo, const QString& db)
@@ -138,7 +130,7 @@ void ScriviDifferenzeTemporanee(IstanzaXbrl& x, int nTipo, const QString& db)
     const QString k = TipoDifferenze(nTipo);
     if (k.isEmpty())
         return;
-    ScriviOgniRiga(x, db, QStringLiteral("rsDiff"), QStringLiteral("NIDifferenze"), TuplaDifferenze(k), QStringLiteral("Tipo = ?"),
+    ScriviTupleTabella(x, QStringLiteral("rsDiff"), db, QStringLiteral("NIDifferenze"), TuplaDifferenze(k), QStringLiteral("Tipo = ?"),
                    {nTipo});
 }
 
@@ -187,18 +179,18 @@ void ScriviDettagliFairValue(IstanzaXbrl& x, const QString& db)
 
 void ScriviAltriStrumentiFinanziari(IstanzaXbrl& x, const QString& db)
 {
-    ScriviOgniRiga(x, db, QStringLiteral("rsStrumenti"), QStringLiteral("Strumenti"), TuplaStrumenti());
+    ScriviTupleTabella(x, QStringLiteral("rsStrumenti"), db, QStringLiteral("Strumenti"), TuplaStrumenti());
 }
 
 void ScriviVarieAltreRiserve(IstanzaXbrl& x, const QString& db)
 {
-    ScriviOgniRiga(x, db, QStringLiteral("rsVarie"), QStringLiteral("VarieAltreRiserve"), TuplaVarie(),
+    ScriviTupleTabella(x, QStringLiteral("rsVarie"), db, QStringLiteral("VarieAltreRiserve"), TuplaVarie(),
                    QStringLiteral("NumeroScheda = ?"), {221});
 }
 
 void ScriviDisponibilitaVarieAltreRiserve(IstanzaXbrl& x, const QString& db)
 {
-    ScriviOgniRiga(x, db, QStringLiteral("rsVarieOrigine"), QStringLiteral("VarieAltreRiserve"), TuplaDisponibilita(),
+    ScriviTupleTabella(x, QStringLiteral("rsVarieOrigine"), db, QStringLiteral("VarieAltreRiserve"), TuplaDisponibilita(),
                    QStringLiteral("NumeroSchedaDisponibilita = ?"), {222});
 }
 
