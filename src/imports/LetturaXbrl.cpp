@@ -82,14 +82,14 @@ std::optional<NumeroLetto> LeggiNumero(const QString& cTesto)
 // Whole part plus one when the first dropped digit is 5 or more; empty on overflow.
 std::optional<qint64> Arrotondato(const QString& cIntero, const QString& cScartate, qint64 nMassimo)
 {
-    if (cIntero.size() > 18)
+    if (cIntero.size() > 19)   // 19 digits always fit in 64 unsigned bits
         return std::nullopt;
-    qint64 v = cIntero.toLongLong();
+    quint64 v = cIntero.toULongLong();
     if (!cScartate.isEmpty() && cScartate.at(0) >= u'5')
         ++v;
-    if (v > nMassimo)
+    if (v > quint64(nMassimo))
         return std::nullopt;
-    return v;
+    return qint64(v);
 }
 
 } // namespace
