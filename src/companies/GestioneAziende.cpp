@@ -60,7 +60,19 @@ void AggiungiCatalogo(const QString& cCodice, const QString& cDescrizione, const
     ChiudiRecordset(rs);
 }
 
-bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo)
+bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo,
+                 const std::function<void(const QString& cConnessione)>& fRiempi, bool lAvvisaRiuscita);
+
+bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo) { return CreaAzienda(d, cTitolo, {}, true); }
+
+bool CreaAziendaRiempita(const DatiNuovaAzienda& d, const QString& cTitolo,
+                         const std::function<void(const QString& cConnessione)>& fRiempi)
+{
+    return CreaAzienda(d, cTitolo, fRiempi, false);
+}
+
+bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo,
+                 const std::function<void(const QString& cConnessione)>& fRiempi, bool lAvvisaRiuscita)
 {
     const QString cCodice = SoloAlfanumerici(d.cCodice, true);
     const QString cDit = Percorso(pDit);
@@ -105,6 +117,8 @@ bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo)
             }
             ChiudiRecordset(QStringLiteral("TabDatiDitta"));
             AggiornaTabelleRiferimento(cTmpEsercizio);
+            if (fRiempi)
+                fRiempi(cTmpEsercizio);
             ChiudiDatabase(cTmpEsercizio, false);
 
             Controlla(ApriDatabase(pDitta, QStringLiteral("DatiGenerali"), cTmpGenerali),
@@ -155,9 +169,10 @@ bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo)
         Percorso(pDitta, cDittaPrima);
         Percorso(pAllegati, cAllegatiPrima);
     }
-    MostraMessaggio(QStringLiteral("Azienda ") + cCodice + QStringLiteral(" - ") + d.cNome +
-                        QStringLiteral(" creata con successo!"),
-                    msInformazione, cTitolo);
+    if (lAvvisaRiuscita)
+        MostraMessaggio(QStringLiteral("Azienda ") + cCodice + QStringLiteral(" - ") + d.cNome +
+                            QStringLiteral(" creata con successo!"),
+                        msInformazione, cTitolo);
     return true;
 }
 

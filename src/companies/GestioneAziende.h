@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 namespace qv {
 
 struct DatiNuovaAzienda {
@@ -20,6 +22,11 @@ struct DatiNuovaAzienda {
 // year, the company's data row, its year row and its catalogue row; the company goes in line
 // when asked. Built in a folder of its own, renamed at the end: on failure nothing remains.
 bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo);
+// The same for an import: fRiempi writes into the new year database, open under the connection
+// name it receives, before the company takes its place (an exception from it undoes everything),
+// and no message closes a success.
+bool CreaAziendaRiempita(const DatiNuovaAzienda& d, const QString& cTitolo,
+                         const std::function<void(const QString& cConnessione)>& fRiempi);
 
 // The company folder becomes "<code>.BAK" (replacing an older one) and its catalogue row goes.
 // The company in line is closed first when it is this one.

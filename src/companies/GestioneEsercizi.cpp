@@ -109,8 +109,8 @@ QString CodiceNuovoEsercizio(const QString& cCartella, int nAnno)
     return QString();
 }
 
-bool CreaEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dFine, const QString& cTitolo,
-                   QString* pCodice)
+bool CostruisciEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dFine,
+                         const std::function<void(const QString&)>& fRiempi, QString* pCodice, QString* pErrore)
 {
     const DittaInLineaRecord prima = DittaInLinea();
     const bool lCaricata = DatabaseAperto(DB_ESERCIZIO);
@@ -119,9 +119,9 @@ bool CreaEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dF
     if (pCodice)
         *pCodice = cCodice;
     if (cCodice.isEmpty() || cUltimo.isEmpty()) {
-        MostraMessaggio(cUltimo.isEmpty() ? QStringLiteral("L'azienda non ha esercizi da cui creare il nuovo esercizio!")
-                                          : QStringLiteral("Troppi esercizi con lo stesso anno: impossibile creare l'esercizio!"),
-                        msErrore, cTitolo);
+        if (pErrore)
+            *pErrore = cUltimo.isEmpty() ? QStringLiteral("L'azienda non ha esercizi da cui creare il nuovo esercizio!")
+                                         : QStringLiteral("Troppi esercizi con lo stesso anno: impossibile creare l'esercizio!");
         return false;
     }
     ChiudiDittaInLinea(false);
@@ -146,6 +146,8 @@ bool CreaEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dF
         PassoOperazione(QStringLiteral("CreaEsercizio.Date"));
         EseguiSQL(cNuovo, QStringLiteral("UPDATE DatiDitta SET InizioEsercizio = ?, FineEsercizio = ?"), {dInizio, dFine});
         AggiornaTabelleRiferimento(cNuovo);
+        if (fRiempi)
+            fRiempi(cNuovo);
         ChiudiDatabase(cNuovo, false);
 
         if (!ApriDatabase(pDitta, QStringLiteral("DatiGenerali"), cGenerali))
@@ -177,16 +179,33 @@ bool CreaEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dF
         ImpostaDittaInLinea(prima.cDittaCodice, prima.cEsercizioCodice);
         if (lCaricata)
             CaricaDittaInLinea(false);
-        MostraMessaggio(QStringLiteral("Creazione esercizio NON effettuata: errore durante la creazione dei dati!") + u'\n' +
-                            cErrore,
-                        msErrore, cTitolo);
+        if (pErrore)
+            *pErrore = cErrore;
         return false;
     }
 
     ImpostaDittaInLinea(prima.cDittaCodice, cCodice);
-    const bool lAperto = CaricaDittaInLinea(false);
+    CaricaDittaInLinea(false);
     AggiornaBarraStato();
-    if (!lAperto) {
+    return true;
+}
+
+bool CreaEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dFine, const QString& cTitolo,
+                   QString* pCodice)
+{
+    QString cCodice, cErrore;
+    const bool lCreato = CostruisciEsercizio(cUltimo, dInizio, dFine, {}, &cCodice, &cErrore);
+    if (pCodice)
+        *pCodice = cCodice;
+    if (!lCreato) {
+        const bool lPrima = cUltimo.isEmpty() || cCodice.isEmpty();   // refused before anything was done
+        MostraMessaggio(lPrima ? cErrore
+                               : QStringLiteral("Creazione esercizio NON effettuata: errore durante la creazione dei dati!") +
+                                     u'\n' + cErrore,
+                        msErrore, cTitolo);
+        return false;
+    }
+    if (!DatabaseAperto(DB_ESERCIZIO)) {
         MostraMessaggio(QStringLiteral("Esercizio ") + cCodice +
                             QStringLiteral(" creato, ma non è stato possibile aprirlo!"),
                         msErrore, cTitolo);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace qv {
 
 // What the new-year card shows: the years listed ("dal dd/mm/yyyy al dd/mm/yyyy", by start and
@@ -33,6 +35,13 @@ const QStringList& TabelleDaAzzerare();
 // is back as it was and the user is told. The new code goes into *pCodice.
 bool CreaEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dFine, const QString& cTitolo,
                    QString* pCodice = nullptr);
+// The same work without messages and without the carry-forward: fRiempi (when given) writes into
+// the new year, open under the connection name it receives, before the year is listed; an
+// exception from it undoes everything. The new year is in line afterwards (its database open
+// when it could be opened). False with the reason in *pErrore; the company is then as it was.
+bool CostruisciEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dFine,
+                         const std::function<void(const QString& cConnessione)>& fRiempi, QString* pCodice,
+                         QString* pErrore);
 
 // Deletes the year cEsercizio (not the year in line) of the company in line: its documents
 // folder becomes "Documenti<year>.BAK" (made when missing) and its database moves into it.
