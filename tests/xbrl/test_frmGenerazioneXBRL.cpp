@@ -6,10 +6,12 @@
 #include "framework/kxPannelloMenu.h"
 #include "platform/ApriDocumento.h"
 #include "platform/RegistroSistema.h"
+#include "shell/kxComandi.h"
 #include "shell/mMenuPrincipale.h"
 #include "core/kxSistema.h"
 #include "xbrl/ControlloIstanza.h"
 #include "xbrl/GeneraIstanza.h"
+#include "xbrl/RegistraXbrl.h"
 #include "xbrl/frmGenerazioneXBRL.h"
 
 #include <QApplication>
@@ -265,7 +267,15 @@ TEST_F(FormXbrl, ConfermaScriveIlFileAnteprimaUgualeEGuasto)
 
 TEST_F(FormXbrl, PaginaDiValidazioneDalMenuEDalleImpostazioni)
 {
-    frmGenerazioneXBRL* f = Apri();
+    // The command key shows the form for the company in line.
+    RegistraXbrl();
+    EseguiOpzione("GenerazioneXBRL");
+    auto* f = qobject_cast<frmGenerazioneXBRL*>(FormCaricato("frmGenerazioneXBRL"));
+    ASSERT_NE(f, nullptr);
+    aperti << f;
+    f->kxExplorerBar1()->DocumentoCompletato();
+    EXPECT_EQ(f->txtFile()->text(), "ROSSI-2015");
+
     Comando(f, "mnuInfocamere");
     ASSERT_EQ(apritore.Richieste().size(), 1);
     EXPECT_TRUE(apritore.Richieste()[0].startsWith("https://"));
