@@ -8,6 +8,7 @@
 #include "xbrl/FattiDatiAnagrafici.h"
 #include "xbrl/FattiNotaIntegrativa.h"
 #include "xbrl/GenerazioneXbrl.h"
+#include "xbrl/TupleIstanza.h"
 #include "xbrl/ValoriAutomatici.h"
 
 #include <QCoreApplication>
@@ -43,6 +44,7 @@ QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db, QStringL
     ScriviValoriBilancio(x, db);
     ScriviValoriNotaIntegrativa(x, pAvvisi, db);
     ScriviTestiNotaIntegrativa(x, QString(), db);
+    ScriviTupleIstanza(x, db);
     x.ScriviChiusura();
     t.Conferma();
     return x.Testo();
