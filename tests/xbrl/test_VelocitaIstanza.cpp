@@ -8,6 +8,8 @@
 #include "xbrl/GenerazioneXbrl.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <unistd.h>
 
@@ -62,6 +64,8 @@ void Riempi(const QString& cTabella, int nRighe)
                 v << 221;
             else if (c == QLatin1String("NumeroSchedaDisponibilita"))
                 v << 222;
+            else if (c == QLatin1String("MastroImmobilizzazioni"))
+                v << QStringLiteral("AltriTitoli");
             else if (t.startsWith(u"TEXT") || t.startsWith(u"MEMO"))
                 v << QStringLiteral("Voce %1 è").arg(n);
             else if (t.startsWith(u"DATE"))
@@ -91,16 +95,23 @@ TEST_F(VelocitaIstanza, EntroDieciVolteUnaScritturaSola)
     Esegui("DELETE FROM BilancioUfficiale");
     Esegui("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente)"
            " SELECT CodiceCEE, ID * 10000, ID * 7000 FROM PianoContiCEE");
-    Esegui("DELETE FROM NIUfficiale");
-    Esegui("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Stringa)"
-           " SELECT TagTo, 0, ID * 10000, ID * 5000, CASE WHEN TipoDato = 'string' THEN 'Testo ' || ID END FROM TagNI"
-           " WHERE 'itcc-ci:' || TagTo NOT IN (SELECT Xbrl FROM PianoContiCEE WHERE Xbrl IS NOT NULL)");
-    ASSERT_GT(Colonna("SELECT count(*) FROM NIUfficiale").value(0).toInt(), 1000);
     for (const char* t : {"Partecipazioni", "Soci", "AreaCreditiImmobilizzati", "AreaCreditiCircolante", "AreaDebiti",
                           "NIElenco", "NIDifferenze", "Azioni", "ValueDettagli", "Strumenti", "VarieAltreRiserve"}) {
         Riempi(QLatin1String(t), 25);
         ASSERT_FALSE(HasFatalFailure()) << t;
     }
+    // A notes value for every other tag of the catalogue: those the balance, the automatic
+    // values and the tuples write are theirs.
+    Esegui("DELETE FROM NIUfficiale");
+    QSet<QString> scritti;
+    static const QRegularExpression reElemento(QStringLiteral("<itcc-ci:(\\w+)"));
+    for (auto m = reElemento.globalMatch(GeneraIstanzaXbrl(ParametriDittaInLinea())); m.hasNext();)
+        scritti.insert(m.next().captured(1));
+    Esegui("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Stringa)"
+           " SELECT TagTo, 0, ID * 10000, ID * 5000, CASE WHEN TipoDato = 'string' THEN 'Testo ' || ID END FROM TagNI");
+    for (const QString& n : scritti)
+        Esegui("DELETE FROM NIUfficiale WHERE CodTagTo = ? AND ifnull(Automatico, 0) = 0", {n});
+    ASSERT_GT(Colonna("SELECT count(*) FROM NIUfficiale").value(0).toInt(), 1000);
 
     // The whole generation of that company passes the check and reaches the file.
     const ParametriIstanza p = ParametriDittaInLinea();
