@@ -83,6 +83,17 @@ QString TitoloAnteprima(const QString& cDescrizione)
     return c.isEmpty() ? QStringLiteral("NOTA INTEGRATIVA") : c;
 }
 
+RigaNota RigaCatalogo(const QVariantList& c)
+{
+    RigaNota r;
+    r.cTagTo = c.value(0).toString();
+    r.nTipoTag = c.value(2).toInt();
+    r.nTipoFunzione = c.value(3).toInt();
+    r.cTagFrom = c.value(4).toString();
+    r.cOldCodiceCee = c.value(5).toString();
+    return r;
+}
+
 QList<RigaNota> RigheNotaIntegrativa(bool lAbbreviato, const QString& cTabelle, const QString& cEsercizio)
 {
     const QString cSequenza = lAbbreviato ? QStringLiteral("SequenzaAbb") : QStringLiteral("Sequenza");
@@ -94,12 +105,7 @@ QList<RigaNota> RigheNotaIntegrativa(bool lAbbreviato, const QString& cTabelle, 
     QList<RigaNota> righe;
     int nSezionePrec = 3, nLivello = 0, nTipoPrec = 0;
     for (const QVariantList& c : catalogo) {
-        RigaNota r;
-        r.cTagTo = c.value(0).toString();
-        r.nTipoTag = c.value(2).toInt();
-        r.nTipoFunzione = c.value(3).toInt();
-        r.cTagFrom = c.value(4).toString();
-        r.cOldCodiceCee = c.value(5).toString();
+        RigaNota r = RigaCatalogo(c);
         const int nSezione = int(c.value(6).toLongLong() / 10000);
         if (nSezione != nSezionePrec) {
             RigaNota s;

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 namespace qv {
 
@@ -37,6 +38,10 @@ int LivelloNota(int nLivello, int nTipoTag, int nTipoPrecedente, const QString& 
 // The heading of a row in the preview: "(Introduzione)" removed and trimmed, or
 // "NOTA INTEGRATIVA" when nothing is left.
 QString TitoloAnteprima(const QString& cDescrizione);
+
+// The catalogue fields of a row read as TagTo, Descrizione, TipoTag, TipoFunzione,
+// TagFromDescrizione, OldCodiceCee (the description and the level are the caller's).
+RigaNota RigaCatalogo(const QVariantList& c);
 
 // Reads the catalogue through cTabelle (the reference database) and the marks through
 // cEsercizio. Throws ErroreDatabase.

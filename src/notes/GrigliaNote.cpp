@@ -6,6 +6,8 @@
 #include "shell/mMenuPrincipale.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -37,6 +39,37 @@ QLabel* EtichettaNote(QWidget* parent, const QString& cNome, const QString& cTes
         l->setPalette(p);
     }
     return l;
+}
+
+kxGriglia* SchedaGrigliaNote(QWidget* form, const QString& cCaption)
+{
+    auto* c0 = new QFrame(form);
+    c0->setObjectName(QStringLiteral("corInput_0"));
+    ImpostaDidascalia(c0, cCaption);
+    auto* l0 = new QVBoxLayout(c0);
+    l0->setContentsMargins(0, 0, 0, 0);
+    auto* g = new kxGriglia(c0);
+    g->setObjectName(QStringLiteral("grdInput0"));
+    g->setFont(CarattereNote(8.25, false));
+    g->setMouseTracking(true);
+    // The grid gets its final size after it was filled: the description follows it.
+    QObject::connect(g, &kxGriglia::LarghezzaUtileCambiata, form, [g] { LarghezzeColonneNote(g); });
+    l0->addWidget(g);
+    c0->hide();
+    return g;
+}
+
+QFrame* SchedaStampaNote(QWidget* form, const QString& cCaption)
+{
+    auto* s0 = new QFrame(form);
+    s0->setObjectName(QStringLiteral("corStampa_0"));
+    ImpostaDidascalia(s0, cCaption);
+    s0->setAutoFillBackground(true);
+    QPalette p = s0->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    s0->setPalette(p);
+    s0->hide();
+    return s0;
 }
 
 void CentraForm(QWidget* form)

@@ -10,6 +10,7 @@
 #include <Qt>
 #include <functional>
 
+class QFrame;
 class QLabel;
 class QObject;
 class QWidget;
@@ -32,6 +33,11 @@ QFont CarattereNote(double nPunti, bool lGrassetto, bool lSottolineato = false);
 // A label of a print card, in colour nColore (0xBBGGRR; -1 the default).
 QLabel* EtichettaNote(QWidget* parent, const QString& cNome, const QString& cTesto, const QFont& f, long nColore,
                       Qt::Alignment a = Qt::AlignHCenter);
+// The input card corInput_0 of the form, captioned cCaption, filled by the notes grid grdInput0,
+// whose description column follows the grid's width; hidden until the framework shows it.
+kxGriglia* SchedaGrigliaNote(QWidget* form, const QString& cCaption);
+// The white print card corStampa_0, hidden.
+QFrame* SchedaStampaNote(QWidget* form, const QString& cCaption);
 // Places the form at the centre of the screen.
 void CentraForm(QWidget* form);
 

@@ -45,12 +45,7 @@ QList<RigaNota> RigheParagrafiBase(const QString& cTabelle)
     QList<RigaNota> righe;
     int nSezionePrec = 4, nLivello = 0, nTipoPrec = 0;
     for (const QVariantList& c : catalogo) {
-        RigaNota r;
-        r.cTagTo = c.value(0).toString();
-        r.nTipoTag = c.value(2).toInt();
-        r.nTipoFunzione = c.value(3).toInt();
-        r.cTagFrom = c.value(4).toString();
-        r.cOldCodiceCee = c.value(5).toString();
+        RigaNota r = RigaCatalogo(c);
         const int nSezione = int(c.value(6).toLongLong() / 10000);
         if (nSezione != nSezionePrec) {
             nSezionePrec = nSezione;

@@ -43,27 +43,8 @@ frmGestioneNotaIntegrativa::frmGestioneNotaIntegrativa(QWidget* parent)
 
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
 
-    auto* c0 = new QFrame(this);
-    c0->setObjectName(QStringLiteral("corInput_0"));
-    ImpostaDidascalia(c0, QStringLiteral("Nota Integrativa"));
-    auto* l0 = new QVBoxLayout(c0);
-    l0->setContentsMargins(0, 0, 0, 0);
-    m_grdInput0 = new kxGriglia(c0);
-    // The grid gets its final size after it was filled: the description follows it.
-    connect(m_grdInput0, &kxGriglia::LarghezzaUtileCambiata, this, [this] { LarghezzeColonneNote(m_grdInput0); });
-    m_grdInput0->setObjectName(QStringLiteral("grdInput0"));
-    m_grdInput0->setFont(CarattereNote(8.25, false));
-    m_grdInput0->setMouseTracking(true);
-    l0->addWidget(m_grdInput0);
-    c0->hide();
-
-    auto* s0 = new QFrame(this);
-    s0->setObjectName(QStringLiteral("corStampa_0"));
-    ImpostaDidascalia(s0, QStringLiteral("Anteprima Nota Integrativa"));
-    s0->setAutoFillBackground(true);
-    QPalette p = s0->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    s0->setPalette(p);
+    m_grdInput0 = SchedaGrigliaNote(this, QStringLiteral("Nota Integrativa"));
+    QFrame* s0 = SchedaStampaNote(this, QStringLiteral("Anteprima Nota Integrativa"));
     auto* ls = new QVBoxLayout(s0);
     m_etcLabel[3] = EtichettaNote(s0, QStringLiteral("etcLabel_3"), QStringLiteral("Titolo paragrafo (a codice)"), CarattereNote(18, true), -1);
     m_etcLabel[6] = EtichettaNote(s0, QStringLiteral("etcLabel_6"),
@@ -89,7 +70,6 @@ frmGestioneNotaIntegrativa::frmGestioneNotaIntegrativa(QWidget* parent)
     ls->addLayout(riga);
     connect(m_etcLink, &QLabel::linkActivated, this, [] { ApriDocumento(PAGINA_VALIDAZIONE); });
     m_etcLink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(PAGINA_VALIDAZIONE));
-    s0->hide();
 
     CollegaAzioniNote(m_grdInput0, this, [this] { ApriSchedaDettaglio(); });
     connect(m_grdInput0, &kxGriglia::SelezioneCambiata, this, [this](int, int) {

@@ -40,26 +40,8 @@ frmParagrafiBaseNI::frmParagrafiBaseNI(QWidget* parent)
 
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
 
-    auto* c0 = new QFrame(this);
-    c0->setObjectName(QStringLiteral("corInput_0"));
-    ImpostaDidascalia(c0, CAPTION);
-    auto* l0 = new QVBoxLayout(c0);
-    l0->setContentsMargins(0, 0, 0, 0);
-    m_grdInput0 = new kxGriglia(c0);
-    m_grdInput0->setObjectName(QStringLiteral("grdInput0"));
-    m_grdInput0->setFont(CarattereNote(8.25, false));
-    m_grdInput0->setMouseTracking(true);
-    connect(m_grdInput0, &kxGriglia::LarghezzaUtileCambiata, this, [this] { LarghezzeColonneNote(m_grdInput0); });
-    l0->addWidget(m_grdInput0);
-    c0->hide();
-
-    auto* s0 = new QFrame(this);
-    s0->setObjectName(QStringLiteral("corStampa_0"));
-    ImpostaDidascalia(s0, QStringLiteral("Anteprima Paragrafi Standard"));
-    s0->setAutoFillBackground(true);
-    QPalette p = s0->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    s0->setPalette(p);
+    m_grdInput0 = SchedaGrigliaNote(this, CAPTION);
+    QFrame* s0 = SchedaStampaNote(this, QStringLiteral("Anteprima Paragrafi Standard"));
     auto* ls = new QVBoxLayout(s0);
     m_etcLabel[3] = EtichettaNote(s0, QStringLiteral("etcLabel_3"), QStringLiteral("Titolo paragrafo (a codice)"),
                                   CarattereNote(12, true), -1);
@@ -97,7 +79,6 @@ frmParagrafiBaseNI::frmParagrafiBaseNI(QWidget* parent)
     ls->addWidget(m_etcLabel[4]);
     ls->addStretch();
     ls->addWidget(m_etcLabel[2]);
-    s0->hide();
 
     CollegaAzioniNote(m_grdInput0, this, [this] { ApriTestoBase(); });
     connect(m_grdInput0, &kxGriglia::SelezioneCambiata, this, [this](int, int) { AzzeraHtmlNI(); });
