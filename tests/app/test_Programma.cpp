@@ -39,8 +39,7 @@ const QStringList DA_COSTRUIRE = {
     "Soci", "Partecipazioni", "BeniInLeasing", "ProspettiGenerici", "AreaCreditiImmobilizzati",
     "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "RendicontoDiretto",
     "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "Prospetti",
-    "NotaIntegrativaCreazione", "NotaIntegrativaPersonalizza", "NotaIntegrativaGestione", "NotaIntegrativaTestiBase",
-    "ParagrafiBaseNI", "ElaborazioneDocumenti", "Rol", "DocumentiStandard",
+    "NotaIntegrativaCreazione", "NotaIntegrativaGestione", "ElaborazioneDocumenti", "Rol", "DocumentiStandard",
     "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",
     "ContoEconomicoRiclassificato", "ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita"};
 
