@@ -1,6 +1,7 @@
 #include "notes/RegistraNote.h"
 
 #include "notes/frmGestioneNotaIntegrativa.h"
+#include "notes/frmProspettiGenerici.h"
 #include "notes/frmSceltaMacro.h"
 #include "notes/frmSchedaTesto.h"
 #include "shell/kxComandi.h"
@@ -14,6 +15,7 @@ void RegistraNote()
     RegistraForm(QStringLiteral("frmElencoProspettiGenerici"),
                  [](QWidget* owner) { return new frmElencoProspettiGenerici(owner); });
     RegistraForm(QStringLiteral("frmGestioneNotaIntegrativa"), [](QWidget* owner) { return new frmGestioneNotaIntegrativa(owner); });
+    RegistraForm(QStringLiteral("frmProspettiGenerici"), [](QWidget* owner) { return new frmProspettiGenerici(owner); });
     RegistraForm(QStringLiteral("frmSchedaTesto"), [](QWidget* owner) { return new frmSchedaTesto(owner); });
 }
 
