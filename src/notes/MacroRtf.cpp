@@ -51,8 +51,8 @@ class Espansione {
 public:
     Espansione()
         : m_cee(PrimaRigaEsercizio(QStringLiteral("TabDatiCee"), QStringLiteral("SELECT * FROM DatiDittaCee ORDER BY ID"))),
-          m_ditta(PrimaRigaEsercizio(QStringLiteral("TabDatiDitta"), QStringLiteral("SELECT * FROM DatiDitta ORDER BY ID"))),
-          m_sede(PrimaRigaEsercizio(QStringLiteral("rsSedi"), QStringLiteral("SELECT * FROM DatiDittaSedi ORDER BY ID")))
+          m_ditta(PrimaRigaEsercizio(QStringLiteral("TabDatiDitta"), QStringLiteral("SELECT * FROM DatiDitta ORDER BY rowid"))),
+          m_sede(PrimaRigaEsercizio(QStringLiteral("rsSedi"), QStringLiteral("SELECT * FROM DatiDittaSedi ORDER BY rowid")))
     {
     }
 
@@ -116,7 +116,7 @@ Valore Espansione::Calcola(const QString& cMacro, const QString& cSelettore)
     if (cSelettore == u"@TAB_") {
         const QString cCodice = cMacro.mid(6);
         const auto r = PrimaRigaEsercizio(QStringLiteral("rsProspetto"),
-                                          QStringLiteral("SELECT ProspettoRtf FROM Macro WHERE CodiceMacro = ? ORDER BY ID"),
+                                          QStringLiteral("SELECT ProspettoRtf FROM Macro WHERE CodiceMacro = ? COLLATE NOCASE ORDER BY ID"),
                                           {cCodice});
         return Rtf(r ? r->Testo(QStringLiteral("ProspettoRtf")) : cCodice);
     }
@@ -177,7 +177,8 @@ Valore Espansione::DatiCee(const QString& cSelettore) const
         return Testo(Cee("Rea"));
     if (cSelettore == u"@0131") {
         const QVariant v = r[QStringLiteral("ReaNumero")];
-        return Testo(v.isNull() || v.toString().isEmpty() ? QStringLiteral("0") : TestoImportoSemplice(Importo::DaVariant(v)));
+        const bool lVuoto = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+        return Testo(lVuoto ? QStringLiteral("0") : TestoImportoSemplice(Importo::DaVariant(v)));
     }
     if (cSelettore == u"@0132")
         return Testo(Cee("RegistroImprese"));
@@ -261,12 +262,12 @@ QString EspandiMacroRtf(const QString& cTesto)
 QString IndirizzoSedeLegale()
 {
     const auto ditta = PrimaRigaEsercizio(QStringLiteral("TabDitta"),
-                                          QStringLiteral("SELECT RagioneSociale, PartitaIva FROM DatiDitta ORDER BY ID"));
+                                          QStringLiteral("SELECT RagioneSociale, PartitaIva FROM DatiDitta ORDER BY rowid"));
     const QString cNome = ditta ? ditta->Testo(QStringLiteral("RagioneSociale")) : QString();
     auto sede = PrimaRigaEsercizio(QStringLiteral("TabDatiDittaSedi"),
-                                   QStringLiteral("SELECT * FROM DatiDittaSedi WHERE TipoSede = 1 ORDER BY ID"));
+                                   QStringLiteral("SELECT * FROM DatiDittaSedi WHERE TipoSede = 1 ORDER BY rowid"));
     if (!sede)
-        sede = PrimaRigaEsercizio(QStringLiteral("TabSedi"), QStringLiteral("SELECT * FROM DatiDittaSedi ORDER BY ID LIMIT 1"));
+        sede = PrimaRigaEsercizio(QStringLiteral("TabSedi"), QStringLiteral("SELECT * FROM DatiDittaSedi ORDER BY rowid LIMIT 1"));
     QString cRiga;
     if (sede) {
         cRiga = sede->Testo(QStringLiteral("Indirizzo"));
