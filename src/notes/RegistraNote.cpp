@@ -4,6 +4,7 @@
 #include "notes/frmNotaIntegrativaPersonalizzata.h"
 #include "notes/frmNotaIntegrativaTestiBase.h"
 #include "notes/frmParagrafiBaseNI.h"
+#include "notes/frmProspettiGenerici.h"
 #include "notes/frmSceltaMacro.h"
 #include "notes/frmSchedaTesto.h"
 #include "shell/kxComandi.h"
@@ -17,6 +18,7 @@ void RegistraNote()
     RegistraForm(QStringLiteral("frmElencoProspettiGenerici"),
                  [](QWidget* owner) { return new frmElencoProspettiGenerici(owner); });
     RegistraForm(QStringLiteral("frmGestioneNotaIntegrativa"), [](QWidget* owner) { return new frmGestioneNotaIntegrativa(owner); });
+    RegistraForm(QStringLiteral("frmProspettiGenerici"), [](QWidget* owner) { return new frmProspettiGenerici(owner); });
     RegistraForm(QStringLiteral("frmSchedaTesto"), [](QWidget* owner) { return new frmSchedaTesto(owner); });
     RegistraForm(QStringLiteral("frmParagrafiBaseNI"), [](QWidget* owner) { return new frmParagrafiBaseNI(owner); });
     RegistraForm(QStringLiteral("frmSchedaTestoBase"), [](QWidget* owner) { return new frmSchedaTestoBase(owner); });

@@ -36,7 +36,7 @@ namespace {
 // The commands whose forms or actions are still to be built.
 const QStringList DA_COSTRUIRE = {
     "CaricaDatiEsterni", "CaricaBilancioXbrlEsterno",
-    "Soci", "Partecipazioni", "BeniInLeasing", "ProspettiGenerici", "AreaCreditiImmobilizzati",
+    "Soci", "Partecipazioni", "BeniInLeasing", "AreaCreditiImmobilizzati",
     "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "RendicontoDiretto",
     "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "Prospetti",
     "NotaIntegrativaCreazione", "NotaIntegrativaGestione", "ElaborazioneDocumenti", "Rol", "DocumentiStandard",
