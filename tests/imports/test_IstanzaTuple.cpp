@@ -87,6 +87,14 @@ TEST_F(TupleTest, ConversioniDiAliquoteTestiEFamiglieConSuffisso)
     EXPECT_EQ(Tabella("SELECT MastroImmobilizzazioni, Descrizione, Fair / 10000 FROM ValueDettagli"),
               QStringList{"AltriTitoli|BTP|125"});
     EXPECT_EQ(Tabella("SELECT Tipo, Descrizione, ValoreCorrente / 10000 FROM NIElenco"), QStringList{"2|Servizi|57000"});
+
+    // One family by its group code in any case; a tuple of another family, or an unknown code, adds nothing.
+    const IstanzaLetta x = Leggi(IstanzaManuale(Tupla("DettaglioAltriTitoli", FattoTesto("DescrizioneDettaglioAltriTitoli", "c2", "CCT"))));
+    EXPECT_TRUE(ImportaTuple(x, dbDestinazione, QStringLiteral("fv7"), QStringLiteral("DettaglioAltriTitoli")));
+    EXPECT_TRUE(ImportaTuple(x, dbDestinazione, QStringLiteral("FV6"), QStringLiteral("DettaglioAltriTitoli")));
+    EXPECT_TRUE(ImportaTuple(x, dbDestinazione, QStringLiteral("ignoto"), QStringLiteral("DettaglioAltriTitoli")));
+    EXPECT_EQ(Tabella("SELECT MastroImmobilizzazioni, Descrizione FROM ValueDettagli ORDER BY ID"),
+              (QStringList{"AltriTitoli|BTP", "AltriTitoli|CCT"}));
 }
 
 TEST_F(TupleTest, ValoriRifiutatiENonDistribuibile)
