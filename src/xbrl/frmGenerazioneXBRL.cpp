@@ -58,7 +58,7 @@ frmGenerazioneXBRL::frmGenerazioneXBRL(QWidget* parent)
     setObjectName(QStringLiteral("frmGenerazioneXBRL"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(CAPTION);
-    setFixedSize(PixelDa(10200), PixelDa(5400));
+    setFixedSize(PixelDa(11400), PixelDa(5400));
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
 
