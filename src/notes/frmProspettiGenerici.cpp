@@ -58,7 +58,7 @@ frmProspettiGenerici::frmProspettiGenerici(QWidget* parent) : QWidget(parent, Qt
     setObjectName(QStringLiteral("frmProspettiGenerici"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Prospetti generici"));
-    resize(PixelDa(16500), PixelDa(8400));
+    resize(PixelDa(16500), PixelDa(9000));
 
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
     m_dbgElenco = new QTableView(this);
@@ -91,9 +91,9 @@ frmProspettiGenerici::frmProspettiGenerici(QWidget* parent) : QWidget(parent, Qt
     // The style toolbar: its controls never take the focus, which stays on the field styled.
     m_corStili = In(new QFrame(c), 810, 690, 4065, 615);
     m_corStili->setObjectName(QStringLiteral("corInput_10"));
-    m_chkBold = In(new QCheckBox(QStringLiteral("G"), m_corStili), 90, 90, 400, 400);
+    m_chkBold = In(new QCheckBox(QStringLiteral("G"), m_corStili), 90, 90, 460, 400);
     m_chkBold->setObjectName(QStringLiteral("chkBold"));
-    m_chkItalic = In(new QCheckBox(QStringLiteral("C"), m_corStili), 570, 90, 400, 400);
+    m_chkItalic = In(new QCheckBox(QStringLiteral("C"), m_corStili), 570, 90, 460, 400);
     m_chkItalic->setObjectName(QStringLiteral("chkItalic"));
     for (QCheckBox* k : {m_chkBold, m_chkItalic})
         k->setFocusPolicy(Qt::NoFocus);
@@ -273,7 +273,8 @@ void frmProspettiGenerici::SbloccaSigla()
 void frmProspettiGenerici::ValidaSigla()
 {
     QLineEdit* t = m_aCampi[CAMPO_SIGLA];
-    if (!t->isEnabled() || !t->isVisible())
+    // An empty code is left to the check at OK, so leaving a blank card stays one click.
+    if (!t->isEnabled() || !t->isVisible() || t->text().trimmed().isEmpty())
         return;
     t->setText(SiglaDigitata(t->text()));
     bool Cancel = false;
