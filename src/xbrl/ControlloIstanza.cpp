@@ -3,6 +3,7 @@
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
 #include "xbrl/IstanzaXbrl.h"
+#include "xbrl/TupleIstanza.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -153,6 +154,8 @@ const QStringList& ElementiScrittiDalCodice()
 QSet<QString> ElementiNotiIstanza(const QString& db)
 {
     QSet<QString> s(ElementiScrittiDalCodice().begin(), ElementiScrittiDalCodice().end());
+    for (const QString& n : ElementiTupleIstanza())
+        s.insert(n);
     const QString rs = QStringLiteral("rsElementiIstanza");
     for (const QString& cSql : {QStringLiteral("SELECT TagTo FROM _TagNI WHERE ifnull(TagTo, '') <> ''"),
                                 QStringLiteral("SELECT Xbrl FROM _PianoContiCEE WHERE ifnull(Xbrl, '') <> ''")}) {

@@ -7,6 +7,7 @@
 #include "xbrl/FattiBilancio.h"
 #include "xbrl/FattiDatiAnagrafici.h"
 #include "xbrl/FattiNotaIntegrativa.h"
+#include "xbrl/TupleIstanza.h"
 #include "xbrl/ValoriAutomatici.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,7 @@ QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db, QStringL
     ScriviValoriBilancio(x, db);
     ScriviValoriNotaIntegrativa(x, pAvvisi, db);
     ScriviTestiNotaIntegrativa(x, QString(), db);
+    ScriviTupleIstanza(x, db);
     x.ScriviChiusura();
     t.Conferma();
     return x.Testo();

@@ -11,7 +11,8 @@ namespace qv {
 // The frame's data from the company in line, the design mode and the running program.
 ParametriIstanza ParametriDittaInLinea();
 
-// The frame from p, the company facts, the balance facts, the notes values and paragraphs, the closing tag. The preview and
+// The frame from p, the company facts, the balance facts, the notes values and paragraphs,
+// the tuples of the registers and lists, the closing tag. The preview and
 // the file are the same text. The automatic notes values are rebuilt in the same transaction,
 // kept only when the text is complete. Throws ErroreDatabase when a section cannot read its
 // tables; the year database is then as before. Warnings (notes values in conflict) go to

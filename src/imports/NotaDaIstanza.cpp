@@ -1,0 +1,194 @@
+#include "imports/NotaDaIstanza.h"
+
+#include "core/kxDatabase.h"
+#include "imports/TupleDaIstanza.h"
+#include "imports/ValoriXbrl.h"
+#include "notes/TestiParagrafo.h"
+#include "xbrl/LetturaRighe.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace qv {
+
+namespace {
+
+const QString rsLettura = QStringLiteral("rsIstanzaNota");
+const QString cTagNonDistribuibile = QStringLiteral("PatrimonioNettoAltreRiserveDistintamenteIndicateVarieAltreRiserve");
+
+struct VoceCatalogo {
+    int nTipoTag = 0;
+    QString cCodice;     // OldCodiceCee
+    QString cTipoDato;
+};
+
+// The catalogue rows of the notes by tag, in catalogue order.
+QHash<QString, QList<VoceCatalogo>> Catalogo(const QString& db)
+{
+    QHash<QString, QList<VoceCatalogo>> c;
+    const QList<QVariantList> r = LeggiRighe(
+        rsLettura, db,
+        QStringLiteral("SELECT TagTo, TipoTag, ifnull(OldCodiceCee, ''), ifnull(TipoDato, '') FROM TagNI "
+                       "WHERE TipoTag IN (1, 2) OR (TipoTag = 0 AND (ifnull(Ni, 0) <> 0 OR ifnull(NiAbb, 0) <> 0) "
+                       "AND NOT (ifnull(Bil, 0) <> 0 OR ifnull(BilAbb, 0) <> 0)) ORDER BY OldCodiceCee, TagOrder"));
+    for (const QVariantList& v : r)
+        c[v.value(0).toString()].append({v.value(1).toInt(), v.value(2).toString(), v.value(3).toString()});
+    return c;
+}
+
+// Schedule of the fixed-asset lines whose values are amounts whatever their type: 50 the
+// intangible ones, 51 the tangible ones, 0 for any other code.
+int SchedaImmobilizzazioni(const QString& cCodice)
+{
+    static const QRegularExpression re(QStringLiteral("^AT\\.B\\.(I|II)\\.([1-7])$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(cCodice);
+    if (!m.hasMatch())
+        return 0;
+    if (m.captured(1).size() == 1)
+        return 50;
+    return m.captured(2).toInt() <= 5 ? 51 : 0;
+}
+
+// Where a step that reports false stops the import.
+void Esito(bool lOk, const QString& cErrore)
+{
+    if (!lOk)
+        throw ErroreValoreXbrl(cErrore);
+}
+
+void Scrivi(const QString& db, const QString& cTag, const QString& cValore, int nTipo, int nScheda)
+{
+    QString cErrore;
+    Esito(ScriviValoreNI(db, cTag, cValore, nTipo, nScheda, &cErrore), cErrore);
+}
+
+void Confermato(const QString& db, const QString& cTag)
+{
+    if (EseguiSQL(db, QStringLiteral("UPDATE NIConferma SET Conferma = 1 WHERE TagTo = ?"), {cTag}) == 0)
+        EseguiSQL(db, QStringLiteral("INSERT INTO NIConferma (TagTo, Conferma) VALUES (?, 1)"), {cTag});
+}
+
+} // namespace
+
+bool ScriviValoreNI(const QString& db, const QString& cTagTo, const QString& cValore, int nTipoValore,
+                    int nNumeroScheda, QString* pErrore)
+{
+    return EsitoImportazione(pErrore, [&] {
+        QString cColonna;
+        QVariant v;
+        switch (nTipoValore) {
+        case 0:
+            cColonna = QStringLiteral("Stringa");
+            v = DecodificaTestoXml(cValore);
+            break;
+        case 1:
+        case 2:
+            cColonna = nTipoValore == 1 ? QStringLiteral("Importo") : QStringLiteral("ImportoPrec");
+            v = QVariant::fromValue(NumeroElemento(cTagTo, cValore));
+            break;
+        case 3:
+        case 4:
+            cColonna = nTipoValore == 3 ? QStringLiteral("Importo") : QStringLiteral("ImportoPrec");
+            v = QVariant::fromValue(PercentualeElemento(cTagTo, cValore));
+            break;
+        default:
+            return;
+        }
+        const QList<QVariantList> r = LeggiRighe(
+            rsLettura, db,
+            QStringLiteral("SELECT ID FROM NIUfficiale WHERE CodTagTo = ? AND ifnull(Automatico, 0) = 0 ORDER BY ID LIMIT 1"),
+            {cTagTo});
+        if (r.isEmpty())
+            EseguiSQL(db, QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, Importo, ImportoPrec, Stringa, NumeroScheda) "
+                                         "VALUES (?, 0, 0, '', ?)"),
+                      {cTagTo, nNumeroScheda});
+        EseguiSQL(db,
+                  QStringLiteral("UPDATE NIUfficiale SET %1 = ?, NumeroScheda = ? WHERE ID = "
+                                 "(SELECT ID FROM NIUfficiale WHERE CodTagTo = ? AND ifnull(Automatico, 0) = 0 "
+                                 "ORDER BY ID LIMIT 1)")
+                      .arg(cColonna),
+                  {v, nNumeroScheda, cTagTo});
+    });
+}
+
+QString TestoParagrafoDaBlocco(const QString& cValore)
+{
+    static const QRegularExpression reFine(QStringLiteral("<\\s*(br|/p|/div|/li|/h[1-6]|/tr)\\b[^>]*>"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reMarcatore(QStringLiteral("<[^<>]*>"));
+    QString t = DecodificaTestoXml(cValore);
+    t.replace(reFine, QStringLiteral("\n"));
+    t.remove(reMarcatore);
+    QStringList righe = t.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    righe.removeIf([](const QString& r) { return r.isEmpty(); });
+    return righe.join(QStringLiteral("\r\n"));
+}
+
+bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImportata* pNota, QString* pErrore)
+{
+    NotaImportata nota;
+    const QString cVersione = x.VersioneTassonomia();
+    nota.lDisponibile = cVersione == u"2014-11-17" || cVersione == u"2015-12-14";
+    const bool lOk = !nota.lDisponibile || EsitoImportazione(pErrore, [&] {
+        const QHash<QString, QList<VoceCatalogo>> catalogo = Catalogo(db);
+        const PeriodiXbrl& p = x.Periodi();
+        QString cNonDistribuibile;
+        bool lNonDistribuibileAttuale = false, lNonDistribuibile = false;
+
+        for (const FattoXbrl& f : x.Fatti()) {
+            const auto it = catalogo.constFind(f.cNome);
+            if (it == catalogo.constEnd())
+                continue;
+            const bool lAttuale = !f.cContesto.isEmpty() &&
+                                  (f.cContesto == p.cDurataAttuale || f.cContesto == p.cIstanteAttuale);
+            const bool lPrecedente = !f.cContesto.isEmpty() &&
+                                     (f.cContesto == p.cDurataPrecedente || f.cContesto == p.cIstantePrecedente);
+            for (const VoceCatalogo& v : *it) {
+                if (v.nTipoTag > 0) {
+                    const QString t = TestoParagrafoDaBlocco(f.cValore);
+                    nota.paragrafi.removeIf([&](const ParagrafoImportato& a) { return a.cTag == f.cNome; });
+                    nota.paragrafi.append({f.cNome, t});
+                    continue;
+                }
+                if (FamigliaDiGruppo(v.cCodice))
+                    continue;  // the tuples are imported whole below
+                if (v.cCodice.compare(u"NONDISTRIBUIBILE", Qt::CaseInsensitive) == 0) {
+                    if (lAttuale || !lNonDistribuibileAttuale) {
+                        cNonDistribuibile = f.cValore;
+                        lNonDistribuibileAttuale = lAttuale;
+                        lNonDistribuibile = true;
+                    }
+                    continue;
+                }
+                const int nScheda = SchedaImmobilizzazioni(v.cCodice);
+                const bool lNumero = nScheda > 0 || v.cTipoDato == u"monetary" || v.cTipoDato == u"decimal" ||
+                                     v.cTipoDato == u"shares";
+                if (nScheda == 0 && v.cTipoDato == u"string")
+                    Scrivi(db, f.cNome, f.cValore, 0, 0);
+                else if ((lNumero || v.cTipoDato == u"num:percent") && (lAttuale || lPrecedente))
+                    Scrivi(db, f.cNome, f.cValore, (lNumero ? 1 : 3) + (lAttuale ? 0 : 1), nScheda);
+            }
+        }
+
+        for (const ParagrafoImportato& a : nota.paragrafi)
+            if (!TestoVuoto(a.cTesto))
+                Confermato(db, a.cTag);
+
+        QString cErrore;
+        Esito(ImportaTutteLeTuple(x, db, &cErrore), cErrore);
+        if (lNonDistribuibile)
+            Esito(ImportaNonDistribuibile(db, cTagNonDistribuibile, cNonDistribuibile, &cErrore), cErrore);
+    });
+    if (lOk && pNota)
+        *pNota = nota;
+    return lOk;
+}
+
+void ScriviParagrafiImportati(const NotaImportata& nota, const QString& cCartella)
+{
+    for (const ParagrafoImportato& a : nota.paragrafi)
+        ScriviFileUtf8(cCartella + a.cTag + QStringLiteral(".txt"), TestoVuoto(a.cTesto) ? QString() : a.cTesto);
+}
+
+} // namespace qv

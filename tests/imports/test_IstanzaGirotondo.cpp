@@ -1,0 +1,213 @@
+// A company's whole year written as an instance by the program's own generator, read back into
+// another year database: the same balance, register data, notes values and paragraphs, and the
+// instance written again from the new year is the same text.
+#include "supporto_istanze.h"
+
+#include "notes/TestiParagrafo.h"
+#include "xbrl/GeneraIstanza.h"
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+const QStringList colonneCee = {
+    "CapitaleSociale", "CapitaleVersato", "Rea", "ReaNumero", "FormaGiuridica", "Ateco2007", "AppartenenzaGruppo",
+    "SocietaCapogruppo", "PaeseCapogruppo", "SocietaLiquidazione", "SocietaSocioUnico", "SocietaAltruiAttivita",
+    "DenominazioneSocietaEnte", "NumeroAlboCooperative", "BilancioAbbreviato"};
+
+const QMap<QString, QString> paragrafi = {
+    {"IntroduzioneNotaIntegrativaAttivo", "Prima riga dell'introduzione, con città e perché.\r\n  Seconda riga rientrata."},
+    {"CommentoImmobilizzazioniImmateriali", "Le immobilizzazioni immateriali sono iscritte al costo: 100 più di 90."},
+};
+
+// The lists and registers, with the columns the instance carries.
+const QList<std::pair<const char*, const char*>> elenchi = {
+    {"Strumenti", "Denominazione, Numero, Caratteristiche, Patrimoniali, Partecipativi, Principali"},
+    {"Azioni", "Descrizione, AzioniNumero, AzioniValore, ConsistenzaInizialeNumero, ConsistenzaFinaleNumero, "
+               "ConsistenzaInizialeValore, ConsistenzaFinaleValore"},
+    {"Soci", "NumeroOrdine, DataFine, Quota, QuotaClausola"},
+    {"NIElenco", "Tipo, Descrizione, ValoreCorrente"},
+    {"NIDifferenze", "Tipo, Descrizione, ImportoPrecedente, Variazione, ImportoAttuale, IRESAliquota, IRESEffetto, "
+                     "IRAPAliquota, IRAPEffetto"},
+    {"AreaCreditiCircolante", "AreaGeografica, CreditiClienti, CreditiControllate, CreditiCollegate, CreditiControllanti, "
+                              "CreditiTributari, AttivitaImposte, CreditiAltri, CreditiTotale, CreditiTotaleAbb, Abbreviato"},
+    {"AreaCreditiImmobilizzati", "AreaGeografica, CreditiControllate, CreditiCollegate, CreditiControllanti, CreditiAltri, "
+                                 "CreditiTotale, CreditiTotaleAbb, Abbreviato"},
+    {"AreaDebiti", "AreaGeografica, Obbligazioni, ObbligazioniConvertibili, DebitiSoci, DebitiBanche, DebitiFinanziatori, "
+                   "Acconti, DebitiFornitori, DebitiTitoli, DebitiControllate, DebitiCollegate, DebitiControllanti, "
+                   "DebitiTributari, DebitiIstituti, DebitiAltri, DebitiTotale, DebitiTotaleAbb, Abbreviato"},
+    {"Partecipazioni", "Tipo, RagioneSociale, Sede, CapitaleSociale, UtilePerditaEsercizio, PatrimonioNetto, "
+                       "QuoteAzioniPossedute, ValoreDiBilancio"},
+    {"ValueDettagli", "MastroImmobilizzazioni, Descrizione, Valore, Fair"},
+    {"VarieAltreRiserve", "NumeroScheda, NumeroSchedaDisponibilita, Descrizione, Importo, ImportoDisponibilita, "
+                          "OrigineNatura, PossibilitaUtilizzazioni, QuotaDisponibile, CoperturaPerdite, AltreRagioni"},
+    {"NIEccezioni", "CodTagTo, NumeroScheda, Importo"},
+};
+
+// One row into a table of the source year: columns and values ("?" each), amounts in units
+// written as ten-thousandths by the caller.
+void Inserisci(const char* cTabella, const char* cColonne, const QVariantList& v)
+{
+    EseguiSQL(QStringLiteral("dbEsercizio"),
+              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(QLatin1String(cTabella), QLatin1String(cColonne), QStringList(v.size(), QStringLiteral("?")).join(u',')),
+              v);
+}
+
+qint64 E(qint64 n) { return n * 10000; }
+
+void PreparaElenchi()
+{
+    for (const auto& [t, c] : elenchi)
+        EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    Inserisci("Strumenti", elenchi[0].second,
+              {"Strumenti partecipativi", E(1500), "Emessi nel 2015", "Diritti agli utili", "Voto in assemblea", "Nessuna"});
+    Inserisci("Azioni", elenchi[1].second, {"Ordinarie", E(100), E(1000), E(900), E(1000), E(9000), E(10000)});
+    Inserisci("Azioni", elenchi[1].second, {"Privilegiate", E(0), E(0), E(50), E(50), E(500), E(500)});
+    Inserisci("Soci", elenchi[2].second, {1, "2017-06-30", E(20000), E(5000)});
+    Inserisci("Soci", elenchi[2].second, {2, "2018-12-31", E(8000), E(0)});
+    Inserisci("NIElenco", elenchi[3].second, {1, "Italia", E(50000)});
+    Inserisci("NIElenco", elenchi[3].second, {1, "Estero", E(7000)});
+    Inserisci("NIElenco", elenchi[3].second, {2, "Servizi di consulenza", E(57000)});
+    Inserisci("NIDifferenze", elenchi[4].second, {1, "Svalutazione crediti", E(1000), E(200), E(1200), 240000, E(288), 39000, E(47)});
+    Inserisci("NIDifferenze", elenchi[4].second, {2, "Ammortamenti anticipati", E(500), E(-100), E(400), 240000, E(96), 0, E(0)});
+    Inserisci("AreaCreditiCircolante", elenchi[5].second, {"Italia", E(100), E(20), E(30), E(40), E(50), E(60), E(70), E(370), 0, 0});
+    Inserisci("AreaCreditiImmobilizzati", elenchi[6].second, {"Europa", E(10), E(20), E(30), E(40), E(100), 0, 0});
+    Inserisci("AreaDebiti", elenchi[7].second, {"Italia", E(1), E(2), E(3), E(4), E(5), E(6), E(7), E(8), E(9), E(10), E(11),
+                                                E(12), E(13), E(14), E(105), 0, 0});
+    Inserisci("Partecipazioni", elenchi[8].second, {1, "Beta Srl", "Bologna", E(10000), E(-2500), E(40000), E(6000), E(6000)});
+    Inserisci("Partecipazioni", elenchi[8].second, {2, "Gamma Spa", "Torino (Italia)", E(50000), E(3000), E(90000), E(15000), E(14000)});
+    Inserisci("ValueDettagli", elenchi[9].second, {"AltriTitoli", "Titoli di Stato", E(12000), E(12500)});
+    Inserisci("ValueDettagli", elenchi[9].second, {"CreditiVersoAltri", "Depositi cauzionali", E(800), E(800)});
+    Inserisci("VarieAltreRiserve", elenchi[10].second,
+              {221, 0, "Riserva straordinaria", E(30000), 0, "", "", 0, 0, 0});
+    Inserisci("VarieAltreRiserve", elenchi[10].second,
+              {0, 222, "Riserva straordinaria", 0, E(30000), "Utili", "A, B, C", E(30000), E(1000), E(0)});
+    Inserisci("NIEccezioni", elenchi[11].second,
+              {"PatrimonioNettoAltreRiserveDistintamenteIndicateVarieAltreRiserve", 63, E(4500)});
+}
+
+class Girotondo : public ImportazioneIstanza {
+protected:
+    // Every chart line of the full layout with an element gets two amounts of its own (some
+    // negative); the exchange result and the taxes are kept consistent with their parts, as a
+    // balance is.
+    void PreparaFonte()
+    {
+        for (const char* t : {"BilancioUfficiale", "DatiDitta", "DatiDittaSedi", "DatiDittaCee", "NIUfficiale", "NIConferma"})
+            Esegui(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        Esegui(QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente) "
+                              "SELECT CodiceCEE, CASE WHEN ifnull(Xbrl, '') <> '' AND Completo <> 0 "
+                              "THEN (ID * 101 + 7) * (CASE WHEN ID % 7 = 0 THEN -1 ELSE 1 END) * 10000 ELSE 0 END, "
+                              "CASE WHEN ifnull(Xbrl, '') <> '' AND Completo <> 0 THEN (ID * 53 + 3) * 10000 ELSE 0 END "
+                              "FROM PianoContiCEE ORDER BY CodiceCEE"));
+        auto importi = [](const char* c, qint64 att, qint64 prec) {
+            Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ?, ImportoAnnoPrecedente = ? "
+                                  "WHERE codPianoContiCee = ?"),
+                   {att * 10000, prec * 10000, QLatin1String(c)});
+        };
+        // Equity lines unchanged: a change would bring movements computed by the generator, which
+        // come back from the instance as values of their own and are then written earlier.
+        Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = ImportoAnnoAttuale "
+                              "WHERE codPianoContiCee LIKE 'PA.A%'"));
+        importi("EC.C.17-BIS", 300, -200);
+        importi("EC.C.17-BIS.1", 300, 0);
+        importi("EC.C.17-BIS.2", 0, 200);
+        importi("E.22.b", -150, 80);
+        Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = (SELECT sum(ImportoAnnoAttuale) FROM "
+                              "BilancioUfficiale WHERE codPianoContiCee IN ('E.22.a', 'E.22.b', 'E.22.c', 'E.22.d')), "
+                              "ImportoAnnoPrecedente = (SELECT sum(ImportoAnnoPrecedente) FROM BilancioUfficiale "
+                              "WHERE codPianoContiCee IN ('E.22.a', 'E.22.b', 'E.22.c', 'E.22.d')) "
+                              "WHERE codPianoContiCee = 'E.22'"));
+
+        Esegui(QStringLiteral("INSERT INTO DatiDitta (RagioneSociale, PartitaIva, CodiceFiscale) "
+                              "VALUES ('Alfa Servizi Srl', '01234567890', '01234567890')"));
+        Esegui(QStringLiteral("INSERT INTO DatiDittaSedi (TipoSede, Indirizzo, Comune, RecapitoPostale) "
+                              "VALUES (0, 'Via Roma 1', 'Forlì', 1)"));
+        Esegui(QStringLiteral("INSERT INTO DatiDittaCee (CapitaleSociale, CapitaleVersato, Rea, ReaNumero, FormaGiuridica, "
+                              "Ateco2007, AppartenenzaGruppo, SocietaCapogruppo, PaeseCapogruppo, SocietaLiquidazione, "
+                              "SocietaSocioUnico, SocietaAltruiAttivita, DenominazioneSocietaEnte, NumeroAlboCooperative, "
+                              "BilancioAbbreviato) VALUES (100000000, 100000000, 'FC', 1234560000, 'Società a "
+                              "responsabilità limitata', '471100', 1, 'Capogruppo Spa', 'Italia', 0, 1, 1, 'Ente di "
+                              "controllo Spa', 'A123456', 0)"));
+
+        const QString ni = QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, Importo, ImportoPrec, Stringa, NumeroScheda) "
+                                          "VALUES (?, ?, ?, ?, ?)");
+        Esegui(ni, {"AmministratoriAnticipazioni", 15000000, 12000000, QVariant(), 0});
+        Esegui(ni, {"ImpegniImporto", QVariant(), 7000000, QVariant(), 0});
+        Esegui(ni, {"NumeroMedioImpiegati", 120000, 110000, QVariant(), 0});
+        Esegui(ni, {"PerditeFiscaliNuovoRecuperabiliRagionevoleCertezzaAliquotaFiscale", 240000, 39000, QVariant(), 0});
+        Esegui(ni, {"NotaIntegrativaImmobilizzazioniImmateriali", QVariant(), QVariant(),
+                    QStringLiteral("Costi capitalizzati nell'anno: più di 3 voci, sede di Forlì"), 0});
+        Esegui(ni, {"CostoCostiImpiantoAmpliamento", 50000000, 40000000, QVariant(), 50});
+
+        PreparaElenchi();
+
+        const QString cNI = Percorso(pNIEsercizio);
+        for (auto it = paragrafi.cbegin(); it != paragrafi.cend(); ++it) {
+            ScriviFileUtf8(cNI + it.key() + QStringLiteral(".txt"), it.value());
+            Esegui(QStringLiteral("INSERT INTO NIConferma (TagTo, Conferma) VALUES (?, 1)"), {it.key()});
+        }
+    }
+
+    static QStringList Bilancio(const QString& db)
+    {
+        return Righe(db, QStringLiteral("SELECT codPianoContiCee, ifnull(ImportoAnnoAttuale, 0), "
+                                        "ifnull(ImportoAnnoPrecedente, 0) FROM BilancioUfficiale ORDER BY codPianoContiCee"));
+    }
+};
+
+} // namespace
+
+TEST_F(Girotondo, IstanzaRilettaDaUnNuovoEsercizioDaLaStessaIstanza)
+{
+    PreparaFonte();
+    const ParametriIstanza p = ParametriProva(false, false);
+    const QString cPrima = GeneraIstanzaXbrl(p);
+    ASSERT_TRUE(cPrima.contains(QStringLiteral("IntroduzioneNotaIntegrativaAttivo")));
+
+    // The target step gives the new year its company row.
+    EseguiSQL(dbDestinazione, QStringLiteral("INSERT INTO DatiDitta (RagioneSociale, PartitaIva, CodiceFiscale) "
+                                             "VALUES ('Alfa Servizi Srl', '01234567890', '01234567890')"));
+
+    const IstanzaLetta x = Leggi(cPrima.toUtf8());
+    ASSERT_TRUE(x.Valida());
+    NotaImportata nota;
+    bool lAbbreviato = true;
+    QString e;
+    {
+        Transazione t(dbDestinazione);
+        ASSERT_TRUE(ImportaSedi(x, dbDestinazione, &e)) << e.toStdString();
+        ASSERT_TRUE(ImportaDatiCee(x, dbDestinazione, &lAbbreviato, &e)) << e.toStdString();
+        ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, true, &e)) << e.toStdString();
+        ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, false, &e)) << e.toStdString();
+        ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &e)) << e.toStdString();
+        t.Conferma();
+    }
+    ScriviParagrafiImportati(nota, cNIDestinazione);
+    EXPECT_FALSE(lAbbreviato);
+    EXPECT_TRUE(nota.lDisponibile);
+
+    EXPECT_EQ(Bilancio(dbDestinazione), Bilancio(QStringLiteral("dbEsercizio")));
+    const QString cCee = QStringLiteral("SELECT ") + colonneCee.join(u',') + QStringLiteral(" FROM DatiDittaCee");
+    EXPECT_EQ(Righe(dbDestinazione, cCee), Righe(QStringLiteral("dbEsercizio"), cCee));
+    const QString cNota = QStringLiteral("SELECT CodTagTo, ifnull(Importo, 0), ifnull(ImportoPrec, 0), ifnull(Stringa, ''), "
+                                         "NumeroScheda FROM NIUfficiale WHERE ifnull(Automatico, 0) = 0 ORDER BY CodTagTo");
+    const QStringList fonte = Righe(QStringLiteral("dbEsercizio"), cNota);
+    const QStringList letti = Righe(dbDestinazione, cNota);
+    for (const QString& r : fonte)
+        EXPECT_TRUE(letti.contains(r)) << r.toStdString();
+    for (const auto& [t, c] : elenchi) {
+        const QString cSql = QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(QLatin1String(c), QLatin1String(t));
+        EXPECT_EQ(Righe(dbDestinazione, cSql), Righe(QStringLiteral("dbEsercizio"), cSql)) << t;
+    }
+    EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT RagioneSociale FROM Soci ORDER BY ID")),
+              (QStringList{"Socio n. 1 importato automaticamente", "Socio n. 2 importato automaticamente"}));
+    for (auto it = paragrafi.cbegin(); it != paragrafi.cend(); ++it)
+        EXPECT_EQ(LeggiFileUtf8(cNIDestinazione + it.key() + QStringLiteral(".txt"), true), it.value());
+
+    Percorso(pNIEsercizio, cNIDestinazione);
+    const QString cSeconda = GeneraIstanzaXbrl(p, dbDestinazione);
+    EXPECT_EQ(cSeconda.split(QStringLiteral("\r\n")), cPrima.split(QStringLiteral("\r\n")));
+}

@@ -1,0 +1,226 @@
+// Instances written by hand as other programs write them (xbrli: prefix, the taxonomy under
+// another prefix, attributes in another order, line breaks inside tags, contexts current
+// first): the values each importer stores, the balance rules, and the values it refuses.
+#include "supporto_istanze.h"
+
+#include "notes/TestiParagrafo.h"
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+class IstanzaManualeTest : public ImportazioneIstanza {
+protected:
+    // Amounts of a code in the target, "current|previous" in units.
+    static QString Importi(const QString& cCodice)
+    {
+        return Righe(dbDestinazione, QStringLiteral("SELECT ifnull(ImportoAnnoAttuale / 10000.0, '') || '|' || "
+                                                    "ifnull(ImportoAnnoPrecedente / 10000.0, '') FROM BilancioUfficiale "
+                                                    "WHERE codPianoContiCee = '%1'").arg(cCodice))
+            .join(u';');
+    }
+
+    static void Bilancio(const IstanzaLetta& x, bool lAbbreviato = false)
+    {
+        QString e;
+        ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, true, &e)) << e.toStdString();
+        ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, false, &e)) << e.toStdString();
+    }
+
+    static QStringList Nota()
+    {
+        return Righe(dbDestinazione, QStringLiteral("SELECT CodTagTo, Importo / 10000.0, ImportoPrec / 10000.0, Stringa, "
+                                                    "NumeroScheda FROM NIUfficiale ORDER BY CodTagTo"));
+    }
+};
+
+} // namespace
+
+TEST_F(IstanzaManualeTest, DatiDellaDittaESedeDecodificatiPrimaDelTaglio)
+{
+    EseguiSQL(dbDestinazione, QStringLiteral("INSERT INTO DatiDittaSedi (TipoSede, Indirizzo, Comune) VALUES (1, 'Vecchia', 'X')"));
+    const IstanzaLetta x = Leggi(IstanzaManuale(
+        Fatto("DatiAnagraficiSede", "c2", "Via Rossi &amp;amp; Figli &amp;#8364; 12, Forl&#236; - oltre il taglio") +
+        Fatto("DatiAnagraficiCapitaleSociale", "c2", " 10000.50 ") +
+        Fatto("DatiAnagraficiCapitaleSocialeInteramenteVersato", "c2", "TRUE") +
+        Fatto("DatiAnagraficiNumeroRea", "c2", "123456") + Fatto("DatiAnagraficiCodiceCciaa", "c2", "FC") +
+        Fatto("DatiAnagraficiFormaGiuridica", "c2", "Societ&#224; a responsabilit&#224; limitata") +
+        Fatto("DatiAnagraficiSettoreAttivitaPrevalenteAteco", "c2", "4711001") +
+        Fatto("DatiAnagraficiAppartenenzaGruppo", "c2", "True") + Fatto("DatiAnagraficiSocietaLiquidazione", "c2", "1") +
+        Fatto("DatiAnagraficiDenominazioneSocietaCapogruppo", "c2", "Capo &lt;Gruppo&gt;"),
+        QStringLiteral("abb")));
+    bool lAbbreviato = false;
+    QString e;
+    ASSERT_TRUE(ImportaSedi(x, dbDestinazione, &e)) << e.toStdString();
+    ASSERT_TRUE(ImportaDatiCee(x, dbDestinazione, &lAbbreviato, &e)) << e.toStdString();
+    EXPECT_TRUE(lAbbreviato);
+    // The entities are resolved before the cut: 35 characters of readable text.
+    EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT TipoSede, Indirizzo, RecapitoPostale, ifnull(Comune, '') FROM DatiDittaSedi")),
+              QStringList{"0|Via Rossi & Figli € 12, Forlì - olt|1|"});
+    EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT CapitaleSociale / 10000, CapitaleVersato / 10000, ReaNumero / 10000, "
+                                                   "Rea, FormaGiuridica, Ateco2007, AppartenenzaGruppo, SocietaLiquidazione, "
+                                                   "SocietaCapogruppo, SocietaSocioUnico, BilancioAbbreviato FROM DatiDittaCee")),
+              QStringList{"10001|10001|123456|FC|Società a responsabilità limitata|471100|1|0|Capo <Gruppo>|0|1"});
+
+    // Paid-in capital: only a true flag gives the capital.
+    for (const char* c : {"false", ""}) {
+        const IstanzaLetta y = Leggi(IstanzaManuale(Fatto("DatiAnagraficiCapitaleSociale", "c2", "500") +
+                                                    Fatto("DatiAnagraficiCapitaleSocialeInteramenteVersato", "c2", c)));
+        ASSERT_TRUE(ImportaDatiCee(y, dbDestinazione, &lAbbreviato, &e));
+        EXPECT_FALSE(lAbbreviato);
+        EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT count(*), CapitaleSociale / 10000, CapitaleVersato FROM DatiDittaCee")),
+                  QStringList{"1|500|0"}) << c;
+    }
+}
+
+TEST_F(IstanzaManualeTest, BilancioPerPeriodoDaContestiInQualunqueOrdine)
+{
+    const IstanzaLetta x = Leggi(IstanzaManuale(
+        // Current first, then previous; halves rounded away from zero.
+        Fatto("TotaleAttivo", "c2", "1500.5") + Fatto("TotaleAttivo", "c20", "-1500.5") +
+        // Previous first: the second occurrence is the current year's.
+        Fatto("TotaleCreditiVersoSociVersamentiAncoraDovuti", "c20", "300") +
+        Fatto("TotaleCreditiVersoSociVersamentiAncoraDovuti", "c2", "400") +
+        // Only the previous year; a third context is nobody's.
+        Fatto("TrattamentoFineRapportoLavoroSubordinato", "c20", "50") +
+        Fatto("TotalePassivo", "c3", "999") + Fatto("ValoreProduzioneRicaviVenditePrestazioni", "c1", "\n  7000\n")));
+    Bilancio(x);
+    EXPECT_EQ(Importi("AT"), "1501.0|-1501.0");
+    EXPECT_EQ(Importi("AT.A"), "400.0|300.0");
+    EXPECT_EQ(Importi("PA.C.I"), "0.0|50.0");
+    EXPECT_EQ(Importi("PA"), "0.0|0.0");
+    EXPECT_EQ(Importi("EC.A.01"), "7000.0|0.0");
+}
+
+TEST_F(IstanzaManualeTest, CambiImposteESegni)
+{
+    const QString t = QStringLiteral("ImposteRedditoEsercizioCorrentiDifferiteAnticipate");
+    const struct {
+        const char* cCambi;
+        const char *cUtili, *cPerdite;
+        int nTotale, nCorrenti, nDifferite, nAnticipate;
+        const char *cDifferite, *cAnticipate;
+    } casi[] = {
+        // The plain sum matches: deferred and prepaid as read.
+        {"1200", "1200.0", "0.0", 1100, 1000, -200, 300, "-200.0", "300.0"},
+        {"-1200", "0.0", "1200.0", 900, 1000, 200, 300, "200.0", "-300.0"},
+        {"0", "0.0", "0.0", 1000, 1000, 200, 300, "200.0", "300.0"},
+        // Both must turn negative.
+        {"5", "5.0", "0.0", 500, 1000, 200, 300, "-200.0", "-300.0"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cCambi);
+        EseguiSQL(dbDestinazione, QStringLiteral("DELETE FROM BilancioUfficiale"));
+        const IstanzaLetta x = Leggi(IstanzaManuale(
+            Fatto("ProventiOneriFinanziariUtiliPerditeCambi", "c1", c.cCambi) +
+            Fatto(t + "TotaleImposteRedditoEsercizioCorrentiDifferiteAnticipate", "c1", QString::number(c.nTotale)) +
+            Fatto(t + "ImposteCorrenti", "c1", QString::number(c.nCorrenti)) +
+            Fatto(t + "ImposteDifferite", "c1", QString::number(c.nDifferite)) +
+            Fatto(t + "ImposteAnticipate", "c1", QString::number(c.nAnticipate))));
+        Bilancio(x);
+        EXPECT_EQ(Importi("EC.C.17-BIS.1"), QString(c.cUtili) + "|0.0");
+        EXPECT_EQ(Importi("EC.C.17-BIS.2"), QString(c.cPerdite) + "|0.0");
+        EXPECT_EQ(Importi("E.22.b"), QString(c.cDifferite) + "|0.0");
+        EXPECT_EQ(Importi("E.22.c"), QString(c.cAnticipate) + "|0.0");
+    }
+}
+
+TEST_F(IstanzaManualeTest, CodiceAbbreviatoDiPiuRigheNonAzzeratoDaUnaRigaSenzaFatto)
+{
+    // A detail line filed under the same abridged code as its total, after it in code order.
+    EseguiSQL(dbDestinazione, QStringLiteral("INSERT INTO PianoContiCEE (CodiceCEE, CodiceCEEAbb, Completo, Abbreviato, Xbrl) "
+                                             "VALUES ('AT.B.I.9', 'AT.B.I', 1, 0, 'itcc-ci:ElementoDiDettaglio')"));
+    const QString cTotale = Righe(dbDestinazione, QStringLiteral("SELECT substr(Xbrl, 9) FROM PianoContiCEE "
+                                                                 "WHERE CodiceCEE = 'AT.B.I'")).value(0);
+    ASSERT_FALSE(cTotale.isEmpty());
+    Bilancio(Leggi(IstanzaManuale(Fatto(cTotale, "c2", "800") + Fatto(cTotale, "c20", "600"), QStringLiteral("abb"))), true);
+    EXPECT_EQ(Importi("AT.B.I"), "800.0|600.0");
+}
+
+TEST_F(IstanzaManualeTest, ValoriNonNumericiRifiutatiSenzaScrivere)
+{
+    Bilancio(Leggi(IstanzaManuale(Fatto("TotaleAttivo", "c2", "100"))));
+    const QString cPrima = Importi("AT");
+    for (const char* v : {"1.500,50", "12,5", "1e3", "abc", "1 000"}) {
+        SCOPED_TRACE(v);
+        const IstanzaLetta x = Leggi(IstanzaManuale(Fatto("TotaleAttivo", "c2", "5") + Fatto("TotalePassivo", "c2", v)));
+        QString e;
+        EXPECT_FALSE(ImportaValoriBilancio(x, dbDestinazione, false, true, &e));
+        EXPECT_TRUE(e.contains(QStringLiteral("TotalePassivo"))) << e.toStdString();
+        EXPECT_EQ(Importi("AT"), cPrima);
+        EXPECT_FALSE(ImportaDatiCee(Leggi(IstanzaManuale(Fatto("DatiAnagraficiCapitaleSociale", "c2", v))), dbDestinazione,
+                                    nullptr, &e));
+    }
+    EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT count(*) FROM DatiDittaCee")), QStringList{"0"});
+
+    // In the notes the caller's transaction undoes what came before the bad value.
+    const IstanzaLetta x = Leggi(IstanzaManuale(Fatto("AmministratoriAnticipazioni", "c2", "10") +
+                                                Fatto("AmministratoriCrediti", "c2", "dieci")));
+    QString e;
+    {
+        Transazione t(dbDestinazione);
+        NotaImportata nota;
+        EXPECT_FALSE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &e));
+    }
+    EXPECT_EQ(e, QStringLiteral("Valore non valido nell'istanza XBRL: l'elemento AmministratoriCrediti contiene \"dieci\"."));
+    EXPECT_TRUE(Nota().isEmpty());
+}
+
+TEST_F(IstanzaManualeTest, ValoriETestiDellaNota)
+{
+    const QString cBlocco = QStringLiteral("CommentoImmobilizzazioniImmateriali");
+    const IstanzaLetta x = Leggi(IstanzaManuale(
+        // Decimals with a point, whatever the locale; a third context is ignored.
+        Fatto("AmministratoriAnticipazioni", "c2", "1500.50") + Fatto("AmministratoriAnticipazioni", "c20", "1200") +
+        Fatto("ImpegniImporto", "c20", "700") + Fatto("ImpegniImporto", "c3", "999") +
+        Fatto("NumeroMedioImpiegati", "c2", "12.5") +
+        Fatto("PerditeFiscaliNuovoRecuperabiliRagionevoleCertezzaAliquotaFiscale", "c1", "0.25") +
+        Fatto("PerditeFiscaliNuovoRecuperabiliRagionevoleCertezzaAliquotaFiscale", "c10", "12") +
+        // Strings: decoded, the later one wins whatever its period.
+        Fatto("NotaIntegrativaImmobilizzazioniImmateriali", "c2", "Prima") +
+        Fatto("NotaIntegrativaImmobilizzazioniImmateriali", "c3", "Alfa &amp;amp; Beta &amp;#8364;") +
+        // A fixed-asset line: an amount under its schedule.
+        Fatto("CostoCostiImpiantoAmpliamento", "c20", "4000") +
+        // Text blocks: the later one wins; HTML paragraphs become lines.
+        Fatto(cBlocco, "c2", "vecchio") +
+        Fatto(cBlocco, "c2", "&lt;p&gt;Riga uno&lt;/p&gt;&lt;p&gt;Riga &amp;egrave; due&lt;br/&gt;tre&lt;/p&gt;") +
+        Fatto("IntroduzioneNotaIntegrativaAttivo", "c2", "&lt;p&gt; - &lt;/p&gt;") +
+        // A balance value belongs to the balance.
+        Fatto("TotaleAttivo", "c2", "5")));
+    NotaImportata nota;
+    QString e;
+    ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &e)) << e.toStdString();
+    EXPECT_TRUE(nota.lDisponibile);
+    EXPECT_EQ(Nota(), (QStringList{
+                          "AmministratoriAnticipazioni|1500.5|1200.0||0",
+                          "CostoCostiImpiantoAmpliamento|0.0|4000.0||50",
+                          "ImpegniImporto|0.0|700.0||0",
+                          "NotaIntegrativaImmobilizzazioniImmateriali|0.0|0.0|Alfa & Beta €|0",
+                          "NumeroMedioImpiegati|12.5|0.0||0",
+                          "PerditeFiscaliNuovoRecuperabiliRagionevoleCertezzaAliquotaFiscale|25.0|1200.0||0",
+                      }));
+
+    // Files only once written; the blank block removes an old paragraph, and only the block
+    // with text is confirmed.
+    const QString cVecchio = cNIDestinazione + QStringLiteral("IntroduzioneNotaIntegrativaAttivo.txt");
+    ScriviFileUtf8(cVecchio, QStringLiteral("testo dell'anno scorso"));
+    ScriviParagrafiImportati(nota, cNIDestinazione);
+    EXPECT_EQ(LeggiFileUtf8(cNIDestinazione + cBlocco + ".txt", true), QStringLiteral("Riga uno\r\nRiga è due\r\ntre"));
+    EXPECT_FALSE(QFile::exists(cVecchio));
+    EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT TagTo, Conferma FROM NIConferma")), QStringList{cBlocco + "|1"});
+}
+
+TEST_F(IstanzaManualeTest, TassonomiaSenzaNotaImportaSoloIlBilancio)
+{
+    const IstanzaLetta x = Leggi(IstanzaManuale(Fatto("AmministratoriAnticipazioni", "c2", "10") +
+                                                    Fatto("TotaleAttivo", "c2", "10"),
+                                                QStringLiteral("ese"), QStringLiteral("2011-01-04")));
+    NotaImportata nota;
+    nota.lDisponibile = true;
+    ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota));
+    EXPECT_FALSE(nota.lDisponibile);
+    EXPECT_TRUE(Nota().isEmpty());
+    Bilancio(x);
+    EXPECT_EQ(Importi("AT"), "10.0|0.0");
+}

@@ -1,0 +1,110 @@
+// Tuples of hand-written instances: one row per tuple in document order, the members by name,
+// the share holdings by period, the conversions and the values refused.
+#include "supporto_istanze.h"
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+QString Tupla(const QString& cNome, const QString& cMembri, const QString& cAttributi = QString())
+{
+    return QStringLiteral("  <bil:%1%2>\n%3  </bil:%1>\n").arg(cNome, cAttributi, cMembri);
+}
+
+class TupleTest : public ImportazioneIstanza {
+protected:
+    static void Importa(const QString& cFatti)
+    {
+        QString e;
+        ASSERT_TRUE(ImportaTutteLeTuple(Leggi(IstanzaManuale(cFatti)), dbDestinazione, &e)) << e.toStdString();
+    }
+    static QStringList Tabella(const char* cSql) { return Righe(dbDestinazione, QLatin1String(cSql)); }
+};
+
+} // namespace
+
+TEST_F(TupleTest, RigheInOrdineConMembriEPeriodi)
+{
+    const QString s = QStringLiteral("QuotaFinanziamentoEffettuatoSoci");
+    const QString a = QStringLiteral("AzioniEmesseSocietaCategorie");
+    Importa(Tupla(s, Fatto("Scadenza" + s, "c2", "2017-06-30") + Fatto("QuotaScadenza" + s, "c2", "")) +
+            Tupla(s, Fatto("Scadenza" + s, "c2", "") + Fatto("QuotaScadenza" + s, "c2", "8000.25")) +
+            // Closing holdings: current first, then previous, a third ignored; nominal value the other way round.
+            Tupla(a, Fatto("Descrizione" + a, "c2", "Ordinarie") + Fatto("ConsistenzaFinaleNumero" + a, "c2", "1000") +
+                         Fatto("ConsistenzaFinaleNumero" + a, "c20", "900") + Fatto("ConsistenzaFinaleNumero" + a, "c2", "5") +
+                         Fatto("ConsistenzaFinaleValoreNominale" + a, "c20", "9000") +
+                         Fatto("ConsistenzaFinaleValoreNominale" + a, "c2", "10000.5")) +
+            // A full and an abridged area tuple land in the same table.
+            Tupla("CreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato",
+                  Fatto("AreaGeograficaCreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato", "c2", "Estero") +
+                      Fatto("TotaleCreditiIscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato", "c2", "70")) +
+            Tupla("CreditiIscrittiAttivoCircolanteAreaGeografica",
+                  Fatto("AreaGeograficaCreditiIscrittiAttivoCircolanteAreaGeografica", "c2", "Italia") +
+                      Fatto("TotaleCreditiIscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeografica", "c2", "370")) +
+            // A tuple with an attribute, and one with no known member, still make their rows.
+            Tupla("VarieAltreRiserve", Fatto("VarieAltreRiserveImporto", "c2", "30"), QStringLiteral(" id=\"x\"")) +
+            Tupla("VarieAltreRiserve", Fatto("Sconosciuto", "c2", "1")) +
+            Tupla("DisponibilitaVarieAltreRiserve", Fatto("ImportoDisponibilitaVarieAltreRiserve", "c2", "30")));
+
+    EXPECT_EQ(Tabella("SELECT NumeroOrdine, RagioneSociale, ifnull(DataFine, '<null>'), Quota / 10000.0 FROM Soci ORDER BY ID"),
+              (QStringList{"1|Socio n. 1 importato automaticamente|2017-06-30|0.0",
+                           "2|Socio n. 2 importato automaticamente|<null>|8000.25"}));
+    EXPECT_EQ(Tabella("SELECT Descrizione, ConsistenzaInizialeNumero / 10000, ConsistenzaFinaleNumero / 10000, "
+                      "ConsistenzaInizialeValore / 10000.0, ConsistenzaFinaleValore / 10000.0 FROM Azioni"),
+              QStringList{"Ordinarie|900|1000|9000.0|10000.5"});
+    EXPECT_EQ(Tabella("SELECT AreaGeografica, CreditiTotale / 10000, CreditiTotaleAbb / 10000, Abbreviato "
+                      "FROM AreaCreditiCircolante ORDER BY ID"),
+              (QStringList{"Estero|0|70|1", "Italia|370|0|0"}));
+    EXPECT_EQ(Tabella("SELECT NumeroScheda, NumeroSchedaDisponibilita, Importo / 10000, ImportoDisponibilita / 10000 "
+                      "FROM VarieAltreRiserve ORDER BY ID"),
+              (QStringList{"221|0|30|0", "221|0|0|0", "0|222|0|30"}));
+}
+
+TEST_F(TupleTest, ConversioniDiAliquoteTestiEFamiglieConSuffisso)
+{
+    const QString lungo = QStringLiteral("Descrizione &amp;#232; ") + QString(120, u'x');
+    Importa(Tupla("DifferenzeTemporaneeImponibili",
+                  Fatto("DescrizioneDifferenzeTemporaneeImponibili", "c1", lungo) +
+                      Fatto("AliquotaIRESDifferenzeTemporaneeImponibili", "c1", "0.24") +
+                      Fatto("AliquotaIRAPDifferenzeTemporaneeImponibili", "c1", "0.039") +
+                      Fatto("ImportoTermineEsercizioDifferenzeTemporaneeImponibili", "c1", "1500.5")) +
+            Tupla("PartecipazioneImpresaCollegata",
+                  Fatto("DenominazioneImpresaCollegata", "c2", QString(70, u'G')) +
+                      Fatto("CapitaleEuroImpresaCollegata", "c2", "50000")) +
+            Tupla("DettaglioAltriTitoli", Fatto("DescrizioneDettaglioAltriTitoli", "c2", "BTP") +
+                                               Fatto("FairValueDettaglioAltriTitoli", "c2", "125")) +
+            Tupla("RicaviVenditePrestazioniCategoriaAttivita",
+                  Fatto("CategoriaAttivitaRicaviVenditePrestazioniCategoriaAttivita", "c1", "Servizi") +
+                      Fatto("ValoreEsercizioCorrenteRicaviVenditePrestazioniCategoriaAttivita", "c1", "57000")));
+
+    const QStringList d = Tabella("SELECT Tipo, Descrizione, IRESAliquota / 10000.0, IRAPAliquota / 10000.0, "
+                                  "ImportoAttuale / 10000.0 FROM NIDifferenze");
+    ASSERT_EQ(d.size(), 1);
+    EXPECT_EQ(d[0], QStringLiteral("2|Descrizione è ") + QString(86, u'x') + QStringLiteral("|24.0|3.9|1500.5"));
+    EXPECT_EQ(Tabella("SELECT Tipo, RagioneSociale, CapitaleSociale / 10000 FROM Partecipazioni"),
+              QStringList{"2|" + QString(60, u'G') + "|50000"});
+    EXPECT_EQ(Tabella("SELECT MastroImmobilizzazioni, Descrizione, Fair / 10000 FROM ValueDettagli"),
+              QStringList{"AltriTitoli|BTP|125"});
+    EXPECT_EQ(Tabella("SELECT Tipo, Descrizione, ValoreCorrente / 10000 FROM NIElenco"), QStringList{"2|Servizi|57000"});
+}
+
+TEST_F(TupleTest, ValoriRifiutatiENonDistribuibile)
+{
+    for (const auto& [cMembro, cValore] : QList<std::pair<QString, QString>>{
+             {"ScadenzaQuotaFinanziamentoEffettuatoSoci", "30/06/2017"},
+             {"QuotaScadenzaQuotaFinanziamentoEffettuatoSoci", "8.000,25"}}) {
+        QString e;
+        EXPECT_FALSE(ImportaTutteLeTuple(
+            Leggi(IstanzaManuale(Tupla("QuotaFinanziamentoEffettuatoSoci", Fatto(cMembro, "c2", cValore)))), dbDestinazione,
+            &e));
+        EXPECT_TRUE(e.contains(cMembro)) << e.toStdString();
+    }
+    EXPECT_EQ(Tabella("SELECT count(*) FROM Soci"), QStringList{"0"});
+
+    const QString t = QStringLiteral("PatrimonioNettoAltreRiserveDistintamenteIndicateVarieAltreRiserve");
+    ASSERT_TRUE(ImportaNonDistribuibile(dbDestinazione, t, "100"));
+    ASSERT_TRUE(ImportaNonDistribuibile(dbDestinazione, t, "250.5"));
+    EXPECT_FALSE(ImportaNonDistribuibile(dbDestinazione, t, "n.d."));
+    EXPECT_EQ(Tabella("SELECT CodTagTo, NumeroScheda, Importo / 10000.0 FROM NIEccezioni"), QStringList{t + "|63|250.5"});
+}
