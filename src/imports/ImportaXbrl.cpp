@@ -11,8 +11,12 @@
 #include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
 #include "core/schema/SqliteStrutture.h"
+#include "imports/BilancioDaIstanza.h"
+#include "imports/NotaDaIstanza.h"
 
 #include <QRegularExpression>
+
+#include <memory>
 
 namespace qv {
 
@@ -28,9 +32,53 @@ QList<PassoImportazioneXbrl>& Passi()
 
 const QString DB_IMPORTAZIONE = QStringLiteral("dbImportazioneXbrl");
 
+// Throws the writer's message when it refused a value.
+void Esito(bool lRiuscito, const QString& cErrore)
+{
+    if (!lRiuscito)
+        throw ErroreOperazione(cErrore.isEmpty() ? QStringLiteral("valore non valido nell'istanza") : cErrore);
+}
+
+bool Abbreviato(const IstanzaLetta& ist) { return ist.TipoIstanza() == QLatin1String("Abbreviato"); }
+
+QList<PassoImportazioneXbrl> PassiProgramma()
+{
+    using C = ContestoImportazioneXbrl;
+    return {
+        {QString(), false,
+         [](const IstanzaLetta& ist, C& c) {
+             QString e;
+             Esito(ImportaSedi(ist, c.cConnessione, &e), e);
+         }},
+        {QStringLiteral("Acquisizione Dati Cee ..."), false,
+         [](const IstanzaLetta& ist, C& c) {
+             QString e;
+             Esito(ImportaDatiCee(ist, c.cConnessione, nullptr, &e), e);
+         }},
+        {QStringLiteral("Acquisizione Valori di Bilancio Attuale ..."), false,
+         [](const IstanzaLetta& ist, C& c) {
+             QString e;
+             Esito(ImportaValoriBilancio(ist, c.cConnessione, Abbreviato(ist), true, &e), e);
+         }},
+        {QStringLiteral("Acquisizione Valori di Bilancio Precedente ..."), false,
+         [](const IstanzaLetta& ist, C& c) {
+             QString e;
+             Esito(ImportaValoriBilancio(ist, c.cConnessione, Abbreviato(ist), false, &e), e);
+         }},
+        {QStringLiteral("Acquisizione Nota Integrativa ..."), true,
+         [](const IstanzaLetta& ist, C& c) {
+             QString e;
+             auto nota = std::make_shared<NotaImportata>();
+             Esito(ImportaNotaIntegrativa(ist, c.cConnessione, nota.get(), &e), e);
+             // The paragraph files of the year now in line.
+             c.aDopoConferma.append([nota] { ScriviParagrafiImportati(*nota, Percorso(pNIEsercizio)); });
+         }},
+    };
+}
+
 // Empties the year's tables, writes the company data and runs every writer, all in one
 // transaction on the connection of c; fPrimaDiConfermare runs last, inside it.
-void RiempiEsercizio(const IstanzaLetta& ist, const DatiIstanzaXbrl& dati, const ContestoImportazioneXbrl& c,
+void RiempiEsercizio(const IstanzaLetta& ist, const DatiIstanzaXbrl& dati, ContestoImportazioneXbrl& c,
                      bool lNuovo, const std::function<void(const QString&)>& fRiga,
                      const std::function<void()>& fPrimaDiConfermare = {})
 {
@@ -60,7 +108,7 @@ void RiempiEsercizio(const IstanzaLetta& ist, const DatiIstanzaXbrl& dati, const
             riga(QStringLiteral("  OK"));
     }
     if (!NotaIntegrativaDisponibile(ist))
-        riga(QStringLiteral("\nNota integrativa non disponibile per questa Tassonomia"));
+        riga(u'\n' + cNotaNonDisponibile);
     if (fPrimaDiConfermare)
         fPrimaDiConfermare();
     PassoOperazione(QStringLiteral("ImportaXbrl.Conferma"));
@@ -90,12 +138,12 @@ bool Fallita(const QString& cMotivo, const QString& cTitolo)
 
 // Overwrites the year of the instance, which the company in line already has.
 bool Sovrascrivi(const IstanzaLetta& ist, const DatiIstanzaXbrl& dati, const QString& cTitolo,
-                 const std::function<void(const QString&)>& fRiga)
+                 const std::function<void(const QString&)>& fRiga, QList<std::function<void()>>* pDopo)
 {
     const DittaInLineaRecord prima = DittaInLinea();
     const QString cAnno = QString::number(dati.Anno());
     const bool lInLinea = cAnno == prima.cEsercizioCodice && DatabaseAperto(DB_ESERCIZIO);
-    const ContestoImportazioneXbrl c{lInLinea ? DB_ESERCIZIO : DB_IMPORTAZIONE, Percorso(pDitta), cAnno};
+    ContestoImportazioneXbrl c{lInLinea ? DB_ESERCIZIO : DB_IMPORTAZIONE, Percorso(pDitta), cAnno, {}};
     const QString cGenerali = DatabaseAperto(DB_DATI_GENERALI) ? DB_DATI_GENERALI : QStringLiteral("tmpDatiGenerali");
     const bool lApriGenerali = cGenerali != DB_DATI_GENERALI;
     try {
@@ -123,6 +171,7 @@ bool Sovrascrivi(const IstanzaLetta& ist, const DatiIstanzaXbrl& dati, const QSt
     if (lApriGenerali)
         ChiudiSeAperto(cGenerali);
     RimettiInLinea(prima.cDittaCodice, cAnno);
+    *pDopo = c.aDopoConferma;
     return true;
 }
 
@@ -221,7 +270,7 @@ DestinazioneXbrl ScegliDestinazioneXbrl(const IstanzaLetta& ist, const QString& 
 
 void ImpostaPassiImportazioneXbrl(const QList<PassoImportazioneXbrl>& aPassi) { Passi() = aPassi; }
 
-const QList<PassoImportazioneXbrl>& PassiImportazioneXbrl() { return Passi(); }
+QList<PassoImportazioneXbrl> PassiImportazioneXbrl() { return Passi().isEmpty() ? PassiProgramma() : Passi(); }
 
 bool NotaIntegrativaDisponibile(const IstanzaLetta& ist)
 {
@@ -245,21 +294,28 @@ bool ImportaIstanzaXbrl(const IstanzaLetta& ist, const DestinazioneXbrl& d, cons
     if (fRiga)
         fRiga(QStringLiteral("\r\n\r\n\r\n\r\nImportazione dati in corso..."));
     const QString cAnno = QString::number(d.dati.Anno());
+    QList<std::function<void()>> aDopo;
+    const auto riempi = [&](const QString& cConnessione, const QString& cCartella, const QString& cEsercizio) {
+        ContestoImportazioneXbrl c{cConnessione, cCartella, cEsercizio, {}};
+        RiempiEsercizio(ist, d.dati, c, true, fRiga);
+        aDopo = c.aDopoConferma;
+    };
+    bool lFatto = false;
     switch (d.tipo) {
     case TipoDestinazioneXbrl::Nessuna:
         return false;
     case TipoDestinazioneXbrl::SovrascriviEsercizio:
-        return Sovrascrivi(ist, d.dati, cTitolo, fRiga);
+        lFatto = Sovrascrivi(ist, d.dati, cTitolo, fRiga, &aDopo);
+        break;
     case TipoDestinazioneXbrl::NuovoEsercizio: {
         QString cCodice, cErrore;
         const QString cCartella = Percorso(pDitta);
-        const bool lFatto = CostruisciEsercizio(
+        lFatto = CostruisciEsercizio(
             UltimoEsercizio(), d.dati.dInizio, d.dati.dFine,
-            [&](const QString& cConnessione) {
-                RiempiEsercizio(ist, d.dati, {cConnessione, cCartella, cCodice}, true, fRiga);
-            },
-            &cCodice, &cErrore);
-        return lFatto || Fallita(cErrore, cTitolo);
+            [&](const QString& cConnessione) { riempi(cConnessione, cCartella, cCodice); }, &cCodice, &cErrore);
+        if (!lFatto)
+            return Fallita(cErrore, cTitolo);
+        break;
     }
     case TipoDestinazioneXbrl::NuovaAzienda: {
         const QString cCodice = CodiceAziendaDaCodiceFiscale(d.dati.cCodiceFiscale);
@@ -274,12 +330,25 @@ bool ImportaIstanzaXbrl(const IstanzaLetta& ist, const DestinazioneXbrl& d, cons
         n.dFine = d.dati.dFine;
         n.lInLinea = true;
         AttesaCorrente().Msg(QStringLiteral("Attendere prego, creazione azienda in corso..."), false, 2);
-        return CreaAziendaRiempita(n, cTitolo, [&](const QString& cConnessione) {
-            RiempiEsercizio(ist, d.dati, {cConnessione, Percorso(pDitta), cAnno}, true, fRiga);
+        // While it is built the new company's folder is the one of the company in line.
+        lFatto = CreaAziendaRiempita(n, cTitolo, [&](const QString& cConnessione) {
+            riempi(cConnessione, Percorso(pDitta), cAnno);
         });
+        break;
     }
     }
-    return false;
+    if (!lFatto)
+        return false;
+    // The files of the import, beside the year now in line.
+    try {
+        for (const auto& f : std::as_const(aDopo))
+            f();
+    } catch (const std::exception& e) {
+        MostraMessaggio(QStringLiteral("I dati sono stati importati, ma i testi della nota integrativa non sono stati "
+                                       "scritti:") + u'\n' + Motivo(e),
+                        msAttenzione, cTitolo);
+    }
+    return true;
 }
 
 } // namespace qv

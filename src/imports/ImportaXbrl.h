@@ -42,11 +42,14 @@ QString CodiceAziendaDaCodiceFiscale(const QString& cCodiceFiscale);
 DestinazioneXbrl ScegliDestinazioneXbrl(const IstanzaLetta& ist, const QString& cTitolo);
 
 // Where a writer of the import writes: the year database open under cConnessione (inside the
-// import's transaction), of the year cEsercizio in the company folder cCartellaDitta.
+// import's transaction), of the year cEsercizio in the company folder cCartellaDitta. What
+// belongs outside the database (files) goes into aDopoConferma: it runs once the import is
+// committed and its year is in line.
 struct ContestoImportazioneXbrl {
     QString cConnessione;
     QString cCartellaDitta;
     QString cEsercizio;
+    QList<std::function<void()>> aDopoConferma;
 };
 
 // One writer of the import. It throws (ErroreOperazione, ErroreDatabase) to make the whole
@@ -54,12 +57,13 @@ struct ContestoImportazioneXbrl {
 struct PassoImportazioneXbrl {
     QString cAvanzamento;            // the progress line, completed by "  OK"; empty for none
     bool lNotaIntegrativa = false;   // only for the taxonomies that carry the notes
-    std::function<void(const IstanzaLetta& ist, const ContestoImportazioneXbrl& c)> fEsegui;
+    std::function<void(const IstanzaLetta& ist, ContestoImportazioneXbrl& c)> fEsegui;
 };
 // The writers, in their order; they run after the year has been emptied and its company data
-// written.
+// written. The program's are the seats, the register data, the two years of the balance and
+// the notes; a test installs its own (an empty list restores the program's).
 void ImpostaPassiImportazioneXbrl(const QList<PassoImportazioneXbrl>& aPassi);
-const QList<PassoImportazioneXbrl>& PassiImportazioneXbrl();
+QList<PassoImportazioneXbrl> PassiImportazioneXbrl();
 
 // Whether the instance's taxonomy carries the notes.
 bool NotaIntegrativaDisponibile(const IstanzaLetta& ist);

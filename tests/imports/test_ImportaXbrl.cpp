@@ -52,7 +52,7 @@ public:
     {
         ImpostaPassiImportazioneXbrl({
             {QStringLiteral("Acquisizione Valori di Bilancio Attuale ..."), false,
-             [](const IstanzaLetta& ist, const ContestoImportazioneXbrl& c) {
+             [](const IstanzaLetta& ist, ContestoImportazioneXbrl& c) {
                  EseguiSQL(c.cConnessione,
                            QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, "
                                           "ImportoAnnoPrecedente) VALUES ('AT', ?, ?)"),
@@ -60,7 +60,7 @@ public:
                             QVariant::fromValue(Importo::DaUnita(ist.ImportoPeriodo(QStringLiteral("TotaleAttivo"), false)))});
              }},
             {QString(), true,
-             [this](const IstanzaLetta&, const ContestoImportazioneXbrl&) {
+             [this](const IstanzaLetta&, ContestoImportazioneXbrl&) {
                  if (lFallisci)
                      throw ErroreOperazione(QStringLiteral("scrittura non riuscita"));
              }},
@@ -326,7 +326,6 @@ TEST_F(ImportaXbrl, FileOstiliRifiutati)
         {"non istanza", Scrivi("<?xml version=\"1.0\"?><bilancio/>", QStringLiteral("b.xml")), "non è un'istanza Xbrl"},
         {"tassonomia", Scrivi(QByteArray(aBuona).replace("2015-12-14", "2018-11-04"), QStringLiteral("c.xbrl")),
          "non è di tipo Bilancio Xbrl esteso o abbreviato!"},
-        {"numero", Scrivi(QByteArray(aBuona).replace(">1500<", ">1.500,00<"), QStringLiteral("d.xbrl")), "non è un numero"},
         {"50 MB", cGrande, "troppo grande"},
         {"risate", Scrivi(aRisate, QStringLiteral("e.xbrl")), "DTD"},
     };
@@ -361,4 +360,28 @@ TEST_F(ImportaXbrl, ImportaIlFileLettoAllaConferma)
     messaggi.Aggiungi(mrOK);
     f->kxExplorerBar1()->Conferma();
     EXPECT_EQ(Stato(), QStringLiteral("ALFA/2017"));
+}
+
+// The program's own writers: the instance's balance reaches the new year; a number that does
+// not parse stops the import and leaves everything as it was.
+TEST_F(ImportaXbrl, ScrittoriDelProgramma)
+{
+    ImpostaPassiImportazioneXbrl({});
+    DatiProva d;
+    d.nAnno = 2017;
+    const QByteArray a = Istanza(d);
+    const auto prima = Istantanea();
+    Importa(Scrivi(QByteArray(a).replace(">1500<", ">1.500,00<")), {mrOK});
+    EXPECT_TRUE(messaggi.Testi().last().startsWith(QStringLiteral("Importazione NON effettuata")))
+        << messaggi.Testi().last().toStdString();
+    EXPECT_TRUE(messaggi.Testi().last().contains(QStringLiteral("1.500,00"))) << messaggi.Testi().last().toStdString();
+    EXPECT_EQ(Istantanea(), prima);
+    EXPECT_EQ(Stato(), QStringLiteral("ALFA/2015"));
+
+    Importa(Scrivi(a), {mrOK});
+    EXPECT_EQ(messaggi.Testi().last(), QStringLiteral("Importazione eseguita con successo!\r\n\r\nVerificare i risultati."));
+    EXPECT_EQ(Stato(), QStringLiteral("ALFA/2017"));
+    EXPECT_EQ(Righe(DB_ESERCIZIO, QStringLiteral("SELECT ImportoAnnoAttuale / 10000, ImportoAnnoPrecedente / 10000 "
+                                                 "FROM BilancioUfficiale WHERE codPianoContiCee = 'AT'")),
+              QStringList{QStringLiteral("1500|900")});
 }
