@@ -7,6 +7,7 @@
 #include "xbrl/FattiBilancio.h"
 #include "xbrl/FattiDatiAnagrafici.h"
 #include "xbrl/FattiNotaIntegrativa.h"
+#include "xbrl/GenerazioneXbrl.h"
 #include "xbrl/TupleIstanza.h"
 #include "xbrl/ValoriAutomatici.h"
 
@@ -51,15 +52,10 @@ QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db, QStringL
 
 bool ScriviIstanzaXbrl(const QString& cPercorso, QString* pErrore)
 {
-    QString cTesto;
-    try {
-        cTesto = GeneraIstanzaXbrl(ParametriDittaInLinea());
-    } catch (const std::exception& e) {
-        if (pErrore)
-            *pErrore = QString::fromUtf8(e.what());
-        return false;
-    }
-    return ScriviFileIstanza(cPercorso, cTesto, pErrore);
+    const EsitoGenerazioneXbrl e = GeneraFileXbrl(cPercorso, ParametriDittaInLinea());
+    if (!e.Riuscito() && pErrore)
+        *pErrore = e.nStato == EsitoGenerazioneXbrl::ControlloFallito ? e.aRilievi.join(u'\n') : e.cErrore;
+    return e.Riuscito();
 }
 
 } // namespace qv

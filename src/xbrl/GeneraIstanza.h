@@ -20,9 +20,9 @@ ParametriIstanza ParametriDittaInLinea();
 QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& cConnessione = QStringLiteral("dbEsercizio"),
                           QStringList* pAvvisi = nullptr);
 
-// Assembles the instance of the company in line and writes it to cPercorso; the file is
-// replaced only when the whole text is ready and written. False with the reason in *pErrore
-// (an existing file stays as it was).
+// Assembles the instance of the company in line, checks its structure and writes it to
+// cPercorso; the file is replaced only when the whole text is ready, sound and written. False
+// with the reason (or the findings of the check) in *pErrore; an existing file stays as it was.
 bool ScriviIstanzaXbrl(const QString& cPercorso, QString* pErrore = nullptr);
 
 } // namespace qv

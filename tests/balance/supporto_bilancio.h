@@ -41,11 +41,11 @@ protected:
         qv::BilancioModificato() = false;
         qv::InstallaMigrazioni();
 
-        ASSERT_TRUE(qv::StrutturaDatiGenerali(QStringLiteral("DEMO"), QStringLiteral("DatiGenerali"), true));
+        ASSERT_TRUE(qv::StrutturaDatiGenerali(cCodiceDitta, QStringLiteral("DatiGenerali"), true));
         // The demonstration year is the one before the test clock's.
         cAnno = qv::UltimoEsercizio();
         ASSERT_TRUE(qv::StrutturaEsercizio(cAnno, QStringLiteral("Esercizio"), true, true, false));
-        qv::ImpostaDittaInLinea(QStringLiteral("DEMO"), cAnno);
+        qv::ImpostaDittaInLinea(cCodiceDitta, cAnno);
         ASSERT_TRUE(qv::CaricaDittaInLinea(false));
         ASSERT_TRUE(qv::DatabaseAperto(QStringLiteral("dbEsercizio")));
     }
@@ -102,6 +102,7 @@ protected:
 
     CartellaProva cartella;
     RisposteMessaggi messaggi;
+    QString cCodiceDitta = QStringLiteral("DEMO");   // a fixture may name its own before SetUp
     QString cAnno;
     OrologioProva orologio;
     PompaProva pompa;

@@ -1,0 +1,143 @@
+#include "xbrl/GenerazioneXbrl.h"
+
+#include "core/kxDatabase.h"
+#include "core/kxRecordset.h"
+#include "platform/RegistroSistema.h"
+#include "xbrl/ControlloIstanza.h"
+#include "xbrl/GeneraIstanza.h"
+
+namespace qv {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// Findings listed in a message at most; the rest are counted.
+constexpr int MAX_RILIEVI = 15;
+
+bool SchedaConValori(const QString& db, int nScheda)
+{
+    const QString rs = QStringLiteral("rsRendicontoXbrl");
+    GuardiaRecordset g(rs);
+    if (!ApriRecordsetParametri(db,
+                                QStringLiteral("SELECT ID FROM NIUfficiale WHERE NumeroScheda = ? AND ifnull(CodTagTo, '') <> ''"
+                                               " AND (Importo <> 0 OR ImportoPrec <> 0 OR ifnull(Stringa, '') <> '') LIMIT 1"),
+                                adOpenStatic, adLockReadOnly, rs, false, {nScheda}))
+        throw ErroreDatabase(0, QStringLiteral("Impossibile leggere i valori della nota integrativa"));
+    return !colRecordset(rs).Eof();
+}
+
+} // namespace
+
+RendicontiPresenti LeggiRendicontiPresenti(const QString& db)
+{
+    RendicontiPresenti r;
+    r.lIndiretto = SchedaConValori(db, SCHEDA_RENDICONTO_INDIRETTO);
+    r.lDiretto = SchedaConValori(db, SCHEDA_RENDICONTO_DIRETTO);
+    return r;
+}
+
+QString NomeFileXbrlProposto(const QString& cDittaCodice, const QString& cEsercizioCodice)
+{
+    return cDittaCodice + u'-' + cEsercizioCodice;
+}
+
+bool ChiedereRendiconto(bool lAbbreviato, bool lIndiretto, bool lDiretto)
+{
+    return !lAbbreviato && !lIndiretto && !lDiretto;
+}
+
+QString DomandaRendiconto()
+{
+    return QStringLiteral("Il Rendiconto Finanziario è obbligatorio nelle istanze in formato esteso.") + CRLF + CRLF
+        + QStringLiteral("Vuoi continuare comunque?");
+}
+
+QString MotivoNomeFileXbrlNonValido(const QString& cNome)
+{
+    if (cNome.trimmed().isEmpty())
+        return QStringLiteral("Indicare il nome del file.");
+    static const QString vietati = QStringLiteral("/\\:*?\"<>|");
+    for (const QChar c : cNome) {
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return QStringLiteral("Il nome del file non può contenere caratteri di controllo.");
+        if (vietati.contains(c))
+            return QStringLiteral("Il nome del file non può contenere il carattere \"%1\".").arg(c);
+    }
+    if (cNome == QLatin1String(".") || cNome.startsWith(QLatin1String("..")))
+        return QStringLiteral("Il nome del file non può essere \".\" né iniziare con \"..\".");
+    return QString();
+}
+
+QString IndirizzoValidazioneXbrl()
+{
+    static const QString cPredefinito = QStringLiteral("https://www.registroimprese.it/");
+    const QString c = LeggiRegistro(cChiaveIndirizzoValidazione).toString().trimmed();
+    if (!c.isEmpty())
+        return c;
+    ScriviRegistro(cChiaveIndirizzoValidazione, 1, cPredefinito);
+    return cPredefinito;
+}
+
+EsitoGenerazioneXbrl GeneraFileXbrl(const QString& cPercorso, const ParametriIstanza& p,
+                                    const std::function<bool(const QString&)>& elementoNoto, const QString& db)
+{
+    EsitoGenerazioneXbrl e;
+    QString cTesto;
+    try {
+        cTesto = GeneraIstanzaXbrl(p, db, &e.aAvvisi);
+    } catch (const ErroreDatabase& x) {
+        e.cErrore = x.Descrizione();
+        return e;
+    } catch (const std::exception& x) {
+        e.cErrore = QString::fromUtf8(x.what());
+        return e;
+    }
+    const QByteArray b = cTesto.toUtf8();
+    const EsitoControlloIstanza c = ControllaIstanza(b, elementoNoto);
+    if (!c.Valida()) {
+        e.nStato = EsitoGenerazioneXbrl::ControlloFallito;
+        e.aRilievi = c.aErrori;
+        return e;
+    }
+    if (!ScriviFileIstanza(cPercorso, cTesto, &e.cErrore))
+        return e;
+    e.nStato = EsitoGenerazioneXbrl::Scritto;
+    return e;
+}
+
+QString MessaggioSuccessoXbrl(const QString& cCartella)
+{
+    return QStringLiteral("File generato con successo in ") + CRLF + cCartella + CRLF
+        + QStringLiteral("Vuoi validarlo o visualizzarlo?");
+}
+
+QString MessaggioErroreXbrl(const EsitoGenerazioneXbrl& e)
+{
+    if (e.nStato != EsitoGenerazioneXbrl::ControlloFallito)
+        return QStringLiteral("Errore nella generazione del file!") + CRLF + u'(' + e.cErrore + u')';
+    QString c = QStringLiteral("Il file non è stato generato: il controllo dell'istanza ha trovato %1 errori.")
+                    .arg(e.aRilievi.size());
+    if (e.aRilievi.size() == 1)
+        c = QStringLiteral("Il file non è stato generato: il controllo dell'istanza ha trovato un errore.");
+    c += CRLF;
+    for (qsizetype i = 0; i < e.aRilievi.size() && i < MAX_RILIEVI; ++i)
+        c += CRLF + e.aRilievi[i];
+    if (e.aRilievi.size() > MAX_RILIEVI)
+        c += CRLF + QStringLiteral("... e altri %1.").arg(e.aRilievi.size() - MAX_RILIEVI);
+    return c;
+}
+
+QString MessaggioAvvisiXbrl(const QStringList& aAvvisi)
+{
+    if (aAvvisi.isEmpty())
+        return QString();
+    QString c = QStringLiteral("Il file è stato generato, ma verificare questi valori della nota integrativa:") + CRLF;
+    for (qsizetype i = 0; i < aAvvisi.size() && i < MAX_RILIEVI; ++i)
+        c += CRLF + aAvvisi[i];
+    if (aAvvisi.size() > MAX_RILIEVI)
+        c += CRLF + QStringLiteral("... e altri %1.").arg(aAvvisi.size() - MAX_RILIEVI);
+    return c;
+}
+
+} // namespace qv
