@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <sqlite3.h>
-
 using namespace qv;
 using namespace qvtest;
 
@@ -121,23 +119,7 @@ protected:
                 continue;
             QByteArray c;
             if (f.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive)) {
-                sqlite3* db = nullptr;
-                sqlite3_open_v2(QFile::encodeName(f).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-                QStringList tabelle;
-                sqlite3_stmt* st = nullptr;
-                sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st, nullptr);
-                while (st && sqlite3_step(st) == SQLITE_ROW)
-                    tabelle << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-                sqlite3_finalize(st);
-                for (const QString& t : tabelle) {
-                    sqlite3_prepare_v2(db, ("SELECT * FROM \"" + t + "\"").toUtf8().constData(), -1, &st, nullptr);
-                    c += t.toUtf8() + ':';
-                    while (st && sqlite3_step(st) == SQLITE_ROW)
-                        for (int i = 0; i < sqlite3_column_count(st); ++i)
-                            c += QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, i))) + '|';
-                    sqlite3_finalize(st);
-                }
-                sqlite3_close(db);
+                c = RigheDatabase(f).join(u'\n').toUtf8();
             } else {
                 QFile file(f);
                 file.open(QIODevice::ReadOnly);
