@@ -323,17 +323,6 @@ void ImportaRiga(const QString& db, const Definizione& d, const TuplaXbrl& t, co
 
 } // namespace
 
-const QList<FamigliaTuple>& FamiglieTuple()
-{
-    static const QList<FamigliaTuple> l = [] {
-        QList<FamigliaTuple> r;
-        for (const Definizione& d : Definizioni())
-            r << d.famiglia;
-        return r;
-    }();
-    return l;
-}
-
 const FamigliaTuple* FamigliaDiGruppo(const QString& cGruppo)
 {
     const Definizione* d = DefinizioneDi(cGruppo);

@@ -22,9 +22,6 @@ struct FamigliaTuple {
     QString cTabella;
 };
 
-// The families, in the order the notes import runs them.
-const QList<FamigliaTuple>& FamiglieTuple();
-
 // The family of a group code (compared without regard to case); nullptr when none.
 const FamigliaTuple* FamigliaDiGruppo(const QString& cGruppo);
 

@@ -22,6 +22,17 @@ bool FuoriAnnidamento(const QString& cTag)
 
 } // namespace
 
+int LivelloNota(int nLivello, int nTipoTag, int nTipoPrecedente, const QString& cTag)
+{
+    if (FuoriAnnidamento(cTag))
+        return nLivello;
+    if (nTipoTag == 1 && nTipoPrecedente == 1)
+        return nLivello + 1;
+    if (nTipoTag == 2 && nTipoPrecedente == 2 && nLivello > 0)
+        return nLivello - 1;
+    return nLivello;
+}
+
 AzioneNota AzioneRiga(const RigaNota& r)
 {
     if (r.lSezione)
@@ -49,9 +60,9 @@ QString TitoloSezione(int nSezione)
     return nSezione >= 0 && nSezione < 12 ? QString::fromUtf8(titoli[nSezione]) : QString();
 }
 
-QString DescrizioneNota(const QString& cDescrizione, int nLivello)
+QString DescrizioneNota(const QString& cDescrizione, int nLivello, int nRientro)
 {
-    QString c = QString(3 * nLivello, u' ') + cDescrizione;
+    QString c = QString(nRientro * nLivello, u' ') + cDescrizione;
     if (c == QLatin1String("Commento") || c == QLatin1String("Introduzione"))
         c += QStringLiteral(" Nota Integrativa");
     if (c.contains(QLatin1String("Introduzione"))) {
@@ -72,6 +83,17 @@ QString TitoloAnteprima(const QString& cDescrizione)
     return c.isEmpty() ? QStringLiteral("NOTA INTEGRATIVA") : c;
 }
 
+RigaNota RigaCatalogo(const QVariantList& c)
+{
+    RigaNota r;
+    r.cTagTo = c.value(0).toString();
+    r.nTipoTag = c.value(2).toInt();
+    r.nTipoFunzione = c.value(3).toInt();
+    r.cTagFrom = c.value(4).toString();
+    r.cOldCodiceCee = c.value(5).toString();
+    return r;
+}
+
 QList<RigaNota> RigheNotaIntegrativa(bool lAbbreviato, const QString& cTabelle, const QString& cEsercizio)
 {
     const QString cSequenza = lAbbreviato ? QStringLiteral("SequenzaAbb") : QStringLiteral("Sequenza");
@@ -83,12 +105,7 @@ QList<RigaNota> RigheNotaIntegrativa(bool lAbbreviato, const QString& cTabelle, 
     QList<RigaNota> righe;
     int nSezionePrec = 3, nLivello = 0, nTipoPrec = 0;
     for (const QVariantList& c : catalogo) {
-        RigaNota r;
-        r.cTagTo = c.value(0).toString();
-        r.nTipoTag = c.value(2).toInt();
-        r.nTipoFunzione = c.value(3).toInt();
-        r.cTagFrom = c.value(4).toString();
-        r.cOldCodiceCee = c.value(5).toString();
+        RigaNota r = RigaCatalogo(c);
         const int nSezione = int(c.value(6).toLongLong() / 10000);
         if (nSezione != nSezionePrec) {
             RigaNota s;
@@ -97,12 +114,7 @@ QList<RigaNota> RigheNotaIntegrativa(bool lAbbreviato, const QString& cTabelle, 
             righe << s;
             nSezionePrec = nSezione;
         }
-        if (!FuoriAnnidamento(r.cTagTo)) {
-            if (r.nTipoTag == 1 && nTipoPrec == 1)
-                ++nLivello;
-            else if (r.nTipoTag == 2 && nTipoPrec == 2 && nLivello > 0)
-                --nLivello;
-        }
+        nLivello = LivelloNota(nLivello, r.nTipoTag, nTipoPrec, r.cTagTo);
         nTipoPrec = r.nTipoTag;
         r.nLivello = nLivello;
         r.cDescrizione = DescrizioneNota(c.value(1).toString(), nLivello);
@@ -125,7 +137,11 @@ QString TestoParagrafoHtml(const QString& cFile)
     const QString cPercorso = Percorso(pNIEsercizio) + cFile;
     if (DirSicura(cPercorso).isEmpty())
         return QString();
-    QString t = SostituisciMacroTesto(LeggiFileUtf8(cPercorso).trimmed());
+    return ParagrafiHtml(SostituisciMacroTesto(LeggiFileUtf8(cPercorso).trimmed()));
+}
+
+QString ParagrafiHtml(QString t)
+{
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(u'\n', QStringLiteral("</p><p>"));
     return QStringLiteral("<p>") + t + QStringLiteral("</p>");

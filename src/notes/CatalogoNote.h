@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 namespace qv {
 
@@ -28,11 +29,19 @@ bool RigaConMarca(const RigaNota& r);
 
 // The title of section n (0 to 11; empty for the others).
 QString TitoloSezione(int nSezione);
-// The description of a catalogue row at its level, as the grid shows it.
-QString DescrizioneNota(const QString& cDescrizione, int nLivello);
+// The description of a catalogue row at its level (nRientro blanks a level), as the grid shows it.
+QString DescrizioneNota(const QString& cDescrizione, int nLivello, int nRientro = 3);
+// The nesting level of a catalogue row of kind nTipoTag after a row of kind nTipoPrecedente at
+// level nLivello: a run of introductions goes one level in, a run of comments one level out;
+// a few comments close their paragraph without changing the level.
+int LivelloNota(int nLivello, int nTipoTag, int nTipoPrecedente, const QString& cTag);
 // The heading of a row in the preview: "(Introduzione)" removed and trimmed, or
 // "NOTA INTEGRATIVA" when nothing is left.
 QString TitoloAnteprima(const QString& cDescrizione);
+
+// The catalogue fields of a row read as TagTo, Descrizione, TipoTag, TipoFunzione,
+// TagFromDescrizione, OldCodiceCee (the description and the level are the caller's).
+RigaNota RigaCatalogo(const QVariantList& c);
 
 // Reads the catalogue through cTabelle (the reference database) and the marks through
 // cEsercizio. Throws ErroreDatabase.
@@ -50,5 +59,7 @@ QString PaginaParagrafo(const QList<RigaNota>& righe, int nInizio);
 // The HTML of the year's paragraph file cFile ("<tag>.txt"): its macros replaced, each line
 // a paragraph; empty when there is no file.
 QString TestoParagrafoHtml(const QString& cFile);
+// A paragraph text as HTML: each line a paragraph.
+QString ParagrafiHtml(QString cTesto);
 
 } // namespace qv

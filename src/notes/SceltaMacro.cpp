@@ -11,26 +11,6 @@ namespace {
 
 const QString TABELLE = QStringLiteral("dbTabelle");
 
-// Opens dbTabelle for the time it lives, when nobody has it open.
-class ApriTabelle {
-public:
-    ApriTabelle()
-    {
-        if (!DatabaseAperto(TABELLE) && !Percorso(pProgrammaFile).isEmpty())
-            m_lAperta = ApriDatabase(pProgrammaFile, QStringLiteral("Tabelle"), TABELLE);
-    }
-    ~ApriTabelle()
-    {
-        if (m_lAperta && DatabaseAperto(TABELLE))
-            ChiudiDatabase(TABELLE);
-    }
-    ApriTabelle(const ApriTabelle&) = delete;
-    ApriTabelle& operator=(const ApriTabelle&) = delete;
-
-private:
-    bool m_lAperta = false;
-};
-
 QString Codice(const QString& cConnessione, const QString& cNome, const QString& cSql, long nId)
 {
     if (!DatabaseAperto(cConnessione))
@@ -45,6 +25,18 @@ QString Codice(const QString& cConnessione, const QString& cNome, const QString&
 }
 
 } // namespace
+
+GuardiaTabelle::GuardiaTabelle()
+{
+    if (!DatabaseAperto(TABELLE) && !Percorso(pProgrammaFile).isEmpty())
+        m_lAperta = ApriDatabase(pProgrammaFile, QStringLiteral("Tabelle"), TABELLE);
+}
+
+GuardiaTabelle::~GuardiaTabelle()
+{
+    if (m_lAperta && DatabaseAperto(TABELLE))
+        ChiudiDatabase(TABELLE);
+}
 
 QString& cMacroScelta()
 {
@@ -64,12 +56,12 @@ QString MacroDellaRiga(TipoScelta tipo, long nId)
     QString c;
     switch (tipo) {
     case TipoScelta::Macro: {
-        ApriTabelle tabelle;
+        GuardiaTabelle tabelle;
         c = Codice(TABELLE, QStringLiteral("TabMacroXBRL"), QStringLiteral("SELECT CodiceMacro FROM MacroXBRL WHERE ID = ?"), nId);
         return c.isEmpty() ? QString() : QStringLiteral("@@") + c + u' ';
     }
     case TipoScelta::PianoContiCee: {
-        ApriTabelle tabelle;
+        GuardiaTabelle tabelle;
         c = Codice(TABELLE, QStringLiteral("TabMacroCee"), QStringLiteral("SELECT CodiceCee FROM _PianoContiCee WHERE ID = ?"), nId);
         return c.isEmpty() ? QString() : QStringLiteral("@@VALOREBILANCIO_") + c + u' ';
     }

@@ -9,6 +9,18 @@ namespace qv {
 
 enum class TipoScelta { Macro, PianoContiCee, ProspettiGenerici };
 
+// Opens the reference database as dbTabelle for the time it lives, when nobody has it open.
+class GuardiaTabelle {
+public:
+    GuardiaTabelle();
+    ~GuardiaTabelle();
+    GuardiaTabelle(const GuardiaTabelle&) = delete;
+    GuardiaTabelle& operator=(const GuardiaTabelle&) = delete;
+
+private:
+    bool m_lAperta = false;
+};
+
 // The macro chosen last in a picker; empty when nothing was chosen.
 QString& cMacroScelta();
 

@@ -131,15 +131,17 @@ bool PrelevaTestoBaseProgramma(QString& cTesto, const QString& cFile)
     return Preleva(cTesto, cCartella, cFile, QStringLiteral("Prelievo Testi Base Programma"));
 }
 
-QString FileParagrafo(const QString& cTag)
+namespace {
+
+// The tag as the catalogue cTabella of cConnessione spells it, else the tag itself, and ".txt".
+QString FileDelTag(const QString& cTag, const QString& cConnessione, const QString& cTabella)
 {
     QString cNome = cTag;
-    const QString cConnessione = QStringLiteral("dbEsercizio");
     if (DatabaseAperto(cConnessione)) {
         const QString rs = QStringLiteral("rsNI");
         GuardiaRecordset guardia(rs);
-        if (ApriRecordsetParametri(cConnessione, QStringLiteral("SELECT TagTo FROM TagNI WHERE TagTo = ?"), adOpenStatic,
-                                   adLockReadOnly, rs, false, {cTag})) {
+        if (ApriRecordsetParametri(cConnessione, QStringLiteral("SELECT TagTo FROM %1 WHERE TagTo = ?").arg(cTabella),
+                                   adOpenStatic, adLockReadOnly, rs, false, {cTag})) {
             Recordset& r = colRecordset(rs);
             // A tag the catalogue does not hold keeps its own name.
             if (!r.Eof() && !r.Campo(u"TagTo").toString().isEmpty())
@@ -149,11 +151,32 @@ QString FileParagrafo(const QString& cTag)
     return cNome + QStringLiteral(".txt");
 }
 
-bool SalvaParagrafo(const QString& cFile, QString& cTesto)
+bool SalvaPulito(int nCartella, const QString& cFile, QString& cTesto)
 {
     PulisciTesto(cTesto);
-    ScriviFileUtf8(Percorso(pNIEsercizio) + cFile, cTesto);
+    ScriviFileUtf8(Percorso(nCartella) + cFile, cTesto);
     return !TestoVuoto(cTesto);
+}
+
+} // namespace
+
+QString FileParagrafo(const QString& cTag)
+{
+    return FileDelTag(cTag, QStringLiteral("dbEsercizio"), QStringLiteral("TagNI"));
+}
+
+QString FileTestoBase(const QString& cTag)
+{
+    return FileDelTag(cTag, QStringLiteral("dbTabelle"), QStringLiteral("_TagNI"));
+}
+
+bool SalvaParagrafo(const QString& cFile, QString& cTesto) { return SalvaPulito(pNIEsercizio, cFile, cTesto); }
+
+bool SalvaTestoBase(const QString& cFile, QString& cTesto)
+{
+    // The user's folder may not be there before the first base text.
+    QDir().mkpath(Percorso(pNIUtente));
+    return SalvaPulito(pNIUtente, cFile, cTesto);
 }
 
 QString CartellaParagrafiAnnoPrecedente()

@@ -47,6 +47,10 @@ QString FileParagrafo(const QString& cTag);
 // without letters or digits removes the file. True when a text was stored. Throws
 // std::runtime_error when the file cannot be written.
 bool SalvaParagrafo(const QString& cFile, QString& cTesto);
+// The same for the user's base texts: the tag as the reference catalogue _TagNI spells it, and
+// the base-text folder (path 12).
+QString FileTestoBase(const QString& cTag);
+bool SalvaTestoBase(const QString& cFile, QString& cTesto);
 
 // The paragraph folder of the year before the year in line (path 4, company, "Documenti",
 // that year's code, "NI/"); empty when there is no such year.

@@ -6,6 +6,7 @@
 #include "core/kxRecordset.h"
 #include "core/mDittaInLinea.h"
 #include "notes/FormatoTesti.h"
+#include "notes/RigheEsercizio.h"
 
 #include <QDate>
 #include <QHash>
@@ -29,62 +30,16 @@ const QString VUOTO_AMMINISTRATORE =
 const QString VUOTO_CONSIGLIO = QStringLiteral("Campo vuoto! VERIFICARE Azienda Dati Cee - Consiglio di Amministrazione");
 const QString VUOTO_COLLEGIO = QStringLiteral("Campo vuoto! VERIFICARE Azienda Dati Cee - Collegio Sindacale");
 
-// The fields of one row, by name without regard to case.
-class Riga {
-public:
-    QVariant operator[](const QString& cCampo) const { return m_campi.value(cCampo.toUpper()); }
-    QString Testo(const QString& cCampo) const
-    {
-        const QVariant v = (*this)[cCampo];
-        return v.isNull() ? QString() : v.toString();
-    }
-    Importo Ammontare(const QString& cCampo) const { return Importo::DaVariant((*this)[cCampo]); }
-    QDate Data(const QString& cCampo) const
-    {
-        const QVariant v = (*this)[cCampo];
-        if (v.isNull())
-            return QDate();
-        if (v.typeId() == QMetaType::QDateTime)
-            return v.toDateTime().date();
-        if (v.typeId() == QMetaType::QDate)
-            return v.toDate();
-        return QDate::fromString(v.toString().left(10), Qt::ISODate);
-    }
-    bool Vero(const QString& cCampo) const { return (*this)[cCampo].toBool(); }
+using Riga = RigaEsercizio;
 
-    static Riga Corrente(const Recordset& r)
-    {
-        Riga riga;
-        for (int i = 0; i < r.NumeroCampi(); ++i)
-            riga.m_campi.insert(r.NomeCampo(i).toUpper(), r.Campo(i));
-        return riga;
-    }
-
-private:
-    QHash<QString, QVariant> m_campi;
-};
-
-// Every row of the statement on the year database, read through the named recordset (closed
-// again before returning). A statement that cannot be run is an error.
 QList<Riga> Righe(const QString& cNome, const QString& cSql, const QVariantList& parametri = {})
 {
-    GuardiaRecordset guardia(cNome);
-    if (!ApriRecordsetParametri(ESERCIZIO, cSql, adOpenStatic, adLockReadOnly, cNome, false, parametri))
-        throw std::runtime_error(
-            QStringLiteral("Impossibile leggere i dati dell'esercizio (%1).").arg(cSql).toStdString());
-    Recordset& r = colRecordset(cNome);
-    QList<Riga> righe;
-    for (r.MoveFirst(); !r.Eof(); r.MoveNext())
-        righe.append(Riga::Corrente(r));
-    return righe;
+    return RigheEsercizio(cNome, cSql, parametri);
 }
 
 std::optional<Riga> PrimaRiga(const QString& cNome, const QString& cSql, const QVariantList& parametri = {})
 {
-    const QList<Riga> righe = Righe(cNome, cSql, parametri);
-    if (righe.isEmpty())
-        return std::nullopt;
-    return righe.first();
+    return PrimaRigaEsercizio(cNome, cSql, parametri);
 }
 
 // The amount of the CEE code in the current or the previous year; empty without a row.

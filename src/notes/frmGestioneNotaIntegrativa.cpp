@@ -29,41 +29,6 @@ const QString CAPTION = QStringLiteral("Gestione Nota Integrativa");
 const QString HTML_NI = QStringLiteral("HtmlNI");
 const QString PAGINA_VALIDAZIONE = QStringLiteral("https://www.registroimprese.it/");
 
-QFont Carattere(double nPunti, bool lGrassetto, bool lSottolineato = false)
-{
-    QFont f(QStringLiteral("Sans Serif"));
-    f.setPointSizeF(nPunti);
-    f.setBold(lGrassetto);
-    f.setUnderline(lSottolineato);
-    return f;
-}
-
-QList<QIcon> ImmaginiGriglia()
-{
-    const QStyle* s = QApplication::style();
-    QList<QIcon> l(6);
-    l[frmGestioneNotaIntegrativa::imgConferma] = s->standardIcon(QStyle::SP_DialogApplyButton);
-    l[frmGestioneNotaIntegrativa::imgScheda] = s->standardIcon(QStyle::SP_FileDialogDetailedView);
-    l[frmGestioneNotaIntegrativa::imgTesto] = s->standardIcon(QStyle::SP_FileIcon);
-    return l;
-}
-
-QLabel* Etichetta(QWidget* parent, const QString& cNome, const QString& cTesto, const QFont& f, long nColore,
-                  Qt::Alignment a = Qt::AlignHCenter)
-{
-    auto* l = new QLabel(cTesto, parent);
-    l->setObjectName(cNome);
-    l->setFont(f);
-    l->setAlignment(a | Qt::AlignVCenter);
-    l->setWordWrap(true);
-    if (nColore >= 0) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, ColoreVB(nColore));
-        l->setPalette(p);
-    }
-    return l;
-}
-
 } // namespace
 
 frmGestioneNotaIntegrativa::frmGestioneNotaIntegrativa(QWidget* parent)
@@ -73,51 +38,28 @@ frmGestioneNotaIntegrativa::frmGestioneNotaIntegrativa(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(CAPTION);
     setFixedSize(PixelDa(15165), PixelDa(8325));
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        QRect r = rect();
-        r.moveCenter(s->availableGeometry().center());
-        move(r.topLeft());
-    }
+    CentraForm(this);
     ImpostaParametro(HTML_NI, QString());
 
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
 
-    auto* c0 = new QFrame(this);
-    c0->setObjectName(QStringLiteral("corInput_0"));
-    ImpostaDidascalia(c0, QStringLiteral("Nota Integrativa"));
-    auto* l0 = new QVBoxLayout(c0);
-    l0->setContentsMargins(0, 0, 0, 0);
-    m_grdInput0 = new kxGriglia(c0);
-    // The grid gets its final size after it was filled: the description follows it.
-    connect(m_grdInput0, &kxGriglia::LarghezzaUtileCambiata, this, [this] { ImpostaLarghezzeColonne(); });
-    m_grdInput0->setObjectName(QStringLiteral("grdInput0"));
-    m_grdInput0->setFont(Carattere(8.25, false));
-    m_grdInput0->setMouseTracking(true);
-    l0->addWidget(m_grdInput0);
-    c0->hide();
-
-    auto* s0 = new QFrame(this);
-    s0->setObjectName(QStringLiteral("corStampa_0"));
-    ImpostaDidascalia(s0, QStringLiteral("Anteprima Nota Integrativa"));
-    s0->setAutoFillBackground(true);
-    QPalette p = s0->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    s0->setPalette(p);
+    m_grdInput0 = SchedaGrigliaNote(this, QStringLiteral("Nota Integrativa"));
+    QFrame* s0 = SchedaStampaNote(this, QStringLiteral("Anteprima Nota Integrativa"));
     auto* ls = new QVBoxLayout(s0);
-    m_etcLabel[3] = Etichetta(s0, QStringLiteral("etcLabel_3"), QStringLiteral("Titolo paragrafo (a codice)"), Carattere(18, true), -1);
-    m_etcLabel[6] = Etichetta(s0, QStringLiteral("etcLabel_6"),
+    m_etcLabel[3] = EtichettaNote(s0, QStringLiteral("etcLabel_3"), QStringLiteral("Titolo paragrafo (a codice)"), CarattereNote(18, true), -1);
+    m_etcLabel[6] = EtichettaNote(s0, QStringLiteral("etcLabel_6"),
                               QStringLiteral("L'anteprima contiene il paragrafo selezionato (Introduzione fino al Commento di chiusura paragrafo)"),
-                              Carattere(21, true), 0x008000);
-    m_etcLabel[4] = Etichetta(s0, QStringLiteral("etcLabel_4"), QStringLiteral("Occorre selezionare una riga di tipo 'Introduzione'"),
-                              Carattere(18, true), 0x0000FF);
+                              CarattereNote(21, true), 0x008000);
+    m_etcLabel[4] = EtichettaNote(s0, QStringLiteral("etcLabel_4"), QStringLiteral("Occorre selezionare una riga di tipo 'Introduzione'"),
+                              CarattereNote(18, true), 0x0000FF);
     m_etcLabel[4]->hide();
-    m_etcLabel[0] = Etichetta(s0, QStringLiteral("etcLabel_0"),
+    m_etcLabel[0] = EtichettaNote(s0, QStringLiteral("etcLabel_0"),
                               QStringLiteral("La stampa ufficiale si esegue, dopo avere generato, almeno una volta, il file XBRL con lo strumento"),
-                              Carattere(9.75, false), -1);
-    m_etcLabel[2] = Etichetta(s0, QStringLiteral("etcLabel_2"),
+                              CarattereNote(9.75, false), -1);
+    m_etcLabel[2] = EtichettaNote(s0, QStringLiteral("etcLabel_2"),
                               QStringLiteral("Servizio on-line di validazione e visualizzazione disponibile dalla pagina web "),
-                              Carattere(9.75, false), -1, Qt::AlignRight);
-    m_etcLink = Etichetta(s0, QStringLiteral("etcLink"), PAGINA_VALIDAZIONE, Carattere(9.75, false, true), 0xFF0000, Qt::AlignLeft);
+                              CarattereNote(9.75, false), -1, Qt::AlignRight);
+    m_etcLink = EtichettaNote(s0, QStringLiteral("etcLink"), PAGINA_VALIDAZIONE, CarattereNote(9.75, false, true), 0xFF0000, Qt::AlignLeft);
     m_etcLink->setCursor(Qt::PointingHandCursor);
     for (int n : {3, 6, 4, 0})
         ls->addWidget(m_etcLabel[n]);
@@ -128,26 +70,8 @@ frmGestioneNotaIntegrativa::frmGestioneNotaIntegrativa(QWidget* parent)
     ls->addLayout(riga);
     connect(m_etcLink, &QLabel::linkActivated, this, [] { ApriDocumento(PAGINA_VALIDAZIONE); });
     m_etcLink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(PAGINA_VALIDAZIONE));
-    s0->hide();
 
-    connect(m_grdInput0, &QTableWidget::cellDoubleClicked, this, [this](int nRiga, int) {
-        m_grdInput0->ImpostaRigaSelezionata(nRiga + 1);
-        ApriSchedaDettaglio();
-    });
-    connect(m_grdInput0, &kxGriglia::MousePremuto, this, [this](int, int, int x, int y, bool& lContinua) {
-        if (const int r = RigaIcona(x, y)) {
-            m_grdInput0->ImpostaRigaSelezionata(r);
-            lContinua = false;
-            ApriSchedaDettaglio();
-        }
-    });
-    connect(m_grdInput0, &kxGriglia::MouseMuovi, this, [this](int, int, int x, int y) {
-        const int r = RigaIcona(x, y);
-        m_grdInput0->viewport()->setCursor(r ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        m_grdInput0->setToolTip(r ? QStringLiteral("Eseguire la voce di menù Gestione Importi di Bilancio (riga ")
-                                        + m_grdInput0->TestoCella(r, colOldCodiceCee) + QStringLiteral(" )")
-                                  : QString());
-    });
+    CollegaAzioniNote(m_grdInput0, this, [this] { ApriSchedaDettaglio(); });
     connect(m_grdInput0, &kxGriglia::SelezioneCambiata, this, [this](int, int) {
         AzzeraHtmlNI();
     });
@@ -165,19 +89,9 @@ void frmGestioneNotaIntegrativa::InizializzaForm(QString& /*cDatabase*/, uint8_t
 
 void frmGestioneNotaIntegrativa::InizializzaInput(ArrayDati& /*aDati*/)
 {
-    kxGriglia* g = m_grdInput0;
-    g->Ridisegna(false);
-    g->Svuota(true);
-    g->AggiungiColonna(QString(), QStringLiteral("Fz"), 2, -1, 60, Progettazione());
-    g->AggiungiColonna(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 0, -1, 200);
-    g->AggiungiColonna(QString(), QString(), 2, -1, 30);
-    g->AggiungiColonna(QStringLiteral("Xbrl"), QStringLiteral("Xbrl"), 2, -1, 30);
-    for (const char* k : {"TipoFunzione", "TipoTag", "TagTo", "TagFrom", "OldCodiceCee", "Indenta"})
-        g->AggiungiColonna(QString::fromLatin1(k), QString(), 0, -1, -1, false);
-    g->ImpostaListaImmagini(ImmaginiGriglia());
-    g->Ridisegna(true);
+    PreparaGrigliaNote(m_grdInput0);
     m_objGrid = new cDataGrid(this, this);
-    m_objGrid->Inizializza(g);
+    m_objGrid->Inizializza(m_grdInput0);
     m_objGrid->ImpostaDisabilitaInserimento(true);
 }
 
@@ -197,7 +111,7 @@ void frmGestioneNotaIntegrativa::SchedaVisualizza(ArrayDati& /*aDati*/, int& nTi
     m_kxExplorerBar1->Intestazione(DittaInLinea().lBilancioAbbreviato ? QStringLiteral("Bilancio in Forma Abbreviata")
                                                                       : QStringLiteral("Bilancio in Forma Estesa"));
     if (nTipo != vsStampa) {
-        PulsanteChiudi();
+        PulsanteChiudiNote(m_kxExplorerBar1);
         return;
     }
     const int r = m_grdInput0->RigaSelezionata();
@@ -237,16 +151,14 @@ void frmGestioneNotaIntegrativa::CaricaParagrafiNI()
         const RigaNota& r = m_righe[i];
         const int n = g->AggiungiRiga();
         if (r.lSezione) {
-            const QFont f = Carattere(12, true);
-            g->ImpostaCella(n, colDescrizione, r.cDescrizione, atCentro | ACAPO, -1, QColor(), ColoreVB(255), &f);
-            g->AltezzaRiga(n, 22);
+            ScriviSezioneNote(g, n, r.cDescrizione);
             continue;
         }
         long nColore = 0;
-        QFont f = Carattere(10, true);
+        QFont f = CarattereNote(10, true);
         if (r.nTipoTag == 4) {
             nColore = 255;
-            f = Carattere(8, true);
+            f = CarattereNote(8, true);
         } else if (r.nTipoTag == 3) {
             nColore = 0xFF0000;
         }
@@ -267,60 +179,20 @@ void frmGestioneNotaIntegrativa::CaricaParagrafiNI()
             g->ImpostaCella(n, colAzione, QString());
             break;
         }
-        g->ImpostaCella(n, colTipoFunzione, QString::number(r.nTipoFunzione), atSinistra, -1, {}, {}, nullptr, r.nTipoFunzione);
-        g->ImpostaCella(n, colTipoTag, QString::number(r.nTipoTag), atSinistra, -1, {}, {}, nullptr, r.nTipoTag);
-        g->ImpostaCella(n, colTagTo, r.cTagTo);
-        g->ImpostaCella(n, colTagFrom, r.cTagFrom);
-        g->ImpostaCella(n, colOldCodiceCee, r.cOldCodiceCee);
-        g->ImpostaCella(n, colIndenta, QString::number(r.nLivello), atSinistra, -1, {}, {}, nullptr, r.nLivello);
-        ScriviMarca(n, r.lConferma);
+        ScriviColonneNascosteNote(g, n, r);
+        ScriviMarcaNote(g, n, r.lConferma);
         g->AltezzaRiga(n, 18);
     }
     if (g->NumeroRighe() > 0)
         g->ImpostaRigaSelezionata(1);
     g->Ridisegna(true);
-    ImpostaLarghezzeColonne();
-}
-
-void frmGestioneNotaIntegrativa::ScriviMarca(int nRiga, bool lConferma)
-{
-    m_grdInput0->ImpostaCella(nRiga, colXbrl, QString(), atCentro, lConferma ? imgConferma : -1, QColor(), QColor(), nullptr,
-                              lConferma ? 1 : 0);
-}
-
-void frmGestioneNotaIntegrativa::ImpostaLarghezzeColonne()
-{
-    kxGriglia* g = m_grdInput0;
-    g->Ridisegna(false);
-    g->ImpostaLarghezzaColonna(colFz, 60);
-    g->ImpostaLarghezzaColonna(colAzione, 30);
-    g->ImpostaLarghezzaColonna(colXbrl, 30);
-    const int nResto = g->LarghezzaUtile() - 60 - (Progettazione() ? 60 : 0);
-    g->ImpostaLarghezzaColonna(colDescrizione, qMax(100, nResto));
-    g->Ridisegna(true);
-}
-
-int frmGestioneNotaIntegrativa::RigaIcona(int x, int y) const
-{
-    if (x >= 720)
-        return 0;
-    int nRiga = 0, nColonna = 0;
-    if (!m_grdInput0->CellaDaPunto(x, y, nRiga, nColonna) || nColonna != colAzione || nRiga < 1)
-        return 0;
-    return m_grdInput0->IconaCella(nRiga, nColonna) >= 0 ? nRiga : 0;
+    LarghezzeColonneNote(g);
 }
 
 void frmGestioneNotaIntegrativa::AzzeraHtmlNI()
 {
     ImpostaParametro(HTML_NI, QString());
     m_kxExplorerBar1->RisolviMacro();
-}
-
-void frmGestioneNotaIntegrativa::PulsanteChiudi()
-{
-    m_kxExplorerBar1->ButtonOK()->setEnabled(false);
-    m_kxExplorerBar1->ButtonOK()->hide();
-    m_kxExplorerBar1->ButtonANNULLA()->setText(QStringLiteral("&Chiudi"));
 }
 
 void frmGestioneNotaIntegrativa::ApriSchedaDettaglio()
@@ -339,7 +211,7 @@ void frmGestioneNotaIntegrativa::ApriSchedaDettaglio()
     try {
         if (const std::optional<bool> l = qv::ApriSchedaDettaglio(a, this, windowTitle())) {
             r.lConferma = *l;
-            ScriviMarca(n, *l);
+            ScriviMarcaNote(m_grdInput0, n, *l);
         }
     } catch (const ErroreDatabase& e) {
         MostraMessaggio(QStringLiteral("Errore: ") + e.Descrizione(), msErrore, windowTitle());

@@ -8,6 +8,7 @@
 #include "framework/cDataGridQt.h"
 #include "framework/kxExplorerBarEventi.h"
 #include "notes/CatalogoNote.h"
+#include "notes/GrigliaNote.h"
 
 #include <QWidget>
 
@@ -18,19 +19,12 @@ namespace qv {
 class kxExplorerBar;
 class kxGriglia;
 
-class frmGestioneNotaIntegrativa : public QWidget, public EventiExplorerBar, public EventiDataGrid {
+class frmGestioneNotaIntegrativa : public QWidget, public EventiExplorerBar, public EventiDataGrid, public ColonneNote {
     Q_OBJECT
 
 public:
     explicit frmGestioneNotaIntegrativa(QWidget* parent = nullptr);
     ~frmGestioneNotaIntegrativa() override;
-
-    // Grid columns.
-    enum Colonna : int {
-        colFz = 1, colDescrizione, colAzione, colXbrl, colTipoFunzione, colTipoTag, colTagTo, colTagFrom, colOldCodiceCee, colIndenta
-    };
-    // Pictures of the grid.
-    enum Immagine : int { imgConferma = 2, imgScheda = 3, imgTesto = 5 };
 
     kxExplorerBar* kxExplorerBar1() const { return m_kxExplorerBar1; }
     kxGriglia* grdInput0() const { return m_grdInput0; }
@@ -54,11 +48,6 @@ protected:
 private:
     void CaricaParagrafiNI();
     void AzzeraHtmlNI();
-    void ImpostaLarghezzeColonne();
-    void ScriviMarca(int nRiga, bool lConferma);
-    void PulsanteChiudi();
-    // The grid row under a point of the grid whose action cell holds a picture, 0 when none.
-    int RigaIcona(int x, int y) const;
 
     kxExplorerBar* m_kxExplorerBar1 = nullptr;
     kxGriglia* m_grdInput0 = nullptr;

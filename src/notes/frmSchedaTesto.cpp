@@ -9,6 +9,7 @@
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
 #include "notes/EditorMacro.h"
+#include "notes/ParagrafiBase.h"
 #include "notes/TestiParagrafo.h"
 #include "shell/mMenuPrincipale.h"
 
@@ -20,18 +21,21 @@
 
 namespace qv {
 
-frmSchedaTesto::frmSchedaTesto(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+frmSchedaTesto::frmSchedaTesto(QWidget* parent) : frmSchedaTesto(parent, false) {}
+
+frmSchedaTesto::frmSchedaTesto(QWidget* parent, bool lBase)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_lBase(lBase)
 {
-    setObjectName(QStringLiteral("frmSchedaTesto"));
+    setObjectName(lBase ? QStringLiteral("frmSchedaTestoBase") : QStringLiteral("frmSchedaTesto"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Scheda Testo"));
+    setWindowTitle(lBase ? QStringLiteral("Scheda Testo Base") : QStringLiteral("Scheda Testo"));
     setFixedSize(PixelDa(12000), PixelDa(7500));
 
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
     auto* c = new QFrame(this);
     c->setObjectName(QStringLiteral("corInput_0"));
-    ImpostaDidascalia(c, QStringLiteral("Scheda"));
+    ImpostaDidascalia(c, lBase ? QStringLiteral("Testo Base") : QStringLiteral("Scheda"));
     auto* l = new QVBoxLayout(c);
     l->setContentsMargins(2, 2, 2, 2);
     m_txtTesto = new QPlainTextEdit(c);
@@ -50,7 +54,8 @@ QString frmSchedaTesto::Variabile(const char* cNome) const { return property(cNo
 
 void frmSchedaTesto::InizializzaForm(QString& /*cDatabase*/, uint8_t& /*nInput*/)
 {
-    setWindowTitle(QStringLiteral("Gestione Nota Integrativa - ") + Variabile("cDesTesto"));
+    setWindowTitle((m_lBase ? QStringLiteral("Paragrafi Base Standard - ") : QStringLiteral("Gestione Nota Integrativa - "))
+                   + Variabile("cDesTesto"));
     ImpostaDidascalia(m_corInput0, Variabile("cCorCaption"));
     if (Progettazione())
         setWindowTitle(windowTitle() + QStringLiteral(" - ") + objectName());
@@ -59,9 +64,9 @@ void frmSchedaTesto::InizializzaForm(QString& /*cDatabase*/, uint8_t& /*nInput*/
 void frmSchedaTesto::SchedaCarica(ArrayDati& /*aDati*/, long& /*IDRecord*/, QString& cIntestazione, uint8_t& /*nScheda*/)
 {
     cIntestazione = Variabile("cDesTesto");
-    ImpostaParametro(QStringLiteral("FlagTestoBase"), QStringLiteral("True"));
-    m_cNomeFile = FileParagrafo(Variabile("cTagToTesto"));
-    m_cPercorso = Percorso(pNIEsercizio) + m_cNomeFile;
+    ImpostaParametro(QStringLiteral("FlagTestoBase"), m_lBase ? QStringLiteral("FlagTestoBase") : QStringLiteral("True"));
+    m_cNomeFile = m_lBase ? FileTestoBase(Variabile("cTagToTesto")) : FileParagrafo(Variabile("cTagToTesto"));
+    m_cPercorso = Percorso(m_lBase ? pNIUtente : pNIEsercizio) + m_cNomeFile;
     try {
         m_txtTesto->setPlainText(LeggiFileUtf8(m_cPercorso));
     } catch (const std::exception& e) {
@@ -81,11 +86,11 @@ void frmSchedaTesto::EseguiComando(const QString& cComando)
     try {
         QString t = m_txtTesto->toPlainText();
         bool lPreso = false;
-        if (cComando == QLatin1String("TestoUtente"))
+        if (cComando == QLatin1String("TestoUtente") && !m_lBase)
             lPreso = PrelevaTestoBaseUtente(t, m_cNomeFile);
         else if (cComando == QLatin1String("TestoProgramma"))
             lPreso = PrelevaTestoBaseProgramma(t, m_cNomeFile);
-        else if (cComando == QLatin1String("TestoAnnoPrecedente"))
+        else if (cComando == QLatin1String("TestoAnnoPrecedente") && !m_lBase)
             lPreso = PrelevaTestoBaseAnnoPrecedente(t, m_cNomeFile);
         else if (cComando == QLatin1String("InserisciMacro"))
             InserisciMacro(this, m_txtTesto);
@@ -110,10 +115,10 @@ void frmSchedaTesto::SchedaConferma(ArrayDati& /*aDati*/, long& /*IDRecord*/, bo
 {
     QString t = m_txtTesto->toPlainText();
     try {
-        const bool lTesto = SalvaParagrafo(m_cNomeFile, t);
+        const bool lTesto = m_lBase ? SalvaTestoBase(m_cNomeFile, t) : SalvaParagrafo(m_cNomeFile, t);
         m_txtTesto->setPlainText(t);
         LasciaPassareEventi();
-        SchedaConDati() = lTesto;
+        (m_lBase ? TestoBaseConDati() : SchedaConDati()) = lTesto;
     } catch (const std::exception& e) {
         // The text stays in the editor.
         cErrore = QString::fromUtf8(e.what());

@@ -3,6 +3,10 @@
 // kept as the year's paragraph file of its tag. The opener sets the properties cDesTesto (the
 // description), cTagToTesto (the tag) and cCorCaption ("Introduzione" or "Commento") before
 // the form is shown. OK stores the text and leaves in SchedaConDati whether it holds one.
+//
+// frmSchedaTestoBase edits the user's standard base text of a tag instead, shared by every
+// company (no company need be in line): it takes only the program's text, and OK leaves in
+// TestoBaseConDati whether the base text holds one.
 
 #include "framework/kxExplorerBarEventi.h"
 
@@ -19,6 +23,8 @@ class frmSchedaTesto : public QWidget, public EventiExplorerBar {
 
 public:
     explicit frmSchedaTesto(QWidget* parent = nullptr);
+    // The editor of the user's base text.
+    bool TestoBase() const { return m_lBase; }
 
     kxExplorerBar* kxExplorerBar1() const { return m_kxExplorerBar1; }
     QPlainTextEdit* txtTesto() const { return m_txtTesto; }
@@ -36,6 +42,7 @@ public:
     void SchedaVisualizza(ArrayDati& aDati, int& nTipo, uint8_t& nScheda) override;
 
 protected:
+    frmSchedaTesto(QWidget* parent, bool lBase);
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -48,6 +55,13 @@ private:
     QPlainTextEdit* m_txtTesto = nullptr;
     QString m_cNomeFile;
     QString m_cPercorso;
+    bool m_lBase = false;
+};
+
+class frmSchedaTestoBase : public frmSchedaTesto {
+    Q_OBJECT
+public:
+    explicit frmSchedaTestoBase(QWidget* parent = nullptr) : frmSchedaTesto(parent, true) {}
 };
 
 } // namespace qv

@@ -36,11 +36,10 @@ namespace {
 // The commands whose forms or actions are still to be built.
 const QStringList DA_COSTRUIRE = {
     "CaricaDatiEsterni",
-    "Soci", "Partecipazioni", "BeniInLeasing", "ProspettiGenerici", "AreaCreditiImmobilizzati",
+    "Soci", "Partecipazioni", "BeniInLeasing", "AreaCreditiImmobilizzati",
     "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "RendicontoDiretto",
     "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "Prospetti",
-    "NotaIntegrativaCreazione", "NotaIntegrativaPersonalizza", "NotaIntegrativaGestione", "NotaIntegrativaTestiBase",
-    "ParagrafiBaseNI", "ElaborazioneDocumenti", "Rol", "DocumentiStandard",
+    "NotaIntegrativaCreazione", "NotaIntegrativaGestione", "ElaborazioneDocumenti", "Rol", "DocumentiStandard",
     "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",
     "ContoEconomicoRiclassificato", "ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita"};
 

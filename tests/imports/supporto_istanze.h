@@ -74,11 +74,17 @@ inline QByteArray IstanzaManuale(const QString& cFatti, const QString& cVariante
     return (t + cFatti + QStringLiteral("\n</xbrli:xbrl>\n")).toUtf8();
 }
 
-// A fact of the taxonomy under the prefix bil:, attributes unit first.
+// A numeric fact of the taxonomy under the prefix bil:, attributes unit first.
 inline QString Fatto(const QString& cNome, const QString& cContesto, const QString& cValore)
 {
     return QStringLiteral("  <bil:%1 unitRef=\"eur\"\n     decimals=\"0\" contextRef=\"%2\">%3</bil:%1>\n")
         .arg(cNome, cContesto, cValore);
+}
+
+// A fact without unit (text, flag, date), its context after another attribute.
+inline QString FattoTesto(const QString& cNome, const QString& cContesto, const QString& cValore)
+{
+    return QStringLiteral("  <bil:%1 xml:lang=\"it\" contextRef=\"%2\">%3</bil:%1>\n").arg(cNome, cContesto, cValore);
 }
 
 } // namespace qvtest

@@ -41,14 +41,14 @@ TEST_F(IstanzaManualeTest, DatiDellaDittaESedeDecodificatiPrimaDelTaglio)
 {
     EseguiSQL(dbDestinazione, QStringLiteral("INSERT INTO DatiDittaSedi (TipoSede, Indirizzo, Comune) VALUES (1, 'Vecchia', 'X')"));
     const IstanzaLetta x = Leggi(IstanzaManuale(
-        Fatto("DatiAnagraficiSede", "c2", "Via Rossi &amp;amp; Figli &amp;#8364; 12, Forl&#236; - oltre il taglio") +
+        FattoTesto("DatiAnagraficiSede", "c2", "Via Rossi &amp;amp; Figli &amp;#8364; 12, Forl&#236; - oltre il taglio") +
         Fatto("DatiAnagraficiCapitaleSociale", "c2", " 10000.50 ") +
-        Fatto("DatiAnagraficiCapitaleSocialeInteramenteVersato", "c2", "TRUE") +
-        Fatto("DatiAnagraficiNumeroRea", "c2", "123456") + Fatto("DatiAnagraficiCodiceCciaa", "c2", "FC") +
-        Fatto("DatiAnagraficiFormaGiuridica", "c2", "Societ&#224; a responsabilit&#224; limitata") +
-        Fatto("DatiAnagraficiSettoreAttivitaPrevalenteAteco", "c2", "4711001") +
-        Fatto("DatiAnagraficiAppartenenzaGruppo", "c2", "True") + Fatto("DatiAnagraficiSocietaLiquidazione", "c2", "1") +
-        Fatto("DatiAnagraficiDenominazioneSocietaCapogruppo", "c2", "Capo &lt;Gruppo&gt;"),
+        FattoTesto("DatiAnagraficiCapitaleSocialeInteramenteVersato", "c2", "TRUE") +
+        Fatto("DatiAnagraficiNumeroRea", "c2", "123456") + FattoTesto("DatiAnagraficiCodiceCciaa", "c2", "FC") +
+        FattoTesto("DatiAnagraficiFormaGiuridica", "c2", "Societ&#224; a responsabilit&#224; limitata") +
+        FattoTesto("DatiAnagraficiSettoreAttivitaPrevalenteAteco", "c2", "4711001") +
+        FattoTesto("DatiAnagraficiAppartenenzaGruppo", "c2", "True") + FattoTesto("DatiAnagraficiSocietaLiquidazione", "c2", "1") +
+        FattoTesto("DatiAnagraficiDenominazioneSocietaCapogruppo", "c2", "Capo &lt;Gruppo&gt;"),
         QStringLiteral("abb")));
     bool lAbbreviato = false;
     QString e;
@@ -66,7 +66,7 @@ TEST_F(IstanzaManualeTest, DatiDellaDittaESedeDecodificatiPrimaDelTaglio)
     // Paid-in capital: only a true flag gives the capital.
     for (const char* c : {"false", ""}) {
         const IstanzaLetta y = Leggi(IstanzaManuale(Fatto("DatiAnagraficiCapitaleSociale", "c2", "500") +
-                                                    Fatto("DatiAnagraficiCapitaleSocialeInteramenteVersato", "c2", c)));
+                                                    FattoTesto("DatiAnagraficiCapitaleSocialeInteramenteVersato", "c2", c)));
         ASSERT_TRUE(ImportaDatiCee(y, dbDestinazione, &lAbbreviato, &e));
         EXPECT_FALSE(lAbbreviato);
         EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT count(*), CapitaleSociale / 10000, CapitaleVersato FROM DatiDittaCee")),
@@ -144,19 +144,20 @@ TEST_F(IstanzaManualeTest, ValoriNonNumericiRifiutatiSenzaScrivere)
     const QString cPrima = Importi("AT");
     for (const char* v : {"1.500,50", "12,5", "1e3", "abc", "1 000"}) {
         SCOPED_TRACE(v);
-        const IstanzaLetta x = Leggi(IstanzaManuale(Fatto("TotaleAttivo", "c2", "5") + Fatto("TotalePassivo", "c2", v)));
+        // Written without a unit, so the reader lets them through.
+        const IstanzaLetta x = Leggi(IstanzaManuale(Fatto("TotaleAttivo", "c2", "5") + FattoTesto("TotalePassivo", "c2", v)));
         QString e;
         EXPECT_FALSE(ImportaValoriBilancio(x, dbDestinazione, false, true, &e));
         EXPECT_TRUE(e.contains(QStringLiteral("TotalePassivo"))) << e.toStdString();
         EXPECT_EQ(Importi("AT"), cPrima);
-        EXPECT_FALSE(ImportaDatiCee(Leggi(IstanzaManuale(Fatto("DatiAnagraficiCapitaleSociale", "c2", v))), dbDestinazione,
+        EXPECT_FALSE(ImportaDatiCee(Leggi(IstanzaManuale(FattoTesto("DatiAnagraficiNumeroRea", "c2", v))), dbDestinazione,
                                     nullptr, &e));
     }
     EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT count(*) FROM DatiDittaCee")), QStringList{"0"});
 
     // In the notes the caller's transaction undoes what came before the bad value.
     const IstanzaLetta x = Leggi(IstanzaManuale(Fatto("AmministratoriAnticipazioni", "c2", "10") +
-                                                Fatto("AmministratoriCrediti", "c2", "dieci")));
+                                                FattoTesto("AmministratoriCrediti", "c2", "dieci")));
     QString e;
     {
         Transazione t(dbDestinazione);
@@ -178,14 +179,14 @@ TEST_F(IstanzaManualeTest, ValoriETestiDellaNota)
         Fatto("PerditeFiscaliNuovoRecuperabiliRagionevoleCertezzaAliquotaFiscale", "c1", "0.25") +
         Fatto("PerditeFiscaliNuovoRecuperabiliRagionevoleCertezzaAliquotaFiscale", "c10", "12") +
         // Strings: decoded, the later one wins whatever its period.
-        Fatto("NotaIntegrativaImmobilizzazioniImmateriali", "c2", "Prima") +
-        Fatto("NotaIntegrativaImmobilizzazioniImmateriali", "c3", "Alfa &amp;amp; Beta &amp;#8364;") +
+        FattoTesto("NotaIntegrativaImmobilizzazioniImmateriali", "c2", "Prima") +
+        FattoTesto("NotaIntegrativaImmobilizzazioniImmateriali", "c3", "Alfa &amp;amp; Beta &amp;#8364;") +
         // A fixed-asset line: an amount under its schedule.
         Fatto("CostoCostiImpiantoAmpliamento", "c20", "4000") +
         // Text blocks: the later one wins; HTML paragraphs become lines.
-        Fatto(cBlocco, "c2", "vecchio") +
-        Fatto(cBlocco, "c2", "&lt;p&gt;Riga uno&lt;/p&gt;&lt;p&gt;Riga &amp;egrave; due&lt;br/&gt;tre&lt;/p&gt;") +
-        Fatto("IntroduzioneNotaIntegrativaAttivo", "c2", "&lt;p&gt; - &lt;/p&gt;") +
+        FattoTesto(cBlocco, "c2", "vecchio") +
+        FattoTesto(cBlocco, "c2", "&lt;p&gt;Riga uno&lt;/p&gt;&lt;p&gt;Riga &amp;egrave; due&lt;br/&gt;tre&lt;/p&gt;") +
+        FattoTesto("IntroduzioneNotaIntegrativaAttivo", "c2", "&lt;p&gt; - &lt;/p&gt;") +
         // A balance value belongs to the balance.
         Fatto("TotaleAttivo", "c2", "5")));
     NotaImportata nota;

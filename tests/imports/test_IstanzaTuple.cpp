@@ -28,23 +28,23 @@ TEST_F(TupleTest, RigheInOrdineConMembriEPeriodi)
 {
     const QString s = QStringLiteral("QuotaFinanziamentoEffettuatoSoci");
     const QString a = QStringLiteral("AzioniEmesseSocietaCategorie");
-    Importa(Tupla(s, Fatto("Scadenza" + s, "c2", "2017-06-30") + Fatto("QuotaScadenza" + s, "c2", "")) +
-            Tupla(s, Fatto("Scadenza" + s, "c2", "") + Fatto("QuotaScadenza" + s, "c2", "8000.25")) +
+    Importa(Tupla(s, FattoTesto("Scadenza" + s, "c2", "2017-06-30") + Fatto("QuotaScadenza" + s, "c2", "")) +
+            Tupla(s, FattoTesto("Scadenza" + s, "c2", "") + Fatto("QuotaScadenza" + s, "c2", "8000.25")) +
             // Closing holdings: current first, then previous, a third ignored; nominal value the other way round.
-            Tupla(a, Fatto("Descrizione" + a, "c2", "Ordinarie") + Fatto("ConsistenzaFinaleNumero" + a, "c2", "1000") +
+            Tupla(a, FattoTesto("Descrizione" + a, "c2", "Ordinarie") + Fatto("ConsistenzaFinaleNumero" + a, "c2", "1000") +
                          Fatto("ConsistenzaFinaleNumero" + a, "c20", "900") + Fatto("ConsistenzaFinaleNumero" + a, "c2", "5") +
                          Fatto("ConsistenzaFinaleValoreNominale" + a, "c20", "9000") +
                          Fatto("ConsistenzaFinaleValoreNominale" + a, "c2", "10000.5")) +
             // A full and an abridged area tuple land in the same table.
             Tupla("CreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato",
-                  Fatto("AreaGeograficaCreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato", "c2", "Estero") +
+                  FattoTesto("AreaGeograficaCreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato", "c2", "Estero") +
                       Fatto("TotaleCreditiIscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato", "c2", "70")) +
             Tupla("CreditiIscrittiAttivoCircolanteAreaGeografica",
-                  Fatto("AreaGeograficaCreditiIscrittiAttivoCircolanteAreaGeografica", "c2", "Italia") +
+                  FattoTesto("AreaGeograficaCreditiIscrittiAttivoCircolanteAreaGeografica", "c2", "Italia") +
                       Fatto("TotaleCreditiIscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeografica", "c2", "370")) +
             // A tuple with an attribute, and one with no known member, still make their rows.
             Tupla("VarieAltreRiserve", Fatto("VarieAltreRiserveImporto", "c2", "30"), QStringLiteral(" id=\"x\"")) +
-            Tupla("VarieAltreRiserve", Fatto("Sconosciuto", "c2", "1")) +
+            Tupla("VarieAltreRiserve", FattoTesto("Sconosciuto", "c2", "1")) +
             Tupla("DisponibilitaVarieAltreRiserve", Fatto("ImportoDisponibilitaVarieAltreRiserve", "c2", "30")));
 
     EXPECT_EQ(Tabella("SELECT NumeroOrdine, RagioneSociale, ifnull(DataFine, '<null>'), Quota / 10000.0 FROM Soci ORDER BY ID"),
@@ -65,17 +65,17 @@ TEST_F(TupleTest, ConversioniDiAliquoteTestiEFamiglieConSuffisso)
 {
     const QString lungo = QStringLiteral("Descrizione &amp;#232; ") + QString(120, u'x');
     Importa(Tupla("DifferenzeTemporaneeImponibili",
-                  Fatto("DescrizioneDifferenzeTemporaneeImponibili", "c1", lungo) +
+                  FattoTesto("DescrizioneDifferenzeTemporaneeImponibili", "c1", lungo) +
                       Fatto("AliquotaIRESDifferenzeTemporaneeImponibili", "c1", "0.24") +
                       Fatto("AliquotaIRAPDifferenzeTemporaneeImponibili", "c1", "0.039") +
                       Fatto("ImportoTermineEsercizioDifferenzeTemporaneeImponibili", "c1", "1500.5")) +
             Tupla("PartecipazioneImpresaCollegata",
-                  Fatto("DenominazioneImpresaCollegata", "c2", QString(70, u'G')) +
+                  FattoTesto("DenominazioneImpresaCollegata", "c2", QString(70, u'G')) +
                       Fatto("CapitaleEuroImpresaCollegata", "c2", "50000")) +
-            Tupla("DettaglioAltriTitoli", Fatto("DescrizioneDettaglioAltriTitoli", "c2", "BTP") +
+            Tupla("DettaglioAltriTitoli", FattoTesto("DescrizioneDettaglioAltriTitoli", "c2", "BTP") +
                                                Fatto("FairValueDettaglioAltriTitoli", "c2", "125")) +
             Tupla("RicaviVenditePrestazioniCategoriaAttivita",
-                  Fatto("CategoriaAttivitaRicaviVenditePrestazioniCategoriaAttivita", "c1", "Servizi") +
+                  FattoTesto("CategoriaAttivitaRicaviVenditePrestazioniCategoriaAttivita", "c1", "Servizi") +
                       Fatto("ValoreEsercizioCorrenteRicaviVenditePrestazioniCategoriaAttivita", "c1", "57000")));
 
     const QStringList d = Tabella("SELECT Tipo, Descrizione, IRESAliquota / 10000.0, IRAPAliquota / 10000.0, "
@@ -87,6 +87,14 @@ TEST_F(TupleTest, ConversioniDiAliquoteTestiEFamiglieConSuffisso)
     EXPECT_EQ(Tabella("SELECT MastroImmobilizzazioni, Descrizione, Fair / 10000 FROM ValueDettagli"),
               QStringList{"AltriTitoli|BTP|125"});
     EXPECT_EQ(Tabella("SELECT Tipo, Descrizione, ValoreCorrente / 10000 FROM NIElenco"), QStringList{"2|Servizi|57000"});
+
+    // One family by its group code in any case; a tuple of another family, or an unknown code, adds nothing.
+    const IstanzaLetta x = Leggi(IstanzaManuale(Tupla("DettaglioAltriTitoli", FattoTesto("DescrizioneDettaglioAltriTitoli", "c2", "CCT"))));
+    EXPECT_TRUE(ImportaTuple(x, dbDestinazione, QStringLiteral("fv7"), QStringLiteral("DettaglioAltriTitoli")));
+    EXPECT_TRUE(ImportaTuple(x, dbDestinazione, QStringLiteral("FV6"), QStringLiteral("DettaglioAltriTitoli")));
+    EXPECT_TRUE(ImportaTuple(x, dbDestinazione, QStringLiteral("ignoto"), QStringLiteral("DettaglioAltriTitoli")));
+    EXPECT_EQ(Tabella("SELECT MastroImmobilizzazioni, Descrizione FROM ValueDettagli ORDER BY ID"),
+              (QStringList{"AltriTitoli|BTP", "AltriTitoli|CCT"}));
 }
 
 TEST_F(TupleTest, ValoriRifiutatiENonDistribuibile)
@@ -96,7 +104,7 @@ TEST_F(TupleTest, ValoriRifiutatiENonDistribuibile)
              {"QuotaScadenzaQuotaFinanziamentoEffettuatoSoci", "8.000,25"}}) {
         QString e;
         EXPECT_FALSE(ImportaTutteLeTuple(
-            Leggi(IstanzaManuale(Tupla("QuotaFinanziamentoEffettuatoSoci", Fatto(cMembro, "c2", cValore)))), dbDestinazione,
+            Leggi(IstanzaManuale(Tupla("QuotaFinanziamentoEffettuatoSoci", FattoTesto(cMembro, "c2", cValore)))), dbDestinazione,
             &e));
         EXPECT_TRUE(e.contains(cMembro)) << e.toStdString();
     }
