@@ -92,20 +92,6 @@ std::optional<qint64> Arrotondato(const QString& cIntero, const QString& cScarta
     return qint64(v);
 }
 
-// A numeric fact (one with a unit) holds a plain decimal number, or nothing (a nil fact).
-bool NumeroValido(const QString& cValore)
-{
-    return cValore.trimmed().isEmpty() || NumeroXbrl(cValore).has_value();
-}
-
-QString NumeroNonValido(const FattoXbrl& f)
-{
-    QString c = f.cValore.trimmed();
-    if (c.size() > 40)
-        c = c.left(40) + QStringLiteral("...");
-    return QStringLiteral("Il valore '%1' di %2 non è un numero: il file non può essere importato.").arg(c, f.cNome);
-}
-
 } // namespace
 
 std::optional<qint64> UnitaXbrl(const QString& cTesto)
@@ -256,8 +242,6 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
     TuplaXbrl tupla;
     QList<FattoXbrl> aMembriAperti;  // tuple members open inside the top-level element
     QList<bool> aConFigli;           // whether each open member has member children
-    QList<bool> aNumerici;           // whether each open member has a unit
-    bool lNumerico = false;          // the top-level fact has a unit
     int nIgnorati = 0;               // depth inside elements of other namespaces within a fact
     Contesto ctx;
     QString cDataTesto, cDataNome;
@@ -297,12 +281,10 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
                 } else if (nsFatti(ns)) {
                     aperto = Aperto::Fatto;
                     fatto = FattoXbrl{nome.toString(), x.attributes().value(QString(), QLatin1String("contextRef")).toString(), {}};
-                    lNumerico = x.attributes().hasAttribute(QString(), QLatin1String("unitRef"));
                     lTupla = false;
                     tupla = TuplaXbrl{nome.toString(), {}};
                     aMembriAperti.clear();
                     aConFigli.clear();
-                    aNumerici.clear();
                     nIgnorati = 0;
                 } else {
                     aperto = Aperto::Altro;
@@ -326,20 +308,16 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
                 aMembriAperti.append(
                     FattoXbrl{nome.toString(), x.attributes().value(QString(), QLatin1String("contextRef")).toString(), {}});
                 aConFigli.append(false);
-                aNumerici.append(x.attributes().hasAttribute(QString(), QLatin1String("unitRef")));
             }
             break;
         }
         case QXmlStreamReader::EndElement:
             if (nProfondita == 2) {
                 if (aperto == Aperto::Fatto) {
-                    if (lTupla) {
+                    if (lTupla)
                         ist.m_aTuple.append(tupla);
-                    } else {
-                        if (lNumerico && !NumeroValido(fatto.cValore))
-                            return rifiuta(NumeroNonValido(fatto));
+                    else
                         ist.m_aFatti.append(fatto);
-                    }
                 } else if (aperto == Aperto::Contesto && !ctx.cId.isEmpty() && (ctx.dFine.isValid())) {
                     aContesti.append(ctx);
                 }
@@ -360,12 +338,8 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
                     --nIgnorati;
                 } else if (!aMembriAperti.isEmpty()) {
                     const FattoXbrl m = aMembriAperti.takeLast();
-                    const bool lNumericoMembro = aNumerici.takeLast();
-                    if (!aConFigli.takeLast()) {
-                        if (lNumericoMembro && !NumeroValido(m.cValore))
-                            return rifiuta(NumeroNonValido(m));
+                    if (!aConFigli.takeLast())
                         tupla.aMembri.append(m);
-                    }
                 }
             }
             --nProfondita;

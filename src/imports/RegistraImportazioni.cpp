@@ -3,11 +3,15 @@
 #include "balance/frmGestioneBilancio.h"
 #include "imports/ImportaBilancio.h"
 #include "imports/PrelievoOstrel.h"
+#include "imports/frmCaricaBilancioXbrlEsterno.h"
+#include "shell/kxComandi.h"
 
 namespace qv {
 
 void RegistraImportazioni()
 {
+    RegistraForm(QStringLiteral("frmCaricaBilancioXbrlEsterno"),
+                 [](QWidget* owner) { return new frmCaricaBilancioXbrlEsterno(owner); });
     static PrelievoOstrel prelievo;
     ImpostaPrelievoContabilita(&prelievo);
     ImpostaImportazioneBilancio([](const QString& cComando, const QString& cDataAttuale, const QString& cDataPrecedente,

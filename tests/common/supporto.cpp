@@ -55,6 +55,35 @@ void CreaFile(const QString& cFile, const char* cSql)
     ASSERT_EQ(rc, SQLITE_OK) << errore.toStdString();
 }
 
+QStringList RigheDatabase(const QString& cFile)
+{
+    QStringList r;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(cFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QStringList tabelle;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st, nullptr);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        tabelle << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const QString& t : tabelle) {
+        st = nullptr;
+        sqlite3_prepare_v2(db, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t).toUtf8().constData(), -1, &st,
+                           nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            QStringList campi;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const auto* c = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                campi << (c ? QString::fromUtf8(c) : QStringLiteral("<null>"));
+            }
+            r << t + u':' + campi.join(u'|');
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return r;
+}
+
 VariabileAmbiente::VariabileAmbiente(const char* cNome, const QString& cValore)
     : m_nome(cNome), m_vecchio(qgetenv(cNome)), m_esisteva(qEnvironmentVariableIsSet(cNome))
 {

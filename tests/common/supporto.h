@@ -82,6 +82,8 @@ private:
 // Runs the statements on a new or existing database file, outside the data layer (a failure
 // fails the test).
 void CreaFile(const QString& cFile, const char* cSql);
+// Every table of a database file as text, row by row ("Tabella:a|b|c"), tables by name.
+QStringList RigheDatabase(const QString& cFile);
 
 // An environment variable set for the life of the object, then put back as it was (unset
 // when it was unset).

@@ -205,11 +205,6 @@ TEST(LetturaXbrl, FileRifiutati)
          "non è di tipo Bilancio Xbrl esteso o abbreviato!"},
         {"latin-1", cambia("Alfa &amp; Beta &#233;", "Alfa \xe9"), "UTF-8"},
         {"altra codifica dichiarata", cambia("encoding='utf-8'", "encoding='ISO-8859-1'"), "UTF-8"},
-        {"importo non numerico", cambia(">1500.5<", ">1.500,5<"), "Il valore '1.500,5' di TotaleAttivo non è un numero"},
-        {"membro di tupla non numerico", cambia("<bil:Note contextRef=\"c1\">",
-                                                 "<bil:Tupla><bil:Quota unitRef=\"eur\" contextRef=\"i1\">1e3</bil:Quota></bil:Tupla>"
-                                                 "<bil:Note contextRef=\"c1\">"),
-         "Il valore '1e3' di Quota"},
         {"data non valida", cambia("2015-01-01", "01/01/2015"), "data non valida"},
         {"senza periodi", cambia("xbrli:endDate>", "xbrli:fine>"), "non contiene il periodo"},
     };

@@ -43,36 +43,6 @@ public:
     QList<bool> presenti;
 };
 
-// Every table of a database as text, row by row.
-inline QStringList RigheDatabase(const QString& cFile)
-{
-    QStringList r;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(cFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QStringList tabelle;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st, nullptr);
-    while (st && sqlite3_step(st) == SQLITE_ROW)
-        tabelle << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    for (const QString& t : tabelle) {
-        st = nullptr;
-        sqlite3_prepare_v2(db, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t).toUtf8().constData(), -1, &st,
-                           nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW) {
-            QStringList campi;
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                const auto* c = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                campi << (c ? QString::fromUtf8(c) : QStringLiteral("<null>"));
-            }
-            r << t + u':' + campi.join(u'|');
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return r;
-}
-
 // A folder's contents by relative path: folders as "<cartella>", databases by their rows,
 // other files by their bytes; each file with its date to the second.
 inline QMap<QString, QString> Istantanea(const QString& cCartella)

@@ -1,0 +1,354 @@
+#include "imports/ImportaXbrl.h"
+
+#include "companies/DatiAzienda.h"
+#include "companies/GestioneAziende.h"
+#include "companies/GestioneEsercizi.h"
+#include "companies/OperazioniAziende.h"
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
+#include "core/kxServizi.h"
+#include "core/kxTransazione.h"
+#include "core/mDittaInLinea.h"
+#include "core/schema/SqliteStrutture.h"
+#include "imports/BilancioDaIstanza.h"
+#include "imports/NotaDaIstanza.h"
+
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace qv {
+
+namespace {
+
+QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+QList<PassoImportazioneXbrl>& Passi()
+{
+    static QList<PassoImportazioneXbrl> a;
+    return a;
+}
+
+const QString DB_IMPORTAZIONE = QStringLiteral("dbImportazioneXbrl");
+
+// Throws the writer's message when it refused a value.
+void Esito(bool lRiuscito, const QString& cErrore)
+{
+    if (!lRiuscito)
+        throw ErroreOperazione(cErrore.isEmpty() ? QStringLiteral("valore non valido nell'istanza") : cErrore);
+}
+
+bool Abbreviato(const IstanzaLetta& ist) { return ist.TipoIstanza() == QLatin1String("Abbreviato"); }
+
+QList<PassoImportazioneXbrl> PassiProgramma()
+{
+    using C = ContestoImportazioneXbrl;
+    return {
+        {QString(), false,
+         [](const IstanzaLetta& ist, C& c) {
+             QString e;
+             Esito(ImportaSedi(ist, c.cConnessione, &e), e);
+         }},
+        {QStringLiteral("Acquisizione Dati Cee ..."), false,
+         [](const IstanzaLetta& ist, C& c) {
+             QString e;
+             Esito(ImportaDatiCee(ist, c.cConnessione, nullptr, &e), e);
+         }},
+        {QStringLiteral("Acquisizione Valori di Bilancio Attuale ..."), false,
+         [](const IstanzaLetta& ist, C& c) {
+             QString e;
+             Esito(ImportaValoriBilancio(ist, c.cConnessione, Abbreviato(ist), true, &e), e);
+         }},
+        {QStringLiteral("Acquisizione Valori di Bilancio Precedente ..."), false,
+         [](const IstanzaLetta& ist, C& c) {
+             QString e;
+             Esito(ImportaValoriBilancio(ist, c.cConnessione, Abbreviato(ist), false, &e), e);
+         }},
+        {QStringLiteral("Acquisizione Nota Integrativa ..."), true,
+         [](const IstanzaLetta& ist, C& c) {
+             QString e;
+             auto nota = std::make_shared<NotaImportata>();
+             Esito(ImportaNotaIntegrativa(ist, c.cConnessione, nota.get(), &e), e);
+             // The paragraph files of the year now in line.
+             c.aDopoConferma.append([nota] { ScriviParagrafiImportati(*nota, Percorso(pNIEsercizio)); });
+         }},
+    };
+}
+
+// Empties the year's tables, writes the company data and runs every writer, all in one
+// transaction on the connection of c; fPrimaDiConfermare runs last, inside it.
+void RiempiEsercizio(const IstanzaLetta& ist, const DatiIstanzaXbrl& dati, ContestoImportazioneXbrl& c,
+                     bool lNuovo, const std::function<void(const QString&)>& fRiga,
+                     const std::function<void()>& fPrimaDiConfermare = {})
+{
+    const auto riga = [&](const QString& s) {
+        if (fRiga)
+            fRiga(s);
+        LasciaPassareEventi();
+    };
+    Transazione t(c.cConnessione);
+    sqlite3* db = ConnessioneSqlite(c.cConnessione);
+    for (const QString& tabella : TabelleImportazioneXbrl(lNuovo))
+        if (strutture::EsisteTabella(db, tabella))
+            EseguiSQL(c.cConnessione, QStringLiteral("DELETE FROM ") + tabella);
+    EseguiSQL(c.cConnessione,
+              QStringLiteral("UPDATE DatiDitta SET CodiceFiscale = ?, PartitaIva = ?, RagioneSociale = ?, "
+                             "InizioEsercizio = ?, FineEsercizio = ?"),
+              {dati.cCodiceFiscale, dati.cPartitaIva.left(11), dati.cRagioneSociale.left(60), dati.dInizio, dati.dFine});
+    PassoOperazione(QStringLiteral("ImportaXbrl.Svuotato"));
+
+    for (const PassoImportazioneXbrl& p : PassiImportazioneXbrl()) {
+        if (p.lNotaIntegrativa && !NotaIntegrativaDisponibile(ist))
+            continue;
+        if (!p.cAvanzamento.isEmpty())
+            riga(u'\n' + p.cAvanzamento);
+        p.fEsegui(ist, c);
+        if (!p.cAvanzamento.isEmpty())
+            riga(QStringLiteral("  OK"));
+    }
+    if (!NotaIntegrativaDisponibile(ist))
+        riga(u'\n' + cNotaNonDisponibile);
+    if (fPrimaDiConfermare)
+        fPrimaDiConfermare();
+    PassoOperazione(QStringLiteral("ImportaXbrl.Conferma"));
+    t.Conferma();
+}
+
+void RimettiInLinea(const QString& cDitta, const QString& cEsercizio)
+{
+    ChiudiDittaInLinea(false);
+    ImpostaDittaInLinea(cDitta, cEsercizio);
+    CaricaDittaInLinea(false);
+    AggiornaBarraStato();
+}
+
+QString Motivo(const std::exception& e)
+{
+    const QString c = TestoEccezione(e);
+    return c.isEmpty() ? QStringLiteral("errore sconosciuto") : c;
+}
+
+bool Fallita(const QString& cMotivo, const QString& cTitolo)
+{
+    MostraMessaggio(QStringLiteral("Importazione NON effettuata: nessun dato è stato modificato.") + u'\n' + cMotivo,
+                    msErrore, cTitolo);
+    return false;
+}
+
+// Overwrites the year of the instance, which the company in line already has.
+bool Sovrascrivi(const IstanzaLetta& ist, const DatiIstanzaXbrl& dati, const QString& cTitolo,
+                 const std::function<void(const QString&)>& fRiga, QList<std::function<void()>>* pDopo)
+{
+    const DittaInLineaRecord prima = DittaInLinea();
+    const QString cAnno = QString::number(dati.Anno());
+    const bool lInLinea = cAnno == prima.cEsercizioCodice && DatabaseAperto(DB_ESERCIZIO);
+    ContestoImportazioneXbrl c{lInLinea ? DB_ESERCIZIO : DB_IMPORTAZIONE, Percorso(pDitta), cAnno, {}};
+    const QString cGenerali = DatabaseAperto(DB_DATI_GENERALI) ? DB_DATI_GENERALI : QStringLiteral("tmpDatiGenerali");
+    const bool lApriGenerali = cGenerali != DB_DATI_GENERALI;
+    try {
+        if (!lInLinea && !ApriDatabase(pDitta, QStringLiteral("Esercizio") + cAnno, DB_IMPORTAZIONE))
+            throw ErroreOperazione(QStringLiteral("Impossibile aprire l'archivio dell'esercizio ") + cAnno);
+        if (lApriGenerali && !ApriDatabase(pDitta, QStringLiteral("DatiGenerali"), cGenerali))
+            throw ErroreOperazione(QStringLiteral("Impossibile aprire l'archivio dell'azienda"));
+        RiempiEsercizio(ist, dati, c, false, fRiga, [&] {
+            // The year's list takes the new dates in its own transaction, committed just before
+            // the year's.
+            Transazione t(cGenerali);
+            EseguiSQL(cGenerali, QStringLiteral("UPDATE ElencoEsercizi SET InizioEsercizio = ?, FineEsercizio = ? WHERE Codice = ?"),
+                      {dati.dInizio, dati.dFine, cAnno});
+            t.Conferma();
+        });
+    } catch (const std::exception& e) {
+        if (!lInLinea)
+            ChiudiSeAperto(DB_IMPORTAZIONE);
+        if (lApriGenerali)
+            ChiudiSeAperto(cGenerali);
+        return Fallita(Motivo(e), cTitolo);
+    }
+    if (!lInLinea)
+        ChiudiSeAperto(DB_IMPORTAZIONE);
+    if (lApriGenerali)
+        ChiudiSeAperto(cGenerali);
+    RimettiInLinea(prima.cDittaCodice, cAnno);
+    *pDopo = c.aDopoConferma;
+    return true;
+}
+
+// The latest year of the company in line by end date.
+QString UltimoEsercizio()
+{
+    return LeggiProposteEsercizio().cUltimo;
+}
+
+} // namespace
+
+DatiIstanzaXbrl DatiIstanza(const IstanzaLetta& ist)
+{
+    DatiIstanzaXbrl d;
+    d.cRagioneSociale = DecodificaTestoXml(ist.Valore(QStringLiteral("DatiAnagraficiDenominazione"))).trimmed();
+    d.cPartitaIva = ist.Valore(QStringLiteral("DatiAnagraficiPartitaIva")).trimmed();
+    d.cCodiceFiscale = ist.Valore(QStringLiteral("DatiAnagraficiCodiceFiscale")).trimmed().left(16);
+    d.dInizio = ist.Periodi().dInizioAttuale;
+    d.dFine = ist.Periodi().dFineAttuale;
+    return d;
+}
+
+QString RiepilogoIstanzaXbrl(const IstanzaLetta& ist)
+{
+    const DatiIstanzaXbrl d = DatiIstanza(ist);
+    const PeriodiXbrl& p = ist.Periodi();
+    QStringList a{
+        QStringLiteral("Denominazione ditta: ") + d.cRagioneSociale,
+        QStringLiteral("Partita Iva: ") + d.cPartitaIva,
+        QStringLiteral("Codice Fiscale: ") + d.cCodiceFiscale,
+        QStringLiteral("Tipo Bilancio: ") + ist.TipoIstanza(),
+        QStringLiteral("Bilancio attuale dal ") + Data(p.dInizioAttuale) + QStringLiteral(" al ") + Data(p.dFineAttuale),
+        QStringLiteral("Bilancio precedente dal ") + Data(p.dInizioPrecedente) + QStringLiteral(" al ") +
+            Data(p.dFinePrecedente),
+    };
+    return a.join(QStringLiteral("\r\n"));
+}
+
+QString CodiceAziendaDaCodiceFiscale(const QString& cCodiceFiscale)
+{
+    static const QRegularExpression rx(QStringLiteral("^(?:[A-Z0-9]{11}|[A-Z0-9]{16})$"));
+    const QString c = cCodiceFiscale.trimmed().toUpper();
+    return rx.match(c).hasMatch() ? c : QString();
+}
+
+DestinazioneXbrl ScegliDestinazioneXbrl(const IstanzaLetta& ist, const QString& cTitolo)
+{
+    DestinazioneXbrl d;
+    d.dati = DatiIstanza(ist);
+    const QString& cf = d.dati.cCodiceFiscale;
+    if (!d.dati.dInizio.isValid() || !d.dati.dFine.isValid()) {
+        MostraMessaggio(QStringLiteral("L'istanza non contiene il periodo dell'esercizio."), msErrore, cTitolo);
+        return d;
+    }
+
+    const QString cCfInLinea = LeggiDatiGenerali().cCodiceFiscale.trimmed();
+    if (!cCfInLinea.isEmpty() && cCfInLinea != cf) {
+        // The tax code names the new company's folder: only a well-formed code may.
+        const QString cCodice = CodiceAziendaDaCodiceFiscale(cf);
+        if (cCodice.isEmpty()) {
+            MostraMessaggio(QStringLiteral("Codice Fiscale '") + cf + QStringLiteral("' non corrispondente!") + u'\n' +
+                                QStringLiteral("NON è possibile importare i dati in questa azienda, né crearne una "
+                                               "nuova con questo codice."),
+                            msErrore, cTitolo);
+            return d;
+        }
+        if (EsisteVoce(Percorso(pDit), cCodice)) {
+            MostraMessaggio(QStringLiteral("Sigla azienda '") + cf + QStringLiteral("' già esistente!\r\n\r\n") +
+                                QStringLiteral("Per importare questo file occorre mettere in linea l'azienda '") + cf +
+                                QStringLiteral("' dal menù:\r\n\r\nFile -> Apri -> Azienda (qualsiasi esercizio)"),
+                            msAttenzione, cTitolo);
+            return d;
+        }
+        const int r = MostraMessaggio(QStringLiteral("Codice Fiscale '") + cf + QStringLiteral("' non corrispondente!") +
+                                          QStringLiteral("\r\nNON è possibile importare i dati in questa azienda!\r\n\r\n"
+                                                         "Vuoi creare una nuova azienda?"),
+                                      msSINO | msDomanda | msSecondoPulsante, cTitolo);
+        if (r != mrNO) {
+            d.dati.cCodiceFiscale = cCodice;
+            d.tipo = TipoDestinazioneXbrl::NuovaAzienda;
+        }
+        return d;
+    }
+
+    const QString cAnno = QString::number(d.dati.Anno());
+    if (!EsisteVoce(Percorso(pDitta), QStringLiteral("Esercizio") + cAnno + QStringLiteral(".mdb"))) {
+        d.tipo = TipoDestinazioneXbrl::NuovoEsercizio;
+        return d;
+    }
+    const int r = MostraMessaggio(QStringLiteral("Esercizio ") + cAnno + QStringLiteral(" esistente.\r\nVuoi sovrascrivere i dati?"),
+                                  msSINO | msDomanda | msSecondoPulsante, cTitolo);
+    if (r != mrNO)
+        d.tipo = TipoDestinazioneXbrl::SovrascriviEsercizio;
+    return d;
+}
+
+void ImpostaPassiImportazioneXbrl(const QList<PassoImportazioneXbrl>& aPassi) { Passi() = aPassi; }
+
+QList<PassoImportazioneXbrl> PassiImportazioneXbrl() { return Passi().isEmpty() ? PassiProgramma() : Passi(); }
+
+bool NotaIntegrativaDisponibile(const IstanzaLetta& ist)
+{
+    return ist.VersioneTassonomia() != QLatin1String("2011-01-04");
+}
+
+QStringList TabelleImportazioneXbrl(bool lNuovo)
+{
+    QStringList a = TabelleDaAzzerare();
+    a << QStringLiteral("Soci") << QStringLiteral("Partecipazioni");
+    if (!lNuovo)
+        a.removeAll(QStringLiteral("CatalogoDocumenti"));
+    return a;
+}
+
+bool ImportaIstanzaXbrl(const IstanzaLetta& ist, const DestinazioneXbrl& d, const QString& cTitolo,
+                        const std::function<void(const QString&)>& fRiga)
+{
+    if (!ist.Valida())
+        return Fallita(QStringLiteral("Il file non è un bilancio Xbrl leggibile."), cTitolo);
+    if (fRiga)
+        fRiga(QStringLiteral("\r\n\r\n\r\n\r\nImportazione dati in corso..."));
+    const QString cAnno = QString::number(d.dati.Anno());
+    QList<std::function<void()>> aDopo;
+    const auto riempi = [&](const QString& cConnessione, const QString& cCartella, const QString& cEsercizio) {
+        ContestoImportazioneXbrl c{cConnessione, cCartella, cEsercizio, {}};
+        RiempiEsercizio(ist, d.dati, c, true, fRiga);
+        aDopo = c.aDopoConferma;
+    };
+    bool lFatto = false;
+    switch (d.tipo) {
+    case TipoDestinazioneXbrl::Nessuna:
+        return false;
+    case TipoDestinazioneXbrl::SovrascriviEsercizio:
+        lFatto = Sovrascrivi(ist, d.dati, cTitolo, fRiga, &aDopo);
+        break;
+    case TipoDestinazioneXbrl::NuovoEsercizio: {
+        QString cCodice, cErrore;
+        const QString cCartella = Percorso(pDitta);
+        lFatto = CostruisciEsercizio(
+            UltimoEsercizio(), d.dati.dInizio, d.dati.dFine,
+            [&](const QString& cConnessione) { riempi(cConnessione, cCartella, cCodice); }, &cCodice, &cErrore);
+        if (!lFatto)
+            return Fallita(cErrore, cTitolo);
+        break;
+    }
+    case TipoDestinazioneXbrl::NuovaAzienda: {
+        const QString cCodice = CodiceAziendaDaCodiceFiscale(d.dati.cCodiceFiscale);
+        if (cCodice.isEmpty())
+            return Fallita(QStringLiteral("Codice Fiscale '") + d.dati.cCodiceFiscale +
+                               QStringLiteral("' non valido come sigla di una nuova azienda."),
+                           cTitolo);
+        DatiNuovaAzienda n;
+        n.cCodice = cCodice;
+        n.cNome = d.dati.cRagioneSociale.left(60);
+        n.dInizio = d.dati.dInizio;
+        n.dFine = d.dati.dFine;
+        n.lInLinea = true;
+        AttesaCorrente().Msg(QStringLiteral("Attendere prego, creazione azienda in corso..."), false, 2);
+        // While it is built the new company's folder is the one of the company in line.
+        lFatto = CreaAziendaRiempita(n, cTitolo, [&](const QString& cConnessione) {
+            riempi(cConnessione, Percorso(pDitta), cAnno);
+        });
+        break;
+    }
+    }
+    if (!lFatto)
+        return false;
+    // The files of the import, beside the year now in line.
+    try {
+        for (const auto& f : std::as_const(aDopo))
+            f();
+    } catch (const std::exception& e) {
+        MostraMessaggio(QStringLiteral("I dati sono stati importati, ma i testi della nota integrativa non sono stati "
+                                       "scritti:") + u'\n' + Motivo(e),
+                        msAttenzione, cTitolo);
+    }
+    return true;
+}
+
+} // namespace qv

@@ -1,0 +1,369 @@
+// The import of an instance lodged elsewhere, driven through its form: the summary, the choice
+// of the target (overwritten year, new year, new company), the one-step import, and files and
+// failures that must leave the data folder as it was.
+#include "companies/OperazioniAziende.h"
+#include "core/kxMessaggio.h"
+#include "imports/frmCaricaBilancioXbrlEsterno.h"
+#include "supporto_importazioni.h"
+#include "xbrl/IstanzaXbrl.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+struct DatiProva {
+    int nAnno = 2016;
+    QString cCodiceFiscale = QStringLiteral("01234567890");
+    QString cNome = QStringLiteral("Beta d&apos;Italia &amp; C. S.r.l.");
+};
+
+// An instance as our generator writes it, with the company's data and one amount per year.
+QByteArray Istanza(const DatiProva& d)
+{
+    ParametriIstanza p;
+    p.dInizioEsercizio = QDate(d.nAnno, 1, 1);
+    p.dFineEsercizio = QDate(d.nAnno, 12, 31);
+    p.dDataProgramma = QDate(2026, 1, 1);
+    IstanzaXbrl x(p);
+    x.ScriviIntestazioneXml();
+    x.ScriviContestiUnita();
+    x.FattoTesto(QStringLiteral("DatiAnagraficiDenominazione"), ctxDAttuale, d.cNome);
+    x.FattoTesto(QStringLiteral("DatiAnagraficiPartitaIva"), ctxDAttuale, QStringLiteral("01234567890"));
+    x.FattoTesto(QStringLiteral("DatiAnagraficiCodiceFiscale"), ctxDAttuale, d.cCodiceFiscale);
+    x.FattoImporto(QStringLiteral("TotaleAttivo"), ctxIAttuale, Importo::DaUnita(1500));
+    x.FattoImporto(QStringLiteral("TotaleAttivo"), ctxIPrecedente, Importo::DaUnita(900));
+    x.ScriviChiusura();
+    return x.Testo().toUtf8();
+}
+
+// The writers stand in for the real ones: one row of the balance from the instance, and a
+// failure on demand after it has been written.
+class PassiProva {
+public:
+    PassiProva()
+    {
+        ImpostaPassiImportazioneXbrl({
+            {QStringLiteral("Acquisizione Valori di Bilancio Attuale ..."), false,
+             [](const IstanzaLetta& ist, ContestoImportazioneXbrl& c) {
+                 EseguiSQL(c.cConnessione,
+                           QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, "
+                                          "ImportoAnnoPrecedente) VALUES ('AT', ?, ?)"),
+                           {QVariant::fromValue(Importo::DaUnita(ist.ImportoPeriodo(QStringLiteral("TotaleAttivo"), true))),
+                            QVariant::fromValue(Importo::DaUnita(ist.ImportoPeriodo(QStringLiteral("TotaleAttivo"), false)))});
+             }},
+            {QString(), true,
+             [this](const IstanzaLetta&, ContestoImportazioneXbrl&) {
+                 if (lFallisci)
+                     throw ErroreOperazione(QStringLiteral("scrittura non riuscita"));
+             }},
+        });
+    }
+    ~PassiProva() { ImpostaPassiImportazioneXbrl({}); }
+    bool lFallisci = false;
+};
+
+class ImportaXbrl : public AmbienteImportazioni {
+protected:
+    void SetUp() override
+    {
+        AmbienteImportazioni::SetUp();
+        ImpostaSceltaFileXbrl([this](QWidget*, const QString&, const QString&) { return cScelto; });
+        Anno(QStringLiteral("2016"), QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale) "
+                                                    "VALUES ('VECCHIO', 10000)"));
+        Anno(QStringLiteral("2016"), QStringLiteral("INSERT INTO CatalogoDocumenti (NomeFile) VALUES ('Bilancio.rtf')"));
+        Anno(QStringLiteral("2016"), QStringLiteral("INSERT INTO Soci (RagioneSociale) VALUES ('Socio vecchio')"));
+    }
+    void TearDown() override
+    {
+        ImpostaSceltaFileXbrl({});
+        AmbienteImportazioni::TearDown();
+    }
+
+    QString Scrivi(const QByteArray& a, const QString& cNome = QStringLiteral("istanza.xbrl"))
+    {
+        const QString f = cartella.File(cNome);
+        QFile file(f);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(a);
+        return f;
+    }
+
+    // Chooses the file in the form, answers the questions and presses OK.
+    frmCaricaBilancioXbrlEsterno* Importa(const QString& cFile, QList<int> risposte = {})
+    {
+        auto* f = Apri<frmCaricaBilancioXbrlEsterno>();
+        cScelto = cFile;
+        f->cmdSfoglia_Click();
+        for (int r : risposte)
+            messaggi.Aggiungi(r);
+        f->kxExplorerBar1()->Conferma();
+        return f;
+    }
+
+    static QString Stato() { return DittaInLinea().cDittaCodice + u'/' + DittaInLinea().cEsercizioCodice; }
+
+    // Every file of the data folder; databases by the content of their tables.
+    QMap<QString, QByteArray> Istantanea() const
+    {
+        QMap<QString, QByteArray> m;
+        QDirIterator it(cDati, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (f.endsWith(QStringLiteral(".Flag"), Qt::CaseInsensitive))
+                continue;
+            QByteArray c;
+            if (f.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive)) {
+                c = RigheDatabase(f).join(u'\n').toUtf8();
+            } else {
+                QFile file(f);
+                file.open(QIODevice::ReadOnly);
+                c = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+            }
+            m.insert(QDir(cDati).relativeFilePath(f), c);
+        }
+        return m;
+    }
+
+    QStringList Studio(const QString& cSql) const { return Righe(QStringLiteral("dbDatiStudio"), cSql); }
+
+    PassiProva passi;
+    QString cScelto;
+};
+
+} // namespace
+
+TEST_F(ImportaXbrl, RiepilogoDelFileScelto)
+{
+    auto* f = Apri<frmCaricaBilancioXbrlEsterno>();
+    cScelto = Scrivi(Istanza({}));
+    f->cmdSfoglia_Click();
+    EXPECT_EQ(f->txtFileName()->text(), cScelto);
+    EXPECT_EQ(f->etcXml()->text(), QStringLiteral("Denominazione ditta: Beta d'Italia & C. S.r.l.\r\n"
+                                                  "Partita Iva: 01234567890\r\n"
+                                                  "Codice Fiscale: 01234567890\r\n"
+                                                  "Tipo Bilancio: Esteso\r\n"
+                                                  "Bilancio attuale dal 01/01/2016 al 31/12/2016\r\n"
+                                                  "Bilancio precedente dal 01/01/2015 al 31/12/2015"));
+    EXPECT_EQ(messaggi.Quanti(), 0);
+
+    // OK with no file: the field is required.
+    auto* g = Apri<frmCaricaBilancioXbrlEsterno>();
+    g->kxExplorerBar1()->Conferma();
+    EXPECT_EQ(messaggi.Testi().last(), QStringLiteral("Campo Nome file obbligatorio!"));
+    EXPECT_EQ(messaggi.Mostrati().last().cTitolo, QStringLiteral("ERRORE!!!"));
+    EXPECT_TRUE(g->isVisible());
+}
+
+// The year exists: after Yes it is emptied and filled in one step (the document catalogue
+// stays), the company data come from the instance, and the year goes in line.
+TEST_F(ImportaXbrl, SovrascriveLEsercizioEsistente)
+{
+    auto* f = Importa(Scrivi(Istanza({})), {mrSI, mrOK});
+    const QStringList t = messaggi.Testi();
+    ASSERT_EQ(t.size(), 2) << t.join(u'\n').toStdString();
+    EXPECT_EQ(t[0], QStringLiteral("Esercizio 2016 esistente.\r\nVuoi sovrascrivere i dati?"));
+    EXPECT_EQ(messaggi.Mostrati()[0].nStile, msSINO | msDomanda | msSecondoPulsante);
+    EXPECT_EQ(t[1], QStringLiteral("Importazione eseguita con successo!\r\n\r\nVerificare i risultati."));
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(Stato(), QStringLiteral("ALFA/2016"));
+    EXPECT_EQ(Bilancio(DB_ESERCIZIO), QStringList{QStringLiteral("AT|1500|900")});
+    EXPECT_EQ(Anno(QStringLiteral("ALFA"), QStringLiteral("2016"),
+                   QStringLiteral("SELECT CodiceFiscale, PartitaIva, RagioneSociale FROM DatiDitta")),
+              QStringList{QStringLiteral("01234567890|01234567890|Beta d'Italia & C. S.r.l.")});
+    EXPECT_EQ(Anno(QStringLiteral("ALFA"), QStringLiteral("2016"), QStringLiteral("SELECT NomeFile FROM CatalogoDocumenti")),
+              QStringList{QStringLiteral("Bilancio.rtf")});
+    EXPECT_TRUE(Anno(QStringLiteral("ALFA"), QStringLiteral("2016"), QStringLiteral("SELECT * FROM Soci")).isEmpty());
+    EXPECT_EQ(DittaInLinea().cDittaDescrizione, QStringLiteral("Beta d'Italia & C. S.r.l."));
+}
+
+// A year the company does not have is made from its latest year, filled before it is listed.
+TEST_F(ImportaXbrl, CreaUnNuovoEsercizio)
+{
+    DatiProva d;
+    d.nAnno = 2017;
+    Importa(Scrivi(Istanza(d)), {mrOK});
+    EXPECT_EQ(messaggi.Testi(), QStringList{QStringLiteral("Importazione eseguita con successo!\r\n\r\nVerificare i risultati.")});
+    EXPECT_EQ(Stato(), QStringLiteral("ALFA/2017"));
+    EXPECT_EQ(Bilancio(DB_ESERCIZIO), QStringList{QStringLiteral("AT|1500|900")});
+    EXPECT_EQ(Anno(QStringLiteral("ALFA"), QStringLiteral("2017"), QStringLiteral("SELECT count(*) FROM CatalogoDocumenti")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Righe(DB_DATI_GENERALI, QStringLiteral("SELECT InizioEsercizio, FineEsercizio FROM ElencoEsercizi "
+                                                     "WHERE Codice = '2017'")),
+              QStringList{QStringLiteral("2017-01-01|2017-12-31")});
+}
+
+// Another tax code: after Yes a company of that code is made with the instance's year.
+TEST_F(ImportaXbrl, CreaUnaNuovaAzienda)
+{
+    Anno(QStringLiteral("2015"), QStringLiteral("UPDATE DatiDitta SET CodiceFiscale = 'ALFA0000000'"));
+    DatiProva d;
+    d.cCodiceFiscale = QStringLiteral(" 09876543210 ");
+    Importa(Scrivi(Istanza(d)), {mrSI, mrOK});
+    const QStringList t = messaggi.Testi();
+    ASSERT_EQ(t.size(), 2) << t.join(u'\n').toStdString();
+    EXPECT_EQ(t[0], QStringLiteral("Codice Fiscale '09876543210' non corrispondente!\r\nNON è possibile importare i dati "
+                                   "in questa azienda!\r\n\r\nVuoi creare una nuova azienda?"));
+    EXPECT_EQ(Stato(), QStringLiteral("09876543210/2016"));
+    EXPECT_EQ(Bilancio(DB_ESERCIZIO), QStringList{QStringLiteral("AT|1500|900")});
+    EXPECT_EQ(Studio(QStringLiteral("SELECT Codice, Descrizione FROM ElencoAziende WHERE trim(Codice) = '09876543210'")),
+              QStringList{QStringLiteral("     09876543210|Beta d'Italia & C. S.r.l.")});
+    EXPECT_EQ(Anno(QStringLiteral("09876543210"), QStringLiteral("2016"), QStringLiteral("SELECT CodiceFiscale FROM DatiDitta")),
+              QStringList{QStringLiteral("09876543210")});
+}
+
+// Refusals before anything is touched: an answer No, a company of that code already in the
+// data folder, a tax code that cannot name a folder.
+TEST_F(ImportaXbrl, DestinazioneRifiutata)
+{
+    Anno(QStringLiteral("2015"), QStringLiteral("UPDATE DatiDitta SET CodiceFiscale = 'ALFA0000000'"));
+    QDir().mkpath(cDati + QStringLiteral("DIT/09876543210"));
+    const auto prima = Istantanea();
+    const struct {
+        const char* cCodice;
+        int nRisposta;
+        const char* cMessaggio;
+    } aCasi[] = {
+        {"ALFA0000000", mrNO, "Esercizio 2016 esistente."},
+        {"11111111111", mrNO, "Vuoi creare una nuova azienda?"},
+        {"09876543210", mrOK, "Sigla azienda '09876543210' già esistente!"},
+        {"../../ALFA", mrOK, "né crearne una nuova con questo codice"},
+        {"", mrOK, "né crearne una nuova con questo codice"},
+    };
+    for (const auto& c : aCasi) {
+        DatiProva d;
+        d.cCodiceFiscale = QString::fromUtf8(c.cCodice);
+        auto* f = Importa(Scrivi(Istanza(d)), {c.nRisposta});
+        EXPECT_TRUE(messaggi.Testi().last().contains(QString::fromUtf8(c.cMessaggio)))
+            << c.cCodice << ": " << messaggi.Testi().last().toStdString();
+        EXPECT_TRUE(f->isVisible()) << c.cCodice;
+        EXPECT_EQ(Stato(), QStringLiteral("ALFA/2015"));
+    }
+    EXPECT_EQ(Istantanea(), prima);
+}
+
+// A writer that fails after the year has been emptied and partly filled: the whole import is
+// undone, whichever the target, and the user is told once.
+TEST_F(ImportaXbrl, ErroreDuranteLImportazioneNonCambiaNulla)
+{
+    passi.lFallisci = true;
+    const struct {
+        const char* cCaso;
+        int nAnno;
+        const char* cCodice;
+        QList<int> risposte;
+    } aCasi[] = {
+        {"sovrascrive", 2016, "", {mrSI, mrOK}},
+        {"sovrascrive l'esercizio in linea", 2015, "", {mrSI, mrOK}},
+        {"nuovo esercizio", 2017, "", {mrOK}},
+        {"nuova azienda", 2016, "09876543210", {mrSI, mrOK}},
+    };
+    for (const auto& c : aCasi) {
+        Anno(QStringLiteral("2015"), QStringLiteral("UPDATE DatiDitta SET CodiceFiscale = ?"),
+             QVariantList{*c.cCodice ? QStringLiteral("ALFA0000000") : QString()});
+        const auto prima = Istantanea();
+        DatiProva d;
+        d.nAnno = c.nAnno;
+        if (*c.cCodice)
+            d.cCodiceFiscale = QString::fromUtf8(c.cCodice);
+        const int nPrima = messaggi.Quanti();
+        Importa(Scrivi(Istanza(d)), c.risposte);
+        EXPECT_EQ(Istantanea(), prima) << c.cCaso;
+        EXPECT_EQ(Stato(), QStringLiteral("ALFA/2015")) << c.cCaso;
+        const QStringList t = messaggi.Testi().mid(nPrima);
+        EXPECT_EQ(t.filter(QStringLiteral("scrittura non riuscita")).size(), 1) << c.cCaso << ": " << t.join(u'\n').toStdString();
+        EXPECT_TRUE(t.filter(QStringLiteral("Importazione eseguita con successo!")).isEmpty()) << c.cCaso;
+    }
+    EXPECT_FALSE(QDir(cDati + QStringLiteral("DIT/09876543210")).exists());
+    EXPECT_TRUE(Studio(QStringLiteral("SELECT * FROM ElencoAziende WHERE trim(Codice) = '09876543210'")).isEmpty());
+}
+
+// Hostile files are refused when chosen and again at OK; nothing in the data folder changes.
+TEST_F(ImportaXbrl, FileOstiliRifiutati)
+{
+    const QByteArray aBuona = Istanza({});
+    QByteArray aRisate = "<?xml version=\"1.0\"?>\n<!DOCTYPE xbrl [<!ENTITY a \"aaaaaaaaaa\">";
+    for (char c = 'b'; c <= 'j'; ++c) {
+        const QByteArray r = QByteArray("&") + char(c - 1) + ';';
+        aRisate += QByteArray("<!ENTITY ") + c + " \"" + r + r + r + r + r + r + r + r + r + r + "\">";
+    }
+    aRisate += "]>\n<xbrl xmlns=\"http://www.xbrl.org/2003/instance\">&j;</xbrl>";
+    const QString cGrande = Scrivi(aBuona, QStringLiteral("grande.xbrl"));
+    {
+        QFile f(cGrande);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(50LL * 1024 * 1024));
+    }
+    const struct {
+        const char* cCaso;
+        QString cFile;
+        const char* cMessaggio;
+    } aCasi[] = {
+        {"malformato", Scrivi(aBuona.left(aBuona.size() - 10), QStringLiteral("a.xbrl")), "non è un file XML valido"},
+        {"non istanza", Scrivi("<?xml version=\"1.0\"?><bilancio/>", QStringLiteral("b.xml")), "non è un'istanza Xbrl"},
+        {"tassonomia", Scrivi(QByteArray(aBuona).replace("2015-12-14", "2018-11-04"), QStringLiteral("c.xbrl")),
+         "non è di tipo Bilancio Xbrl esteso o abbreviato!"},
+        {"50 MB", cGrande, "troppo grande"},
+        {"risate", Scrivi(aRisate, QStringLiteral("e.xbrl")), "DTD"},
+    };
+    const auto prima = Istantanea();
+    for (const auto& c : aCasi) {
+        auto* f = Apri<frmCaricaBilancioXbrlEsterno>();
+        cScelto = c.cFile;
+        const int n = messaggi.Quanti();
+        f->cmdSfoglia_Click();
+        ASSERT_EQ(messaggi.Quanti(), n + 1) << c.cCaso;
+        EXPECT_TRUE(messaggi.Testi().last().contains(QString::fromUtf8(c.cMessaggio))) << c.cCaso << ": "
+                                                                                     << messaggi.Testi().last().toStdString();
+        EXPECT_TRUE(f->etcXml()->text().isEmpty()) << c.cCaso;
+        EXPECT_EQ(f->txtFileName()->text(), c.cFile) << c.cCaso;
+        f->kxExplorerBar1()->Conferma();
+        EXPECT_EQ(messaggi.Quanti(), n + 2) << c.cCaso;
+        EXPECT_TRUE(f->isVisible()) << c.cCaso;
+    }
+    EXPECT_EQ(Istantanea(), prima);
+    EXPECT_EQ(Stato(), QStringLiteral("ALFA/2015"));
+}
+
+// A file that changes between the choice and OK: what is checked at OK is what is imported.
+TEST_F(ImportaXbrl, ImportaIlFileLettoAllaConferma)
+{
+    auto* f = Apri<frmCaricaBilancioXbrlEsterno>();
+    cScelto = Scrivi(Istanza({}));
+    f->cmdSfoglia_Click();
+    DatiProva d;
+    d.nAnno = 2017;
+    Scrivi(Istanza(d));
+    messaggi.Aggiungi(mrOK);
+    f->kxExplorerBar1()->Conferma();
+    EXPECT_EQ(Stato(), QStringLiteral("ALFA/2017"));
+}
+
+// The program's own writers: the instance's balance reaches the new year; a number that does
+// not parse stops the import and leaves everything as it was.
+TEST_F(ImportaXbrl, ScrittoriDelProgramma)
+{
+    ImpostaPassiImportazioneXbrl({});
+    DatiProva d;
+    d.nAnno = 2017;
+    const QByteArray a = Istanza(d);
+    const auto prima = Istantanea();
+    Importa(Scrivi(QByteArray(a).replace(">1500<", ">1.500,00<")), {mrOK});
+    EXPECT_TRUE(messaggi.Testi().last().startsWith(QStringLiteral("Importazione NON effettuata")))
+        << messaggi.Testi().last().toStdString();
+    EXPECT_TRUE(messaggi.Testi().last().contains(QStringLiteral("1.500,00"))) << messaggi.Testi().last().toStdString();
+    EXPECT_EQ(Istantanea(), prima);
+    EXPECT_EQ(Stato(), QStringLiteral("ALFA/2015"));
+
+    Importa(Scrivi(a), {mrOK});
+    EXPECT_EQ(messaggi.Testi().last(), QStringLiteral("Importazione eseguita con successo!\r\n\r\nVerificare i risultati."));
+    EXPECT_EQ(Stato(), QStringLiteral("ALFA/2017"));
+    EXPECT_EQ(Righe(DB_ESERCIZIO, QStringLiteral("SELECT ImportoAnnoAttuale / 10000, ImportoAnnoPrecedente / 10000 "
+                                                 "FROM BilancioUfficiale WHERE codPianoContiCee = 'AT'")),
+              QStringList{QStringLiteral("1500|900")});
+}
