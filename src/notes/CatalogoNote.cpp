@@ -147,19 +147,32 @@ QString ParagrafiHtml(QString t)
     return QStringLiteral("<p>") + t + QStringLiteral("</p>");
 }
 
-QString PaginaParagrafo(const QList<RigaNota>& righe, int nInizio)
+int FineParagrafo(const QList<RigaNota>& righe, int nInizio)
 {
     if (nInizio < 0 || nInizio >= righe.size() || righe[nInizio].lSezione || righe[nInizio].nTipoTag != 1)
-        return QString();
+        return nInizio;
     const int nLivello = righe[nInizio].nLivello;
-    QString p = QStringLiteral("<html><body><table align=\"center\" style=\"width: 800px;\" border = \"0\"><tr><td>");
-    for (int i = nInizio; i < righe.size(); ++i) {
+    int i = nInizio + 1;
+    for (; i < righe.size(); ++i) {
         const RigaNota& r = righe[i];
         // A section row counts as kind 0 at level 0.
         const int nTipo = r.lSezione ? 0 : r.nTipoTag;
         const int nLiv = r.lSezione ? 0 : r.nLivello;
-        if (i > nInizio && ((nTipo == 1 && nLiv == nLivello) || nLiv < nLivello))
+        if ((nTipo == 1 && nLiv == nLivello) || nLiv < nLivello)
             break;
+    }
+    return i;
+}
+
+QString PaginaParagrafo(const QList<RigaNota>& righe, int nInizio)
+{
+    const int nFine = FineParagrafo(righe, nInizio);
+    if (nFine == nInizio)
+        return QString();
+    QString p = QStringLiteral("<html><body><table align=\"center\" style=\"width: 800px;\" border = \"0\"><tr><td>");
+    for (int i = nInizio; i < nFine; ++i) {
+        const RigaNota& r = righe[i];
+        const int nTipo = r.lSezione ? 0 : r.nTipoTag;
         if (r.lSezione || !(r.lConferma || r.nTipoFunzione == 1 || r.nTipoFunzione == 101))
             continue;
         const QString cTitolo = TitoloAnteprima(r.cDescrizione);

@@ -52,6 +52,9 @@ QList<RigaNota> RigheNotaIntegrativa(bool lAbbreviato, const QString& cTabelle =
 // stored are left as they are.
 void CompletaConfermeNI(const QList<RigaNota>& righe, const QString& cEsercizio = QStringLiteral("dbEsercizio"));
 
+// One past the last row of the paragraph that starts at nInizio (an introduction): the next
+// introduction of its level or any row above it ends it. nInizio itself when it starts none.
+int FineParagrafo(const QList<RigaNota>& righe, int nInizio);
 // The preview page of the paragraph that begins at the introduction row nInizio (0-based):
 // every confirmed text and table up to the next paragraph of the same level. Empty when the
 // row is not an introduction.

@@ -91,17 +91,14 @@ QString TestoParagrafoBaseHtml(const QString& cFile)
 
 QString PaginaParagrafiBase(const QList<RigaNota>& righe, int nInizio, int nContenuto, bool lVuoti)
 {
-    if (nInizio < 0 || nInizio >= righe.size() || righe[nInizio].lSezione || righe[nInizio].nTipoTag != 1)
+    const int nFine = FineParagrafo(righe, nInizio);
+    if (nFine == nInizio)
         return QString();
-    const int nLivello = righe[nInizio].nLivello;
     QString p = QStringLiteral("<html><body><table align=\"center\" style=\"width: 1000px;\" border = \"0\"><tr><td>");
-    for (int i = nInizio; i < righe.size(); ++i) {
+    for (int i = nInizio; i < nFine; ++i) {
         const RigaNota& r = righe[i];
-        // A section row counts as kind 0 at level 0.
         const int nTipo = r.lSezione ? 0 : r.nTipoTag;
         const int nLiv = r.lSezione ? 0 : r.nLivello;
-        if (i > nInizio && ((nTipo == 1 && nLiv == nLivello) || nLiv < nLivello))
-            break;
         const bool lIncluso = (nTipo == 1 && nContenuto != apCommenti) || (nTipo == 2 && nContenuto != apIntroduzioni);
         if (!lIncluso)
             continue;
