@@ -10,6 +10,7 @@
 #include "shell/mMenuPrincipale.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -91,7 +92,7 @@ bool frmCaricaBilancioXbrlEsterno::CaricaFile(const QString& cPercorso)
 void frmCaricaBilancioXbrlEsterno::cmdSfoglia_Click()
 {
     const QString c = ScegliFile(this, QStringLiteral("File Xbrl o Xml (*.Xbrl *.xbrl *.Xml *.xml);;Tutti i file (*)"),
-                                 m_txtFileName->text());
+                                 m_txtFileName->text().isEmpty() ? QDir::homePath() : m_txtFileName->text());
     if (c.isEmpty())
         return;
     m_txtFileName->setText(c);
