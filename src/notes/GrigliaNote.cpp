@@ -127,12 +127,19 @@ void ScriviMarcaNote(kxGriglia* g, int nRiga, bool lConferma)
 
 void LarghezzeColonneNote(kxGriglia* g)
 {
+    const int nDescrizione = qMax(100, g->LarghezzaUtile() - 60 - (Progettazione() ? 60 : 0));
+    const bool lCambiata = g->LarghezzaColonna(ColonneNote::colDescrizione) != nDescrizione;
     g->Ridisegna(false);
     g->ImpostaLarghezzaColonna(ColonneNote::colFz, 60);
     g->ImpostaLarghezzaColonna(ColonneNote::colAzione, 30);
     g->ImpostaLarghezzaColonna(ColonneNote::colXbrl, 30);
-    const int nResto = g->LarghezzaUtile() - 60 - (Progettazione() ? 60 : 0);
-    g->ImpostaLarghezzaColonna(ColonneNote::colDescrizione, qMax(100, nResto));
+    g->ImpostaLarghezzaColonna(ColonneNote::colDescrizione, nDescrizione);
+    // A wider or narrower description wraps into another number of lines (the section rows'
+    // larger type is taller than any of the minimums).
+    if (lCambiata) {
+        for (int n = 1; n <= g->NumeroRighe(); ++n)
+            g->AltezzaRiga(n, 18);
+    }
     g->Ridisegna(true);
 }
 

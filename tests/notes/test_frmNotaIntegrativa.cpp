@@ -6,6 +6,7 @@
 #include "core/mConfermaScheda.h"
 #include "framework/kxExplorerBar.h"
 #include "framework/kxGriglia.h"
+#include "notes/GrigliaNote.h"
 #include "notes/RegistraNote.h"
 #include "notes/TestiParagrafo.h"
 #include "notes/frmGestioneNotaIntegrativa.h"
@@ -211,4 +212,33 @@ TEST_F(FormNote, ManagerListsTheCatalogueAndOpensTheEditorForAParagraph)
                   .toInt());
     EXPECT_TRUE(ConfermaNI(QStringLiteral("AnalisiMovimentiImmobilizzazioniImmaterialiProspetto")));
     EXPECT_TRUE(ConfermaNI(QStringLiteral("CommentoPrincipiRedazione")));
+}
+
+TEST_F(FormNote, ManagerRowsWrapToTheWidthTheGridGets)
+{
+    auto* m = new frmGestioneNotaIntegrativa;
+    m->show();
+    m->kxExplorerBar1()->DocumentoCompletato();
+    kxGriglia* g = m->grdInput0();
+    int nBreve = 0, nLunga = 0;
+    for (int r = 1; r <= g->NumeroRighe(); ++r) {
+        const QString t = g->TestoCella(r, frmGestioneNotaIntegrativa::colTagTo);
+        if (t == QLatin1String("CommentoPrincipiRedazione"))
+            nBreve = r;
+        else if (t == QLatin1String("CommentoCasiEccezionaliExArt2423QuintoCommaCodiceCivile"))
+            nLunga = r;
+    }
+    ASSERT_GT(nBreve, 0);
+    ASSERT_GT(nLunga, 0);
+    // Rows fitted to a narrow description column, as when the list is filled before the form
+    // has its size: the long description takes more lines than the short one.
+    g->ImpostaLarghezzaColonna(frmGestioneNotaIntegrativa::colDescrizione, 150);
+    for (const int r : {nBreve, nLunga})
+        g->AltezzaRiga(r, 18);
+    ASSERT_GT(g->rowHeight(nLunga - 1), g->rowHeight(nBreve - 1));
+    // Given its width again, the column fits its rows to it: both take one line.
+    LarghezzeColonneNote(g);
+    EXPECT_GT(g->LarghezzaColonna(frmGestioneNotaIntegrativa::colDescrizione), 150);
+    EXPECT_EQ(g->rowHeight(nLunga - 1), g->rowHeight(nBreve - 1));
+    delete m;
 }
