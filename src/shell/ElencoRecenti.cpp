@@ -22,7 +22,10 @@ void ElencoRecenti::Aggiungi(const QString& cVoce)
 {
     if (cVoce.isEmpty())
         return;
-    m_voci.removeAll(cVoce);
+    // One entry per company and year: a renamed company replaces its old caption.
+    const auto chiave = [](const QString& v) { return v.section(QStringLiteral(" - "), 0, 0); };
+    const QString cChiave = chiave(cVoce);
+    m_voci.removeIf([&](const QString& v) { return chiave(v) == cChiave; });
     m_voci.prepend(cVoce);
     ImpostaMassimo(nMassimo);
 }
