@@ -140,8 +140,11 @@ TEST_F(VelocitaIstanza, EntroDieciVolteUnaScritturaSola)
     EXPECT_EQ(Leggi(cFile), byte);
     RecordProperty("scrittura_istanza_us", int(nIstanza / 1000));
     RecordProperty("scrittura_unica_us", int(nUnaScrittura / 1000));
+#if !defined(__SANITIZE_ADDRESS__)
+    // Under the sanitizers the times measure the instrumentation of the encoding, not the write.
     EXPECT_LE(nIstanza, 10 * nUnaScrittura) << "istanza " << nIstanza / 1000 << " us, una scrittura "
                                            << nUnaScrittura / 1000 << " us, " << byte.size() << " byte";
+#endif
 }
 
 } // namespace
