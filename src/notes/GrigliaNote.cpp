@@ -125,6 +125,34 @@ void ScriviMarcaNote(kxGriglia* g, int nRiga, bool lConferma)
                     QColor(), nullptr, lConferma ? 1 : 0);
 }
 
+void RiempiGrigliaNote(kxGriglia* g, const QList<RigaNota>& righe,
+                       const std::function<AspettoRigaNote(const RigaNota&)>& fAspetto)
+{
+    g->Ridisegna(false);
+    g->Svuota();
+    const int ACAPO = atACapo | atPuntiniFine | atModificaTesto;
+    for (const RigaNota& r : righe) {
+        const int n = g->AggiungiRiga();
+        if (r.lSezione) {
+            ScriviSezioneNote(g, n, r.cDescrizione);
+            continue;
+        }
+        const AspettoRigaNote a = fAspetto(r);
+        g->ImpostaCella(n, ColonneNote::colFz, QString::number(r.nTipoFunzione), atCentro, -1, QColor(), a.colore,
+                        &a.carattere);
+        g->ImpostaCella(n, ColonneNote::colDescrizione, r.cDescrizione, (r.nTipoTag == 4 ? atCentro : atSinistra) | ACAPO,
+                        -1, QColor(), a.colore, &a.carattere);
+        g->ImpostaCella(n, ColonneNote::colAzione, a.cAzione, a.nAllineamentoAzione, a.nImmagineAzione);
+        ScriviColonneNascosteNote(g, n, r);
+        ScriviMarcaNote(g, n, r.lConferma);
+        g->AltezzaRiga(n, 18);
+    }
+    if (g->NumeroRighe() > 0)
+        g->ImpostaRigaSelezionata(1);
+    g->Ridisegna(true);
+    LarghezzeColonneNote(g);
+}
+
 void LarghezzeColonneNote(kxGriglia* g)
 {
     const int nDescrizione = qMax(100, g->LarghezzaUtile() - 60 - (Progettazione() ? 60 : 0));

@@ -5,6 +5,7 @@
 
 #include "notes/CatalogoNote.h"
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <Qt>
@@ -49,6 +50,20 @@ void ScriviSezioneNote(kxGriglia* g, int nRiga, const QString& cTitolo);
 void ScriviColonneNascosteNote(kxGriglia* g, int nRiga, const RigaNota& r);
 // The mark of column 4: the picture and the value 1, or nothing and 0.
 void ScriviMarcaNote(kxGriglia* g, int nRiga, bool lConferma);
+// How a catalogue row looks in a notes grid: the colour and type of its function and
+// description, and its action cell (a text or a picture).
+struct AspettoRigaNote {
+    QColor colore;
+    QFont carattere;
+    QString cAzione;
+    int nAllineamentoAzione = 0;   // atSinistra
+    int nImmagineAzione = -1;
+};
+// Fills the grid with righe: section titles, and catalogue rows as fAspetto has them with their
+// hidden columns and mark, each row as tall as its text; then selects the first row and fits
+// the columns.
+void RiempiGrigliaNote(kxGriglia* g, const QList<RigaNota>& righe,
+                       const std::function<AspettoRigaNote(const RigaNota&)>& fAspetto);
 // The description takes what the other columns leave.
 void LarghezzeColonneNote(kxGriglia* g);
 // The grid row under a point whose action cell holds a picture, 0 when none.

@@ -143,50 +143,33 @@ void frmGestioneNotaIntegrativa::CaricaParagrafiNI()
     const bool lAbbreviato = DittaInLinea().lBilancioAbbreviato;
     m_righe = RigheNotaIntegrativa(lAbbreviato);
 
-    kxGriglia* g = m_grdInput0;
-    g->Ridisegna(false);
-    g->Svuota();
-    const int ACAPO = atACapo | atPuntiniFine | atModificaTesto;
-    for (int i = 0; i < m_righe.size(); ++i) {
-        const RigaNota& r = m_righe[i];
-        const int n = g->AggiungiRiga();
-        if (r.lSezione) {
-            ScriviSezioneNote(g, n, r.cDescrizione);
-            continue;
-        }
+    RiempiGrigliaNote(m_grdInput0, m_righe, [](const RigaNota& r) {
+        AspettoRigaNote a;
         long nColore = 0;
-        QFont f = CarattereNote(10, true);
+        a.carattere = CarattereNote(10, true);
         if (r.nTipoTag == 4) {
             nColore = 255;
-            f = CarattereNote(8, true);
+            a.carattere = CarattereNote(8, true);
         } else if (r.nTipoTag == 3) {
             nColore = 0xFF0000;
         }
-        g->ImpostaCella(n, colFz, QString::number(r.nTipoFunzione), atCentro, -1, QColor(), ColoreVB(nColore), &f);
-        g->ImpostaCella(n, colDescrizione, r.cDescrizione, (r.nTipoTag == 4 ? atCentro : atSinistra) | ACAPO, -1, QColor(),
-                        ColoreVB(nColore), &f);
+        a.colore = ColoreVB(nColore);
         switch (AzioneRiga(r)) {
         case AzioneNota::Scheda:
-            g->ImpostaCella(n, colAzione, QString(), atSinistra, imgScheda);
+            a.nImmagineAzione = imgScheda;
             break;
         case AzioneNota::DaBilancio:
-            g->ImpostaCella(n, colAzione, QStringLiteral("=="), atCentro);
+            a.cAzione = QStringLiteral("==");
+            a.nAllineamentoAzione = atCentro;
             break;
         case AzioneNota::Testo:
-            g->ImpostaCella(n, colAzione, QString(), atSinistra, imgTesto);
+            a.nImmagineAzione = imgTesto;
             break;
         case AzioneNota::Nessuna:
-            g->ImpostaCella(n, colAzione, QString());
             break;
         }
-        ScriviColonneNascosteNote(g, n, r);
-        ScriviMarcaNote(g, n, r.lConferma);
-        g->AltezzaRiga(n, 18);
-    }
-    if (g->NumeroRighe() > 0)
-        g->ImpostaRigaSelezionata(1);
-    g->Ridisegna(true);
-    LarghezzeColonneNote(g);
+        return a;
+    });
 }
 
 void frmGestioneNotaIntegrativa::AzzeraHtmlNI()

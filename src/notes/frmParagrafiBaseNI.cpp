@@ -174,34 +174,15 @@ void frmParagrafiBaseNI::Opzione(int n)
 void frmParagrafiBaseNI::CaricaParagrafiBase()
 {
     m_righe = RigheParagrafiBase();
-    kxGriglia* g = m_grdInput0;
-    g->Ridisegna(false);
-    g->Svuota();
-    const int ACAPO = atACapo | atPuntiniFine | atModificaTesto;
-    for (const RigaNota& r : m_righe) {
-        const int n = g->AggiungiRiga();
-        if (r.lSezione) {
-            ScriviSezioneNote(g, n, r.cDescrizione);
-            continue;
-        }
+    RiempiGrigliaNote(m_grdInput0, m_righe, [](const RigaNota& r) {
         const StileParagrafo s = StileParagrafoBase(r.nTipoTag, r.nLivello);
-        const QFont f = CarattereNote(s.nPunti, true);
-        const QColor colore = ColoreVB(s.nColore);
-        g->ImpostaCella(n, colFz, QString::number(r.nTipoFunzione), atCentro, -1, QColor(), colore, &f);
-        g->ImpostaCella(n, colDescrizione, r.cDescrizione, (r.nTipoTag == 4 ? atCentro : atSinistra) | ACAPO, -1, QColor(),
-                        colore, &f);
+        AspettoRigaNote a;
+        a.carattere = CarattereNote(s.nPunti, true);
+        a.colore = ColoreVB(s.nColore);
         if (r.nTipoTag == 1 || r.nTipoTag == 2)
-            g->ImpostaCella(n, colAzione, QString(), atSinistra, imgTesto);
-        else
-            g->ImpostaCella(n, colAzione, QString());
-        ScriviColonneNascosteNote(g, n, r);
-        ScriviMarcaNote(g, n, r.lConferma);
-        g->AltezzaRiga(n, 18);
-    }
-    if (g->NumeroRighe() > 0)
-        g->ImpostaRigaSelezionata(1);
-    g->Ridisegna(true);
-    LarghezzeColonneNote(g);
+            a.nImmagineAzione = imgTesto;
+        return a;
+    });
 }
 
 void frmParagrafiBaseNI::AzzeraHtmlNI()
