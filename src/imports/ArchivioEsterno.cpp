@@ -5,6 +5,7 @@
 #include "core/kxRecordset.h"
 #include "core/schema/SqliteStrutture.h"
 #include "platform/RegistroSistema.h"
+#include "platform/kxFile.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -113,9 +114,7 @@ QString CartellaDatiEsterna(const QString& cProgramma)
     if (c.isEmpty())
         return c;
     c.replace(u'\\', u'/');
-    if (!c.endsWith(u'/'))
-        c += u'/';
-    return c;
+    return ConBarraFinale(c);
 }
 
 QString FileEsercizioEsterno(const QString& cProgramma, const QString& cCodice, const QString& cEsercizio)

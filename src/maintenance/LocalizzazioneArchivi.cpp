@@ -26,9 +26,7 @@ InfoUnita UnitaDiSistema(const QString& cPercorso)
     const QStorageInfo s(cPercorso);
     if (!s.isValid())
         return u;
-    u.cRadice = s.rootPath();
-    if (!u.cRadice.endsWith(u'/'))
-        u.cRadice += u'/';
+    u.cRadice = ConBarraFinale(s.rootPath());
     static const QStringList rete = {QStringLiteral("nfs"),   QStringLiteral("nfs4"),       QStringLiteral("cifs"),
                                      QStringLiteral("smb3"),  QStringLiteral("smbfs"),      QStringLiteral("sshfs"),
                                      QStringLiteral("fuse.sshfs"), QStringLiteral("davfs"), QStringLiteral("9p")};
@@ -84,10 +82,7 @@ bool ProvaScrittura(const QString& cCartella)
 {
     if (cCartella.trimmed().isEmpty())
         return false;
-    QString cBase = cCartella;
-    if (!cBase.endsWith(u'/'))
-        cBase += u'/';
-    const QString cProva = SenzaBarraFinale(RisolviPercorso(cBase + CARTELLA_PROVA_SCRITTURA));
+    const QString cProva = SenzaBarraFinale(RisolviPercorso(ConBarraFinale(cCartella) + CARTELLA_PROVA_SCRITTURA));
 
     // A probe left behind by an interrupted check goes first (only when empty).
     if (QFileInfo(cProva).isDir())
@@ -164,10 +159,7 @@ uint8_t ModalitaIniziale(const QString& cPercorsoPrecedente, const QString& cDat
 
 QString CartellaPredefinita()
 {
-    QString c = QDir::homePath();
-    if (!c.endsWith(u'/'))
-        c += u'/';
-    return c;
+    return ConBarraFinale(QDir::homePath());
 }
 
 std::optional<TestiModalita> TestiPerModalita(uint8_t nModalita, const QString& cServer)
@@ -251,12 +243,10 @@ QString PercorsoSelezionato(const QString& cScelto)
 {
     if (cScelto.isEmpty())
         return {};
-    QString c = cScelto;
-    if (!c.endsWith(u'/'))
-        c += u'/';
+    QString c = ConBarraFinale(cScelto);
     const InfoUnita u = InformazioniUnita(c);
     if (u.cTipo == QLatin1String("Floppy drive") && !u.cRadice.isEmpty())
-        c = u.cRadice.endsWith(u'/') ? u.cRadice : u.cRadice + u'/';
+        c = ConBarraFinale(u.cRadice);
     return c;
 }
 

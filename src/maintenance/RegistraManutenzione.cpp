@@ -4,6 +4,7 @@
 #include "maintenance/RegistraAssistenza.h"
 #include "maintenance/RegistraCopieSicurezza.h"
 #include "maintenance/frmLocalizzazioneArchivi.h"
+#include "platform/kxFile.h"
 
 namespace qv {
 
@@ -17,10 +18,7 @@ public:
         const EsitoLocalizzazione e = MostraLocalizzazioneArchivi(cPercorsoPrecedente);
         if (e.cNuovoPercorso.isEmpty())
             return {};
-        QString cCartella = e.cNuovoPercorso;
-        if (!cCartella.endsWith(u'/'))
-            cCartella += u'/';
-        return {true, cCartella, e.lCreaStruttura};
+        return {true, ConBarraFinale(e.cNuovoPercorso), e.lCreaStruttura};
     }
 };
 

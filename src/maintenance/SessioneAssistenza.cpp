@@ -8,6 +8,7 @@
 #include "core/kxSistema.h"
 #include "core/kxTransazione.h"
 #include "platform/FtpSession.h"
+#include "platform/kxFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -28,13 +29,6 @@ const QString MSG_INVIO_FALLITO = QStringLiteral(
 const QString MSG_INVIATA = QStringLiteral("La richiesta al Servizio Assistenza è stata inviata con successo!");
 const QString MSG_NESSUN_NUOVO = QStringLiteral("Nessun messaggio nuovo!");
 const QString DB_SUPPORTO = QStringLiteral("dbSupporto");
-
-QString ConBarraFinale(QString c)
-{
-    if (!c.isEmpty() && !c.endsWith(u'/'))
-        c += u'/';
-    return c;
-}
 
 // The work folder of the unpacked replies, emptied.
 QString SvuotaCartellaLavoro()

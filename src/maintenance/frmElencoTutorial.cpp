@@ -4,6 +4,7 @@
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
 #include "platform/ApriDocumento.h"
+#include "platform/kxFile.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -34,10 +35,7 @@ frmElencoTutorial::frmElencoTutorial(QWidget* parent)
 
 void frmElencoTutorial::SchedaAzzera(ArrayDati& /*aDati*/, QString& /*cIntestazione*/)
 {
-    QString c = Percorso(pProgramma);
-    if (!c.isEmpty() && !c.endsWith(u'/'))
-        c += u'/';
-    m_www->setSource(QUrl::fromLocalFile(c + QStringLiteral("Tutorial/Tutorial.htm")));
+    m_www->setSource(QUrl::fromLocalFile(ConBarraFinale(Percorso(pProgramma)) + QStringLiteral("Tutorial/Tutorial.htm")));
 }
 
 void frmElencoTutorial::SchedaVisualizza(ArrayDati& /*aDati*/, int& /*nTipo*/, uint8_t& /*nScheda*/)

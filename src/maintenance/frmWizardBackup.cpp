@@ -397,10 +397,7 @@ void frmWizardBackup::cmdSfoglia_Click()
     QString c = Sfoglia().Mostra(this, m_txtTarget->text(), TITOLO_PICKER);
     if (c.isEmpty())
         return;
-    c = QDir::fromNativeSeparators(c);
-    if (!c.endsWith(u'/'))
-        c += u'/';
-    m_txtTarget->setText(c);
+    m_txtTarget->setText(ConBarraFinale(QDir::fromNativeSeparators(c)));
 }
 
 void frmWizardBackup::cmdNav_Click(int nIndice)

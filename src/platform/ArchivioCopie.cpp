@@ -236,10 +236,7 @@ int CompressoreArchivio::AggiungiGruppo(const QString& cMaschera, const QString&
 
 QString CompressoreArchivio::FileArchivio() const
 {
-    QString c = QDir::fromNativeSeparators(cCartella);
-    if (!c.isEmpty() && !c.endsWith(u'/'))
-        c += u'/';
-    return RisolviPercorso(c + cChiaveProgramma + ESTENSIONE_ARCHIVIO);
+    return RisolviPercorso(ConBarraFinale(QDir::fromNativeSeparators(cCartella)) + cChiaveProgramma + ESTENSIONE_ARCHIVIO);
 }
 
 bool CompressoreArchivio::Comprimi(QString* pErrore)

@@ -47,6 +47,13 @@ QString RisolviPercorso(const QString& cPercorso)
     return corrente;
 }
 
+QString ConBarraFinale(QString cCartella)
+{
+    if (!cCartella.isEmpty() && !cCartella.endsWith(u'/'))
+        cCartella += u'/';
+    return cCartella;
+}
+
 bool SincronizzaSuDisco(const QString& cPercorso)
 {
     const int fd = ::open(QFile::encodeName(cPercorso).constData(), O_RDONLY | O_CLOEXEC);

@@ -11,6 +11,9 @@ namespace qv {
 // create the file). An exact match is always preferred.
 QString RisolviPercorso(const QString& cPercorso);
 
+// The folder path with one final "/"; an empty path stays empty.
+QString ConBarraFinale(QString cCartella);
+
 // Writes a file's data (or a folder's entries) to the disk. False when it cannot.
 bool SincronizzaSuDisco(const QString& cPercorso);
 
