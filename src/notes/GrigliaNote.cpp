@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -57,6 +58,18 @@ kxGriglia* SchedaGrigliaNote(QWidget* form, const QString& cCaption)
     l0->addWidget(g);
     c0->hide();
     return g;
+}
+
+QPlainTextEdit* CasellaTestoNote(QWidget* scheda, QLayout* l, const QString& cNome)
+{
+    auto* t = new QPlainTextEdit(scheda);
+    t->setObjectName(cNome);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(9.75);
+    t->setFont(f);
+    l->addWidget(t);
+    return t;
 }
 
 QFrame* SchedaStampaNote(QWidget* form, const QString& cCaption)

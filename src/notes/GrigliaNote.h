@@ -13,6 +13,8 @@
 
 class QFrame;
 class QLabel;
+class QLayout;
+class QPlainTextEdit;
 class QObject;
 class QWidget;
 
@@ -37,6 +39,9 @@ QLabel* EtichettaNote(QWidget* parent, const QString& cNome, const QString& cTes
 // The input card corInput_0 of the form, captioned cCaption, filled by the notes grid grdInput0,
 // whose description column follows the grid's width; hidden until the framework shows it.
 kxGriglia* SchedaGrigliaNote(QWidget* form, const QString& cCaption);
+// The text box of a paragraph card, named cNome: Arial 9.75, its vertical scroll bar always
+// shown, added to the card's layout.
+QPlainTextEdit* CasellaTestoNote(QWidget* scheda, QLayout* l, const QString& cNome);
 // The white print card corStampa_0, hidden.
 QFrame* SchedaStampaNote(QWidget* form, const QString& cCaption);
 // Places the form at the centre of the screen.

@@ -9,6 +9,7 @@
 #include "framework/kxElenco.h"
 #include "framework/kxExplorerBar.h"
 #include "notes/FiltroTag.h"
+#include "notes/GrigliaNote.h"
 #include "shell/mMenuPrincipale.h"
 
 #include <QFrame>
@@ -60,13 +61,7 @@ frmNotaIntegrativaPersonalizzata::frmNotaIntegrativaPersonalizzata(QWidget* pare
     c->setObjectName(QStringLiteral("corInput_0"));
     ImpostaDidascalia(c, QStringLiteral("Paragrafo"));
     auto* l = new QVBoxLayout(c);
-    m_txtParagrafo = new QPlainTextEdit(c);
-    m_txtParagrafo->setObjectName(QStringLiteral("txtParagrafo"));
-    m_txtParagrafo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(9.75);
-    m_txtParagrafo->setFont(f);
-    l->addWidget(m_txtParagrafo);
+    m_txtParagrafo = CasellaTestoNote(c, l, QStringLiteral("txtParagrafo"));
     c->hide();
 }
 

@@ -36,13 +36,7 @@ frmNotaIntegrativaTestiBase::frmNotaIntegrativaTestiBase(QWidget* parent) : QWid
     ImpostaDidascalia(c, QStringLiteral("Introduzione / Commento"));
     auto* l = new QVBoxLayout(c);
     l->setContentsMargins(2, 2, 2, 2);
-    m_txtParagrafo = new QPlainTextEdit(c);
-    m_txtParagrafo->setObjectName(QStringLiteral("txtParagrafo"));
-    m_txtParagrafo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(9.75);
-    m_txtParagrafo->setFont(f);
-    l->addWidget(m_txtParagrafo);
+    m_txtParagrafo = CasellaTestoNote(c, l, QStringLiteral("txtParagrafo"));
     m_etcImporta = EtichettaNote(c, QStringLiteral("etcImporta"), QString(), CarattereNote(9.75, false, true), 0xFF0000,
                                  Qt::AlignLeft);
     m_etcImporta->setText(QStringLiteral("<a href=\"#\">Preleva Testi base Programma</a>"));

@@ -9,6 +9,7 @@
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
 #include "notes/EditorMacro.h"
+#include "notes/GrigliaNote.h"
 #include "notes/ParagrafiBase.h"
 #include "notes/TestiParagrafo.h"
 #include "shell/mMenuPrincipale.h"
@@ -38,14 +39,8 @@ frmSchedaTesto::frmSchedaTesto(QWidget* parent, bool lBase)
     ImpostaDidascalia(c, lBase ? QStringLiteral("Testo Base") : QStringLiteral("Scheda"));
     auto* l = new QVBoxLayout(c);
     l->setContentsMargins(2, 2, 2, 2);
-    m_txtTesto = new QPlainTextEdit(c);
-    m_txtTesto->setObjectName(QStringLiteral("txtTesto"));
-    m_txtTesto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(9.75);
-    m_txtTesto->setFont(f);
+    m_txtTesto = CasellaTestoNote(c, l, QStringLiteral("txtTesto"));
     m_txtTesto->installEventFilter(this);
-    l->addWidget(m_txtTesto);
     c->hide();
     m_corInput0 = c;
 }
