@@ -24,15 +24,6 @@ const QString TAB_ATTUALE = QStringLiteral("TabAttuale");
 const QString TAB_PRECEDENTE_NI = QStringLiteral("TabPrecedenteNI");
 const QString TAB_ATTUALE_NI = QStringLiteral("TabAttualeNI");
 
-void Chiudi(const QString& cNome)
-{
-    try {
-        if (RecordsetAperto(cNome))
-            ChiudiRecordset(cNome);
-    } catch (...) {
-    }
-}
-
 void Apri(const QString& cDatabase, const QString& cSql, int nBlocco, const QString& cNome, bool lCrea)
 {
     if (!ApriRecordset(cDatabase, cSql, adOpenStatic, nBlocco, cNome, lCrea))
@@ -134,7 +125,7 @@ bool RipresaAnnoPrecedente()
         t.Conferma();
     } catch (const std::exception& e) {
         for (const QString& r : {TAB_PRECEDENTE, TAB_ATTUALE, TAB_PRECEDENTE_NI, TAB_ATTUALE_NI})
-            Chiudi(r);
+            ChiudiRecordsetSeAperto(r);
         if (DatabaseAperto(DB_PRECEDENTE))
             ChiudiDatabase(DB_PRECEDENTE, false);
         MostraMessaggio(QStringLiteral("Ripresa dell'anno precedente NON effettuata: nessun valore è stato modificato.") +
