@@ -22,10 +22,7 @@ void ElencoRecenti::Aggiungi(const QString& cVoce)
 {
     if (cVoce.isEmpty())
         return;
-    // One entry per company and year: a renamed company replaces its old caption.
-    const auto chiave = [](const QString& v) { return v.section(QStringLiteral(" - "), 0, 0); };
-    const QString cChiave = chiave(cVoce);
-    m_voci.removeIf([&](const QString& v) { return chiave(v) == cChiave; });
+    m_voci.removeAll(cVoce);
     m_voci.prepend(cVoce);
     ImpostaMassimo(nMassimo);
 }

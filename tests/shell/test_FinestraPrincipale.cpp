@@ -438,14 +438,6 @@ TEST_F(FinestraPrincipale, ElencoRecentiScrittoAppenaCambia)
     letto.Carica();
     EXPECT_EQ(QStringList({letto.Caption(1), letto.Caption(2)}), QStringList({"B/2024 - Beta", "A/2024 - Alfa"}));
     EXPECT_EQ(letto.Quanti(), 2);
-
-    // A renamed company takes the place of its old caption; another year of it is another entry.
-    f->AggiungiRecente(QStringLiteral("A/2025 - Alfa"));
-    f->AggiungiRecente(QStringLiteral("A/2024 - Alfa Due"));
-    letto.Carica();
-    EXPECT_EQ(QStringList({letto.Caption(1), letto.Caption(2), letto.Caption(3)}),
-              QStringList({"A/2024 - Alfa Due", "A/2025 - Alfa", "B/2024 - Beta"}));
-    EXPECT_EQ(letto.Quanti(), 3);
 }
 
 TEST_F(FinestraPrincipale, ElencoRecentiMostraSegnaESiConservaAllaChiusura)
