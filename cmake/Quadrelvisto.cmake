@@ -1,9 +1,13 @@
-# qv_library(<name> [LIBS <targets>...])
-# A subsystem library made of every .cpp/.h of the calling folder (subfolders included).
+# qv_library(<name> [LIBS <targets>...] [EXCLUDE <subfolders>...])
+# A subsystem library made of every .cpp/.h of the calling folder (subfolders included, save
+# those named by EXCLUDE, which build libraries of their own).
 function(qv_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(dir IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
+  endforeach()
   add_library(${name} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/vuoto.cpp)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})

@@ -2,10 +2,10 @@
 
 #include "core/kxDatabase.h"
 #include "imports/ValoriXbrl.h"
+#include "notes/schedules/DefinizioniSchede.h"
 #include "xbrl/LetturaRighe.h"
 
-#include <QHash>
-
+#include <algorithm>
 
 namespace qv {
 
@@ -13,217 +13,22 @@ namespace {
 
 const QString rsLettura = QStringLiteral("rsIstanzaTuple");
 
-enum class Conversione {
-    Testo,        // decoded, 100 characters
-    Testo60,      // decoded, 60 characters
-    Importo,
-    Aliquota,     // a ratio stored as a percentage
-    Data,
-    TotaleAbb,    // an amount that also marks the row abridged
-    Consistenza,  // closing column for the current period, opening column otherwise
-};
-
-struct Membro {
-    const char* cNome;     // without the family's suffix
-    const char* cColonna;
-    Conversione conv;
-};
-
-using C = Conversione;
-
-const QList<Membro> membriStrumenti = {
-    {"DenominazioneAltriStrumentiFinanziariEmessiSocieta", "Denominazione", C::Testo},
-    {"NumeroAltriStrumentiFinanziariEmessiSocieta", "Numero", C::Importo},
-    {"CaratteristicheAltriStrumentiFinanziariEmessiSocieta", "Caratteristiche", C::Testo},
-    {"DirittiPatrimonialiConcessiAltriStrumentiFinanziariEmessiSocieta", "Patrimoniali", C::Testo},
-    {"DirittiPartecipativiConcessiAltriStrumentiFinanziariEmessiSocieta", "Partecipativi", C::Testo},
-    {"PrincipaliCaratteristicheOperazioniRelativeAltriStrumentiFinanziariEmessiSocieta", "Principali", C::Testo},
-};
-
-const QList<Membro> membriAzioni = {
-    {"DescrizioneAzioniEmesseSocietaCategorie", "Descrizione", C::Testo},
-    {"ConsistenzaFinaleNumeroAzioniEmesseSocietaCategorie", "ConsistenzaFinaleNumero", C::Consistenza},
-    {"ConsistenzaFinaleValoreNominaleAzioniEmesseSocietaCategorie", "ConsistenzaFinaleValore", C::Consistenza},
-    {"AzioniSottoscritteEsercizioNumeroAzioniEmesseSocietaCategorie", "AzioniNumero", C::Importo},
-    {"AzioniSottoscritteEsercizioValoreNominaleAzioniEmesseSocietaCategorie", "AzioniValore", C::Importo},
-};
-
-const QList<Membro> membriSoci = {
-    {"ScadenzaQuotaFinanziamentoEffettuatoSoci", "DataFine", C::Data},
-    {"QuotaScadenzaQuotaFinanziamentoEffettuatoSoci", "Quota", C::Importo},
-    {"QuotaConClausolaPostergazioneScadenzaQuotaFinanziamentoEffettuatoSoci", "QuotaClausola", C::Importo},
-};
-
-// Both member sets whatever the kind.
-const QList<Membro> membriElenco = {
-    {"AreaGeograficaRicaviVenditePrestazioniAreaGeografica", "Descrizione", C::Testo},
-    {"CategoriaAttivitaRicaviVenditePrestazioniCategoriaAttivita", "Descrizione", C::Testo},
-    {"ValoreEsercizioCorrenteRicaviVenditePrestazioniAreaGeografica", "ValoreCorrente", C::Importo},
-    {"ValoreEsercizioCorrenteRicaviVenditePrestazioniCategoriaAttivita", "ValoreCorrente", C::Importo},
-};
-
-const QList<Membro> membriDifferenze = {
-    {"DescrizioneDifferenzeTemporanee", "Descrizione", C::Testo},
-    {"ImportoTermineEsercizioPrecedenteDifferenzeTemporanee", "ImportoPrecedente", C::Importo},
-    {"VariazioneVerificatasiEsercizioDifferenzeTemporanee", "Variazione", C::Importo},
-    {"ImportoTermineEsercizioDifferenzeTemporanee", "ImportoAttuale", C::Importo},
-    {"AliquotaIRESDifferenzeTemporanee", "IRESAliquota", C::Aliquota},
-    {"EffettoFiscaleIRESDifferenzeTemporanee", "IRESEffetto", C::Importo},
-    {"AliquotaIRAPDifferenzeTemporanee", "IRAPAliquota", C::Aliquota},
-    {"EffettoFiscaleIRAPDifferenzeTemporanee", "IRAPEffetto", C::Importo},
-};
-
-const QList<Membro> membriCreditiCircolante = {
-    {"AreaGeograficaCreditiIscrittiAttivoCircolanteAreaGeografica", "AreaGeografica", C::Testo},
-    {"AreaGeograficaCreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato", "AreaGeografica", C::Testo},
-    {"TotaleCreditiIscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato", "CreditiTotaleAbb", C::TotaleAbb},
-    {"CreditiVersoClientiIscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeografica", "CreditiClienti", C::Importo},
-    {"CreditiVersoControllateIscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeografica", "CreditiControllate", C::Importo},
-    {"CreditiVersoCollegateIscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeografica", "CreditiCollegate", C::Importo},
-    {"CreditiVersoControllantiIscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeografica", "CreditiControllanti", C::Importo},
-    {"CreditiTributariIscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeografica", "CreditiTributari", C::Importo},
-    {"AttivitaImposteAnticipateIscritteAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeografica", "AttivitaImposte", C::Importo},
-    {"CreditiVersoAltriIscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeografica", "CreditiAltri", C::Importo},
-    {"TotaleCreditiIscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeografica", "CreditiTotale", C::Importo},
-};
-
-const QList<Membro> membriCreditiImmobilizzati = {
-    {"AreaGeograficaCreditiImmobilizzatiAreaGeografica", "AreaGeografica", C::Testo},
-    {"AreaGeograficaCreditiImmobilizzatiAreaGeograficaAbbreviato", "AreaGeografica", C::Testo},
-    {"TotaleCreditiImmobilizzatiCreditiImmobilizzatiAreaGeograficaAbbreviato", "CreditiTotaleAbb", C::TotaleAbb},
-    {"CreditiImmobilizzatiVersoControllateCreditiImmobilizzatiAreaGeografica", "CreditiControllate", C::Importo},
-    {"CreditiImmobilizzatiVersoCollegateCreditiImmobilizzatiAreaGeografica", "CreditiCollegate", C::Importo},
-    {"CreditiImmobilizzatiVersoControllantiCreditiImmobilizzatiAreaGeografica", "CreditiControllanti", C::Importo},
-    {"CreditiImmobilizzatiVersoAltriCreditiImmobilizzatiAreaGeografica", "CreditiAltri", C::Importo},
-    {"TotaleCreditiImmobilizzatiCreditiImmobilizzatiAreaGeografica", "CreditiTotale", C::Importo},
-};
-
-const QList<Membro> membriDebiti = {
-    {"AreaGeograficaDebitiAreaGeografica", "AreaGeografica", C::Testo},
-    {"AreaGeograficaDebitiAreaGeograficaAbbreviato", "AreaGeografica", C::Testo},
-    {"TotaleDebitiDebitiAreaGeograficaAbbreviato", "DebitiTotaleAbb", C::TotaleAbb},
-    {"ObbligazioniDebitiAreaGeografica", "Obbligazioni", C::Importo},
-    {"ObbligazioniConvertibiliDebitiAreaGeografica", "ObbligazioniConvertibili", C::Importo},
-    {"DebitiVersoSociFinanziamentiDebitiAreaGeografica", "DebitiSoci", C::Importo},
-    {"DebitiVersoBancheDebitiAreaGeografica", "DebitiBanche", C::Importo},
-    {"DebitiVersoAltriFinanziatoriDebitiAreaGeografica", "DebitiFinanziatori", C::Importo},
-    {"AccontiDebitiAreaGeografica", "Acconti", C::Importo},
-    {"DebitiVersoFornitoriDebitiAreaGeografica", "DebitiFornitori", C::Importo},
-    {"DebitiRappresentatiTitoliCreditoDebitiAreaGeografica", "DebitiTitoli", C::Importo},
-    {"DebitiVersoImpreseControllateDebitiAreaGeografica", "DebitiControllate", C::Importo},
-    {"DebitiVersoImpreseCollegateDebitiAreaGeografica", "DebitiCollegate", C::Importo},
-    {"DebitiVersoImpreseControllantiDebitiAreaGeografica", "DebitiControllanti", C::Importo},
-    {"DebitiTributariDebitiAreaGeografica", "DebitiTributari", C::Importo},
-    {"DebitiVersoIstitutiPrevidenzaSicurezzaSocialeDebitiAreaGeografica", "DebitiIstituti", C::Importo},
-    {"AltriDebitiDebitiAreaGeografica", "DebitiAltri", C::Importo},
-    {"DebitiDebitiAreaGeografica", "DebitiTotale", C::Importo},
-};
-
-const QList<Membro> membriPartecipazioni = {
-    {"Denominazione", "RagioneSociale", C::Testo60},
-    {"CittaStato", "Sede", C::Testo60},
-    {"CapitaleEuro", "CapitaleSociale", C::Importo},
-    {"UtilePerditaUltimoEsercizioEuro", "UtilePerditaEsercizio", C::Importo},
-    {"PatrimonioNettoEuro", "PatrimonioNetto", C::Importo},
-    {"QuotaPossedutaEuro", "QuoteAzioniPossedute", C::Importo},
-    {"ValoreBilancioCorrispondenteCredito", "ValoreDiBilancio", C::Importo},
-};
-
-const QList<Membro> membriFairValue = {
-    {"DescrizioneDettaglio", "Descrizione", C::Testo},
-    {"ValoreContabileDettaglio", "Valore", C::Importo},
-    {"FairValueDettaglio", "Fair", C::Importo},
-};
-
-const QList<Membro> membriVarieRiserve = {
-    {"VarieAltreRiserveDescrizione", "Descrizione", C::Testo},
-    {"VarieAltreRiserveImporto", "Importo", C::Importo},
-};
-
-const QList<Membro> membriDisponibilita = {
-    {"DescrizioneDisponibilitaVarieAltreRiserve", "Descrizione", C::Testo},
-    {"ImportoDisponibilitaVarieAltreRiserve", "ImportoDisponibilita", C::Importo},
-    {"OrigineNaturaDisponibilitaVarieAltreRiserve", "OrigineNatura", C::Testo},
-    {"PossibilitaUtilizzazioniDisponibilitaVarieAltreRiserve", "PossibilitaUtilizzazioni", C::Testo},
-    {"QuotaDisponibileDisponibilitaVarieAltreRiserve", "QuotaDisponibile", C::Importo},
-    {"RiepilogoUtilizzazioniEffettuateTrePrecedentiEserciziCoperturaPerditeDisponibilitaVarieAltreRiserve",
-     "CoperturaPerdite", C::Importo},
-    {"RiepilogoUtilizzazioniEffettuateTrePrecedentiEserciziAltreRagioniDisponibilitaVarieAltreRiserve",
-     "AltreRagioni", C::Importo},
-};
-
-// How a family's rows are made: the kind column and value set on every new row, the suffix
-// of its member names, the members.
-struct Definizione {
-    FamigliaTuple famiglia;
-    QString cColonnaTipo;
-    QVariant tipo;
-    QString cSuffisso;
-    const QList<Membro>* membri;
-    bool lSoci = false;
-};
-
-const QList<Definizione>& Definizioni()
+// The families by group code, made from the schedule lists: each list's tuple joins the
+// family of its code, in the lists' order.
+const QList<FamigliaTuple>& Famiglie()
 {
-    static const QList<Definizione> d = [] {
-        QList<Definizione> l;
-        auto aggiungi = [&](const char* g, QStringList t, const char* tab, const char* colTipo, QVariant tipo,
-                            QString suff, const QList<Membro>* m, bool soci = false) {
-            l.append({{QLatin1String(g), std::move(t), QLatin1String(tab)}, QLatin1String(colTipo), std::move(tipo),
-                      std::move(suff), m, soci});
-        };
-        aggiungi("STRUMENTI", {"AltriStrumentiFinanziariEmessiSocieta"}, "Strumenti", "", {}, {}, &membriStrumenti);
-        aggiungi("AZIONI", {"AzioniEmesseSocietaCategorie"}, "Azioni", "", {}, {}, &membriAzioni);
-        aggiungi("SOCI", {"QuotaFinanziamentoEffettuatoSoci"}, "Soci", "", {}, {}, &membriSoci, true);
-        aggiungi("VENDITEAREA", {"RicaviVenditePrestazioniAreaGeografica"}, "NIElenco", "Tipo", 1, {}, &membriElenco);
-        aggiungi("VENDITECATEGORIA", {"RicaviVenditePrestazioniCategoriaAttivita"}, "NIElenco", "Tipo", 2, {},
-                 &membriElenco);
-        int n = 0;
-        for (const char* s : {"Deducibili", "Imponibili", "Escluse"}) {
-            const QString suff = QLatin1String(s);
-            aggiungi(("DIFFERENZE" + suff.toUpper()).toLatin1().constData(), {"DifferenzeTemporanee" + suff},
-                     "NIDifferenze", "Tipo", ++n, suff, &membriDifferenze);
+    static const QList<FamigliaTuple> f = [] {
+        QList<FamigliaTuple> l;
+        for (const ElencoScheda& e : ElenchiSchede()) {
+            auto it = std::find_if(l.begin(), l.end(), [&](const FamigliaTuple& a) { return a.cGruppo == e.cCodice; });
+            if (it == l.end())
+                l.append({e.cCodice, {e.tupla.cNome}, e.cTabella});
+            else
+                it->tuple << e.tupla.cNome;
         }
-        aggiungi("AREACREDITICIRCOLANTI",
-                 {"CreditiIscrittiAttivoCircolanteAreaGeografica", "CreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato"},
-                 "AreaCreditiCircolante", "", {}, {}, &membriCreditiCircolante);
-        aggiungi("AREACREDITIIMMOBILIZZATI",
-                 {"CreditiImmobilizzatiAreaGeografica", "CreditiImmobilizzatiAreaGeograficaAbbreviato"},
-                 "AreaCreditiImmobilizzati", "", {}, {}, &membriCreditiImmobilizzati);
-        aggiungi("AREADEBITI", {"DebitiAreaGeografica", "DebitiAreaGeograficaAbbreviato"}, "AreaDebiti", "", {}, {},
-                 &membriDebiti);
-        aggiungi("IMPRESACONTROLLATA", {"PartecipazioneImpresaControllata"}, "Partecipazioni", "Tipo", 1,
-                 QStringLiteral("ImpresaControllata"), &membriPartecipazioni);
-        aggiungi("IMPRESACOLLEGATA", {"PartecipazioneImpresaCollegata"}, "Partecipazioni", "Tipo", 2,
-                 QStringLiteral("ImpresaCollegata"), &membriPartecipazioni);
-        const char* mastri[] = {"PartecipazioniImpreseControllanti", "PartecipazioniAltreImprese",
-                                "CreditiVersoImpreseControllate",    "CreditiVersoImpreseCollegate",
-                                "CreditiVersoImpreseControllanti",   "CreditiVersoAltri",
-                                "AltriTitoli"};
-        n = 0;
-        for (const char* m : mastri) {
-            const QString mastro = QLatin1String(m);
-            aggiungi(("FV" + QString::number(++n)).toLatin1().constData(), {"Dettaglio" + mastro}, "ValueDettagli",
-                     "MastroImmobilizzazioni", mastro, mastro, &membriFairValue);
-        }
-        const QString abb = QStringLiteral("ImmobilizzazioniFinanziarieAbbreviato");
-        aggiungi("VALUEIMMOBILIZZAZIONI", {"Dettaglio" + abb}, "ValueDettagli", "MastroImmobilizzazioni", abb, abb,
-                 &membriFairValue);
-        aggiungi("VARIEALTRERISERVE", {"VarieAltreRiserve"}, "VarieAltreRiserve", "NumeroScheda", 221, {},
-                 &membriVarieRiserve);
-        aggiungi("DISPVARIEALTRERISERVE", {"DisponibilitaVarieAltreRiserve"}, "VarieAltreRiserve",
-                 "NumeroSchedaDisponibilita", 222, {}, &membriDisponibilita);
         return l;
     }();
-    return d;
-}
-
-const Definizione* DefinizioneDi(const QString& cGruppo)
-{
-    for (const Definizione& d : Definizioni())
-        if (d.famiglia.cGruppo.compare(cGruppo, Qt::CaseInsensitive) == 0)
-            return &d;
-    return nullptr;
+    return f;
 }
 
 // The row of one tuple: columns and values in the order they were set; a later value of the
@@ -253,39 +58,24 @@ private:
     QVariantList m_valori;
 };
 
-void ImpostaMembro(Riga& riga, const Membro& m, const FattoXbrl& f, const PeriodiXbrl& p)
+// The value of the fact f for the column of m, as the column keeps it.
+QVariant ValoreColonna(const QString& cTabella, const ElementoColonna& m, const FattoXbrl& f)
 {
-    const QString c = QLatin1String(m.cColonna);
-    switch (m.conv) {
-    case C::Testo:
-        riga.Imposta(c, TestoImportato(f.cValore, 100));
-        break;
-    case C::Testo60:
-        riga.Imposta(c, TestoImportato(f.cValore, 60));
-        break;
-    case C::Importo:
-        riga.Imposta(c, QVariant::fromValue(NumeroElemento(f.cNome, f.cValore)));
-        break;
-    case C::Aliquota:
-        riga.Imposta(c, QVariant::fromValue(PercentualeElemento(f.cNome, f.cValore)));
-        break;
-    case C::Data: {
+    switch (m.tipo) {
+    case TipoValore::Testo:
+        return TestoImportato(f.cValore, LunghezzaColonna(cTabella, m.cColonna));
+    case TipoValore::Importo:
+    case TipoValore::Azioni:
+    case TipoValore::Numero:
+        return QVariant::fromValue(NumeroElemento(f.cNome, f.cValore));
+    case TipoValore::Aliquota:
+        return QVariant::fromValue(PercentualeElemento(f.cNome, f.cValore));
+    case TipoValore::Data: {
         const QDate d = DataElemento(f.cNome, f.cValore);
-        riga.Imposta(c, d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant());
-        break;
-    }
-    case C::TotaleAbb:
-        riga.Imposta(c, QVariant::fromValue(NumeroElemento(f.cNome, f.cValore)));
-        riga.Imposta(QStringLiteral("Abbreviato"), 1);
-        break;
-    case C::Consistenza: {
-        const bool lAttuale = !f.cContesto.isEmpty() &&
-                              (f.cContesto == p.cIstanteAttuale || f.cContesto == p.cDurataAttuale);
-        riga.Imposta(lAttuale ? c : QString(c).replace(QStringLiteral("Finale"), QStringLiteral("Iniziale")),
-                     QVariant::fromValue(NumeroElemento(f.cNome, f.cValore)));
-        break;
+        return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
     }
     }
+    return {};
 }
 
 qint64 ContaRighe(const QString& db, const QString& cTabella)
@@ -293,65 +83,79 @@ qint64 ContaRighe(const QString& db, const QString& cTabella)
     return LeggiRighe(rsLettura, db, QStringLiteral("SELECT count(*) FROM %1").arg(cTabella)).value(0).value(0).toLongLong();
 }
 
-void ImportaRiga(const QString& db, const Definizione& d, const TuplaXbrl& t, const PeriodiXbrl& p)
+// A new row of the list's table: its kind, for numbered lists the next order number and its
+// label, then the tuple's members. Of an element only its first occurrence counts; an element
+// held by two columns (a closing holding) is read at its first two occurrences, one of the
+// year's end or duration going to the column of the year, any other to the previous year's.
+void ImportaRiga(const QString& db, const ElencoScheda& e, const TuplaXbrl& t, const PeriodiXbrl& p)
 {
     Riga riga;
-    if (!d.cColonnaTipo.isEmpty())
-        riga.Imposta(d.cColonnaTipo, d.tipo);
-    if (d.lSoci) {
-        const qint64 n = ContaRighe(db, d.famiglia.cTabella) + 1;
+    if (!e.cColonnaTipo.isEmpty())
+        riga.Imposta(e.cColonnaTipo, e.tipo);
+    if (e.lNumeraRighe) {
+        const qint64 n = ContaRighe(db, e.cTabella) + 1;
         riga.Imposta(QStringLiteral("NumeroOrdine"), n);
         riga.Imposta(QStringLiteral("RagioneSociale"), QStringLiteral("Socio n. %1 importato automaticamente").arg(n));
     }
-    for (const Membro& m : *d.membri) {
-        const QString cNome = QLatin1String(m.cNome) + d.cSuffisso;
-        int nLetti = 0;
-        const int nMassimo = m.conv == C::Consistenza ? 2 : 1;
+    QStringList letti;
+    for (const ElementoColonna& m : e.tupla.figli) {
+        if (letti.contains(m.cElemento))
+            continue;
+        letti << m.cElemento;
+        QList<const ElementoColonna*> colonne;
+        for (const ElementoColonna& c : e.tupla.figli)
+            if (c.cElemento == m.cElemento)
+                colonne << &c;
+        qsizetype nLetti = 0;
         for (const FattoXbrl& f : t.aMembri) {
-            if (f.cNome != cNome)
+            if (f.cNome != m.cElemento)
                 continue;
-            ImpostaMembro(riga, m, f, p);
-            if (++nLetti == nMassimo)
+            const ElementoColonna* c = colonne.first();
+            if (colonne.size() > 1) {
+                const bool lAttuale = !f.cContesto.isEmpty() &&
+                                      (f.cContesto == p.cIstanteAttuale || f.cContesto == p.cDurataAttuale);
+                for (const ElementoColonna* a : colonne)
+                    if ((a->periodo == PeriodoValore::FineEsercizioPrecedente) != lAttuale)
+                        c = a;
+            }
+            riga.Imposta(c->cColonna, ValoreColonna(e.cTabella, *c, f));
+            if (++nLetti == colonne.size())
                 break;
         }
     }
     if (riga.Vuota())
-        EseguiSQL(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d.famiglia.cTabella));
+        EseguiSQL(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(e.cTabella));
     else
-        riga.Inserisci(db, d.famiglia.cTabella);
+        riga.Inserisci(db, e.cTabella);
 }
 
 } // namespace
 
 const FamigliaTuple* FamigliaDiGruppo(const QString& cGruppo)
 {
-    const Definizione* d = DefinizioneDi(cGruppo);
-    return d ? &d->famiglia : nullptr;
+    for (const FamigliaTuple& f : Famiglie())
+        if (f.cGruppo.compare(cGruppo, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
 }
 
 bool ImportaTuple(const IstanzaLetta& x, const QString& db, const QString& cGruppo, const QString& cTupla, QString* pErrore)
 {
-    const Definizione* d = DefinizioneDi(cGruppo);
-    if (!d)
-        return true;
-    if (!d->famiglia.tuple.contains(cTupla))
+    const ElencoScheda* e = ElencoDiTupla(cTupla);
+    if (!e || e->cCodice.compare(cGruppo, Qt::CaseInsensitive) != 0)
         return true;
     return EsitoImportazione(pErrore, [&] {
         for (const TuplaXbrl& t : x.Tuple(cTupla))
-            ImportaRiga(db, *d, t, x.Periodi());
+            ImportaRiga(db, *e, t, x.Periodi());
     });
 }
 
 bool ImportaTutteLeTuple(const IstanzaLetta& x, const QString& db, QString* pErrore)
 {
-    QHash<QString, const Definizione*> perNome;
-    for (const Definizione& d : Definizioni())
-        for (const QString& t : d.famiglia.tuple)
-            perNome.insert(t, &d);
     return EsitoImportazione(pErrore, [&] {
         for (const TuplaXbrl& t : x.TutteLeTuple())
-            if (const Definizione* d = perNome.value(t.cNome))
-                ImportaRiga(db, *d, t, x.Periodi());
+            if (const ElencoScheda* e = ElencoDiTupla(t.cNome))
+                ImportaRiga(db, *e, t, x.Periodi());
     });
 }
 

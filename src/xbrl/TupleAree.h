@@ -21,6 +21,4 @@ void ScriviDebitiArea(IstanzaXbrl& x, const QString& db = QStringLiteral("dbEser
 // order, over the year. Another number writes nothing.
 void ScriviRicaviVendite(IstanzaXbrl& x, int nTipo, const QString& db = QStringLiteral("dbEsercizio"));
 
-QStringList ElementiTupleAree();
-
 } // namespace qv

@@ -9,21 +9,12 @@
 
 namespace qv {
 
-QStringList DescrizioneTupla::Elementi() const
-{
-    QStringList r{cNome};
-    for (const FiglioTupla& f : figli)
-        if (!r.contains(f.cElemento))
-            r << f.cElemento;
-    return r;
-}
-
 QList<QVariantList> RigheTupla(const QString& cRecordset, const QString& db, const QString& cTabella,
-                               const DescrizioneTupla& t, const QString& cFiltro, const QVariantList& valori,
+                               const DefinizioneTupla& t, const QString& cFiltro, const QVariantList& valori,
                                const QString& cOrdine, const QStringList& aAltre)
 {
     QStringList colonne;
-    for (const FiglioTupla& f : t.figli)
+    for (const ElementoColonna& f : t.figli)
         colonne << f.cColonna;
     colonne << aAltre;
     QString cSql = QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + cTabella;
@@ -34,32 +25,46 @@ QList<QVariantList> RigheTupla(const QString& cRecordset, const QString& db, con
     return LeggiRighe(cRecordset, db, cSql, valori);
 }
 
-void ScriviFattoTupla(IstanzaXbrl& x, const FiglioTupla& f, const QVariant& v)
+const QString& ContestoPeriodo(PeriodoValore p)
 {
-    switch (f.forma) {
-    case FormaFatto::Testo:
-        x.FattoTesto(f.cElemento, f.cContesto, v.isNull() ? QString() : TestoXml(v.toString()));
+    switch (p) {
+    case PeriodoValore::Esercizio:
+        return ctxDAttuale;
+    case PeriodoValore::FineEsercizioPrecedente:
+        return ctxIPrecedente;
+    case PeriodoValore::FineEsercizio:
         break;
-    case FormaFatto::Importo:
-        x.FattoImporto(f.cElemento, f.cContesto, Importo::DaVariant(v));
+    }
+    return ctxIAttuale;
+}
+
+void ScriviFattoTupla(IstanzaXbrl& x, const ElementoColonna& f, const QVariant& v)
+{
+    const QString& c = ContestoPeriodo(f.periodo);
+    switch (f.tipo) {
+    case TipoValore::Testo:
+        x.FattoTesto(f.cElemento, c, v.isNull() ? QString() : TestoXml(v.toString()));
         break;
-    case FormaFatto::Azioni:
-        x.FattoNumerico(f.cElemento, f.cContesto, unitShares, 0, ValoreImportoXbrl(Importo::DaVariant(v)));
+    case TipoValore::Importo:
+        x.FattoImporto(f.cElemento, c, Importo::DaVariant(v));
         break;
-    case FormaFatto::Numero:
-        x.FattoNumerico(f.cElemento, f.cContesto, unitPure, 0, ValoreImportoXbrl(Importo::DaVariant(v)));
+    case TipoValore::Azioni:
+        x.FattoNumerico(f.cElemento, c, unitShares, 0, ValoreImportoXbrl(Importo::DaVariant(v)));
         break;
-    case FormaFatto::Aliquota:
-        x.FattoNumerico(f.cElemento, f.cContesto, unitPure, 2, ValorePercentualeXbrl(Importo::DaVariant(v)));
+    case TipoValore::Numero:
+        x.FattoNumerico(f.cElemento, c, unitPure, 0, ValoreImportoXbrl(Importo::DaVariant(v)));
         break;
-    case FormaFatto::Data:
+    case TipoValore::Aliquota:
+        x.FattoNumerico(f.cElemento, c, unitPure, 2, ValorePercentualeXbrl(Importo::DaVariant(v)));
+        break;
+    case TipoValore::Data:
         if (!v.isNull() && v.toDate().isValid())
-            x.FattoTesto(f.cElemento, f.cContesto, ValoreDataXbrl(v.toDate()));
+            x.FattoTesto(f.cElemento, c, ValoreDataXbrl(v.toDate()));
         break;
     }
 }
 
-void ScriviTupla(IstanzaXbrl& x, const DescrizioneTupla& t, const QVariantList& riga)
+void ScriviTupla(IstanzaXbrl& x, const DefinizioneTupla& t, const QVariantList& riga)
 {
     x.InizioTupla(t.cNome);
     for (qsizetype i = 0; i < t.figli.size(); ++i)
@@ -68,11 +73,52 @@ void ScriviTupla(IstanzaXbrl& x, const DescrizioneTupla& t, const QVariantList& 
     LasciaPassareEventi();
 }
 
-void ScriviTupleTabella(IstanzaXbrl& x, const QString& cRecordset, const QString& db, const QString& cTabella,
-                        const DescrizioneTupla& t, const QString& cFiltro, const QVariantList& valori, const QString& cOrdine)
+void ScriviTotaliElenco(IstanzaXbrl& x, const DefinizioneTupla& t, const QList<TotaleElenco>& totali,
+                        const QList<QVariantList>& righe)
 {
-    for (const QVariantList& r : RigheTupla(cRecordset, db, cTabella, t, cFiltro, valori, cOrdine))
+    for (const TotaleElenco& totale : totali) {
+        ElementoColonna f = t.figli.at(totale.nFiglio);
+        f.cElemento = totale.cElemento;
+        ScriviFattoTupla(x, f, QVariant::fromValue(SommaColonna(righe, totale.nFiglio)));
+    }
+}
+
+void ScriviRigheElenco(IstanzaXbrl& x, const DefinizioneTupla& t, const QList<TotaleElenco>& totali,
+                       const QList<QVariantList>& righe)
+{
+    if (righe.isEmpty())
+        return;
+    ScriviTotaliElenco(x, t, totali, righe);
+    for (const QVariantList& r : righe)
         ScriviTupla(x, t, r);
+}
+
+void ScriviElenco(IstanzaXbrl& x, const ElencoScheda& e, const QString& db)
+{
+    if (e.lSoloAbbreviato && !x.Parametri().lAbbreviato)
+        return;
+    QString cFiltro;
+    QVariantList valori;
+    if (!e.cScelta.isEmpty()) {
+        cFiltro = QStringLiteral("ifnull(%1, 0) <> 0").arg(e.cScelta);
+    } else if (!e.cColonnaTipo.isEmpty()) {
+        cFiltro = e.cColonnaTipo + QStringLiteral(" = ?");
+        valori = {e.tipo};
+    }
+    ScriviRigheElenco(x, e.tupla, e.totali,
+                      RigheTupla(QStringLiteral("rs") + e.cTabella, db, e.cTabella, e.tupla, cFiltro, valori, e.cOrdine));
+}
+
+void ScriviElenchiTabella(IstanzaXbrl& x, const QString& cTabella, const QString& db)
+{
+    for (const ElencoScheda* e : ElenchiDiTabella(cTabella))
+        ScriviElenco(x, *e, db);
+}
+
+void ScriviElencoDiTipo(IstanzaXbrl& x, const QString& cTabella, const QVariant& tipo, const QString& db)
+{
+    if (const ElencoScheda* e = ElencoDiTipo(cTabella, tipo))
+        ScriviElenco(x, *e, db);
 }
 
 Importo SommaColonna(const QList<QVariantList>& righe, int nColonna)
@@ -106,7 +152,12 @@ void ScriviTupleIstanza(IstanzaXbrl& x, const QString& db)
 
 QStringList ElementiTupleIstanza()
 {
-    return ElementiTupleRegistri() + ElementiTupleAree() + ElementiTupleProspetti();
+    QStringList r = ElementiDateUltimoBilancioApprovato();
+    for (const ElencoScheda& e : ElenchiSchede())
+        for (const QString& n : e.Elementi())
+            if (!r.contains(n))
+                r << n;
+    return r;
 }
 
 } // namespace qv

@@ -1,8 +1,9 @@
 #pragma once
-// The tuples of the instance: each row of a register or schedule table becomes one tuple of
-// facts. One engine reads the columns a tuple needs and writes each child by its form; the
-// writers only describe their tables and element names.
+// The tuples of the instance: each row of a list of a schedule table becomes one tuple of
+// facts. One engine reads the columns a tuple needs and writes each child by its kind of value
+// and period, as the schedule definitions (DefinizioniSchede.h) say.
 
+#include "notes/schedules/DefinizioniSchede.h"
 #include "xbrl/IstanzaXbrl.h"
 
 #include <QList>
@@ -11,50 +12,40 @@
 
 namespace qv {
 
-// How a column becomes a fact. A number without value counts as 0, so a numeric fact always
-// holds a number; a text without value gives empty content; a date without value leaves its
-// fact out.
-enum class FormaFatto {
-    Testo,     // TestoXml of the text, no unit
-    Importo,   // eur, decimals 0
-    Azioni,    // shares, decimals 0
-    Numero,    // pure, decimals 0
-    Aliquota,  // a stored percentage as a ratio, pure, decimals 2
-    Data,      // yyyy-mm-dd, no unit
-};
-
-struct FiglioTupla {
-    QString cElemento;
-    QString cColonna;
-    FormaFatto forma;
-    QString cContesto;
-};
-
-struct DescrizioneTupla {
-    QString cNome;
-    QList<FiglioTupla> figli;
-    // The tuple's name and its children's, once each.
-    QStringList Elementi() const;
-};
-
 // The columns of t's children, then aAltre, of the rows of cTabella that satisfy cFiltro (its
 // "?" bound to valori), in the order cOrdine, read through the named recordset cRecordset.
 // Table, column and filter texts come from code, never from data. Throws ErroreDatabase.
 QList<QVariantList> RigheTupla(const QString& cRecordset, const QString& db, const QString& cTabella,
-                               const DescrizioneTupla& t, const QString& cFiltro, const QVariantList& valori,
+                               const DefinizioneTupla& t, const QString& cFiltro, const QVariantList& valori,
                                const QString& cOrdine, const QStringList& aAltre = {});
 
-// One fact of form f with the value v.
-void ScriviFattoTupla(IstanzaXbrl& x, const FiglioTupla& f, const QVariant& v);
+// The context of the facts of period p.
+const QString& ContestoPeriodo(PeriodoValore p);
+
+// One fact of the child f with the value v: texts without unit, amounts in eur, shares and
+// numbers with their units and no decimals, rates as ratios with two decimals, dates as
+// yyyy-mm-dd (none without a valid date).
+void ScriviFattoTupla(IstanzaXbrl& x, const ElementoColonna& f, const QVariant& v);
 
 // The tuple of one row (its values in the order of the children), then a yield to the user
 // interface.
-void ScriviTupla(IstanzaXbrl& x, const DescrizioneTupla& t, const QVariantList& riga);
+void ScriviTupla(IstanzaXbrl& x, const DefinizioneTupla& t, const QVariantList& riga);
 
-// One tuple for every row of cTabella that satisfies cFiltro, in the order cOrdine.
-void ScriviTupleTabella(IstanzaXbrl& x, const QString& cRecordset, const QString& db, const QString& cTabella,
-                        const DescrizioneTupla& t, const QString& cFiltro = QString(), const QVariantList& valori = {},
-                        const QString& cOrdine = QStringLiteral("ID"));
+// The totals, each the sum of its child's column over righe.
+void ScriviTotaliElenco(IstanzaXbrl& x, const DefinizioneTupla& t, const QList<TotaleElenco>& totali,
+                        const QList<QVariantList>& righe);
+
+// When righe is not empty: the totals (each the sum of its child's column), then one tuple per
+// row.
+void ScriviRigheElenco(IstanzaXbrl& x, const DefinizioneTupla& t, const QList<TotaleElenco>& totali,
+                       const QList<QVariantList>& righe);
+
+// The list e: its rows (those its choice column or else its kind selects, in its order) with
+// its totals; nothing for a list of the abridged instance in a full one.
+void ScriviElenco(IstanzaXbrl& x, const ElencoScheda& e, const QString& db);
+// Every list of cTabella in turn; the list of cTabella whose kind is tipo (none, nothing).
+void ScriviElenchiTabella(IstanzaXbrl& x, const QString& cTabella, const QString& db);
+void ScriviElencoDiTipo(IstanzaXbrl& x, const QString& cTabella, const QVariant& tipo, const QString& db);
 
 // The sum of column nColonna of the rows, a value missing counting as 0.
 Importo SommaColonna(const QList<QVariantList>& righe, int nColonna);

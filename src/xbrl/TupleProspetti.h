@@ -29,9 +29,5 @@ void ScriviAltriStrumentiFinanziari(IstanzaXbrl& x, const QString& db = QStringL
 void ScriviVarieAltreRiserve(IstanzaXbrl& x, const QString& db = QStringLiteral("dbEsercizio"));
 void ScriviDisponibilitaVarieAltreRiserve(IstanzaXbrl& x, const QString& db = QStringLiteral("dbEsercizio"));
 
-// The groups of financial fixed assets that the fair-value schedule offers.
-const QStringList& GruppiFairValue();
-
-QStringList ElementiTupleProspetti();
 
 } // namespace qv

@@ -17,48 +17,6 @@ QString DataUltimoBilancio(int nNumeroScheda, bool lPrecedente)
            (nNumeroScheda == 97 ? QStringLiteral("StatoPatrimoniale") : QStringLiteral("ContoEconomico")) + cDirezione;
 }
 
-// S: ImpresaControllata or ImpresaCollegata.
-DescrizioneTupla TuplaPartecipazione(const QString& s)
-{
-    auto f = [](const QString& e, const char* c) { return FiglioTupla{e, QString::fromLatin1(c), FormaFatto::Importo, ctxIAttuale}; };
-    DescrizioneTupla t{QStringLiteral("Partecipazione") + s,
-                       {f(QStringLiteral("Denominazione") + s, "RagioneSociale"),
-                        f(QStringLiteral("CittaStato") + s, "Sede"),
-                        f(QStringLiteral("CapitaleEuro") + s, "CapitaleSociale"),
-                        f(QStringLiteral("UtilePerditaUltimoEsercizioEuro") + s, "UtilePerditaEsercizio"),
-                        f(QStringLiteral("PatrimonioNettoEuro") + s, "PatrimonioNetto"),
-                        f(QStringLiteral("QuotaPossedutaEuro") + s, "QuoteAzioniPossedute"),
-                        f(QStringLiteral("ValoreBilancioCorrispondenteCredito") + s, "ValoreDiBilancio")}};
-    t.figli[0].forma = t.figli[1].forma = FormaFatto::Testo;
-    return t;
-}
-
-QString SoggettoPartecipazioni(int nTipo)
-{
-    return nTipo == 1 ? QStringLiteral("ImpresaControllata") : QStringLiteral("ImpresaCollegata");
-}
-
-// The associates' total has "Totale" twice in its name.
-QString TotalePartecipazioni(int nTipo)
-{
-    return QStringLiteral("ValoreBilancioCorrispondenteCreditoTotale") +
-           (nTipo == 1 ? QStringLiteral("PartecipazioniImpreseControllate") : QStringLiteral("TotalePartecipazioniImpreseCollegate")) +
-           QStringLiteral("PosseduteDirettamenteTramiteSocietaFiduciariaInterpostaPersona");
-}
-
-const DescrizioneTupla& TuplaFinanziamento()
-{
-    static const DescrizioneTupla t{
-        QStringLiteral("QuotaFinanziamentoEffettuatoSoci"),
-        {{QStringLiteral("ScadenzaQuotaFinanziamentoEffettuatoSoci"), QStringLiteral("DataFine"), FormaFatto::Data, ctxIAttuale},
-         {QStringLiteral("QuotaScadenzaQuotaFinanziamentoEffettuatoSoci"), QStringLiteral("Quota"), FormaFatto::Importo, ctxIAttuale},
-         {QStringLiteral("QuotaConClausolaPostergazioneScadenzaQuotaFinanziamentoEffettuatoSoci"), QStringLiteral("QuotaClausola"),
-          FormaFatto::Importo, ctxIAttuale}}};
-    return t;
-}
-
-const QString cTotaleSoci = QStringLiteral("TotaleQuotaConClausolaPostergazioneScadenza");
-
 } // namespace
 
 void ScriviDateUltimoBilancioApprovato(IstanzaXbrl& x, int nNumeroScheda, const QString& db)
@@ -80,37 +38,19 @@ void ScriviDateUltimoBilancioApprovato(IstanzaXbrl& x, int nNumeroScheda, const 
 
 void ScriviPartecipazioni(IstanzaXbrl& x, int nTipo, const QString& db)
 {
-    const DescrizioneTupla t = TuplaPartecipazione(SoggettoPartecipazioni(nTipo));
-    const QList<QVariantList> righe =
-        RigheTupla(QStringLiteral("rsPartecipazioni"), db, QStringLiteral("Partecipazioni"), t, QStringLiteral("Tipo = ?"), {nTipo},
-                   QStringLiteral("ID"));
-    if (righe.isEmpty())
-        return;
-    x.FattoImporto(TotalePartecipazioni(nTipo), ctxIAttuale, SommaColonna(righe, 6));
-    for (const QVariantList& r : righe)
-        ScriviTupla(x, t, r);
+    ScriviElencoDiTipo(x, QStringLiteral("Partecipazioni"), nTipo, db);
 }
 
 void ScriviFinanziamentiSoci(IstanzaXbrl& x, const QString& db)
 {
-    const DescrizioneTupla& t = TuplaFinanziamento();
-    const QList<QVariantList> righe =
-        RigheTupla(QStringLiteral("rsSoci"), db, QStringLiteral("Soci"), t, QString(), {}, QStringLiteral("NumeroOrdine, ID"));
-    if (righe.isEmpty())
-        return;
-    x.FattoImporto(cTotaleSoci, ctxIAttuale, SommaColonna(righe, 2));
-    for (const QVariantList& r : righe)
-        ScriviTupla(x, t, r);
+    ScriviElenchiTabella(x, QStringLiteral("Soci"), db);
 }
 
-QStringList ElementiTupleRegistri()
+QStringList ElementiDateUltimoBilancioApprovato()
 {
     QStringList r;
     for (int n : {97, 98})
         r << DataUltimoBilancio(n, false) << DataUltimoBilancio(n, true);
-    for (int n : {1, 2})
-        r << TotalePartecipazioni(n) << TuplaPartecipazione(SoggettoPartecipazioni(n)).Elementi();
-    r << cTotaleSoci << TuplaFinanziamento().Elementi();
     return r;
 }
 

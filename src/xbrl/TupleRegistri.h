@@ -23,6 +23,7 @@ void ScriviPartecipazioni(IstanzaXbrl& x, int nTipo, const QString& db = QString
 // for an empty register.
 void ScriviFinanziamentiSoci(IstanzaXbrl& x, const QString& db = QStringLiteral("dbEsercizio"));
 
-QStringList ElementiTupleRegistri();
+// The names of the four dates.
+QStringList ElementiDateUltimoBilancioApprovato();
 
 } // namespace qv

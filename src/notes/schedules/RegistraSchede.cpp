@@ -1,0 +1,7 @@
+#include "notes/schedules/RegistraSchede.h"
+
+namespace qv {
+
+void RegistraSchede() {}
+
+} // namespace qv
