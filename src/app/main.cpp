@@ -7,6 +7,7 @@
 #include "imports/RegistraImportazioni.h"
 #include "maintenance/RegistraManutenzione.h"
 #include "notes/RegistraNote.h"
+#include "notes/schedules/RegistraSchede.h"
 #include "shell/RegistraShell.h"
 #include "shell/frmAttesa.h"
 #include "shell/frmFinestraMessaggio.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     qv::RegistraXbrl();
     qv::RegistraAziende();
     qv::RegistraNote();
+    qv::RegistraSchede();
     qv::RegistraBilancio();
     qv::RegistraImportazioni();
 

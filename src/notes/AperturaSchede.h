@@ -1,44 +1,18 @@
 #pragma once
 // Opening what stands behind a row of the notes manager: the paragraph editor for an
-// introduction or a comment, the schedule form of the row's schedule number for a schedule.
-// The schedule forms are found through a table from schedule number to form name, the
-// parameters written for it and the public variable set on it; a form of the table that is
-// not registered answers as a number without a form.
+// introduction or a comment, the schedule of the row's schedule number for a schedule. The
+// opening table (MembriSchede.h) gives the number's family and member; the family's host
+// opens it and gives back whether it holds data. A number without a line, or a member its
+// host cannot open yet, answers that the option is not available.
 
-#include <QList>
+#include "notes/schedules/HostFamiglie.h"
+
 #include <QString>
-#include <QVariant>
 #include <optional>
 
 class QWidget;
 
 namespace qv {
-
-struct ParametroApertura {
-    QString cNome;
-    QVariant vValore; // QString for Mastro, Filtro and Tipo; qint16 for TipoElenco, TipoDifferenze, Metodo
-};
-
-// What a public variable of the opened form receives from the row.
-enum class ValoreVariabile { Nessuno, CodiceCee, Tag };
-
-struct VoceApertura {
-    int nScheda = 0;
-    QString cForm;
-    QList<ParametroApertura> aParametri;
-    QString cVariabile;                                   // set as a property of the form
-    ValoreVariabile valore = ValoreVariabile::Nessuno;
-    bool lTipoPartecipazioni = false;                     // writes Tipo from the row's tag
-};
-
-// The table, in schedule order.
-const QList<VoceApertura>& TabellaAperturaSchede();
-// The entry of a schedule number, nullptr when the number opens no form.
-const VoceApertura* VoceAperturaScheda(int nScheda);
-
-// The list filter of the participations register for a row's tag: the subsidiaries, the
-// associates, or every participation for any other tag.
-QString TipoPartecipazioni(const QString& cTag);
 
 // The row of the notes manager being opened.
 struct RigaApertura {
@@ -49,6 +23,11 @@ struct RigaApertura {
     QString cOldCodiceCee;
     bool lConferma = false;
 };
+
+// What the host of the row's schedule receives: its member, the line's parameters and those
+// the row's tag chooses, the row's value the member takes, the row's mark. No member when the
+// number has no line.
+AperturaMembro AperturaDellaRiga(const RigaApertura& riga);
 
 // Opens the row (owned by owner, messages under cTitolo) and returns its new mark, or nothing
 // when the mark stays as it is. A mark that changed is stored in NIConferma at once.

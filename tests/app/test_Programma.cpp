@@ -11,6 +11,7 @@
 #include "framework/kxGuidaPagina.h"
 #include "maintenance/RegistraManutenzione.h"
 #include "notes/RegistraNote.h"
+#include "notes/schedules/RegistraSchede.h"
 #include "shell/RegistraShell.h"
 #include "shell/frmAvvertenzaAggiornamento.h"
 #include "shell/kxComandi.h"
@@ -53,6 +54,7 @@ protected:
         RegistraXbrl();
         RegistraAziende();
         RegistraNote();
+        RegistraSchede();
         RegistraBilancio();
         RegistraImportazioni();
     }

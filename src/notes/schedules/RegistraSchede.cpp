@@ -1,7 +1,14 @@
 #include "notes/schedules/RegistraSchede.h"
 
+#include "notes/schedules/HostFamiglie.h"
+
 namespace qv {
 
-void RegistraSchede() {}
+void RegistraSchede()
+{
+    // No family engine is built yet: every family has the host that opens nothing.
+    for (FamigliaScheda f : Famiglie())
+        RegistraHostFamiglia(f, {});
+}
 
 } // namespace qv
