@@ -1,12 +1,15 @@
-// Opening the rows of the notes: the table from schedule number to form (fake forms record the
-// parameters, the public variable and the globals they find, and leave a flag), the numbers
-// without a form, the paragraph editor's variables, the marks stored when they change; and the
-// count of the schedules' data behind the marks.
+// Opening the rows of the notes: every schedule number through the host of its family (fake
+// hosts record the member and the arguments they receive and answer whether it holds data),
+// the numbers no host can open yet, a new member added as one definition and one line, the
+// members reached by command keys, the paragraph editor's variables, the marks stored when
+// they change; and the count of the schedules' data behind the marks.
 #include "supporto_note.h"
 
 #include "core/mConfermaScheda.h"
 #include "notes/AperturaSchede.h"
+#include "notes/schedules/RegistraSchede.h"
 #include "shell/kxComandi.h"
+#include "shell/kxTabellaComandi.h"
 
 #include <QWidget>
 
@@ -15,21 +18,16 @@ using namespace qvtest;
 
 namespace {
 
-// The parameters the schedule forms read, as "name=value:type" of those present.
-QString ParametriPresenti()
+// Parameters as "name=value:type".
+QString Testo(const QList<ParametroApertura>& p)
 {
     QStringList l;
-    for (const char* c : {"Mastro", "Filtro", "Tipo", "TipoElenco", "TipoDifferenze", "Metodo"}) {
-        const QString k = QString::fromLatin1(c);
-        if (EsisteParametro(k)) {
-            const QVariant v = LeggiParametro(k);
-            l << k + u'=' + v.toString() + u':' + QString::fromLatin1(v.typeName());
-        }
-    }
+    for (const ParametroApertura& a : p)
+        l << a.cNome + u'=' + a.vValore.toString() + u':' + QString::fromLatin1(a.vValore.typeName());
     return l.join(u' ');
 }
 
-// The dynamic properties of the form, "name=value".
+// The properties of the editor's form, "name=value".
 QString Variabili(const QObject* f)
 {
     QStringList l;
@@ -40,11 +38,13 @@ QString Variabili(const QObject* f)
 }
 
 struct Apertura {
+    FamigliaScheda famiglia;
+    QString cMembro;
     QString cForm;
     QString cParametri;
-    QString cVariabili;
+    QString cValore;
     int nScheda = -1;
-    bool lSemeDati = false;
+    bool lConDati = false;
 };
 
 class AperturaSchede : public DittaNote {
@@ -52,35 +52,31 @@ protected:
     void SetUp() override
     {
         DittaNote::SetUp();
-        QStringList forms;
-        for (const VoceApertura& v : TabellaAperturaSchede())
-            forms << v.cForm;
-        forms << QStringLiteral("frmSchedaTesto");
-        forms.removeDuplicates();
-        for (const QString& f : forms)
-            RegistraForm(f, [f](QWidget* owner) {
-                auto* w = new QWidget(owner, Qt::Window);
-                w->setObjectName(f);
-                return w;
-            });
-        m_forms = forms;
+        // Every family opens its members and answers with lRisposta, or else with the row's mark.
+        for (FamigliaScheda f : Famiglie())
+            RegistraHostFamiglia(f, {[this, f](const AperturaMembro& a, QWidget*) -> std::optional<bool> {
+                                         aperture << Apertura{f, a.membro->cNome, a.membro->cForm, Testo(a.aParametri),
+                                                              a.cValoreRiga, a.nScheda, a.lConDati};
+                                         return lRisposta.value_or(a.lConDati);
+                                     },
+                                     {}});
+        RegistraForm(QStringLiteral("frmSchedaTesto"), [](QWidget* owner) {
+            auto* w = new QWidget(owner, Qt::Window);
+            w->setObjectName(QStringLiteral("frmSchedaTesto"));
+            return w;
+        });
         ImpostaEsecutoreModale([this](QWidget* f) {
-            Apertura a;
-            a.cForm = f->objectName();
-            a.cParametri = ParametriPresenti();
-            a.cVariabili = Variabili(f);
-            a.nScheda = NumeroSchedaAperta();
-            a.lSemeDati = SchedaConDati();
-            aperture << a;
-            if (lLasciaDati)
-                SchedaConDati() = *lLasciaDati;
+            aperture << Apertura{FamigliaScheda::PaginaValori, QString(), f->objectName(), QString(), Variabili(f),
+                                 NumeroSchedaAperta(), SchedaConDati()};
+            if (lRisposta)
+                SchedaConDati() = *lRisposta;
         });
     }
     void TearDown() override
     {
         ImpostaEsecutoreModale({});
-        for (const QString& f : std::as_const(m_forms))
-            RegistraForm(f, {});
+        RegistraForm(QStringLiteral("frmSchedaTesto"), {});
+        RegistraSchede();
         NumeroSchedaAperta() = 0;
         SchedaConDati() = false;
         DittaNote::TearDown();
@@ -101,98 +97,57 @@ protected:
     std::optional<bool> Apri(const RigaApertura& r) { return ApriSchedaDettaglio(r, nullptr, QStringLiteral("Gestione Nota Integrativa")); }
 
     QList<Apertura> aperture;
-    std::optional<bool> lLasciaDati;
-
-private:
-    QStringList m_forms;
+    std::optional<bool> lRisposta;
 };
 
 } // namespace
 
-TEST_F(AperturaSchede, EachScheduleOpensItsFormWithItsParametersAndVariable)
+TEST_F(AperturaSchede, EveryNumberReachesTheHostOfItsFamilyWithItsMemberAndArguments)
 {
-    struct Caso {
+    lRisposta = true;
+    for (const VoceApertura& v : TabellaAperturaSchede()) {
+        SCOPED_TRACE(v.nScheda);
+        aperture.clear();
+        // The host gets the row's mark and its answer becomes the new mark.
+        EXPECT_EQ(Apri(Scheda(v.nScheda, "Tag", false)), std::optional<bool>(true));
+        ASSERT_EQ(aperture.size(), 1);
+        const Apertura& a = aperture[0];
+        const MembroScheda* m = MembroDiNome(v.cMembro);
+        EXPECT_EQ(a.famiglia, v.famiglia);
+        EXPECT_EQ(a.cMembro, v.cMembro);
+        EXPECT_EQ(a.cParametri, Testo(v.aParametri + m->ParametriDelTag(QStringLiteral("Tag"))));
+        EXPECT_EQ(a.cValore, m->valore == ValoreRiga::CodiceCee ? "AT.B.III" : m->valore == ValoreRiga::Tag ? "Tag" : "");
+        EXPECT_EQ(a.nScheda, v.nScheda);
+        EXPECT_FALSE(a.lConDati);
+        EXPECT_EQ(NumeroSchedaAperta(), v.nScheda);
+    }
+    EXPECT_EQ(messaggi.Quanti(), 0);
+
+    // The arguments as the members read them: texts and small integers, the row's CEE code or tag.
+    const struct {
         int n;
         const char* cForm;
         const char* cParametri;
-        const char* cVariabili;
-    };
-    const Caso casi[] = {
-        {21, "frmSchedaCreditiFinanziarieDebiti", "Mastro=Finanziarie:QString", ""},
+        const char* cValore;
+    } casi[] = {
         {22, "frmSchedaCreditiFinanziarieDebiti", "Mastro=Crediti:QString", ""},
-        {23, "frmSchedaCreditiFinanziarieDebiti", "Mastro=Debiti:QString", ""},
-        {50, "frmSchedaImmobilizzazioni", "Mastro=AT.B.I:QString", ""},
-        {51, "frmSchedaImmobilizzazioni", "Mastro=AT.B.II:QString", ""},
-        {52, "frmSchedaImmobilizzazioni", "Mastro=AT.B.III:QString", ""},
-        {53, "frmPartecipazioni", "Tipo=Tipo=0 OR Tipo=1 OR Tipo=2:QString", "cTagToPart=Tag"},
-        {153, "frmPartecipazioni", "Tipo=Tipo=0 OR Tipo=1 OR Tipo=2:QString", "cTagToPart=Tag"},
-        {54, "frmAreaCreditiImmobilizzati", "", ""},
-        {154, "frmAreaCreditiImmobilizzatiAbb", "", ""},
-        {55, "frmSchedaRetroImmobilizzati", "", "cRetroImmCodiceCee=AT.B.III"},
-        {155, "frmSchedaRetroImmobilizzatiAbb", "", "cRetroImmAbbCodiceCee=AT.B.III"},
-        {56, "frmSchedaValoreImmobilizzazioniFinanziarie", "Filtro=Ese:QString", ""},
-        {156, "frmSchedaValoreImmobilizzazioniFinanziarie", "Filtro=Abb:QString", ""},
-        {57, "frmAreaCreditiCircolante", "", ""},
-        {157, "frmAreaCreditiCircolanteAbb", "", ""},
-        {58, "frmSchedaRetroCircolante", "", "cRetroCircCodiceCee=AT.B.III"},
-        {158, "frmSchedaRetroCircolanteAbb", "", "cRetroCircAbbCodiceCee=AT.B.III"},
-        {59, "frmSchedaOneriCapitalizzati", "", "cOneriCodiceCee=AT.B.III"},
-        {159, "frmSchedaOneriCapitalizzatiAbb", "", "cOneriAbbCodiceCee=AT.B.III"},
-        {60, "frmSchedaPatrimonio", "", ""},
-        {62, "frmSchedaOriginePatrimonio", "", ""},
-        {64, "frmSchedaFondi", "Mastro=Fondo:QString", ""},
-        {164, "frmSchedaFondi", "Mastro=FondoAbb:QString", ""},
-        {65, "frmSchedaFondi", "Mastro=Tfr:QString", ""},
-        {66, "frmAreaDebiti", "", ""},
-        {166, "frmAreaDebitiAbb", "", ""},
-        {67, "frmSchedaGaranzieReali", "Filtro=Ese:QString", "cGaranzieCodiceCee=AT.B.III"},
-        {167, "frmSchedaGaranzieReali", "Filtro=Abb:QString", "cGaranzieCodiceCee=AT.B.III"},
-        {68, "frmSchedaRetroDebiti", "", "cRetroDebCodiceCee=AT.B.III"},
-        {168, "frmSchedaRetroDebitiAbb", "", "cRetroDebAbbCodiceCee=AT.B.III"},
-        {69, "frmSoci", "", ""},
-        {71, "frmSchedaGenerica", "TipoElenco=2:short", ""},
+        {55, "frmSchedaRetroImmobilizzati", "", "AT.B.III"},
         {72, "frmSchedaGenerica", "TipoElenco=1:short", ""},
-        {73, "frmSchedaProventiPartecipazione", "", "cProventiCodiceCee=AT.B.III"},
-        {74, "frmSchedaInteressi", "", "cIntCodiceCee=AT.B.III"},
-        {75, "frmSchedaRilevazioneImposte", "", "cRilevazioneCodiceCee=AT.B.III"},
-        {76, "frmSchedaDifferenze", "TipoDifferenze=1:short", ""},
-        {77, "frmSchedaDifferenze", "TipoDifferenze=2:short", ""},
-        {78, "frmSchedaDifferenze", "TipoDifferenze=3:short", ""},
-        {79, "frmSchedaInformativa", "", "cInfoCodiceCee=AT.B.III"},
-        {91, "frmSchedaNumeroMedio", "", "cMedioCodiceCee=AT.B.III"},
-        {92, "frmSchedaCompensiAmm", "", "cCompensiAmmCodiceCee=AT.B.III"},
-        {93, "frmSchedaCompensiRev", "", "cCompensiRevCodiceCee=AT.B.III"},
-        {94, "frmSchedaAzioni", "", ""},
-        {95, "frmSchedaTitoli", "", "cTitoliCodiceCee=AT.B.III"},
-        {96, "frmSchedaStrumenti", "", ""},
-        {97, "frmSchedaSPCoordinamento", "", "cSPCoorCodiceCee=AT.B.III"},
-        {98, "frmSchedaCECoordinamento", "", "cCECoorCodiceCee=AT.B.III"},
-        {221, "frmSchedaVarieAltreRiserve", "", ""},
-        {222, "frmSchedaVarieAltreRiserve", "", ""},
-        {241, "frmLocazione", "Metodo=241:short", ""},
+        {153, "frmPartecipazioni", "Tipo=Tipo=0 OR Tipo=1 OR Tipo=2:QString", "Tag"},
+        {167, "frmSchedaGaranzieReali", "Filtro=Abb:QString", "AT.B.III"},
         {242, "frmLocazione", "Metodo=242:short", ""},
-        {251, "frmRendiconto", "Metodo=251:short", ""},
-        {252, "frmRendiconto", "Metodo=252:short", ""},
     };
-    EXPECT_EQ(TabellaAperturaSchede().size(), qsizetype(std::size(casi)));
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.n);
-        ImpostaParametro(QString());
+    for (const auto& c : casi) {
         aperture.clear();
-        // The flag is seeded from the mark, and the form's flag becomes the new mark.
-        lLasciaDati = true;
-        EXPECT_EQ(Apri(Scheda(c.n, "Tag", false)), std::optional<bool>(true));
+        Apri(Scheda(c.n));
         ASSERT_EQ(aperture.size(), 1);
-        EXPECT_EQ(aperture[0].cForm, c.cForm);
-        EXPECT_EQ(aperture[0].cParametri, c.cParametri);
-        EXPECT_EQ(aperture[0].cVariabili, c.cVariabili);
-        EXPECT_EQ(aperture[0].nScheda, c.n);
-        EXPECT_FALSE(aperture[0].lSemeDati);
+        EXPECT_EQ(aperture[0].cForm, c.cForm) << c.n;
+        EXPECT_EQ(aperture[0].cParametri, c.cParametri) << c.n;
+        EXPECT_EQ(aperture[0].cValore, c.cValore) << c.n;
     }
-    EXPECT_EQ(messaggi.Quanti(), 0);
 }
 
-TEST_F(AperturaSchede, TipoIsAlwaysWrittenForTheParticipationsRegister)
+TEST_F(AperturaSchede, TipoIsAlwaysGivenToTheParticipationsRegister)
 {
     const struct {
         const char* cTag;
@@ -204,7 +159,7 @@ TEST_F(AperturaSchede, TipoIsAlwaysWrittenForTheParticipationsRegister)
          "Tipo=0 OR Tipo=2"},
         {"DettagliPartecipazioniImpreseCollegatePosseduteDirettamenteTramiteSocietaFiduciariaInterpostaPersonaAbbreviatoProspetto",
          "Tipo=0 OR Tipo=2"},
-        // Any other tag: never the filter an earlier opening left.
+        // Any other tag: every holding, never the filter an earlier opening left.
         {"AltraPartecipazione", "Tipo=0 OR Tipo=1 OR Tipo=2"},
     };
     for (const auto& c : casi) {
@@ -213,12 +168,14 @@ TEST_F(AperturaSchede, TipoIsAlwaysWrittenForTheParticipationsRegister)
         Apri(Scheda(53, c.cTag));
         ASSERT_EQ(aperture.size(), 1);
         EXPECT_EQ(aperture[0].cParametri, QStringLiteral("Tipo=") + c.cTipo + ":QString") << c.cTag;
-        EXPECT_EQ(aperture[0].cVariabili, QStringLiteral("cTagToPart=") + c.cTag);
+        EXPECT_EQ(aperture[0].cValore, QString::fromLatin1(c.cTag));
     }
 }
 
-TEST_F(AperturaSchede, NumbersWithoutAFormAnswerAndKeepOrRewriteTheMark)
+TEST_F(AperturaSchede, NumbersNoHostCanOpenAnswerAndKeepOrRewriteTheMark)
 {
+    // The hosts of the program as registered: no family engine opens anything yet.
+    RegistraSchede();
     const QString cNonDisponibile = "Opzione non disponibile in questa versione!";
     const QString cDaBilancio = "Questa voce è del tipo \r\nValore di inizio anno\r\nVariazioni dell'anno\r\nValore di fine anno\r\n"
                                 "I valori saranno prelevati dal Bilancio (se presenti) e saranno automaticamente inseriti nel file XBRL";
@@ -235,6 +192,10 @@ TEST_F(AperturaSchede, NumbersWithoutAFormAnswerAndKeepOrRewriteTheMark)
         {63, cNonDisponibile, 16, true},
         {165, cNonDisponibile, 16, true},
         {250, cNonDisponibile, 16, true},
+        // Numbers of the table: their families' engines are still to be built.
+        {55, cNonDisponibile, 16, true},
+        {69, cNonDisponibile, 16, true},
+        {241, cNonDisponibile, 16, true},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.n);
@@ -248,13 +209,76 @@ TEST_F(AperturaSchede, NumbersWithoutAFormAnswerAndKeepOrRewriteTheMark)
         EXPECT_EQ(messaggi.Mostrati().last().cTitolo, "Gestione Nota Integrativa");
     }
     EXPECT_TRUE(aperture.isEmpty());
-    // A form of the table not registered answers as a number without a form.
-    RegistraForm(QStringLiteral("frmSoci"), {});
+    // A host that cannot open one member answers the same.
+    RegistraHostFamiglia(FamigliaScheda::Elenco, {[](const AperturaMembro&, QWidget*) { return std::optional<bool>(); }, {}});
     EXPECT_EQ(Apri(Scheda(69, "Tag", true)), std::optional<bool>(true));
     EXPECT_EQ(messaggi.Mostrati().last().cMessaggio, cNonDisponibile);
-    EXPECT_TRUE(aperture.isEmpty());
     // Nothing was stored: no mark changed.
     EXPECT_TRUE(Conferme().isEmpty());
+}
+
+TEST_F(AperturaSchede, ANewMemberIsOneDefinitionAndOneLine)
+{
+    MembroScheda m;
+    m.cNome = QStringLiteral("ProvaRegistro");
+    m.famiglia = FamigliaScheda::Elenco;
+    m.cForm = QStringLiteral("frmProvaRegistro");
+    m.valore = ValoreRiga::Tag;
+    AggiungiMembroScheda(m);
+    AggiungiVoceApertura({300, FamigliaScheda::Elenco, m.cNome, {{QStringLiteral("Mastro"), QStringLiteral("Prova")}}});
+
+    lRisposta = true;
+    EXPECT_EQ(Apri(Scheda(300, "TagProva", false)), std::optional<bool>(true));
+    ASSERT_EQ(aperture.size(), 1);
+    EXPECT_EQ(aperture[0].famiglia, FamigliaScheda::Elenco);
+    EXPECT_EQ(aperture[0].cMembro, "ProvaRegistro");
+    EXPECT_EQ(aperture[0].cParametri, "Mastro=Prova:QString");
+    EXPECT_EQ(aperture[0].cValore, "TagProva");
+    EXPECT_EQ(Conferme(), QStringList({"TagProva=1"}));
+
+    RimuoviVoceApertura(300);
+    RimuoviMembroScheda(m.cNome);
+    EXPECT_EQ(VoceAperturaScheda(300), nullptr);
+    EXPECT_EQ(MembroDiNome(m.cNome), nullptr);
+}
+
+TEST_F(AperturaSchede, CommandKeysReachTheMembersByTheirWindowNames)
+{
+    // Every member is opened by a line of the table or by a command key under its window's name.
+    for (const MembroScheda& m : MembriSchede()) {
+        bool lComando = false;
+        for (const VoceComando& c : TabellaComandi())
+            lComando = lComando || c.cDestinazione == m.cForm;
+        EXPECT_TRUE(lComando || !VociDelForm(m.cForm).isEmpty()) << m.cNome.toStdString();
+    }
+
+    // Until a family creates windows its members' names are not available to the dispatcher.
+    RegistraSchede();
+    EXPECT_FALSE(OpzioneDisponibile(QStringLiteral("VenditeArea")));
+    // A family host that creates windows: the key finds the member of its window whose
+    // line's parameters the dispatcher set, and the window keeps the member's name.
+    QList<std::pair<QString, QString>> create;
+    RegistraHostFamiglia(FamigliaScheda::Elenco,
+                         {{}, [&](const AperturaMembro& a, QWidget* owner) -> QWidget* {
+                              create.append({a.membro->cNome, Testo(a.aParametri)});
+                              return new QWidget(owner, Qt::Window);
+                          }});
+    for (const char* c : {"VenditeArea", "Soci", "AreaDebiti", "BeniInLeasing"})
+        EXPECT_TRUE(OpzioneDisponibile(QString::fromLatin1(c))) << c;
+    EXPECT_FALSE(OpzioneDisponibile(QStringLiteral("LocazionePatrimonio")));
+    EseguiOpzione(QStringLiteral("VenditeArea"));
+    EseguiOpzione(QStringLiteral("Soci"));
+    ASSERT_EQ(create.size(), 2);
+    EXPECT_EQ(create[0], std::make_pair(QStringLiteral("Vendite"), QStringLiteral("TipoElenco=1:short")));
+    EXPECT_EQ(create[1], std::make_pair(QStringLiteral("Soci"), QString()));
+    QWidget* w = FormCaricato(QStringLiteral("frmSchedaGenerica"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName(), "frmSchedaGenerica");
+    for (const char* c : {"frmSchedaGenerica", "frmSoci"})
+        delete FormCaricato(QString::fromLatin1(c));
+    RegistraSchede();
+    EXPECT_FALSE(OpzioneDisponibile(QStringLiteral("Soci")));
+    EXPECT_EQ(messaggi.Quanti(), 0);
 }
 
 TEST_F(AperturaSchede, ParagraphRowsOpenTheEditorWithItsVariables)
@@ -270,9 +294,9 @@ TEST_F(AperturaSchede, ParagraphRowsOpenTheEditorWithItsVariables)
         EXPECT_EQ(Apri(r), std::optional<bool>(true));
         ASSERT_EQ(aperture.size(), 1);
         EXPECT_EQ(aperture[0].cForm, "frmSchedaTesto");
-        EXPECT_EQ(aperture[0].cVariabili, QStringLiteral("cCorCaption=") + (nTipo == 1 ? "Introduzione" : "Commento")
+        EXPECT_EQ(aperture[0].cValore, QStringLiteral("cCorCaption=") + (nTipo == 1 ? "Introduzione" : "Commento")
                                               + " cDesTesto=Immobilizzazioni (Introduzione) cTagToTesto=IntroduzioneImmobilizzazioni");
-        EXPECT_TRUE(aperture[0].lSemeDati);
+        EXPECT_TRUE(aperture[0].lConDati);
         // A paragraph leaves the schedule number alone.
         EXPECT_EQ(aperture[0].nScheda, 52);
     }
@@ -290,16 +314,16 @@ TEST_F(AperturaSchede, ParagraphRowsOpenTheEditorWithItsVariables)
 
 TEST_F(AperturaSchede, AMarkIsStoredWhenItChangesAndOnlyThen)
 {
-    // The form leaves the flag as seeded: nothing is written, so a mark another form stored
-    // meanwhile survives.
+    // The schedule answers the mark it was given: nothing is written, so a mark another form
+    // stored meanwhile survives.
     ScriviConfermaNI(QStringLiteral("SchedaA"), true);
-    lLasciaDati.reset();
+    lRisposta.reset();
     EXPECT_EQ(Apri(Scheda(60, "SchedaA", false)), std::optional<bool>(false));
     EXPECT_EQ(Conferme(), QStringList({"SchedaA=1"}));
     // A changed mark is stored at once, the row added when missing.
-    lLasciaDati = true;
+    lRisposta = true;
     EXPECT_EQ(Apri(Scheda(62, "SchedaB", false)), std::optional<bool>(true));
-    lLasciaDati = false;
+    lRisposta = false;
     EXPECT_EQ(Apri(Scheda(60, "SchedaA", true)), std::optional<bool>(false));
     EXPECT_EQ(Conferme(), QStringList({"SchedaA=0", "SchedaB=1"}));
 }

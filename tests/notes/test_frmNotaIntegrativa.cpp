@@ -11,6 +11,8 @@
 #include "notes/TestiParagrafo.h"
 #include "notes/frmGestioneNotaIntegrativa.h"
 #include "notes/frmSchedaTesto.h"
+#include "notes/schedules/HostFamiglie.h"
+#include "notes/schedules/RegistraSchede.h"
 #include "platform/ApriDocumento.h"
 #include "shell/kxComandi.h"
 
@@ -212,6 +214,37 @@ TEST_F(FormNote, ManagerListsTheCatalogueAndOpensTheEditorForAParagraph)
                   .toInt());
     EXPECT_TRUE(ConfermaNI(QStringLiteral("AnalisiMovimentiImmobilizzazioniImmaterialiProspetto")));
     EXPECT_TRUE(ConfermaNI(QStringLiteral("CommentoPrincipiRedazione")));
+}
+
+TEST_F(FormNote, ManagerOpensAScheduleRowThroughTheHostOfItsFamily)
+{
+    ScriviConfermaNI(QStringLiteral("AnalisiMovimentiImmobilizzazioniImmaterialiProspetto"), true);
+    QStringList aperti;
+    RegistraHostFamiglia(FamigliaScheda::Movimenti, {[&](const AperturaMembro& a, QWidget* owner) -> std::optional<bool> {
+                                                         aperti << a.membro->cNome + u' ' + a.aParametri.value(0).vValore.toString() +
+                                                                       u' ' + QString::number(a.lConDati) + u' ' +
+                                                                       owner->objectName();
+                                                         return false;
+                                                     },
+                                                     {}});
+    auto* m = new frmGestioneNotaIntegrativa;
+    m->show();
+    m->kxExplorerBar1()->DocumentoCompletato();
+    kxGriglia* g = m->grdInput0();
+    int nScheda = 0;
+    for (int r = 1; r <= g->NumeroRighe() && !nScheda; ++r)
+        if (g->TestoCella(r, frmGestioneNotaIntegrativa::colTagTo) == QLatin1String("AnalisiMovimentiImmobilizzazioniImmaterialiProspetto"))
+            nScheda = r;
+    ASSERT_GT(nScheda, 0);
+
+    // The host's answer is the row's new mark, shown and stored at once.
+    emit g->cellDoubleClicked(nScheda - 1, frmGestioneNotaIntegrativa::colDescrizione - 1);
+    EXPECT_EQ(aperti, QStringList{"Immobilizzazioni AT.B.I 1 frmGestioneNotaIntegrativa"});
+    EXPECT_EQ(g->ValoreCella(nScheda, frmGestioneNotaIntegrativa::colXbrl).toInt(), 0);
+    EXPECT_FALSE(ConfermaNI(QStringLiteral("AnalisiMovimentiImmobilizzazioniImmaterialiProspetto")));
+    RegistraSchede();
+    m->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(FormNote, ManagerRowsWrapToTheWidthTheGridGets)

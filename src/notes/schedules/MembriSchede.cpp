@@ -194,18 +194,6 @@ const QList<FamigliaScheda>& Famiglie()
     return l;
 }
 
-QString NomeFamiglia(FamigliaScheda f)
-{
-    switch (f) {
-    case F::PaginaValori: return QStringLiteral("pagina di valori");
-    case F::Movimenti: return QStringLiteral("prospetto dei movimenti");
-    case F::Righe: return QStringLiteral("prospetto a righe");
-    case F::Elenco: return QStringLiteral("elenco o registro");
-    case F::GrigliaModello: return QStringLiteral("griglia a righe modello");
-    }
-    return QString();
-}
-
 QList<const ElencoScheda*> MembroScheda::Elenchi() const
 {
     QList<const ElencoScheda*> r;

@@ -24,8 +24,6 @@ enum class FamigliaScheda {
 
 // The families, in the order above.
 const QList<FamigliaScheda>& Famiglie();
-// The name of a family ("pagina di valori", …).
-QString NomeFamiglia(FamigliaScheda f);
 
 // What a member receives of the notes row it is opened from.
 enum class ValoreRiga { Nessuno, CodiceCee, Tag };
