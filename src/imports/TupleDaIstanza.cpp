@@ -15,7 +15,7 @@ const QString rsLettura = QStringLiteral("rsIstanzaTuple");
 
 // The families by group code, made from the schedule lists: each list's tuple joins the
 // family of its code, in the lists' order.
-const QList<FamigliaTuple>& Famiglie()
+const QList<FamigliaTuple>& FamiglieTuple()
 {
     static const QList<FamigliaTuple> f = [] {
         QList<FamigliaTuple> l;
@@ -133,7 +133,7 @@ void ImportaRiga(const QString& db, const ElencoScheda& e, const TuplaXbrl& t, c
 
 const FamigliaTuple* FamigliaDiGruppo(const QString& cGruppo)
 {
-    for (const FamigliaTuple& f : Famiglie())
+    for (const FamigliaTuple& f : FamiglieTuple())
         if (f.cGruppo.compare(cGruppo, Qt::CaseInsensitive) == 0)
             return &f;
     return nullptr;

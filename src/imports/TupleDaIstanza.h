@@ -15,7 +15,8 @@
 namespace qv {
 
 // A family of tuples: its group code (the OldCodiceCee of its members in the tag catalogue),
-// its tuple elements in import order, and the table its rows go to.
+// its tuple elements, and the table its rows go to; made from the schedule lists
+// (DefinizioniSchede.h) that share the code.
 struct FamigliaTuple {
     QString cGruppo;
     QStringList tuple;
@@ -26,9 +27,8 @@ struct FamigliaTuple {
 const FamigliaTuple* FamigliaDiGruppo(const QString& cGruppo);
 
 // Imports every tuple named cTupla (one of the family's) of the family cGruppo, in document
-// order: a new row with
-// the family's kind columns (for shareholder loans the order number and label), then the
-// member values. Of a member only its first occurrence counts; the closing numbers and values
+// order: a new row with its list's kind (for shareholder loans the order number and label),
+// then the member values the list's tuple defines. Of a member only its first occurrence counts; the closing numbers and values
 // of a share category are read at their first two occurrences, the current period's going to
 // the closing columns, any other to the opening ones. An unknown group code imports nothing.
 bool ImportaTuple(const IstanzaLetta& istanza, const QString& cConnessione, const QString& cGruppo,

@@ -2,6 +2,8 @@
 // tables, and inside the whole instance that the structural check and xmllint accept.
 #include "supporto_note.h"
 
+#include "notes/schedules/supporto_schede.h"
+
 #include "xbrl/ControlloIstanza.h"
 #include "xbrl/GeneraIstanza.h"
 #include "xbrl/TupleAree.h"
@@ -533,26 +535,7 @@ TEST(ElementiTuple, NomiDellaTassonomia)
     for (const QString& n : ElementiTupleIstanza())
         if (!dichiarati.contains(n))
             estranei << n;
-    const QString ab = QStringLiteral("ImmobilizzazioniFinanziarieAbbreviato");
-    EXPECT_EQ(estranei, QStringList({"CittaStatoImpresaControllata",
-                                     "CittaStatoImpresaCollegata",
-                                     "TotaleQuotaConClausolaPostergazioneScadenza",
-                                     "QuotaConClausolaPostergazioneScadenzaQuotaFinanziamentoEffettuatoSoci",
-                                     "CreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato",
-                                     "AreaGeograficaCreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato",
-                                     "TotaleCreditiIscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato",
-                                     "CreditiImmobilizzatiAreaGeograficaAbbreviato",
-                                     "AreaGeograficaCreditiImmobilizzatiAreaGeograficaAbbreviato",
-                                     "TotaleCreditiImmobilizzatiCreditiImmobilizzatiAreaGeograficaAbbreviato",
-                                     "DebitiAreaGeograficaAbbreviato",
-                                     "AreaGeograficaDebitiAreaGeograficaAbbreviato",
-                                     "TotaleDebitiDebitiAreaGeograficaAbbreviato",
-                                     "ValoreContabileDettaglio" + ab + "Totale",
-                                     "FairValueDettaglio" + ab + "Totale",
-                                     "Dettaglio" + ab,
-                                     "DescrizioneDettaglio" + ab,
-                                     "ValoreContabileDettaglio" + ab,
-                                     "FairValueDettaglio" + ab}));
+    EXPECT_EQ(estranei, ElementiSoloDel2015());
 }
 
 TEST_F(Tuple, LetturaFallitaNonLasciaRecordsetAperti)

@@ -174,6 +174,17 @@ const QList<VoceApertura>& TabellaIncorporata()
     return t;
 }
 
+// The items of l that satisfy f, in order.
+template <typename T, typename F>
+QList<const T*> Cerca(const QList<T>& l, F f)
+{
+    QList<const T*> r;
+    for (const T& a : l)
+        if (f(a))
+            r << &a;
+    return r;
+}
+
 QList<MembroScheda>& Membri()
 {
     static QList<MembroScheda> l = Incorporati();
@@ -231,38 +242,27 @@ const QList<MembroScheda>& MembriSchede() { return Membri(); }
 
 const MembroScheda* MembroDiNome(const QString& cNome)
 {
-    for (const MembroScheda& m : Membri())
-        if (m.cNome == cNome)
-            return &m;
-    return nullptr;
+    return Cerca(Membri(), [&](const MembroScheda& m) { return m.cNome == cNome; }).value(0);
 }
 
 QList<const MembroScheda*> MembriDelForm(const QString& cForm)
 {
-    QList<const MembroScheda*> r;
-    for (const MembroScheda& m : Membri())
-        if (m.cForm == cForm)
-            r << &m;
-    return r;
+    return Cerca(Membri(), [&](const MembroScheda& m) { return m.cForm == cForm; });
 }
 
 const QList<VoceApertura>& TabellaAperturaSchede() { return Tabella(); }
 
 const VoceApertura* VoceAperturaScheda(int nScheda)
 {
-    for (const VoceApertura& v : Tabella())
-        if (v.nScheda == nScheda)
-            return &v;
-    return nullptr;
+    return Cerca(Tabella(), [&](const VoceApertura& v) { return v.nScheda == nScheda; }).value(0);
 }
 
 QList<const VoceApertura*> VociDelForm(const QString& cForm)
 {
-    QList<const VoceApertura*> r;
-    for (const VoceApertura& v : Tabella())
-        if (const MembroScheda* m = MembroDiNome(v.cMembro); m && m->cForm == cForm)
-            r << &v;
-    return r;
+    return Cerca(Tabella(), [&](const VoceApertura& v) {
+        const MembroScheda* m = MembroDiNome(v.cMembro);
+        return m && m->cForm == cForm;
+    });
 }
 
 void AggiungiMembroScheda(const MembroScheda& m)

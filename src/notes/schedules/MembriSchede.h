@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <utility>
+
 namespace qv {
 
 struct ElencoScheda;

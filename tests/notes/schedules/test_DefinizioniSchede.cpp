@@ -5,6 +5,7 @@
 #include "core/schema/Dichiarazioni.h"
 #include "notes/schedules/DefinizioniSchede.h"
 #include "notes/schedules/MembriSchede.h"
+#include "supporto_schede.h"
 
 #include <QFile>
 #include <QSet>
@@ -14,32 +15,12 @@ using namespace qv;
 
 namespace {
 
-// Names of the 2015 taxonomy that the shipped catalogue (made from the 2018 one) lacks: the
-// abridged associates' row, the seats of holdings, the subordinated shareholder loans, the
-// abridged lists by area and the abridged fair-value group.
-const QString ab = QStringLiteral("ImmobilizzazioniFinanziarieAbbreviato");
-const QStringList TAG_IRRAGGIUNGIBILI = {
-    "DettagliPartecipazioniImpreseCollegatePosseduteDirettamenteTramiteSocietaFiduciariaInterpostaPersonaAbbreviatoProspetto",
-    "CittaStatoImpresaControllata",
-    "CittaStatoImpresaCollegata",
-    "TotaleQuotaConClausolaPostergazioneScadenza",
-    "QuotaConClausolaPostergazioneScadenzaQuotaFinanziamentoEffettuatoSoci",
-    "CreditiImmobilizzatiAreaGeograficaAbbreviato",
-    "AreaGeograficaCreditiImmobilizzatiAreaGeograficaAbbreviato",
-    "TotaleCreditiImmobilizzatiCreditiImmobilizzatiAreaGeograficaAbbreviato",
-    "CreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato",
-    "AreaGeograficaCreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato",
-    "TotaleCreditiIscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato",
-    "DebitiAreaGeograficaAbbreviato",
-    "AreaGeograficaDebitiAreaGeograficaAbbreviato",
-    "TotaleDebitiDebitiAreaGeograficaAbbreviato",
-    "ValoreContabileDettaglio" + ab + "Totale",
-    "FairValueDettaglio" + ab + "Totale",
-    "Dettaglio" + ab,
-    "DescrizioneDettaglio" + ab,
-    "ValoreContabileDettaglio" + ab,
-    "FairValueDettaglio" + ab,
-};
+// The names the shipped catalogue lacks: the 2015 elements, and the abridged associates' row.
+QStringList TagIrraggiungibili()
+{
+    return qvtest::ElementiSoloDel2015()
+           << "DettagliPartecipazioniImpreseCollegatePosseduteDirettamenteTramiteSocietaFiduciariaInterpostaPersonaAbbreviatoProspetto";
+}
 
 QSet<QString> TagDelCatalogo()
 {
@@ -137,7 +118,7 @@ TEST(DefinizioniSchede, TagDeiMembriNelCatalogo)
         for (const QString& t : m.Tag())
             if (!catalogo.contains(t))
                 assenti << t;
-    QStringList attesi = TAG_IRRAGGIUNGIBILI;
+    QStringList attesi = TagIrraggiungibili();
     attesi.sort();
     assenti.sort();
     EXPECT_EQ(assenti.join(u'\n').toStdString(), attesi.join(u'\n').toStdString());
