@@ -97,6 +97,18 @@ TEST_F(TupleTest, ConversioniDiAliquoteTestiEFamiglieConSuffisso)
               (QStringList{"AltriTitoli|BTP", "AltriTitoli|CCT"}));
 }
 
+TEST_F(TupleTest, UnaTuplaAbbreviataSegnaLaRigaEOgniTuplaLeggeISuoiMembri)
+{
+    // The abridged tuple marks its row abridged even without its total; a full tuple takes
+    // only its own members, never the abridged total.
+    Importa(Tupla("DebitiAreaGeograficaAbbreviato", FattoTesto("AreaGeograficaDebitiAreaGeograficaAbbreviato", "c2", "Estero")) +
+            Tupla("DebitiAreaGeografica", FattoTesto("AreaGeograficaDebitiAreaGeografica", "c2", "Italia") +
+                                              Fatto("TotaleDebitiDebitiAreaGeograficaAbbreviato", "c2", "40") +
+                                              Fatto("DebitiDebitiAreaGeografica", "c2", "90")));
+    EXPECT_EQ(Tabella("SELECT AreaGeografica, DebitiTotale / 10000, DebitiTotaleAbb / 10000, Abbreviato FROM AreaDebiti ORDER BY ID"),
+              (QStringList{"Estero|0|0|1", "Italia|90|0|0"}));
+}
+
 TEST_F(TupleTest, ValoriRifiutatiENonDistribuibile)
 {
     for (const auto& [cMembro, cValore] : QList<std::pair<QString, QString>>{
