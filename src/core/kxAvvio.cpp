@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -379,6 +380,16 @@ bool ImpostaDittaAvvio()
 
 // ---- Start-up and shutdown ----
 
+namespace {
+QList<std::function<void()>>& RipreseAvvio()
+{
+    static QList<std::function<void()>> l;
+    return l;
+}
+} // namespace
+
+void AggiungiRipresaAvvio(std::function<void()> f) { RipreseAvvio().append(std::move(f)); }
+
 EsitoAvvio Avvio(FinestreAvvio& finestre)
 {
     const QString cProgramma = CartellaProgramma();
@@ -403,6 +414,8 @@ EsitoAvvio Avvio(FinestreAvvio& finestre)
     // included when no company made it into the catalogue.
     if (StrutturaInCorso(Percorso(pDati)))
         CostruisciStruttura(false);
+    for (const auto& f : std::as_const(RipreseAvvio()))
+        f();
 
     if (SostituisciFileInstallazione(cProgramma, ARCHIVIO_AREA_CONTABILE))
         EstraiAreaContabile(Percorso(pDoc), false);
