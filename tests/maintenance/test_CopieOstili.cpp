@@ -71,24 +71,30 @@ QByteArray ZipDichiarato(const QByteArray& elenco, const QByteArray& cNome, cons
     };
     QList<Voce> voci{{VOCE_CONTENUTO_ARCHIVIO.toUtf8(), elenco, elenco.size()}, {cNome, dati, nDichiarata}};
     QByteArray z;
-    for (Voce& v : voci) {
-        v.nPosizione = quint32(z.size());
-        Aggiungi<quint32>(z, 0x04034b50);
-        Aggiungi<quint16>(z, 45);
-        Aggiungi<quint16>(z, 0);
-        Aggiungi<quint16>(z, 0);  // stored
-        Aggiungi<quint16>(z, 0);
-        Aggiungi<quint16>(z, 0x21);
+    // The fields the local header and the central directory share: flags, method (stored),
+    // time and date, CRC, the sizes (in the zip64 field), name and field lengths.
+    const auto comuni = [&z](const Voce& v) {
+        for (quint16 n : {0, 0, 0, 0x21})
+            Aggiungi<quint16>(z, n);
         Aggiungi<quint32>(z, Crc32(v.dati));
         Aggiungi<quint32>(z, 0xFFFFFFFFu);
         Aggiungi<quint32>(z, 0xFFFFFFFFu);
         Aggiungi<quint16>(z, quint16(v.nome.size()));
         Aggiungi<quint16>(z, 20);
+    };
+    const auto nomeEDimensioni = [&z](const Voce& v) {
         z += v.nome;
         Aggiungi<quint16>(z, 1);
         Aggiungi<quint16>(z, 16);
         Aggiungi<quint64>(z, quint64(v.nDichiarata));
         Aggiungi<quint64>(z, quint64(v.nDichiarata));
+    };
+    for (Voce& v : voci) {
+        v.nPosizione = quint32(z.size());
+        Aggiungi<quint32>(z, 0x04034b50);
+        Aggiungi<quint16>(z, 45);
+        comuni(v);
+        nomeEDimensioni(v);
         z += v.dati;
     }
     const quint32 nCentrale = quint32(z.size());
@@ -96,25 +102,12 @@ QByteArray ZipDichiarato(const QByteArray& elenco, const QByteArray& cNome, cons
         Aggiungi<quint32>(z, 0x02014b50);
         Aggiungi<quint16>(z, 0x0300 | 45);
         Aggiungi<quint16>(z, 45);
-        Aggiungi<quint16>(z, 0);
-        Aggiungi<quint16>(z, 0);
-        Aggiungi<quint16>(z, 0);
-        Aggiungi<quint16>(z, 0x21);
-        Aggiungi<quint32>(z, Crc32(v.dati));
-        Aggiungi<quint32>(z, 0xFFFFFFFFu);
-        Aggiungi<quint32>(z, 0xFFFFFFFFu);
-        Aggiungi<quint16>(z, quint16(v.nome.size()));
-        Aggiungi<quint16>(z, 20);
-        Aggiungi<quint16>(z, 0);
-        Aggiungi<quint16>(z, 0);
-        Aggiungi<quint16>(z, 0);
+        comuni(v);
+        for (quint16 n : {0, 0, 0})  // comment, disk, internal attributes
+            Aggiungi<quint16>(z, n);
         Aggiungi<quint32>(z, 0100644u << 16);
         Aggiungi<quint32>(z, v.nPosizione);
-        z += v.nome;
-        Aggiungi<quint16>(z, 1);
-        Aggiungi<quint16>(z, 16);
-        Aggiungi<quint64>(z, quint64(v.nDichiarata));
-        Aggiungi<quint64>(z, quint64(v.nDichiarata));
+        nomeEDimensioni(v);
     }
     const quint32 nDimensioneCentrale = quint32(z.size()) - nCentrale;
     Aggiungi<quint32>(z, 0x06054b50);
