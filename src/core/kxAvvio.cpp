@@ -412,10 +412,10 @@ EsitoAvvio Avvio(FinestreAvvio& finestre)
         return EsitoAvvio::Termina;
     // A structure whose building was cut short is finished now, the demonstration company
     // included when no company made it into the catalogue.
-    if (StrutturaInCorso(Percorso(pDati)))
-        CostruisciStruttura(false);
     for (const auto& f : std::as_const(RipreseAvvio()))
         f();
+    if (StrutturaInCorso(Percorso(pDati)))
+        CostruisciStruttura(false);
 
     if (SostituisciFileInstallazione(cProgramma, ARCHIVIO_AREA_CONTABILE))
         EstraiAreaContabile(Percorso(pDoc), false);
