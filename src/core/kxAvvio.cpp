@@ -410,10 +410,11 @@ EsitoAvvio Avvio(FinestreAvvio& finestre)
 
     if (!ImpostaPercorsi(QString()))
         return EsitoAvvio::Termina;
-    // A structure whose building was cut short is finished now, the demonstration company
-    // included when no company made it into the catalogue.
+    // What a run cut short left half done (a restore) is finished or undone first.
     for (const auto& f : std::as_const(RipreseAvvio()))
         f();
+    // A structure whose building was cut short is finished now, the demonstration company
+    // included when no company made it into the catalogue.
     if (StrutturaInCorso(Percorso(pDati)))
         CostruisciStruttura(false);
 
