@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -379,6 +380,16 @@ bool ImpostaDittaAvvio()
 
 // ---- Start-up and shutdown ----
 
+namespace {
+QList<std::function<void()>>& RipreseAvvio()
+{
+    static QList<std::function<void()>> l;
+    return l;
+}
+} // namespace
+
+void AggiungiRipresaAvvio(std::function<void()> f) { RipreseAvvio().append(std::move(f)); }
+
 EsitoAvvio Avvio(FinestreAvvio& finestre)
 {
     const QString cProgramma = CartellaProgramma();
@@ -399,6 +410,9 @@ EsitoAvvio Avvio(FinestreAvvio& finestre)
 
     if (!ImpostaPercorsi(QString()))
         return EsitoAvvio::Termina;
+    // What a run cut short left half done (a restore) is finished or undone first.
+    for (const auto& f : std::as_const(RipreseAvvio()))
+        f();
     // A structure whose building was cut short is finished now, the demonstration company
     // included when no company made it into the catalogue.
     if (StrutturaInCorso(Percorso(pDati)))

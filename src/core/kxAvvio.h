@@ -6,6 +6,7 @@
 // reached through FinestreAvvio.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace qv {
@@ -137,6 +138,10 @@ enum class EsitoAvvio {
     Pronto,     // the main window is enabled
     Termina     // the program must shut down orderly and end
 };
+
+// Work that a run cut short left on disk, finished or undone at every start once the data
+// folder is known; a subsystem adds its own when it registers.
+void AggiungiRipresaAvvio(std::function<void()> f);
 
 // Start-up after the single-instance check: installer files, data folder, program archives,
 // update check, splash, shared databases, hand-over, the remembered company after an orderly

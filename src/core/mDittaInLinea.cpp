@@ -1,6 +1,7 @@
 #include "core/mDittaInLinea.h"
 
 #include "core/InterfacciaPrincipale.h"
+#include "core/TestiInSospeso.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
@@ -279,6 +280,9 @@ bool CaricaDittaInLinea(bool lMessaggi)
         Percorso(pNIEsercizio, cNI);
         Controlla(CreaPercorso(cNI));
         PreparaTestiNota(cNI);
+        // Notes texts of an import cut short after its commit take their place now (or go).
+        CompletaTestiInSospeso(cNI, DB_ESERCIZIO);
+        ScartaTestiOrfani(Percorso(pDitta));
 
         ImpostaParametro(QString());
         // The record changes only once everything is read.

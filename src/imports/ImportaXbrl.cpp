@@ -13,6 +13,7 @@
 #include "core/schema/SqliteStrutture.h"
 #include "imports/BilancioDaIstanza.h"
 #include "imports/NotaDaIstanza.h"
+#include "imports/ParagrafiInSospeso.h"
 
 #include <QRegularExpression>
 
@@ -68,10 +69,11 @@ QList<PassoImportazioneXbrl> PassiProgramma()
         {QStringLiteral("Acquisizione Nota Integrativa ..."), true,
          [](const IstanzaLetta& ist, C& c) {
              QString e;
-             auto nota = std::make_shared<NotaImportata>();
-             Esito(ImportaNotaIntegrativa(ist, c.cConnessione, nota.get(), &e), e);
-             // The paragraph files of the year now in line.
-             c.aDopoConferma.append([nota] { ScriviParagrafiImportati(*nota, Percorso(pNIEsercizio)); });
+             NotaImportata nota;
+             Esito(ImportaNotaIntegrativa(ist, c.cConnessione, &nota, &e), e);
+             // The paragraph files, staged and sealed in this transaction, take their place once
+             // it is committed.
+             c.aDopoConferma.append(PreparaParagrafiImportati(nota, c.cCartellaDitta, c.cEsercizio, c.cConnessione));
          }},
     };
 }
@@ -113,6 +115,7 @@ void RiempiEsercizio(const IstanzaLetta& ist, const DatiIstanzaXbrl& dati, Conte
         fPrimaDiConfermare();
     PassoOperazione(QStringLiteral("ImportaXbrl.Conferma"));
     t.Conferma();
+    PassoOperazione(QStringLiteral("ImportaXbrl.Confermato"));
 }
 
 void RimettiInLinea(const QString& cDitta, const QString& cEsercizio)
@@ -340,6 +343,7 @@ bool ImportaIstanzaXbrl(const IstanzaLetta& ist, const DestinazioneXbrl& d, cons
     if (!lFatto)
         return false;
     // The files of the import, beside the year now in line.
+    PassoOperazione(QStringLiteral("ImportaXbrl.Testi"));
     try {
         for (const auto& f : std::as_const(aDopo))
             f();

@@ -1,5 +1,6 @@
 #include "maintenance/CopieSicurezza.h"
 
+#include "companies/OperazioniAziende.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
@@ -12,6 +13,7 @@
 #include "core/schema/SqliteStrutture.h"
 #include "core/schema/kxNoteTecniche.h"
 #include "platform/GestioneCartelle.h"
+#include "platform/MarcatoreEsclusivo.h"
 #include "platform/kxFile.h"
 
 #include <QDateTime>
@@ -19,10 +21,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 #include <QSet>
-
+#include <QStorageInfo>
 
 #include <cstdio>
+#include <optional>
 
 namespace qv {
 
@@ -225,9 +229,18 @@ bool EseguiCopiaDiSicurezza(const QString& cTitolo, const QString& cDestinazione
         return false;
     }
     const QString cTemp = CartellaTemporanea();
-    for (const QString& f : FileDi(cTemp))
-        if (CorrispondeMaschera(f, DITTA + QStringLiteral("*.*")) || CorrispondeMaschera(f, DOCUMENTI + QStringLiteral("*.*")))
-            QFile::remove(cTemp + f);
+    // The staged copies (databases of the companies among them) never outlive the backup.
+    const auto eliminaPreparati = [cTemp] {
+        for (const QString& f : FileDi(cTemp))
+            if (CorrispondeMaschera(f, DITTA + QStringLiteral("*.*")) || CorrispondeMaschera(f, DOCUMENTI + QStringLiteral("*.*")) ||
+                CorrispondeMaschera(f, QStringLiteral("~kx{*")))
+                QFile::remove(cTemp + f);
+    };
+    eliminaPreparati();
+    struct Pulizia {
+        std::function<void()> f;
+        ~Pulizia() { f(); }
+    } pulizia{eliminaPreparati};
 
     // Two codes that reduce to the same entry prefix would mix their files.
     if (lAzienda) {
@@ -413,9 +426,12 @@ bool RipristinaElemento(const QString& cNuova, const QString& cPosto, const QStr
         if (QFileInfo(cPosto).exists()) {
             ok = Rinomina(cPosto, cBak);
             lSpostata = ok;
+            if (ok)
+                PassoOperazione(QStringLiteral("Ripristino.Accantonato"));
         }
         ok = ok && Rinomina(cNuova, cPosto);
         if (ok) {
+            PassoOperazione(QStringLiteral("Ripristino.Sostituito"));
             *pFatto = true;
             return true;
         }
@@ -447,6 +463,50 @@ void MessaggioRipristinoFallito(const QString& cMotivo)
     MostraMessaggio(MSG_RIPRISTINO_INTERROTTO + CRLF + CRLF + cMotivo + CRLF + CRLF +
                         QStringLiteral("Nessun dato è stato modificato."),
                     msOK | msAttenzione, TITOLO_FINE);
+}
+
+// One item of a restore: the rebuilt folder, its place, and where the previous one is kept.
+struct ElementoRipristino {
+    QString cNuova;
+    QString cPosto;
+    QString cBak;
+    QString cCodice;  // the company's code; empty for the documents
+    QString cNome;
+};
+
+QString FileRipristinoInCorso() { return ConBarra(Percorso(pDati)) + FILE_RIPRISTINO_IN_CORSO; }
+// Held by the restore that runs, on whichever workstation.
+QString FileBloccoRipristino() { return ConBarra(Percorso(pDati)) + QStringLiteral("RipristinoInCorso.Flag"); }
+void RiprendiRipristino();
+
+// Writes the record of the restore whole (a temporary file renamed) or not at all.
+bool ScriviRipristinoInCorso(const QString& cLavoro, const QList<ElementoRipristino>& elementi)
+{
+    QSaveFile f(FileRipristinoInCorso());
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QStringList righe{QStringLiteral("L\t") + cLavoro};
+    for (const ElementoRipristino& e : elementi)
+        righe << QStringList{QStringLiteral("E"), e.cNuova, e.cPosto, e.cBak, e.cCodice, e.cNome}.join(u'\t');
+    f.write((righe.join(u'\n') + u'\n').toUtf8());
+    return f.commit();
+}
+
+// True when the bytes fit on the disks they are written to: the work folder takes them once, the
+// data folder once more for the rebuilt folders.
+bool SpazioRipristino(const QString& cLavoro, const QString& cDati, qint64 nByte, QString& cMotivo)
+{
+    if (nByte > nMassimoEstrazione) {
+        cMotivo = QStringLiteral("La copia di sicurezza scelta è troppo grande per essere ripristinata.");
+        return false;
+    }
+    QString cErrore;
+    const bool lStessoDisco = QStorageInfo(cLavoro).device() == QStorageInfo(cDati).device();
+    const bool ok = lStessoDisco ? SpazioSufficiente(cLavoro, 2 * nByte, &cErrore)
+                                 : SpazioSufficiente(cLavoro, nByte, &cErrore) && SpazioSufficiente(cDati, nByte, &cErrore);
+    if (!ok)
+        cMotivo = QStringLiteral("Impossibile ripristinare la copia di sicurezza: ") + cErrore + u'.';
+    return ok;
 }
 
 class Ripristino {
@@ -587,11 +647,35 @@ bool Ripristino::Prepara(QString& cMotivo)
 
 bool Ripristino::Esegui()
 {
+    // Released last, once everything below is cleared away.
+    std::optional<MarcatoreEsclusivo> blocco;
+    // Whatever the outcome: no rebuilt folder and no work folder stay behind, and the record of
+    // the restore goes last.
     struct Pulizia {
         Ripristino& r;
-        ~Pulizia() { r.EliminaPreparati(); }
-    } pulizia{*this};
+        std::optional<MarcatoreEsclusivo>& blocco;
+        ~Pulizia()
+        {
+            r.EliminaPreparati();
+            if (!r.W.isEmpty())
+                QDir(r.W).removeRecursively();
+            // The record of a restore running elsewhere is theirs.
+            if (blocco && blocco->Stato() == MarcatoreEsclusivo::Esito::Occupato)
+                return;
+            QFile::remove(FileRipristinoInCorso());
+            if (blocco && blocco->Preso())
+                QFile::remove(FileBloccoRipristino());
+        }
+    } pulizia{*this, blocco};
 
+    if (!Percorso(pDati).isEmpty()) {
+        blocco.emplace(FileBloccoRipristino());
+        if (blocco->Stato() == MarcatoreEsclusivo::Esito::Occupato) {
+            MessaggioRipristinoFallito(QStringLiteral("Un ripristino è già in corso su un'altra postazione."));
+            return true;
+        }
+        RiprendiRipristino();
+    }
     W = CartellaTemporanea() + QStringLiteral("KXtmp");
     Percorso(pTemporaneaBackup, W + u'/');
     QDir(W).removeRecursively();
@@ -627,18 +711,25 @@ bool Ripristino::Esegui()
         return true;
 
     QHash<QString, QString> codici;  // entry code -> code as listed
+    qint64 nByte = 0;
     for (int i : scelti) {
         if (i < 0 || i >= contenuto.gruppi.size())
             continue;
         const GruppoArchivio& g = contenuto.gruppi.at(i);
         for (const VoceArchivio& v : g.voci)
-            if (!voci.contains(v.cNome))
+            if (!voci.contains(v.cNome)) {
                 voci << v.cNome;
+                nByte += v.nDimensione;
+            }
         const QString cVoce = CodiceVoce(g.cCodice);
         if (CodiceValido(g.cCodice, cVoce))
             codici.insert(cVoce, g.cCodice);
     }
 
+    if (!SpazioRipristino(W, Percorso(pDit), nByte, cErrore)) {
+        MessaggioRipristinoFallito(cErrore);
+        return true;
+    }
     const bool lEstratto = EstraiVociCopia(cArchivio, voci, W, &cErrore,
                                            [this](int, int) { return !Guasto(OperazioneCopia::Estrazione, W); });
     if (!lEstratto) {
@@ -664,37 +755,60 @@ bool Ripristino::Esegui()
             ditte.append({cVoce, codici.value(cVoce, cVoce), QString()});
     }
 
+    // The items in the order they are swapped, recorded before any rebuilt folder exists so that
+    // a run cut short can be set right at the next start.
+    QList<ElementoRipristino> elementi;
+    if (lDocumenti) {
+        const QString cDoc = SenzaBarra(ConBarra(Percorso(pDoc)));
+        const QFileInfo fd(cDoc);
+        elementi.append({fd.absolutePath() + QStringLiteral("/__") + fd.fileName(), cDoc, cDoc + QStringLiteral(".BAK"),
+                         QString(), QString()});
+    }
+    const QString cDit = ConBarra(Percorso(pDit));
+    for (const DittaRipristino& d : std::as_const(ditte)) {
+        const QString cPosto = RisolviPercorso(cDit + d.cCodice);
+        elementi.append({cDit + QStringLiteral("__") + d.cCodice, cPosto, cPosto + QStringLiteral(".BAK"), d.cCodice, QString()});
+    }
+    if (!ScriviRipristinoInCorso(W, elementi)) {
+        MessaggioRipristinoFallito(QStringLiteral("Impossibile scrivere nella cartella dei dati."));
+        return true;
+    }
+    PassoOperazione(QStringLiteral("Ripristino.Estratto"));
+
     if (!Prepara(cErrore)) {
         EliminaPreparati();
         MessaggioRipristinoFallito(cErrore);
         return true;
     }
+    // The names read from the set, for the company list.
+    for (ElementoRipristino& e : elementi)
+        for (const DittaRipristino& d : std::as_const(ditte))
+            if (!e.cCodice.isEmpty() && e.cCodice == d.cCodice)
+                e.cNome = d.cNome;
+    if (!ScriviRipristinoInCorso(W, elementi)) {
+        MessaggioRipristinoFallito(QStringLiteral("Impossibile scrivere nella cartella dei dati."));
+        return true;
+    }
+    PassoOperazione(QStringLiteral("Ripristino.Preparato"));
 
     // Only now are the data touched: each item swapped in whole.
-    if (lDocumenti) {
-        const QString cDoc = SenzaBarra(ConBarra(Percorso(pDoc)));
+    for (const ElementoRipristino& e : std::as_const(elementi)) {
+        const bool lDitta = !e.cCodice.isEmpty();
         bool lFatto = false;
-        if (!RipristinaElemento(preparate.first(), cDoc, cDoc + QStringLiteral(".BAK"), false, QString(), &lFatto))
+        if (!RipristinaElemento(e.cNuova, e.cPosto, e.cBak, lDitta, e.cCodice, &lFatto))
             return false;
-    }
-    const QString cDit = ConBarra(Percorso(pDit));
-    for (const DittaRipristino& d : std::as_const(ditte)) {
-        const QString cPosto = RisolviPercorso(cDit + d.cCodice);
-        bool lFatto = false;
-        if (!RipristinaElemento(cDit + QStringLiteral("__") + d.cCodice, cPosto, cPosto + QStringLiteral(".BAK"), true,
-                                d.cCodice, &lFatto))
-            return false;
-        if (!lFatto)
+        if (!lFatto || !lDitta)
             continue;
         try {
-            RegistraDitta(d.cCodice, d.cNome);
-        } catch (const ErroreDatabase& e) {
+            RegistraDitta(e.cCodice, e.cNome);
+        } catch (const ErroreDatabase& ex) {
             MostraMessaggio(QStringLiteral("L'azienda %1 è stata ripristinata ma non è stato possibile registrarla "
                                            "nell'elenco delle aziende:")
-                                    .arg(d.cCodice) +
-                                CRLF + e.Descrizione(),
+                                    .arg(e.cCodice) +
+                                CRLF + ex.Descrizione(),
                             msOK | msAttenzione, TITOLO_AVVERTIMENTO);
         }
+        PassoOperazione(QStringLiteral("Ripristino.Registrato"));
     }
     return true;
 }
@@ -711,6 +825,64 @@ void RipristinaCopiaDiSicurezza()
     if (lInLinea)
         CaricaDittaInLinea(true);
 }
+
+void RiprendiRipristinoInterrotto()
+{
+    if (Percorso(pDati).isEmpty())
+        return;
+    // A restore running now on another workstation is left alone.
+    const MarcatoreEsclusivo blocco(FileBloccoRipristino());
+    if (blocco.Stato() == MarcatoreEsclusivo::Esito::Occupato)
+        return;
+    RiprendiRipristino();
+    if (blocco.Preso())
+        QFile::remove(FileBloccoRipristino());
+}
+
+namespace {
+
+void RiprendiRipristino()
+{
+    const QString cFile = FileRipristinoInCorso();
+    QFile f(cFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QStringList righe = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    f.close();
+    // Only folders of the data folder and the work folder are touched.
+    const auto ammesso = [](const QString& c, const QString& cBase) {
+        const QString b = ConBarra(QDir::cleanPath(cBase));
+        return !c.isEmpty() && QDir::cleanPath(c).startsWith(b) && QDir::cleanPath(c) != SenzaBarra(b);
+    };
+    const QString cDati = Percorso(pDati);
+    for (const QString& r : righe) {
+        const QStringList c = r.split(u'\t');
+        if (c.value(0) == QLatin1String("L") && ammesso(c.value(1), CartellaTemporanea())) {
+            QDir(c.value(1)).removeRecursively();
+            continue;
+        }
+        if (c.size() != 6 || c[0] != QLatin1String("E") || !ammesso(c[1], cDati) || !ammesso(c[2], cDati) ||
+            !ammesso(c[3], cDati))
+            continue;
+        const QString &cNuova = c[1], &cPosto = c[2], &cBak = c[3], &cCodice = c[4], &cNome = c[5];
+        if (!QFileInfo::exists(cPosto)) {
+            // Cut short between the two renames: the previous folder goes back to its place.
+            if (QFileInfo(cBak).isDir())
+                QDir().rename(cBak, cPosto);
+        } else if (!cCodice.isEmpty() && !cNome.isEmpty() && !QFileInfo::exists(cNuova)) {
+            // Swapped in before the cut: it takes its row in the company list, as it would have.
+            try {
+                RegistraDitta(cCodice, cNome);
+            } catch (const std::exception&) {
+                // The company stays in its folder; the list is brought up to date by the next restore.
+            }
+        }
+        QDir(cNuova).removeRecursively();
+    }
+    QFile::remove(cFile);
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Wizard rules

@@ -45,6 +45,14 @@ int CopiaFileBackup(const QString& cTipo, const QString& cAzienda, const QString
 // Restores companies and standard documents from a set the user picks.
 void RipristinaCopiaDiSicurezza();
 
+// The record of a restore under way, in the data folder: the work folders and the items being
+// swapped. It is there only while a restore runs.
+inline const QString FILE_RIPRISTINO_IN_CORSO = QStringLiteral("RipristinoInCorso.txt");
+// After a run cut short during a restore (called at start): an item whose folder is missing
+// gets its previous folder back from <name>.BAK, an item already swapped in is registered in
+// the company list, and the rebuilt "__" folders and the work folder are removed.
+void RiprendiRipristinoInterrotto();
+
 // The restore's picker: the set, then its groups.
 class SceltaRipristino {
 public:

@@ -1,5 +1,6 @@
 #include "maintenance/RegistraCopieSicurezza.h"
 
+#include "core/kxAvvio.h"
 #include "maintenance/CopieSicurezza.h"
 #include "maintenance/frmSceltaCopia.h"
 #include "maintenance/frmWizardBackup.h"
@@ -14,6 +15,7 @@ void RegistraCopieSicurezza()
     static SceltaRipristinoFinestra scelta;
     ImpostaSceltaRipristino(&scelta);
     Azioni().RipristinaCopiaDiSicurezza = [] { RipristinaCopiaDiSicurezza(); };
+    AggiungiRipresaAvvio(RiprendiRipristinoInterrotto);
 }
 
 } // namespace qv

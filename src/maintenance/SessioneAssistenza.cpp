@@ -225,6 +225,19 @@ bool SessioneAssistenza::InviaRichiesta(RichiestaAssistenza& r)
         cCartellaRichiesta = CartellaTemporanea();
     const QString cFileRichiesta = cCartellaRichiesta + FILE_RICHIESTA;
     const QString cArchivio = CartellaTemporanea() + ARCHIVIO_ASSISTENZA;
+    const QString cLavoro = CartellaTemporanea() + QStringLiteral("KXtmp");
+    // Whatever the end of the send: the request text, the request archive and the copy of the
+    // company's archives go.
+    struct Pulizia {
+        QStringList file;
+        QString cCartella;
+        ~Pulizia()
+        {
+            for (const QString& f : std::as_const(file))
+                QFile::remove(f);
+            QDir(cCartella).removeRecursively();
+        }
+    } pulizia{{cFileRichiesta, cArchivio}, cLavoro};
     QFile::remove(cFileRichiesta);
     QFile::remove(cArchivio);
     const QString cDescrizione = r.lProva ? TESTO_PROVA : r.cDescrizione;

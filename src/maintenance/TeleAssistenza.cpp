@@ -35,9 +35,8 @@ bool AvviaTeleAssistenza(bool lAlternativa)
         return false;
     }
     if (lAlternativa)
-        ApriDocumento(cObiettivo);
-    else
-        AvviatoreAggiornatoreCorrente().Avvia(cObiettivo, imp.aArgomenti);
+        return ApriDocumentoAvvisando(cObiettivo, CAPTION_TELEASSISTENZA);
+    AvviatoreAggiornatoreCorrente().Avvia(cObiettivo, imp.aArgomenti);
     return true;
 }
 

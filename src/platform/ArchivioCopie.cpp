@@ -10,8 +10,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStorageInfo>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -48,7 +50,9 @@ QString ErroreArchivio(archive* a)
 Lettore ApriLettura(const QString& cArchivio, QString* pErrore)
 {
     Lettore a(archive_read_new());
-    archive_read_support_format_zip(a.get());
+    // The seekable reader takes the entries from the central directory: an archive cut short
+    // of it is refused before anything is read.
+    archive_read_support_format_zip_seekable(a.get());
     if (archive_read_open_filename(a.get(), QFile::encodeName(cArchivio).constData(), 64 * 1024) != ARCHIVE_OK) {
         if (pErrore)
             *pErrore = QStringLiteral("archivio non leggibile (%1)").arg(ErroreArchivio(a.get()));
@@ -105,6 +109,18 @@ QJsonObject ContenutoInJson(const CompressoreArchivio& c)
                        {"gruppi", gruppi}};
 }
 
+// A whole number of bytes or seconds as the list stores it.
+bool Intero(const QJsonValue& v, qint64& n)
+{
+    if (!v.isDouble())
+        return false;
+    const double d = v.toDouble();
+    if (d < 0 || d > 9.0e15 || d != double(qint64(d)))
+        return false;
+    n = qint64(d);
+    return true;
+}
+
 bool ContenutoDaJson(const QByteArray& testo, ContenutoArchivio& c)
 {
     QJsonParseError e;
@@ -113,24 +129,69 @@ bool ContenutoDaJson(const QByteArray& testo, ContenutoArchivio& c)
         return false;
     const QJsonObject o = d.object();
     c = ContenutoArchivio();
+    for (const char* k : {"chiave", "prodotto", "titolo", "versione", "note"})
+        if (o.contains(QLatin1String(k)) && !o.value(QLatin1String(k)).isString())
+            return false;
     c.cChiave = o.value("chiave").toString();
     c.cProdotto = o.value("prodotto").toString();
     c.cTitolo = o.value("titolo").toString();
     c.cVersione = o.value("versione").toString();
     c.cNote = o.value("note").toString();
+    if (!o.value("gruppi").isArray())
+        return false;
     for (const QJsonValue& vg : o.value("gruppi").toArray()) {
         const QJsonObject og = vg.toObject();
+        if (!vg.isObject() || !og.value("descrizione").isString() || !og.value("codice").isString() ||
+            !og.value("voci").isArray())
+            return false;
         GruppoArchivio g;
         g.cDescrizione = og.value("descrizione").toString();
         g.cCodice = og.value("codice").toString();
         for (const QJsonValue& vv : og.value("voci").toArray()) {
             const QJsonObject ov = vv.toObject();
-            g.voci.append({ov.value("nome").toString(), qint64(ov.value("dimensione").toDouble()),
-                           qint64(ov.value("data").toDouble())});
+            VoceArchivio v;
+            v.cNome = ov.value("nome").toString();
+            if (!vv.isObject() || v.cNome.isEmpty() || !Intero(ov.value("dimensione"), v.nDimensione) ||
+                !Intero(ov.value("data"), v.nData))
+                return false;
+            g.voci.append(v);
         }
         c.gruppi.append(g);
     }
     return true;
+}
+
+// The size each entry of the archive declares, by name, read from the headers (the central
+// directory) without extracting; false with *pErrore when a name is held twice or a size is
+// missing.
+bool DimensioniVoci(archive* a, QHash<QString, qint64>& dimensioni, QString* pErrore)
+{
+    archive_entry* voce = nullptr;
+    int rc = ARCHIVE_OK;
+    while ((rc = archive_read_next_header(a, &voce)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
+        const QString cNome = NomeVoce(voce);
+        if (dimensioni.contains(cNome))
+            return Errore(pErrore, QStringLiteral("la voce '%1' compare più volte nell'archivio").arg(cNome));
+        if (!archive_entry_size_is_set(voce) || archive_entry_size(voce) < 0)
+            return Errore(pErrore, QStringLiteral("la voce '%1' non dichiara la sua dimensione").arg(cNome));
+        dimensioni.insert(cNome, archive_entry_size(voce));
+    }
+    if (rc != ARCHIVE_EOF)
+        return Errore(pErrore, QStringLiteral("archivio danneggiato (%1)").arg(ErroreArchivio(a)));
+    return true;
+}
+
+SpazioLibero& FunzioneSpazio()
+{
+    static SpazioLibero f;
+    return f;
+}
+
+QString Dimensione(qint64 n)
+{
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    return n >= (qint64(1) << 30) ? it.toString(double(n) / double(qint64(1) << 30), 'f', 1) + QStringLiteral(" GB")
+                                  : it.toString(double(n) / double(1 << 20), 'f', 1) + QStringLiteral(" MB");
 }
 
 } // namespace
@@ -289,13 +350,38 @@ bool CompressoreArchivio::Comprimi(QString* pErrore)
     return true;
 }
 
+void ImpostaSpazioLibero(SpazioLibero f) { FunzioneSpazio() = std::move(f); }
+
+bool SpazioSufficiente(const QString& cCartella, qint64 nByte, QString* pErrore)
+{
+    qint64 nLibero = -1;
+    if (FunzioneSpazio()) {
+        nLibero = FunzioneSpazio()(cCartella);
+    } else {
+        // The folder may not exist yet: its nearest existing parent tells the disk.
+        QString c = QDir::cleanPath(QDir::fromNativeSeparators(cCartella));
+        while (!c.isEmpty() && !QFileInfo(c).isDir() && c != QDir::cleanPath(c + QStringLiteral("/..")))
+            c = QDir::cleanPath(c + QStringLiteral("/.."));
+        const QStorageInfo s(c);
+        if (s.isValid())
+            nLibero = s.bytesAvailable();
+    }
+    if (nLibero < 0 || nByte + nMargineSpazio <= nLibero)
+        return true;
+    return Errore(pErrore, QStringLiteral("spazio insufficiente su disco in '%1' (servono %2, liberi %3)")
+                               .arg(QDir::toNativeSeparators(cCartella), Dimensione(nByte + nMargineSpazio),
+                                    Dimensione(nLibero)));
+}
+
 bool LeggiContenutoArchivio(const QString& cArchivio, ContenutoArchivio& contenuto, QString* pErrore)
 {
     Lettore a = ApriLettura(RisolviPercorso(cArchivio), pErrore);
     if (!a)
         return false;
     archive_entry* voce = nullptr;
-    if (archive_read_next_header(a.get(), &voce) != ARCHIVE_OK || NomeVoce(voce) != VOCE_CONTENUTO_ARCHIVIO)
+    if (archive_read_next_header(a.get(), &voce) != ARCHIVE_OK)
+        return Errore(pErrore, QStringLiteral("archivio non leggibile (%1)").arg(ErroreArchivio(a.get())));
+    if (NomeVoce(voce) != VOCE_CONTENUTO_ARCHIVIO)
         return Errore(pErrore, QStringLiteral("il file non è una copia di sicurezza"));
     const la_int64_t nDimensione = archive_entry_size(voce);
     if (nDimensione <= 0 || nDimensione > nMassimoContenuto)
@@ -304,19 +390,71 @@ bool LeggiContenutoArchivio(const QString& cArchivio, ContenutoArchivio& contenu
     if (archive_read_data(a.get(), testo.data(), size_t(testo.size())) != nDimensione ||
         !ContenutoDaJson(testo, contenuto))
         return Errore(pErrore, QStringLiteral("l'elenco del contenuto è danneggiato"));
+
+    // The list must describe the archive: each entry once, as large as the archive declares it.
+    QHash<QString, qint64> dimensioni{{VOCE_CONTENUTO_ARCHIVIO, nDimensione}};
+    if (!DimensioniVoci(a.get(), dimensioni, pErrore))
+        return false;
+    QSet<QString> elencate;
+    for (const GruppoArchivio& g : std::as_const(contenuto.gruppi)) {
+        for (const VoceArchivio& v : g.voci) {
+            if (elencate.contains(v.cNome))
+                return Errore(pErrore, QStringLiteral("la voce '%1' compare più volte nell'elenco del contenuto").arg(v.cNome));
+            elencate.insert(v.cNome);
+            if (!dimensioni.contains(v.cNome))
+                return Errore(pErrore, QStringLiteral("l'archivio non contiene la voce '%1'").arg(v.cNome));
+            if (dimensioni.value(v.cNome) != v.nDimensione)
+                return Errore(pErrore, QStringLiteral("la dimensione della voce '%1' non corrisponde all'elenco del "
+                                                      "contenuto").arg(v.cNome));
+            if (v.nDimensione > nMassimoVoceArchivio)
+                return Errore(pErrore, QStringLiteral("la voce '%1' dichiara una dimensione non ammessa (%2)")
+                                           .arg(v.cNome, Dimensione(v.nDimensione)));
+        }
+    }
     return true;
 }
 
 bool EstraiVociCopia(const QString& cArchivio, const QStringList& voci, const QString& cCartella, QString* pErrore,
                      const AvanzamentoEstrazione& avanzamento)
 {
-    Lettore a = ApriLettura(RisolviPercorso(cArchivio), pErrore);
-    if (!a)
-        return false;
+    const QString cFile = RisolviPercorso(cArchivio);
     QString cDestinazione = QDir::fromNativeSeparators(cCartella);
     if (!cDestinazione.endsWith(u'/'))
         cDestinazione += u'/';
     QSet<QString> mancanti(voci.cbegin(), voci.cend());
+
+    // What the extraction would write, as the archive declares it, before anything is written.
+    {
+        Lettore a = ApriLettura(cFile, pErrore);
+        if (!a)
+            return false;
+        QHash<QString, qint64> dimensioni;
+        if (!DimensioniVoci(a.get(), dimensioni, pErrore))
+            return false;
+        qint64 nTotale = 0;
+        for (const QString& v : std::as_const(mancanti)) {
+            if (!dimensioni.contains(v))
+                return Errore(pErrore, QStringLiteral("l'archivio non contiene la voce '%1'").arg(v));
+            const qint64 n = dimensioni.value(v);
+            if (n > nMassimoVoceArchivio)
+                return Errore(pErrore, QStringLiteral("la voce '%1' dichiara una dimensione non ammessa (%2)").arg(v, Dimensione(n)));
+            nTotale += n;
+        }
+        if (nTotale > nMassimoEstrazione)
+            return Errore(pErrore, QStringLiteral("le voci da estrarre superano la dimensione ammessa (%1)").arg(Dimensione(nTotale)));
+        if (!SpazioSufficiente(cDestinazione, nTotale, pErrore))
+            return false;
+    }
+
+    Lettore a = ApriLettura(cFile, pErrore);
+    if (!a)
+        return false;
+    QStringList scritti;
+    const auto fallita = [&](const QString& cMotivo) {
+        for (const QString& c : std::as_const(scritti))
+            QFile::remove(c);
+        return Errore(pErrore, cMotivo);
+    };
     const int nTotale = int(mancanti.size());
     int nScritte = 0;
     archive_entry* voce = nullptr;
@@ -327,25 +465,32 @@ bool EstraiVociCopia(const QString& cArchivio, const QStringList& voci, const QS
             continue;
         // Entries are flat names: anything else would land outside the folder or in a sub-folder.
         if (NomeVoceSicuro(cNome) != cNome || cNome.contains(u'/') || archive_entry_filetype(voce) != AE_IFREG)
-            return Errore(pErrore, QStringLiteral("la voce '%1' non ha un nome ammesso").arg(cNome));
+            return fallita(QStringLiteral("la voce '%1' non ha un nome ammesso").arg(cNome));
         if (avanzamento && !avanzamento(nScritte, nTotale))
-            return Errore(pErrore, QStringLiteral("estrazione interrotta"));
+            return fallita(QStringLiteral("estrazione interrotta"));
+        const la_int64_t nDichiarata = archive_entry_size(voce);
         const QString cUscita = cDestinazione + cNome;
         QFile f(cUscita);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return Errore(pErrore, QStringLiteral("impossibile scrivere '%1'").arg(cUscita));
+            return fallita(QStringLiteral("impossibile scrivere '%1'").arg(cUscita));
+        scritti << cUscita;
         const void* blocco = nullptr;
         size_t nDim = 0;
         la_int64_t nPosizione = 0;
         int r = ARCHIVE_OK;
         while ((r = archive_read_data_block(a.get(), &blocco, &nDim, &nPosizione)) == ARCHIVE_OK) {
+            // Never past the declared size, whatever the data unpack to.
+            if (nPosizione < 0 || nPosizione + la_int64_t(nDim) > nDichiarata)
+                return fallita(QStringLiteral("la voce '%1' non ha la dimensione dichiarata").arg(cNome));
             if (!f.seek(nPosizione) || f.write(static_cast<const char*>(blocco), qint64(nDim)) != qint64(nDim))
-                return Errore(pErrore, QStringLiteral("impossibile scrivere '%1'").arg(cUscita));
+                return fallita(QStringLiteral("impossibile scrivere '%1'").arg(cUscita));
         }
         if (r != ARCHIVE_EOF)
-            return Errore(pErrore, QStringLiteral("la voce '%1' è danneggiata (%2)").arg(cNome, ErroreArchivio(a.get())));
+            return fallita(QStringLiteral("la voce '%1' è danneggiata (%2)").arg(cNome, ErroreArchivio(a.get())));
         if (!f.flush())
-            return Errore(pErrore, QStringLiteral("impossibile scrivere '%1'").arg(cUscita));
+            return fallita(QStringLiteral("impossibile scrivere '%1'").arg(cUscita));
+        if (f.size() != nDichiarata)
+            return fallita(QStringLiteral("la voce '%1' non ha la dimensione dichiarata").arg(cNome));
         if (archive_entry_mtime_is_set(voce))
             f.setFileTime(QDateTime::fromSecsSinceEpoch(archive_entry_mtime(voce)), QFileDevice::FileModificationTime);
         f.close();
@@ -353,9 +498,9 @@ bool EstraiVociCopia(const QString& cArchivio, const QStringList& voci, const QS
         ++nScritte;
     }
     if (rc != ARCHIVE_OK && rc != ARCHIVE_WARN && rc != ARCHIVE_EOF)
-        return Errore(pErrore, QStringLiteral("archivio danneggiato (%1)").arg(ErroreArchivio(a.get())));
+        return fallita(QStringLiteral("archivio danneggiato (%1)").arg(ErroreArchivio(a.get())));
     if (!mancanti.isEmpty())
-        return Errore(pErrore, QStringLiteral("l'archivio non contiene la voce '%1'").arg(*mancanti.cbegin()));
+        return fallita(QStringLiteral("l'archivio non contiene la voce '%1'").arg(*mancanti.cbegin()));
     return true;
 }
 

@@ -99,8 +99,24 @@ private:
     QStringList m_percorsi;  // full path of each entry, in the order of the groups
 };
 
+// The largest entry a set may hold, and the most one extraction may write: a set of company
+// databases and documents never comes near them.
+inline constexpr qint64 nMassimoVoceArchivio = qint64(2) << 30;
+inline constexpr qint64 nMassimoEstrazione = qint64(8) << 30;
+// What an extraction leaves free on its disk.
+inline constexpr qint64 nMargineSpazio = qint64(64) << 20;
+
+// The free bytes of the disk holding cCartella (-1 when unknown). Tests install their own; an
+// empty function restores the system's.
+using SpazioLibero = std::function<qint64(const QString& cCartella)>;
+void ImpostaSpazioLibero(SpazioLibero f);
+// True when nByte more fit on cCartella's disk with the margin; false with *pErrore otherwise.
+bool SpazioSufficiente(const QString& cCartella, qint64 nByte, QString* pErrore = nullptr);
+
 // Reads the list of contents of an archive; false (with *pErrore) when the file is not a
-// readable archive of ours.
+// readable archive of ours: no central directory, a list of the wrong structure, an entry listed
+// twice or held twice, a listed entry missing or of another size than the archive declares, an
+// entry larger than nMassimoVoceArchivio.
 bool LeggiContenutoArchivio(const QString& cArchivio, ContenutoArchivio& contenuto, QString* pErrore = nullptr);
 
 // Called before each entry is written, with the count of entries written so far; returning
@@ -108,9 +124,11 @@ bool LeggiContenutoArchivio(const QString& cArchivio, ContenutoArchivio& contenu
 using AvanzamentoEstrazione = std::function<bool(int nScritte, int nTotale)>;
 
 // Writes the named entries of the archive into cCartella, each under its own name and with
-// its stored date. Any entry that cannot be read or written whole, a name that would land
-// outside the folder and an entry listed but missing all count as failures: false with
-// *pErrore; the files written before the failure are left for the caller to remove.
+// its stored date. The declared sizes are checked first against nMassimoVoceArchivio,
+// nMassimoEstrazione and the free space, and nothing is written when they do not fit. Any entry
+// that cannot be read or written whole or holds another size than declared, a name held twice
+// or that would land outside the folder and an entry listed but missing all count as failures:
+// false with *pErrore, and the files this call wrote are removed.
 bool EstraiVociCopia(const QString& cArchivio, const QStringList& voci, const QString& cCartella,
                      QString* pErrore = nullptr, const AvanzamentoEstrazione& avanzamento = {});
 

@@ -369,6 +369,29 @@ TEST_F(Avvio, LaDittaRicordataSiRiapreSoloDopoUnaChiusuraRegolare)
     EXPECT_EQ(DittaInLinea().cDittaCodice, QStringLiteral("DEMO"));
 }
 
+// What a run cut short left on disk is taken up at every start, once the data folder is known
+// and before the remembered company opens.
+TEST_F(Avvio, IlLavoroInterrottoSiRiprendeAdOgniAvvio)
+{
+    static QStringList riprese;
+    static const bool lRegistrata = [] {
+        AggiungiRipresaAvvio([] {
+            riprese << QString::fromLatin1(!Percorso(pDati).isEmpty() && !DittaInLinea().InLinea() ? "pronta" : "fuori tempo");
+        });
+        return true;
+    }();
+    ASSERT_TRUE(lRegistrata);
+    PrimoAvvio();
+    ChiusuraOrdinata();
+    FineProcesso();
+    riprese.clear();
+    ASSERT_EQ(Avvia(), EsitoAvvio::Pronto);
+    EXPECT_EQ(DittaInLinea().cDittaCodice, QStringLiteral("DEMO"));
+    FineProcesso();
+    ASSERT_EQ(Avvia(), EsitoAvvio::Pronto);
+    EXPECT_EQ(riprese, QStringList({"pronta", "pronta"}));
+}
+
 TEST_F(Avvio, LetturaDellaConsegna)
 {
     struct Caso {

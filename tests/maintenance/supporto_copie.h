@@ -98,6 +98,7 @@ protected:
     void TearDown() override
     {
         qv::ImpostaGuastoCopie({});
+        qv::ImpostaSpazioLibero({});
         ArchiviDitte::TearDown();
         for (const auto& [cNome, valore] : m_ambiente)
             qputenv(cNome, valore);

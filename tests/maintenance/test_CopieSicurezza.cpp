@@ -132,7 +132,8 @@ TEST_F(CopieSicurezza, UnRipristinoNonCompletatoNonCambiaIDati)
             archive_entry_free(e);
         };
         voce("KXB-CONTENUTO.json",
-             R"({"gruppi":[{"descrizione":"Documenti standard","codice":"","voci":[{"nome":"../../fuori.rtf"},{"nome":"{DOCUMENTI}a.rtf"}]}]})");
+             R"({"gruppi":[{"descrizione":"Documenti standard","codice":"","voci":[)"
+             R"({"nome":"../../fuori.rtf","dimensione":5,"data":0},{"nome":"{DOCUMENTI}a.rtf","dimensione":1,"data":0}]}]})");
         voce("../../fuori.rtf", "fuori");
         voce("{DOCUMENTI}a.rtf", "a");
         archive_write_close(a);
@@ -149,8 +150,8 @@ TEST_F(CopieSicurezza, UnRipristinoNonCompletatoNonCambiaIDati)
         rovinato[i] = char(rovinato[i] ^ 0x5A);
     const QList<Caso> casi = {
         {"interrotto a metà", {}, "estrazione interrotta"},
-        {"danneggiato", rovinato, "è danneggiata o illeggibile"},
-        {"troncato", buono.left(buono.size() / 2), "è danneggiata o illeggibile"},
+        {"danneggiato", rovinato, "non è leggibile"},
+        {"troncato", buono.left(buono.size() / 2), "non è leggibile"},
         {"non è una copia", QByteArray("testo qualsiasi"), "non è leggibile"},
         {"voci fuori cartella", {}, "non ha un nome ammesso"},
     };
@@ -277,6 +278,11 @@ TEST_F(CopieSicurezza, LaCopiaCheNonRiesceChiedeCosaFare)
         for (const GruppoArchivio& g : contenuto.gruppi)
             gruppi << g.cDescrizione.section(u' ', 0, 1);
         EXPECT_EQ(gruppi, c.gruppi);
+        // Whatever the end, no staged copy of a company's databases stays in the temporary folder.
+        EXPECT_EQ(QDir(cartella.File(QStringLiteral("tmp")))
+                      .entryList({QStringLiteral("{DITTA}*"), QStringLiteral("{DOCUMENTI}*"), QStringLiteral("~kx*")},
+                                 QDir::Files | QDir::Hidden),
+                  QStringList());
     }
 }
 

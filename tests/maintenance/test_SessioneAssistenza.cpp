@@ -4,6 +4,7 @@
 // interrupted upload, a dead port and an unreadable reply leave a consistent history.
 #include "AmbienteAssistenza.h"
 #include "core/kxArchivioProgramma.h"
+#include "core/kxSistema.h"
 #include "maintenance/SessioneAssistenza.h"
 
 #include <QFileInfo>
@@ -228,5 +229,28 @@ TEST_F(InvioAssistenza, UnaPortaChiusaDaIlMessaggioDiConnessione)
     EXPECT_EQ(risposte.Testi(), QStringList{CONNESSIONE});
     EXPECT_TRUE(Righe().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Temp(ARCHIVIO_ASSISTENZA)));
-    EXPECT_TRUE(QFileInfo::exists(c.File("ditta/RICHIESTA.TMP")));
+    EXPECT_FALSE(QFileInfo::exists(c.File("ditta/RICHIESTA.TMP")));
+}
+
+// Whatever the end of a send with the company's archives, neither the user's temporary folder
+// nor the company folder keeps a work file: the request text, the request archive, the copy
+// of the company.
+TEST_F(InvioAssistenza, UnInvioNonLasciaFileDiLavoroComunqueFinisca)
+{
+    for (const char* cCaso : {"inviata", "porta chiusa", "server che rifiuta"}) {
+        SCOPED_TRACE(cCaso);
+        const QByteArray caso(cCaso);
+        Impostazioni(caso == "porta chiusa" ? qvtest::PortaChiusa() : server.Porta());
+        // The service's folder missing: the upload cannot start.
+        if (caso == "server che rifiuta")
+            QDir(server.File("ASSISTENZA/INVIO")).removeRecursively();
+        RisposteMessaggi risposte({mrOK, mrOK});
+        RichiestaAssistenza r = Richiesta(false, true);
+        EXPECT_EQ(s.InviaRichiesta(r), caso == "inviata");
+        EXPECT_FALSE(risposte.Testi().isEmpty());
+        EXPECT_EQ(QDir(CartellaTemporanea()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
+        EXPECT_FALSE(QFileInfo::exists(c.File("ditta/RICHIESTA.TMP")));
+    }
+    QDir().mkpath(server.File("ASSISTENZA/INVIO"));
 }

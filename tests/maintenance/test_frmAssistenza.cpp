@@ -393,6 +393,17 @@ TEST_F(TeleAssistenzaForm, CtrlF12ApreLIndirizzoAlternativo)
     EXPECT_TRUE(avviatore.Avvii().isEmpty());
 }
 
+TEST_F(TeleAssistenzaForm, UnIndirizzoCheNessunProgrammaApreLoDice)
+{
+    ApritoreProva nessuno(false, QStringLiteral("nessun browser"));
+    emit f->findChild<QShortcut*>("scAlternativa")->activated();
+    f->chkAccetto()->click();
+    RisposteMessaggi r({mrOK});
+    f->kxExplorerBar1()->Conferma();
+    EXPECT_EQ(nessuno.Richieste(), QStringList{"https://assistenza.example/pacchetto"});
+    EXPECT_EQ(r.Testi(), QStringList{"Impossibile aprire 'https://assistenza.example/pacchetto': nessun browser."});
+}
+
 TEST_F(TeleAssistenzaForm, UnaSessioneAttivaSiChiudeSoloSeLUtenteAcconsente)
 {
     // A running program named exactly as configured.
@@ -437,6 +448,13 @@ TEST(ElencoTutorialForm, MostraLaPaginaDellaCartellaDelProgramma)
     EXPECT_EQ(f->kxExplorerBar1()->ButtonANNULLA()->text(), "&Chiudi");
     emit f->www()->anchorClicked(QUrl("https://esempio.invalid/t1"));
     EXPECT_EQ(apritore.Richieste(), QStringList{"https://esempio.invalid/t1"});
+    {
+        // A page that no program opens is not a silent click.
+        ApritoreProva nessuno(false, QStringLiteral("nessun programma associato"));
+        RisposteMessaggi r({mrOK});
+        emit f->www()->anchorClicked(QUrl("https://esempio.invalid/t2"));
+        EXPECT_EQ(r.Testi(), QStringList{"Impossibile aprire 'https://esempio.invalid/t2': nessun programma associato."});
+    }
     delete f;
     if (!cPrima.isEmpty())
         Percorso(pProgramma, cPrima);
