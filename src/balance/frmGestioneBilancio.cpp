@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -118,9 +119,9 @@ DisposizioneScheda DisposizioneStampa()
         c.cCaption = cNota;
         return c;
     };
-    return {spunta("chkContiZero", {240, 480, 5700, 300}, "Includi le righe di conti con importi a 0"),
-            spunta("chkAbbreviato", {240, 1620, 4500, 300}, "Bilancio in formato abbreviato"), nota("etcLabel_35", 1920),
-            spunta("chkCompleto", {240, 2280, 4500, 300}, "Bilancio in formato esteso"), nota("etcLabel_36", 2580)};
+    return {spunta("chkContiZero", {240, 480, 5700, 330}, "Includi le righe di conti con importi a 0"),
+            spunta("chkAbbreviato", {240, 1590, 4500, 330}, "Bilancio in formato abbreviato"), nota("etcLabel_35", 1920),
+            spunta("chkCompleto", {240, 2250, 4500, 330}, "Bilancio in formato esteso"), nota("etcLabel_36", 2580)};
 }
 
 QFrame* Cornice(const QString& cNome, QWidget* parent, const QColor& sfondo)
@@ -265,7 +266,7 @@ void frmGestioneBilancio::InizializzaInput(ArrayDati& aDati)
         MostraDecodificaVoce();
         m_kxExplorerBar1->RisolviMacro();
     });
-    connect(g, &kxGriglia::TastoGiu, this, [this, g](int& nCodice, int nStato) {
+    connect(g, &kxGriglia::TastoGiu, this, [this](int& nCodice, int nStato) {
         if (nStato != 0)
             return;
         switch (nCodice) {
@@ -277,12 +278,6 @@ void frmGestioneBilancio::InizializzaInput(ArrayDati& aDati)
             // The arrows move between the two years: the one reached becomes editable.
             ScegliColonnaAnno(nCodice == tgSinistra ? colAttuale : colPrecedente);
             nCodice = 0;
-            break;
-        case tgSu:
-        case tgGiu:
-            // Past the first or the last row the grid keeps the focus, so arrows and page keys go on working.
-            if ((nCodice == tgSu && g->RigaSelezionata() <= 1) || (nCodice == tgGiu && g->RigaSelezionata() >= g->NumeroRighe()))
-                nCodice = 0;
             break;
         default:
             break;
@@ -603,12 +598,17 @@ void frmGestioneBilancio::ScegliColonnaAnno(int nCol)
 void frmGestioneBilancio::DimensionaColonneBilancio()
 {
     kxGriglia* g = m_grdInput0;
-    const int nDescrizione = qMax(100, g->LarghezzaUtile() - 180);
-    if (g->LarghezzaColonna(colDescrizione) == nDescrizione && g->LarghezzaColonna(colAttuale) == 90)
+    // The years take 90 pixels, more when the font needs them for the whole heading
+    // ("31/12/2025 (€)"); the description the rest.
+    int nAnno = 90;
+    for (int c : {colAttuale, colPrecedente})
+        nAnno = qMax(nAnno, g->horizontalHeader()->sectionSizeHint(c - 1));
+    const int nDescrizione = qMax(100, g->LarghezzaUtile() - 2 * nAnno);
+    if (g->LarghezzaColonna(colDescrizione) == nDescrizione && g->LarghezzaColonna(colAttuale) == nAnno)
         return;
     g->Ridisegna(false);
-    g->ImpostaLarghezzaColonna(colAttuale, 90);
-    g->ImpostaLarghezzaColonna(colPrecedente, 90);
+    g->ImpostaLarghezzaColonna(colAttuale, nAnno);
+    g->ImpostaLarghezzaColonna(colPrecedente, nAnno);
     g->ImpostaLarghezzaColonna(colDescrizione, nDescrizione);
     // A wider or narrower description wraps into another number of lines.
     for (int i = 1; i <= g->NumeroRighe(); ++i)

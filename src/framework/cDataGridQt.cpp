@@ -610,15 +610,14 @@ void cDataGrid::TastoGiuGriglia(int& nCodice, int)
     const bool lRigheBloccate = m_lDisabilitaInserimento || m_lDisabilitaNuoveRighe;
     switch (nCodice) {
     case tgSu:
-        if (nSelezionata == 1) {
-            nCodice = 0;
-            g->SpostaFuoco(false);
-        }
-        break;
     case tgGiu:
-        if (nSelezionata == g->NumeroRighe()) {
+        // Past the first or the last row the focus moves to the next control; a grid without a
+        // new-row line (read-only, or no rows to add) keeps it, so its arrows go on working.
+        if ((nCodice == tgSu && nSelezionata == 1) || (nCodice == tgGiu && nSelezionata == g->NumeroRighe())) {
+            const bool lAvanti = nCodice == tgGiu;
             nCodice = 0;
-            g->SpostaFuoco(true);
+            if (!lRigheBloccate)
+                g->SpostaFuoco(lAvanti);
         }
         break;
     case tgInserisci:

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -418,8 +419,10 @@ TEST_F(FormBilancio, TheDescriptionTakesTheWidthTheGridGetsAfterLoading)
     for (const QSize s : {QSize(1200, 800), QSize(700, 600)}) {
         f->resize(s);
         QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(g->LarghezzaColonna(nDescrizione), qMax(100, g->LarghezzaUtile() - 180)) << s.width();
-        EXPECT_EQ(g->LarghezzaColonna(3), 90);
+        // The years take 90 pixels, or what their heading needs when that is more.
+        const int nAnno = qMax(90, g->horizontalHeader()->sectionSizeHint(2));
+        EXPECT_EQ(g->LarghezzaColonna(nDescrizione), qMax(100, g->LarghezzaUtile() - 2 * nAnno)) << s.width();
+        EXPECT_EQ(g->LarghezzaColonna(3), nAnno);
     }
 }
 
@@ -538,4 +541,23 @@ TEST_F(TastieraBilancio, ArrowsMoveBetweenTheYearsAndStayInTheGridAtItsEnds)
     // The page keys still turn the cards.
     Premi(f, "N");
     EXPECT_EQ(f->kxExplorerBar1()->SchedaInput(), 1);
+}
+
+TEST_F(FormBilancio, TheYearHeadingsAndThePrintOptionsShowTheirWholeText)
+{
+    frmGestioneBilancio* f = Apri();
+    f->resize(1000, 700);
+    QCoreApplication::sendPostedEvents();
+    kxGriglia* g = f->grdInput0();
+    for (int nVolta = 0; nVolta < 2; ++nVolta) {
+        for (int c : {3, 4})
+            EXPECT_LE(g->horizontalHeader()->sectionSizeHint(c - 1), g->LarghezzaColonna(c))
+                << g->horizontalHeaderItem(c - 1)->text().toStdString();
+        Comando(f, "mnuCambioAnno");
+    }
+    Comando(f, "mnuStampa1");
+    for (QCheckBox* c : {f->chkContiZero(), f->chkAbbreviato(), f->chkCompleto()}) {
+        EXPECT_LE(c->sizeHint().width(), c->width()) << c->text().toStdString();
+        EXPECT_LE(c->sizeHint().height(), c->height()) << c->text().toStdString();
+    }
 }
