@@ -492,12 +492,14 @@ TEST_F(TastieraBilancio, ARefusedAmountStaysOnItsCellAndTheNextGoesWhereTheHighl
     EXPECT_EQ(f->objGridBilancio()->RigaInModifica(), nTerreni);
     EXPECT_EQ(QApplication::focusWidget(), f->objGridBilancio()->Editor());
     EXPECT_EQ(Attuale(f, "AT.B.II.1"), Euro(0));
+    EXPECT_FALSE(f->kxExplorerBar1()->Enabled());   // the form's keys and buttons rest meanwhile
 
     // Esc drops the edit and leaves the form open.
     Premi(f, "\x1b");
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(f->objGridBilancio()->EditorAperto());
     EXPECT_EQ(g->RigaSelezionata(), nTerreni);
+    EXPECT_TRUE(f->kxExplorerBar1()->Enabled());
 
     Premi(f, "7\r");
     EXPECT_EQ(Attuale(f, "AT.B.II.1"), Euro(7));
