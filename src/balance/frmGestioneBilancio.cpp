@@ -531,15 +531,9 @@ void frmGestioneBilancio::ScriviRiga(int nRiga, const RigaBilancio& r)
     const QString cFont = FontGriglia(lTotale).toString();
     const auto cella = [lTotale](const QString& cTesto, int nAllineamento, long nSfondo, long nColore, const QString& cFontCella,
                                  const QVariant& vValore = QVariant()) {
-        CellaGriglia c;
-        c.cTesto = cTesto;
-        c.nAllineamento = nAllineamento;
-        c.nColoreSfondo = nSfondo;
-        c.nColoreTesto = nColore;
-        c.cFont = cFontCella;
-        c.vValore = vValore;
-        c.lSaltata = lTotale;   // totals are computed, never typed
-        return c;
+        // Totals are computed, never typed: the editor skips them.
+        return CellaGriglia{.cTesto = cTesto, .vValore = vValore, .nAllineamento = nAllineamento, .nIcona = -1,
+                            .nColoreSfondo = nSfondo, .nColoreTesto = nColore, .cFont = cFontCella, .lSaltata = lTotale};
     };
     const auto sfondoAnno = [lTotale](bool lInput) { return lInput && !lTotale ? BIANCO : GRIGIO; };
     m.ImpostaCella(nRiga, colCodice, cella(r.cCodice, atDestra, GRIGIO, nTesto, cFont));

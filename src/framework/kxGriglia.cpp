@@ -182,13 +182,9 @@ void kxGriglia::DisegnaCella(int nRiga, int nColonna)
 int kxGriglia::AggiungiColonna(const QString& cChiave, const QString& cIntestazione, int nAllineamento, int nIcona,
                                int nLarghezza, bool lVisibile)
 {
-    ColonnaGriglia col;
-    col.cChiave = cChiave;
-    col.cIntestazione = cIntestazione;
-    col.nAllineamentoIntestazione = nAllineamento;
-    col.nIcona = nIcona;
-    col.lVisibile = lVisibile;
-    const int c = M().AggiungiColonna(col);
+    const int c = M().AggiungiColonna(ColonnaGriglia{.cChiave = cChiave, .cIntestazione = cIntestazione,
+                                                     .nAllineamentoIntestazione = nAllineamento, .nIcona = nIcona,
+                                                     .cFormato = QString(), .lVisibile = lVisibile});
     if (nLarghezza >= 0)
         setColumnWidth(c - 1, nLarghezza);
     return c;
