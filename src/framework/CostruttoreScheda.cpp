@@ -73,6 +73,8 @@ void Stile(QWidget* w, const ControlloScheda& c)
 SchedaCostruita CostruisciScheda(QWidget* scheda, const DisposizioneScheda& d)
 {
     SchedaCostruita s;
+    for (const QString& cErrore : VerificaDisposizione(d))
+        qWarning("%s: %s", qPrintable(scheda->objectName()), qPrintable(cErrore));
     for (const ControlloScheda& c : d) {
         QWidget* parent = scheda;
         if (!c.cCornice.isEmpty())

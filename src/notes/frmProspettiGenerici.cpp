@@ -54,12 +54,13 @@ QString NomeCella(int nIndice)
 DisposizioneScheda DisposizioneProspetto()
 {
     const auto voce = [](const char* cNome, TipoControllo t, QRect r, const QString& cCaption = QString(),
-                         const char* cCornice = "", int nStile = 0) {
+                         const char* cCornice = "", int nStile = 0, const char* cCampo = "") {
         ControlloScheda c;
         c.cNome = QLatin1String(cNome);
         c.nTipo = t;
         c.rettangolo = r;
         c.cCaption = cCaption;
+        c.cCampo = QLatin1String(cCampo);
         c.cCornice = QLatin1String(cCornice);
         c.nStile = nStile;
         return c;
@@ -67,11 +68,11 @@ DisposizioneScheda DisposizioneProspetto()
     using T = TipoControllo;
     DisposizioneScheda d{
         voce("etcLabel_0", T::Etichetta, {30, 90, 1665, 345}, QStringLiteral("Sigla Prospetto")),
-        voce("txtSigla", T::Casella, {1830, 60, 4185, 435}),
+        voce("txtSigla", T::Casella, {1830, 60, 4185, 435}, QString(), "", 0, "Sigla"),
         voce("etcLabel_1", T::Etichetta, {7590, 0, 1815, 615}, QStringLiteral("Numero Colonne (1 - 5)"), "", scACapo),
-        voce("txtNumeroColonne", T::Casella, {9480, 60, 705, 435}),
+        voce("txtNumeroColonne", T::Casella, {9480, 60, 705, 435}, QString(), "", 0, "Colonna"),
         voce("etcLabel_2", T::Etichetta, {10410, 0, 1545, 615}, QStringLiteral("Numero Righe (1 - 9)"), "", scACapo),
-        voce("txtNumeroRighe", T::Casella, {12030, 60, 705, 420}),
+        voce("txtNumeroRighe", T::Casella, {12030, 60, 705, 420}, QString(), "", 0, "Riga"),
         voce("corInput_10", T::Cornice, {810, 690, 4065, 615}),
         voce("chkBold", T::Spunta, {90, 90, 460, 400}, QStringLiteral("G"), "corInput_10"),
         voce("chkItalic", T::Spunta, {570, 90, 460, 400}, QStringLiteral("C"), "corInput_10"),
@@ -114,9 +115,10 @@ frmProspettiGenerici::frmProspettiGenerici(QWidget* parent) : QWidget(parent, Qt
     const SchedaCostruita scheda = CostruisciScheda(c, DisposizioneProspetto());
     m_etcSigla = scheda.Controllo<QLabel>(QStringLiteral("etcLabel_0"));
     m_etcSigla->installEventFilter(this);
-    m_aCampi[CAMPO_SIGLA] = scheda.Controllo<QLineEdit>(QStringLiteral("txtSigla"));
-    m_aCampi[CAMPO_COLONNE] = scheda.Controllo<QLineEdit>(QStringLiteral("txtNumeroColonne"));
-    m_aCampi[CAMPO_RIGHE] = scheda.Controllo<QLineEdit>(QStringLiteral("txtNumeroRighe"));
+    // The head fields by the stored field they show.
+    m_aCampi[CAMPO_SIGLA] = qobject_cast<QLineEdit*>(scheda.ControlloCampo(QStringLiteral("Sigla")));
+    m_aCampi[CAMPO_COLONNE] = qobject_cast<QLineEdit*>(scheda.ControlloCampo(QStringLiteral("Colonna")));
+    m_aCampi[CAMPO_RIGHE] = qobject_cast<QLineEdit*>(scheda.ControlloCampo(QStringLiteral("Riga")));
     for (int i = 0; i <= PG_CELLE; ++i)
         m_aCampi[i] = scheda.Controllo<QLineEdit>(NomeCella(i));
     for (QLineEdit* t : m_aCampi)
