@@ -9,6 +9,7 @@
 #include "core/kxMessaggio.h"
 #include "core/kxServizi.h"
 #include "core/mDittaInLinea.h"
+#include "framework/CostruttoreScheda.h"
 #include "framework/DatoSchedaQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -36,16 +38,90 @@ ImportazioneBilancio& ImportazioneCorrente()
 const QString CAPTION = QStringLiteral("Gestione Importi di Bilancio");
 const QString HTML_DECODIFICA = QStringLiteral("HtmlDecodifica");
 
-const QColor GRIGIO(242, 242, 242);
-const QColor BIANCO(255, 255, 255);
-QColor Blu() { return ColoreVB(0xFF0000); }
-QColor Nero() { return ColoreVB(0x000000); }
+// Colours as 0x00BBGGRR.
+constexpr long GRIGIO = 0xF2F2F2;
+constexpr long BIANCO = 0xFFFFFF;
+constexpr long BLU = 0xFF0000;
+constexpr long NERO = 0x000000;
 
-template <typename W>
-W* In(W* w, int x, int y, int larghezza, int altezza)
+// The summary card: per line its description and the two years' figures, then the two
+// warnings and the rule under the assets.
+DisposizioneScheda DisposizioneQuadratura()
 {
-    w->setGeometry(RettangoloPixel(QRect(x, y, larghezza, altezza)));
-    return w;
+    struct Posto {
+        int nTop;
+        int nDescrizione, nAttuale, nPrecedente;
+        bool lGrassetto;
+        long nColore;
+    };
+    constexpr long nTestoFinestra = 0x000000, nRosso = 0x0000FF;
+    static const Posto posti[] = {
+        {120, 0, 1, 2, true, nTestoFinestra},    {600, 3, 4, 5, false, nTestoFinestra},
+        {960, 6, 7, 8, false, nTestoFinestra},   {1320, 34, 33, 32, true, nRosso},
+        {1680, 9, 10, 11, true, 0},              {2280, 12, 13, 14, false, nTestoFinestra},
+        {2640, 15, 16, 17, false, nTestoFinestra}, {3120, 18, 19, 20, true, 0},
+        {3600, 21, 22, 23, false, nTestoFinestra}, {4080, 24, 25, 26, true, 0},
+        {4440, 31, 30, 29, true, nRosso},
+    };
+    DisposizioneScheda d;
+    const auto etichetta = [&d](int n, QRect r, int nStile, long nColore, const QString& cTesto = QStringLiteral("Label1")) {
+        ControlloScheda c;
+        c.cNome = QStringLiteral("etcLabel_%1").arg(n);
+        c.rettangolo = r;
+        c.cCaption = cTesto;
+        c.nStile = nStile | scSfondo;
+        c.nColoreTesto = nColore;
+        c.nColoreSfondo = BIANCO;
+        d << c;
+    };
+    for (const Posto& p : posti) {
+        const int nGrassetto = p.lGrassetto ? scGrassetto : 0;
+        etichetta(p.nDescrizione, {120, p.nTop, 5805, 255}, nGrassetto, p.nColore);
+        etichetta(p.nAttuale, {6300, p.nTop, 1695, 255}, nGrassetto | scDestra, p.nColore);
+        etichetta(p.nPrecedente, {8220, p.nTop, 1695, 255}, nGrassetto | scDestra, p.nColore);
+    }
+    const QString cSquadrato = QStringLiteral("ATTENZIONE!!!   Il Bilancio risulta squadrato");
+    etichetta(27, {120, 4740, 9795, 255}, scGrassetto | scCentro, nRosso, cSquadrato);
+    etichetta(28, {120, 5040, 9795, 255}, scGrassetto | scCentro, nRosso, cSquadrato);
+    for (ControlloScheda& c : d) {
+        if (c.cNome == QLatin1String("etcLabel_31"))
+            c.cCaption = QStringLiteral("Differenza con il patrimoniale");
+        else if (c.cNome == QLatin1String("etcLabel_34"))
+            c.cCaption = QStringLiteral("Differenza");
+        else if (c.cNome == QLatin1String("etcLabel_1"))
+            c.cCaption = QStringLiteral("9999999999,99");
+    }
+    ControlloScheda linea;
+    linea.cNome = QStringLiteral("Line1");
+    linea.nTipo = TipoControllo::Linea;
+    linea.rettangolo = {120, 2100, 9870, 15};
+    d << linea;
+    return d;
+}
+
+// The print card: the options and, under the two layouts, the note on the company's choice.
+DisposizioneScheda DisposizioneStampa()
+{
+    const QString cNota = QStringLiteral("(attuale selezione in dati CEE dell'azienda per la nota integrativa) ");
+    const auto spunta = [](const char* cNome, QRect r, const char* cCaption) {
+        ControlloScheda c;
+        c.cNome = QLatin1String(cNome);
+        c.nTipo = TipoControllo::Spunta;
+        c.rettangolo = r;
+        c.cCaption = QString::fromUtf8(cCaption);
+        c.nPunti = 9.75;
+        return c;
+    };
+    const auto nota = [&cNota](const char* cNome, int y) {
+        ControlloScheda c;
+        c.cNome = QLatin1String(cNome);
+        c.rettangolo = {480, y, 7035, 315};
+        c.cCaption = cNota;
+        return c;
+    };
+    return {spunta("chkContiZero", {240, 480, 5700, 330}, "Includi le righe di conti con importi a 0"),
+            spunta("chkAbbreviato", {240, 1590, 4500, 330}, "Bilancio in formato abbreviato"), nota("etcLabel_35", 1920),
+            spunta("chkCompleto", {240, 2250, 4500, 330}, "Bilancio in formato esteso"), nota("etcLabel_36", 2580)};
 }
 
 QFrame* Cornice(const QString& cNome, QWidget* parent, const QColor& sfondo)
@@ -86,76 +162,32 @@ frmGestioneBilancio::frmGestioneBilancio(QWidget* parent) : QWidget(parent, Qt::
     l0->setContentsMargins(2, 2, 2, 2);
     m_grdInput0 = new kxGriglia(c0);
     m_grdInput0->setObjectName(QStringLiteral("grdInput0"));
+    m_grdInput0->ImpostaModello(&m_modello);
+    // Totals: the chart's rule over the rows as the model holds them.
+    m_modello.ImpostaRegolaTotali([this](ModelloGriglia&) {
+        RigheBilancio righe = Righe();
+        m_struttura.Ricalcola(righe);
+        ScriviTotali(righe);
+    });
     connect(m_grdInput0, &kxGriglia::LarghezzaUtileCambiata, this, [this] { DimensionaColonneBilancio(); });
     l0->addWidget(m_grdInput0);
     c0->hide();
 
     // Card 1: the summary.
     QFrame* c1 = Cornice(QStringLiteral("corInput_1"), this, ColoreVB(0xC0C0FF));
-    struct Posto {
-        int nTop;
-        int nDescrizione, nAttuale, nPrecedente;
-        bool lGrassetto;
-        long nColore;
-    };
-    const long nTestoFinestra = 0x000000, nRosso = 0x0000FF;
-    static const Posto posti[] = {
-        {120, 0, 1, 2, true, nTestoFinestra},    {600, 3, 4, 5, false, nTestoFinestra},
-        {960, 6, 7, 8, false, nTestoFinestra},   {1320, 34, 33, 32, true, nRosso},
-        {1680, 9, 10, 11, true, 0},              {2280, 12, 13, 14, false, nTestoFinestra},
-        {2640, 15, 16, 17, false, nTestoFinestra}, {3120, 18, 19, 20, true, 0},
-        {3600, 21, 22, 23, false, nTestoFinestra}, {4080, 24, 25, 26, true, 0},
-        {4440, 31, 30, 29, true, nRosso},
-    };
-    const auto etichetta = [this, c1](int n, int x, int y, int w, Qt::Alignment a, bool lGrassetto, long nColore) {
-        auto* l = In(new QLabel(QStringLiteral("Label1"), c1), x, y, w, 255);
-        l->setObjectName(QStringLiteral("etcLabel_%1").arg(n));
-        l->setAlignment(a | Qt::AlignVCenter);
-        l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, BIANCO);
-        p.setColor(QPalette::WindowText, ColoreVB(nColore));
-        l->setPalette(p);
-        QFont f = l->font();
-        f.setBold(lGrassetto);
-        l->setFont(f);
-        m_etcLabel[n] = l;
-    };
-    for (const Posto& p : posti) {
-        etichetta(p.nDescrizione, 120, p.nTop, 5805, Qt::AlignLeft, p.lGrassetto, p.nColore);
-        etichetta(p.nAttuale, 6300, p.nTop, 1695, Qt::AlignRight, p.lGrassetto, p.nColore);
-        etichetta(p.nPrecedente, 8220, p.nTop, 1695, Qt::AlignRight, p.lGrassetto, p.nColore);
-    }
-    etichetta(27, 120, 4740, 9795, Qt::AlignHCenter, true, nRosso);
-    etichetta(28, 120, 5040, 9795, Qt::AlignHCenter, true, nRosso);
-    m_etcLabel[27]->setText(QStringLiteral("ATTENZIONE!!!   Il Bilancio risulta squadrato"));
-    m_etcLabel[28]->setText(QStringLiteral("ATTENZIONE!!!   Il Bilancio risulta squadrato"));
-    m_etcLabel[31]->setText(QStringLiteral("Differenza con il patrimoniale"));
-    m_etcLabel[34]->setText(QStringLiteral("Differenza"));
-    m_etcLabel[1]->setText(QStringLiteral("9999999999,99"));
-    auto* linea = In(new QFrame(c1), 120, 2100, 9870, 15);
-    linea->setObjectName(QStringLiteral("Line1"));
-    linea->setFrameShape(QFrame::HLine);
+    const SchedaCostruita quadratura = CostruisciScheda(c1, DisposizioneQuadratura());
+    for (int n = 0; n < 35; ++n)
+        m_etcLabel[n] = quadratura.Controllo<QLabel>(QStringLiteral("etcLabel_%1").arg(n));
     c1->hide();
 
     // Print card 0: the print options.
-    QFrame* s0 = Cornice(QStringLiteral("corStampa_0"), this, BIANCO);
-    const QString cNota = QStringLiteral("(attuale selezione in dati CEE dell'azienda per la nota integrativa) ");
-    m_chkContiZero = In(new QCheckBox(QStringLiteral("Includi le righe di conti con importi a 0"), s0), 240, 480, 3615, 255);
-    m_chkContiZero->setObjectName(QStringLiteral("chkContiZero"));
-    m_chkAbbreviato = In(new QCheckBox(QStringLiteral("Bilancio in formato abbreviato"), s0), 240, 1620, 2955, 255);
-    m_chkAbbreviato->setObjectName(QStringLiteral("chkAbbreviato"));
-    m_etcLabel[35] = In(new QLabel(cNota, s0), 480, 1920, 7035, 315);
-    m_etcLabel[35]->setObjectName(QStringLiteral("etcLabel_35"));
-    m_chkCompleto = In(new QCheckBox(QStringLiteral("Bilancio in formato esteso"), s0), 240, 2280, 2595, 255);
-    m_chkCompleto->setObjectName(QStringLiteral("chkCompleto"));
-    m_etcLabel[36] = In(new QLabel(cNota, s0), 480, 2580, 7035, 315);
-    m_etcLabel[36]->setObjectName(QStringLiteral("etcLabel_36"));
-    for (QCheckBox* c : {m_chkContiZero, m_chkAbbreviato, m_chkCompleto}) {
-        QFont f = c->font();
-        f.setPointSizeF(9.75);
-        c->setFont(f);
-    }
+    QFrame* s0 = Cornice(QStringLiteral("corStampa_0"), this, ColoreVB(BIANCO));
+    const SchedaCostruita stampa = CostruisciScheda(s0, DisposizioneStampa());
+    m_chkContiZero = stampa.Controllo<QCheckBox>(QStringLiteral("chkContiZero"));
+    m_chkAbbreviato = stampa.Controllo<QCheckBox>(QStringLiteral("chkAbbreviato"));
+    m_chkCompleto = stampa.Controllo<QCheckBox>(QStringLiteral("chkCompleto"));
+    m_etcLabel[35] = stampa.Controllo<QLabel>(QStringLiteral("etcLabel_35"));
+    m_etcLabel[36] = stampa.Controllo<QLabel>(QStringLiteral("etcLabel_36"));
     // Exactly one of the two layouts is ticked.
     connect(m_chkAbbreviato, &QCheckBox::clicked, this, [this] { m_chkCompleto->setChecked(!m_chkAbbreviato->isChecked()); });
     connect(m_chkCompleto, &QCheckBox::clicked, this, [this] { m_chkAbbreviato->setChecked(!m_chkCompleto->isChecked()); });
@@ -234,9 +266,22 @@ void frmGestioneBilancio::InizializzaInput(ArrayDati& aDati)
         MostraDecodificaVoce();
         m_kxExplorerBar1->RisolviMacro();
     });
-    connect(g, &kxGriglia::TastoGiu, this, [](int& nCodice, int) {
-        if (nCodice == tgInserisci)
+    connect(g, &kxGriglia::TastoGiu, this, [this](int& nCodice, int nStato) {
+        if (nStato != 0)
+            return;
+        switch (nCodice) {
+        case tgInserisci:
             nCodice = 0;
+            break;
+        case tgSinistra:
+        case tgDestra:
+            // The arrows move between the two years: the one reached becomes editable.
+            ScegliColonnaAnno(nCodice == tgSinistra ? colAttuale : colPrecedente);
+            nCodice = 0;
+            break;
+        default:
+            break;
+        }
     });
 }
 
@@ -370,13 +415,10 @@ void frmGestioneBilancio::Importa(const QString& cComando)
 
 // ---- Grid events ---------------------------------------------------------------------------
 
-void frmGestioneBilancio::CellaConferma(QString& cText, int& nRow, int& nCol, Importo& nValue, QLabel* /*etcInput*/)
+void frmGestioneBilancio::CellaConferma(QString& cText, int& /*nRow*/, int& /*nCol*/, Importo& nValue, QLabel* /*etcInput*/)
 {
+    // The grid writes the amount into the model; the text is the balance's own format.
     m_lSchedaModificata = true;
-    if (nRow < 1 || nRow > m_righe.size())
-        return;
-    RigaBilancio& r = m_righe[nRow - 1];
-    (nCol == colAttuale ? r.nAttuale : r.nPrecedente) = nValue;
     cText = FormatoImportoBilancio(nValue);
 }
 
@@ -387,19 +429,12 @@ void frmGestioneBilancio::CellaKeyDown(int& nKeyCode, int& /*nShift*/, QLineEdit
         nKeyCode = 0;
 }
 
-void frmGestioneBilancio::CellaModifica(QString& /*cText*/, int& nRow, int& /*nCol*/, Importo& /*nValue*/,
-                                        bool& /*lNuovaRiga*/, bool& lSaltaCella)
-{
-    lSaltaCella = nRow >= 1 && nRow <= m_righe.size() && m_righe[nRow - 1].Totale();
-}
-
 void frmGestioneBilancio::RigaElimina(int& /*nRow*/, bool& lCancel) { lCancel = true; }
 
 void frmGestioneBilancio::RigaFineInput(int& /*nRow*/, bool& /*lCancel*/)
 {
     Protetto([this] {
-        m_struttura.Ricalcola(m_righe);
-        ScriviTotali();
+        m_modello.RicalcolaTotali();
         MostraDecodificaVoce();
         m_kxExplorerBar1->RisolviMacro();
     });
@@ -411,7 +446,7 @@ void frmGestioneBilancio::closeEvent(QCloseEvent* e)
 {
     // A balance handed over at start-up is stored when the form first closes, without asking;
     // the hand-over stays pending when the save fails.
-    if (BilancioModificato() && !m_righe.isEmpty()) {
+    if (BilancioModificato() && m_modello.NumeroRighe() > 0) {
         QString cErrore;
         if (!Salva(cErrore))
             MostraMessaggio(QStringLiteral("Errore nel salvataggio dei dati (") + cErrore + u')', msErrore, CAPTION);
@@ -422,7 +457,7 @@ void frmGestioneBilancio::closeEvent(QCloseEvent* e)
 bool frmGestioneBilancio::Salva(QString& cErrore)
 {
     try {
-        SalvaBilancio(m_righe);
+        SalvaBilancio(Righe());
     } catch (const ErroreDatabase& e) {
         cErrore = e.Descrizione();
         return false;
@@ -446,8 +481,7 @@ void frmGestioneBilancio::CaricaGrigliaBilancio()
     try {
         righe = LeggiRigheBilancio();
     } catch (const std::exception&) {
-        m_struttura.Ricalcola(m_righe);
-        ScriviTotali();
+        m_modello.RicalcolaTotali();
         DimensionaColonneBilancio();
         throw;
     }
@@ -455,56 +489,79 @@ void frmGestioneBilancio::CaricaGrigliaBilancio()
     g->Ridisegna(false);
     g->setTabKeyNavigation(true);
     g->Svuota(false);
-    m_righe = std::move(righe);
-    m_struttura = StrutturaTotali(m_righe);
-    m_nRigheBilancio = int(m_righe.size());
-    for (int i = 1; i <= m_nRigheBilancio; ++i) {
-        g->AggiungiRiga();
-        ScriviRiga(i);
+    m_struttura = StrutturaTotali(righe);
+    for (int i = 1; i <= int(righe.size()); ++i) {
+        m_modello.AggiungiRiga(-1, righe[i - 1].cCodice);
+        ScriviRiga(i, righe[i - 1]);
     }
-    if (m_nRigheBilancio > 0)
+    if (!righe.isEmpty())
         g->ImpostaRigaSelezionata(1);
-    m_struttura.Ricalcola(m_righe);
-    ScriviTotali();
+    m_modello.RicalcolaTotali();
     g->Ridisegna(true);
     DimensionaColonneBilancio();
 }
 
-void frmGestioneBilancio::ScriviRiga(int nRiga)
+const RigheBilancio& frmGestioneBilancio::Righe() const
 {
-    kxGriglia* g = m_grdInput0;
-    const RigaBilancio& r = m_righe[nRiga - 1];
-    const bool lTotale = r.Totale();
-    const QColor testo = lTotale ? Blu() : Nero();
-    const QFont font = FontGriglia(lTotale);
-    const auto sfondoAnno = [lTotale](bool lInput) { return lInput && !lTotale ? BIANCO : GRIGIO; };
-    g->ImpostaCella(nRiga, colCodice, r.cCodice, atDestra, -1, GRIGIO, testo, &font);
-    g->ImpostaCella(nRiga, colDescrizione, r.cDescrizione, atSinistra | atACapo | atPuntiniFine, -1, GRIGIO, testo, &font);
-    g->ImpostaCella(nRiga, colAttuale, FormatoImportoBilancio(r.nAttuale), atDestra, -1, sfondoAnno(m_lInputAttuale),
-                    testo, nullptr, QVariant::fromValue(r.nAttuale));
-    g->ImpostaCella(nRiga, colPrecedente, FormatoImportoBilancio(r.nPrecedente), atDestra, -1,
-                    sfondoAnno(m_lInputPrecedente), testo, nullptr, QVariant::fromValue(r.nPrecedente));
-    g->ImpostaCella(nRiga, colVuota, QString());
-    g->ImpostaCella(nRiga, colTipo, r.cTipo);
-    g->ImpostaCella(nRiga, colLivello, QString::number(r.nLivello), atRigaSingola, -1, QColor(), QColor(), nullptr,
-                    QVariant::fromValue(Importo::DaUnita(r.nLivello)));
-    g->ImpostaCella(nRiga, colSegno, QString::number(r.nSegno), atRigaSingola, -1, QColor(), QColor(), nullptr,
-                    QVariant::fromValue(Importo::DaUnita(r.nSegno)));
-    g->AltezzaRiga(nRiga, 17);
+    if (m_nRevisioneRighe == m_modello.Revisione())
+        return m_righe;
+    const ModelloGriglia& m = m_modello;
+    m_righe.clear();
+    m_righe.reserve(m.NumeroRighe());
+    for (int i = 1; i <= m.NumeroRighe(); ++i) {
+        RigaBilancio r;
+        r.cCodice = m.Testo(i, colCodice);
+        r.cDescrizione = m.Testo(i, colDescrizione);
+        r.cTipo = m.Testo(i, colTipo);
+        r.nLivello = int(m.ImportoCella(i, colLivello).Decimillesimi() / Importo::SCALA);
+        r.nSegno = int(m.ImportoCella(i, colSegno).Decimillesimi() / Importo::SCALA);
+        r.nAttuale = m.ImportoCella(i, colAttuale);
+        r.nPrecedente = m.ImportoCella(i, colPrecedente);
+        m_righe.append(r);
+    }
+    m_nRevisioneRighe = m.Revisione();
+    return m_righe;
 }
 
-void frmGestioneBilancio::ScriviTotali()
+void frmGestioneBilancio::ScriviRiga(int nRiga, const RigaBilancio& r)
 {
-    kxGriglia* g = m_grdInput0;
-    const int n = qMin(int(m_righe.size()), g->NumeroRighe());
+    ModelloGriglia& m = m_modello;
+    const bool lTotale = r.Totale();
+    const long nTesto = lTotale ? BLU : NERO;
+    const QString cFont = FontGriglia(lTotale).toString();
+    const auto cella = [lTotale](const QString& cTesto, int nAllineamento, long nSfondo, long nColore, const QString& cFontCella,
+                                 const QVariant& vValore = QVariant()) {
+        // Totals are computed, never typed: the editor skips them.
+        return CellaGriglia{.cTesto = cTesto, .vValore = vValore, .nAllineamento = nAllineamento, .nIcona = -1,
+                            .nColoreSfondo = nSfondo, .nColoreTesto = nColore, .cFont = cFontCella, .lSaltata = lTotale};
+    };
+    const auto sfondoAnno = [lTotale](bool lInput) { return lInput && !lTotale ? BIANCO : GRIGIO; };
+    m.ImpostaCella(nRiga, colCodice, cella(r.cCodice, atDestra, GRIGIO, nTesto, cFont));
+    m.ImpostaCella(nRiga, colDescrizione, cella(r.cDescrizione, atSinistra | atACapo | atPuntiniFine, GRIGIO, nTesto, cFont));
+    m.ImpostaCella(nRiga, colAttuale, cella(FormatoImportoBilancio(r.nAttuale), atDestra, sfondoAnno(m_lInputAttuale), nTesto,
+                                            QString(), QVariant::fromValue(r.nAttuale)));
+    m.ImpostaCella(nRiga, colPrecedente, cella(FormatoImportoBilancio(r.nPrecedente), atDestra, sfondoAnno(m_lInputPrecedente),
+                                               nTesto, QString(), QVariant::fromValue(r.nPrecedente)));
+    m.ImpostaCella(nRiga, colTipo, cella(r.cTipo, atSinistra, coloreNessuno, coloreNessuno, QString()));
+    m.ImpostaCella(nRiga, colLivello, cella(QString::number(r.nLivello), atRigaSingola, coloreNessuno, coloreNessuno, QString(),
+                                            QVariant::fromValue(Importo::DaUnita(r.nLivello))));
+    m.ImpostaCella(nRiga, colSegno, cella(QString::number(r.nSegno), atRigaSingola, coloreNessuno, coloreNessuno, QString(),
+                                          QVariant::fromValue(Importo::DaUnita(r.nSegno))));
+    m_grdInput0->AltezzaRiga(nRiga, 17);
+}
+
+void frmGestioneBilancio::ScriviTotali(const RigheBilancio& righe)
+{
+    ModelloGriglia& m = m_modello;
+    const int n = qMin(int(righe.size()), m.NumeroRighe());
     for (int i = 1; i <= n; ++i) {
-        const RigaBilancio& r = m_righe[i - 1];
+        const RigaBilancio& r = righe[i - 1];
         if (!r.Totale())
             continue;
-        g->ImpostaCella(i, colPrecedente, FormatoImportoBilancio(r.nPrecedente), atDestra, -1, GRIGIO, Blu(), nullptr,
-                        QVariant::fromValue(r.nPrecedente));
-        g->ImpostaCella(i, colAttuale, FormatoImportoBilancio(r.nAttuale), atDestra, -1, GRIGIO, Blu(), nullptr,
-                        QVariant::fromValue(r.nAttuale));
+        for (const auto& [nCol, nValore] : {std::pair{int(colPrecedente), r.nPrecedente}, std::pair{int(colAttuale), r.nAttuale}}) {
+            m.ImpostaImporto(i, nCol, nValore, FormatoImportoBilancio(nValore));
+            m.ImpostaColori(i, nCol, GRIGIO, BLU);
+        }
     }
 }
 
@@ -520,11 +577,13 @@ void frmGestioneBilancio::ScegliColonnaAnno(int nCol)
                                   m_cDataPrecedente + (lAttuale ? QString() : QStringLiteral(" (€)")));
     m_objGridBilancio->InputColonna(lAttuale ? colPrecedente : colAttuale, false);
     m_objGridBilancio->InputColonna(nCol, true);
-    for (int i = 1; i <= g->NumeroRighe() && i <= m_righe.size(); ++i) {
-        if (m_righe[i - 1].Totale())
+    m_modello.ImpostaColonnaModificabile(colAttuale, lAttuale);
+    m_modello.ImpostaColonnaModificabile(colPrecedente, !lAttuale);
+    for (int i = 1; i <= m_modello.NumeroRighe(); ++i) {
+        if (m_modello.Cella(i, colAttuale).lSaltata)
             continue;
-        g->ImpostaColoreSfondoCella(i, colAttuale, lAttuale ? BIANCO : GRIGIO);
-        g->ImpostaColoreSfondoCella(i, colPrecedente, lAttuale ? GRIGIO : BIANCO);
+        m_modello.ImpostaColoreSfondo(i, colAttuale, lAttuale ? BIANCO : GRIGIO);
+        m_modello.ImpostaColoreSfondo(i, colPrecedente, lAttuale ? GRIGIO : BIANCO);
     }
     m_nColonnaAlternativa = lAttuale ? colPrecedente : colAttuale;
     g->Ridisegna(true);
@@ -533,12 +592,17 @@ void frmGestioneBilancio::ScegliColonnaAnno(int nCol)
 void frmGestioneBilancio::DimensionaColonneBilancio()
 {
     kxGriglia* g = m_grdInput0;
-    const int nDescrizione = qMax(100, g->LarghezzaUtile() - 180);
-    if (g->LarghezzaColonna(colDescrizione) == nDescrizione && g->LarghezzaColonna(colAttuale) == 90)
+    // The years take 90 pixels, more when the font needs them for the whole heading
+    // ("31/12/2025 (€)"); the description the rest.
+    int nAnno = 90;
+    for (int c : {colAttuale, colPrecedente})
+        nAnno = qMax(nAnno, g->horizontalHeader()->sectionSizeHint(c - 1));
+    const int nDescrizione = qMax(100, g->LarghezzaUtile() - 2 * nAnno);
+    if (g->LarghezzaColonna(colDescrizione) == nDescrizione && g->LarghezzaColonna(colAttuale) == nAnno)
         return;
     g->Ridisegna(false);
-    g->ImpostaLarghezzaColonna(colAttuale, 90);
-    g->ImpostaLarghezzaColonna(colPrecedente, 90);
+    g->ImpostaLarghezzaColonna(colAttuale, nAnno);
+    g->ImpostaLarghezzaColonna(colPrecedente, nAnno);
     g->ImpostaLarghezzaColonna(colDescrizione, nDescrizione);
     // A wider or narrower description wraps into another number of lines.
     for (int i = 1; i <= g->NumeroRighe(); ++i)
@@ -549,13 +613,13 @@ void frmGestioneBilancio::DimensionaColonneBilancio()
 QString frmGestioneBilancio::DecodificaVoceHtml() const
 {
     const int nRiga = m_grdInput0->RigaSelezionata();
-    if (nRiga < 1 || nRiga > m_righe.size())
+    if (nRiga < 1 || nRiga > m_modello.NumeroRighe())
         return {};
-    const QString s = m_righe[nRiga - 1].cCodice;
+    const QString s = m_modello.Testo(nRiga, colCodice);
     QString t = QStringLiteral("<B>") + s + QStringLiteral("</B><BR>");
-    for (const RigaBilancio& r : m_righe)
-        if (s.startsWith(r.cCodice + u'.'))
-            t += QStringLiteral("<BR>") + r.cDescrizione;
+    for (int i = 1; i <= m_modello.NumeroRighe(); ++i)
+        if (s.startsWith(m_modello.Testo(i, colCodice) + u'.'))
+            t += QStringLiteral("<BR>") + m_modello.Testo(i, colDescrizione);
     return t;
 }
 
@@ -575,7 +639,7 @@ void frmGestioneBilancio::MostraDecodificaVoce()
 
 void frmGestioneBilancio::ControlloQuadratura()
 {
-    const EsitoQuadratura e = qv::ControlloQuadratura(m_righe, m_cDataAttuale, m_cDataPrecedente);
+    const EsitoQuadratura e = qv::ControlloQuadratura(Righe(), m_cDataAttuale, m_cDataPrecedente);
     for (int n = 0; n < nEtichetteQuadratura; ++n) {
         if (e.testi[size_t(n)])
             m_etcLabel[n]->setText(*e.testi[size_t(n)]);

@@ -6,6 +6,7 @@
 // Its rules live in TotaliBilancio, ControlloQuadratura and ArchivioBilancio.
 
 #include "balance/TotaliBilancio.h"
+#include "framework/ModelloGriglia.h"
 #include "framework/cDataGridQt.h"
 #include "framework/kxExplorerBarEventi.h"
 
@@ -46,8 +47,10 @@ public:
     QCheckBox* chkContiZero() const { return m_chkContiZero; }
     QCheckBox* chkAbbreviato() const { return m_chkAbbreviato; }
     QCheckBox* chkCompleto() const { return m_chkCompleto; }
-    // The rows as the grid holds them (amounts typed, totals recomputed).
-    const RigheBilancio& Righe() const { return m_righe; }
+    // The grid's rows and cells; the grid shows it, the logic and the save read it.
+    const ModelloGriglia& Modello() const { return m_modello; }
+    // The rows as the model holds them (amounts typed, totals recomputed).
+    const RigheBilancio& Righe() const;
     // The editable year column (colAttuale or colPrecedente).
     int ColonnaModificabile() const { return m_nColonnaAlternativa == colPrecedente ? colAttuale : colPrecedente; }
     const QString& DataAttuale() const { return m_cDataAttuale; }
@@ -73,8 +76,6 @@ public:
     // EventiDataGrid
     void CellaConferma(QString& cText, int& nRow, int& nCol, Importo& nValue, QLabel* etcInput) override;
     void CellaKeyDown(int& nKeyCode, int& nShift, QLineEdit* objText, int& nRow, int& nCol) override;
-    void CellaModifica(QString& cText, int& nRow, int& nCol, Importo& nValue, bool& lNuovaRiga,
-                       bool& lSaltaCella) override;
     void RigaElimina(int& nRow, bool& lCancel) override;
     void RigaFineInput(int& nRow, bool& lCancel) override;
 
@@ -83,8 +84,9 @@ protected:
 
 private:
     void CaricaGrigliaBilancio();
-    void ScriviRiga(int nRiga);
-    void ScriviTotali();
+    void ScriviRiga(int nRiga, const RigaBilancio& r);
+    // Writes the total rows of righe into the model.
+    void ScriviTotali(const RigheBilancio& righe);
     void MostraDecodificaVoce();
     void DimensionaColonneBilancio();
     // Runs an import behind the wait window; when it stored amounts, reloads the grid with the
@@ -105,7 +107,9 @@ private:
     QCheckBox* m_chkAbbreviato = nullptr;
     QCheckBox* m_chkCompleto = nullptr;
 
-    RigheBilancio m_righe;
+    ModelloGriglia m_modello;
+    mutable RigheBilancio m_righe;        // Righe() as of model revision m_nRevisioneRighe
+    mutable quint64 m_nRevisioneRighe = ~quint64(0);
     StrutturaTotali m_struttura;
     QString m_cDataPrecedente;
     QString m_cDataAttuale;
@@ -113,7 +117,6 @@ private:
     bool m_lInputAttuale = true;
     bool m_lInputPrecedente = false;
     bool m_lSchedaModificata = false;
-    int m_nRigheBilancio = 0;
 };
 
 } // namespace qv

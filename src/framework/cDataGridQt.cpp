@@ -202,6 +202,7 @@ DatoScheda* cDataGrid::InitColonnaInput(int nCol, bool lInput, int nAllineamento
     } else {
         m_colonne.Imposta(nCol, false);
     }
+    m_griglia->Modello()->ImpostaColonnaModificabile(nCol, lInput);
     if (lNascondiDecimali)
         m_aDecimali[size_t(nCol - 1)] = 0;
     m_colonne.nColonnaCorrente = 0;
@@ -210,7 +211,12 @@ DatoScheda* cDataGrid::InitColonnaInput(int nCol, bool lInput, int nAllineamento
     return risultato;
 }
 
-void cDataGrid::InputColonna(int nCol, bool lInput) { m_colonne.Imposta(nCol, lInput && EditorColonna(nCol)); }
+void cDataGrid::InputColonna(int nCol, bool lInput)
+{
+    m_colonne.Imposta(nCol, lInput && EditorColonna(nCol));
+    if (m_griglia)
+        m_griglia->Modello()->ImpostaColonnaModificabile(nCol, m_colonne.Input(nCol));
+}
 
 void cDataGrid::Visualizza(bool lVisualizza)
 {
@@ -380,7 +386,7 @@ void cDataGrid::RichiestaModifica(int nRiga, int, int nTasto, bool& lAnnulla)
     int nRow = nRiga;
     int nCol = c;
     bool lNuovaRiga = m_lNuovaRiga;
-    bool lSaltaCella = false;
+    bool lSaltaCella = g->Modello()->Cella(nRiga, c).lSaltata;
     Ospite().CellaModifica(cText, nRow, nCol, nValue, lNuovaRiga, lSaltaCella);
     m_lNuovaRiga = lNuovaRiga;
     m_nRigaModifica = nRow >= 1 && nRow < g->NumeroRighe() ? nRow : nRiga;
@@ -440,7 +446,12 @@ bool cDataGrid::ConfermaCella()
     QLineEdit* editor = EditorColonna(c);
     if (!g || !dato || !editor)
         return false;
+    // A refused cell stays in edit on its own row, with the keyboard, also when the message
+    // that said why left no window active.
     auto rifiuta = [editor] {
+        if (!editor->window()->isActiveWindow())
+            editor->activateWindow();
+        editor->setFocus(Qt::OtherFocusReason);
         editor->setSelection(0, 255);
         return false;
     };
@@ -541,7 +552,9 @@ void cDataGrid::ChiudiEditor()
 {
     if (!m_griglia)
         return;
-    const bool lFuoco = m_editor && m_editor->hasFocus();
+    // The editor may hold its window's focus while the window is not active (a message just
+    // closed): the grid takes it back all the same, or a hidden editor would get the typing.
+    const bool lFuoco = m_editor && (m_editor->hasFocus() || m_editor->window()->focusWidget() == m_editor);
     if (m_editor)
         m_editor->hide();
     m_griglia->setEnabled(true);
@@ -597,15 +610,14 @@ void cDataGrid::TastoGiuGriglia(int& nCodice, int)
     const bool lRigheBloccate = m_lDisabilitaInserimento || m_lDisabilitaNuoveRighe;
     switch (nCodice) {
     case tgSu:
-        if (nSelezionata == 1) {
-            nCodice = 0;
-            g->SpostaFuoco(false);
-        }
-        break;
     case tgGiu:
-        if (nSelezionata == g->NumeroRighe()) {
+        // Past the first or the last row the focus moves to the next control; a grid without a
+        // new-row line (read-only, or no rows to add) keeps it, so its arrows go on working.
+        if ((nCodice == tgSu && nSelezionata == 1) || (nCodice == tgGiu && nSelezionata == g->NumeroRighe())) {
+            const bool lAvanti = nCodice == tgGiu;
             nCodice = 0;
-            g->SpostaFuoco(true);
+            if (!lRigheBloccate)
+                g->SpostaFuoco(lAvanti);
         }
         break;
     case tgInserisci:
@@ -666,6 +678,16 @@ void cDataGrid::FuocoGriglia()
 bool cDataGrid::eventFilter(QObject* o, QEvent* e)
 {
     auto* editor = qobject_cast<QLineEdit*>(o);
+    if (editor && editor->isHidden() && e->type() == QEvent::KeyPress) {
+        // A closed editor never takes typing: the key goes to the grid, on the highlighted row.
+        if (m_griglia && m_griglia->isEnabled()) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            m_griglia->setFocus(Qt::OtherFocusReason);
+            QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+            QCoreApplication::sendEvent(m_griglia, &copia);
+        }
+        return true;
+    }
     if (!editor || editor != m_editor)
         return QObject::eventFilter(o, e);
     switch (e->type()) {

@@ -12,6 +12,7 @@
 
 #include "framework/DatoScheda.h"
 #include "framework/KXInternalButtonQt.h"
+#include "framework/cDataGrid.h"
 #include "framework/kxExplorerBarEventi.h"
 #include "framework/kxFlussoScheda.h"
 #include "framework/kxPaginaMenu.h"
@@ -38,7 +39,7 @@ inline constexpr long NUOVO_RECORD = 2147483647;
 class kxElenco;
 class kxPannelloMenu;
 
-class kxExplorerBar : public QWidget, private AmbienteFlusso {
+class kxExplorerBar : public QWidget, public QuadroGriglia, private AmbienteFlusso {
     Q_OBJECT
 
 public:
@@ -84,7 +85,7 @@ public:
                  int nValoreRitorno = 1, const QString& cValoreDaCercare = QString(), bool lSendkey = false);
     // The side panel's enabled state; setting it also sets OK, cancel and the two images.
     bool Enabled() const;
-    void ImpostaEnabled(bool lAbilitato);
+    void ImpostaEnabled(bool lAbilitato) override;
     // The side panel.
     kxPannelloMenu* HTMLMenu() const { return m_barHelp; }
     // Rebuilds the list's statement.

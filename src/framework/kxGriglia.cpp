@@ -14,9 +14,6 @@ namespace qv {
 
 namespace {
 
-constexpr int ruoloValore = Qt::UserRole + 1;
-constexpr int ruoloIcona = Qt::UserRole + 2;
-constexpr int ruoloAllineamento = Qt::UserRole + 3;
 constexpr int nMargineTesto = 8; // room the cell leaves around its text
 
 Qt::Alignment AllineamentoQt(int nFlag)
@@ -57,6 +54,11 @@ QColor ColoreVB(long nColore)
     return QColor(int(nColore & 0xFF), int((nColore >> 8) & 0xFF), int((nColore >> 16) & 0xFF));
 }
 
+long ColoreDaQt(const QColor& colore)
+{
+    return colore.isValid() ? long(colore.red()) | (long(colore.green()) << 8) | (long(colore.blue()) << 16) : coloreNessuno;
+}
+
 kxGriglia::kxGriglia(QWidget* parent) : QTableWidget(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -75,69 +77,138 @@ kxGriglia::kxGriglia(QWidget* parent) : QTableWidget(parent)
         if (m_gestore)
             m_gestore->SelezioneCambiataGriglia(r + 1, c + 1);
     });
+    ImpostaModello(nullptr);
 }
 
-kxGriglia::~kxGriglia() { m_gestore = nullptr; }
+kxGriglia::~kxGriglia()
+{
+    m_gestore = nullptr;
+    for (const auto& c : std::as_const(m_collegamenti))
+        disconnect(c);
+}
+
+// ---- Model ----
+
+ModelloGriglia& kxGriglia::M() const
+{
+    return m_modello ? *m_modello : const_cast<ModelloGriglia&>(m_modelloProprio);
+}
+
+void kxGriglia::ImpostaModello(ModelloGriglia* modello)
+{
+    for (const auto& c : std::as_const(m_collegamenti))
+        disconnect(c);
+    m_collegamenti.clear();
+    m_modello = modello ? modello : &m_modelloProprio;
+    ModelloGriglia* m = m_modello;
+    m_collegamenti << connect(m, &ModelloGriglia::ColonnaCambiata, this, [this](int c) { DisegnaColonna(c); })
+                   << connect(m, &ModelloGriglia::RigaInserita, this,
+                              [this](int r) {
+                                  insertRow(r - 1);
+                                  for (int c = 1; c <= columnCount(); ++c)
+                                      DisegnaCella(r, c);
+                              })
+                   << connect(m, &ModelloGriglia::RigaRimossa, this, [this](int r) { removeRow(r - 1); })
+                   << connect(m, &ModelloGriglia::Svuotato, this,
+                              [this](bool lColonne) {
+                                  setRowCount(0);
+                                  if (lColonne)
+                                      setColumnCount(0);
+                              })
+                   << connect(m, &ModelloGriglia::CellaCambiata, this, [this](int r, int c) { DisegnaCella(r, c); });
+    Ricostruisci();
+}
+
+void kxGriglia::Ricostruisci()
+{
+    const ModelloGriglia& m = M();
+    setRowCount(0);
+    setColumnCount(0);
+    for (int c = 1; c <= m.NumeroColonne(); ++c)
+        DisegnaColonna(c);
+    setRowCount(m.NumeroRighe());
+    for (int r = 1; r <= m.NumeroRighe(); ++r)
+        for (int c = 1; c <= m.NumeroColonne(); ++c)
+            DisegnaCella(r, c);
+}
+
+void kxGriglia::DisegnaColonna(int nColonna)
+{
+    const ColonnaGriglia& col = M().Colonna(nColonna);
+    if (nColonna > columnCount()) {
+        const int nPrima = columnCount();
+        setColumnCount(nColonna);
+        for (int r = 1; r <= rowCount(); ++r)
+            for (int c = nPrima + 1; c <= nColonna; ++c)
+                DisegnaCella(r, c);
+    }
+    auto* h = horizontalHeaderItem(nColonna - 1);
+    if (!h) {
+        h = new QTableWidgetItem;
+        setHorizontalHeaderItem(nColonna - 1, h);
+    }
+    h->setText(col.cIntestazione);
+    h->setTextAlignment(AllineamentoIntestazione(col.nAllineamentoIntestazione));
+    h->setIcon(col.nIcona >= 0 && col.nIcona < m_aImmagini.size() ? m_aImmagini[col.nIcona] : QIcon());
+    setColumnHidden(nColonna - 1, !col.lVisibile);
+}
+
+void kxGriglia::DisegnaCella(int nRiga, int nColonna)
+{
+    if (!CellaValida(nRiga, nColonna))
+        return;
+    const CellaGriglia cella = M().Cella(nRiga, nColonna);
+    QTableWidgetItem* i = item(nRiga - 1, nColonna - 1);
+    if (!i) {
+        i = new QTableWidgetItem;
+        setItem(nRiga - 1, nColonna - 1, i);
+    }
+    i->setText(cella.cTesto);
+    i->setTextAlignment(AllineamentoQt(cella.nAllineamento));
+    i->setData(Qt::BackgroundRole, cella.nColoreSfondo >= 0 ? QVariant(ColoreVB(cella.nColoreSfondo)) : QVariant());
+    i->setData(Qt::ForegroundRole, cella.nColoreTesto >= 0 ? QVariant(ColoreVB(cella.nColoreTesto)) : QVariant());
+    if (cella.cFont.isEmpty()) {
+        i->setData(Qt::FontRole, QVariant());
+    } else {
+        QFont f;
+        f.fromString(cella.cFont);
+        i->setFont(f);
+    }
+    i->setIcon(cella.nIcona >= 0 && cella.nIcona < m_aImmagini.size() ? m_aImmagini[cella.nIcona] : QIcon());
+}
 
 // ---- Columns ----
 
 int kxGriglia::AggiungiColonna(const QString& cChiave, const QString& cIntestazione, int nAllineamento, int nIcona,
                                int nLarghezza, bool lVisibile)
 {
-    const int c = columnCount();
-    insertColumn(c);
-    auto* h = new QTableWidgetItem(cIntestazione);
-    h->setTextAlignment(AllineamentoIntestazione(nAllineamento));
-    if (nIcona >= 0 && nIcona < m_aImmagini.size())
-        h->setIcon(m_aImmagini[nIcona]);
-    setHorizontalHeaderItem(c, h);
-    m_aChiavi.append(cChiave);
-    m_aFormati.append(QString());
+    const int c = M().AggiungiColonna(ColonnaGriglia{.cChiave = cChiave, .cIntestazione = cIntestazione,
+                                                     .nAllineamentoIntestazione = nAllineamento, .nIcona = nIcona,
+                                                     .cFormato = QString(), .lVisibile = lVisibile});
     if (nLarghezza >= 0)
-        setColumnWidth(c, nLarghezza);
-    setColumnHidden(c, !lVisibile);
-    return c + 1;
+        setColumnWidth(c - 1, nLarghezza);
+    return c;
 }
 
-int kxGriglia::IndiceColonna(const QString& cChiave) const
-{
-    for (int i = 0; i < m_aChiavi.size() && i < columnCount(); ++i)
-        if (m_aChiavi[i].compare(cChiave, Qt::CaseInsensitive) == 0)
-            return i + 1;
-    return 0;
-}
+int kxGriglia::IndiceColonna(const QString& cChiave) const { return M().IndiceColonna(cChiave); }
 
-QString kxGriglia::ChiaveColonna(int nColonna) const
-{
-    return nColonna >= 1 && nColonna <= m_aChiavi.size() ? m_aChiavi[nColonna - 1] : QString();
-}
+QString kxGriglia::ChiaveColonna(int nColonna) const { return M().Colonna(nColonna).cChiave; }
 
 QString kxGriglia::IntestazioneColonna(const QString& cChiave) const
 {
-    const int c = IndiceColonna(cChiave);
-    return c && horizontalHeaderItem(c - 1) ? horizontalHeaderItem(c - 1)->text() : QString();
+    return M().Colonna(IndiceColonna(cChiave)).cIntestazione;
 }
 
 void kxGriglia::ImpostaIntestazioneColonna(const QString& cChiave, const QString& cTesto)
 {
-    const int c = IndiceColonna(cChiave);
-    if (!c)
-        return;
-    if (!horizontalHeaderItem(c - 1))
-        setHorizontalHeaderItem(c - 1, new QTableWidgetItem);
-    horizontalHeaderItem(c - 1)->setText(cTesto);
+    M().ImpostaIntestazione(IndiceColonna(cChiave), cTesto);
 }
 
-QString kxGriglia::FormatoColonna(const QString& cChiave) const
-{
-    const int c = IndiceColonna(cChiave);
-    return c ? m_aFormati.value(c - 1) : QString();
-}
+QString kxGriglia::FormatoColonna(const QString& cChiave) const { return M().Colonna(IndiceColonna(cChiave)).cFormato; }
 
 void kxGriglia::ImpostaFormatoColonna(const QString& cChiave, const QString& cFormato)
 {
-    if (const int c = IndiceColonna(cChiave))
-        m_aFormati[c - 1] = cFormato;
+    M().ImpostaFormato(IndiceColonna(cChiave), cFormato);
 }
 
 int kxGriglia::LarghezzaColonna(int nColonna) const { return columnWidth(nColonna - 1); }
@@ -150,7 +221,7 @@ void kxGriglia::ImpostaLarghezzaColonna(int nColonna, int nLarghezza)
 
 bool kxGriglia::ColonnaVisibile(int nColonna) const { return !isColumnHidden(nColonna - 1); }
 
-void kxGriglia::ImpostaColonnaVisibile(int nColonna, bool lVisibile) { setColumnHidden(nColonna - 1, !lVisibile); }
+void kxGriglia::ImpostaColonnaVisibile(int nColonna, bool lVisibile) { M().ImpostaColonnaVisibile(nColonna, lVisibile); }
 
 int kxGriglia::LarghezzaUtile() const { return viewport()->width(); }
 
@@ -175,34 +246,14 @@ void kxGriglia::AdattaColonna(int nColonna)
 void kxGriglia::Svuota(bool lAncheColonne)
 {
     AnnullaModifica();
-    setRowCount(0);
-    if (lAncheColonne) {
-        setColumnCount(0);
-        m_aChiavi.clear();
-        m_aFormati.clear();
-    }
+    M().Svuota(lAncheColonne);
 }
 
-int kxGriglia::AggiungiRiga(int nPrima, const QString& cChiave)
-{
-    const int r = nPrima >= 1 && nPrima <= rowCount() ? nPrima - 1 : rowCount();
-    insertRow(r);
-    if (!cChiave.isEmpty())
-        setVerticalHeaderItem(r, new QTableWidgetItem(cChiave));
-    return r + 1;
-}
+int kxGriglia::AggiungiRiga(int nPrima, const QString& cChiave) { return M().AggiungiRiga(nPrima, cChiave); }
 
-void kxGriglia::RimuoviRiga(int nRiga)
-{
-    if (nRiga >= 1 && nRiga <= rowCount())
-        removeRow(nRiga - 1);
-}
+void kxGriglia::RimuoviRiga(int nRiga) { M().RimuoviRiga(nRiga); }
 
-QString kxGriglia::ChiaveRiga(int nRiga) const
-{
-    const QTableWidgetItem* i = nRiga >= 1 && nRiga <= rowCount() ? verticalHeaderItem(nRiga - 1) : nullptr;
-    return i ? i->text() : QString();
-}
+QString kxGriglia::ChiaveRiga(int nRiga) const { return M().ChiaveRiga(nRiga); }
 
 void kxGriglia::AltezzaRiga(int nRiga, int nMinima)
 {
@@ -228,146 +279,78 @@ bool kxGriglia::CellaValida(int nRiga, int nColonna) const
     return nRiga >= 1 && nRiga <= rowCount() && nColonna >= 1 && nColonna <= columnCount();
 }
 
-QTableWidgetItem* kxGriglia::Cella(int nRiga, int nColonna)
-{
-    if (!CellaValida(nRiga, nColonna))
-        return nullptr;
-    QTableWidgetItem* i = item(nRiga - 1, nColonna - 1);
-    if (!i) {
-        i = new QTableWidgetItem;
-        i->setTextAlignment(AllineamentoQt(0));
-        setItem(nRiga - 1, nColonna - 1, i);
-    }
-    return i;
-}
-
-const QTableWidgetItem* kxGriglia::CellaSeEsiste(int nRiga, int nColonna) const
-{
-    return CellaValida(nRiga, nColonna) ? item(nRiga - 1, nColonna - 1) : nullptr;
-}
-
-QString kxGriglia::TestoFormattato(int nColonna, const QString& cTesto) const
-{
-    const QString cFormato = m_aFormati.value(nColonna - 1);
-    if (cFormato.isEmpty())
-        return cTesto;
-    const auto n = LeggiNumeroItaliano(cTesto);
-    return n ? FormattaNumero(*n, cFormato) : cTesto;
-}
-
 void kxGriglia::ImpostaCella(int nRiga, int nColonna, const QString& cTesto) { ImpostaTestoCella(nRiga, nColonna, cTesto); }
 
 void kxGriglia::ImpostaCella(int nRiga, int nColonna, const QString& cTesto, int nAllineamento, int nIcona,
                              const QColor& sfondo, const QColor& testo, const QFont* font, const QVariant& vValore)
 {
-    QTableWidgetItem* i = Cella(nRiga, nColonna);
-    if (!i)
+    if (!M().CellaValida(nRiga, nColonna))
         return;
-    i->setText(TestoFormattato(nColonna, cTesto));
-    ImpostaAllineamentoCella(nRiga, nColonna, nAllineamento);
-    ImpostaIconaCella(nRiga, nColonna, nIcona);
-    ImpostaColoreSfondoCella(nRiga, nColonna, sfondo);
-    ImpostaColoreTestoCella(nRiga, nColonna, testo);
-    if (font)
-        i->setFont(*font);
-    else
-        i->setData(Qt::FontRole, QVariant());
+    CellaGriglia c = M().Cella(nRiga, nColonna);
+    c.cTesto = cTesto;
+    c.nAllineamento = nAllineamento;
+    c.nIcona = nIcona;
+    c.nColoreSfondo = ColoreDaQt(sfondo);
+    c.nColoreTesto = ColoreDaQt(testo);
+    c.cFont = font ? font->toString() : QString();
     if (vValore.isValid())
-        i->setData(ruoloValore, vValore);
+        c.vValore = vValore;
+    M().ImpostaCella(nRiga, nColonna, c);
 }
 
-QString kxGriglia::TestoCella(int nRiga, int nColonna) const
-{
-    const QTableWidgetItem* i = CellaSeEsiste(nRiga, nColonna);
-    return i ? i->text() : QString();
-}
+QString kxGriglia::TestoCella(int nRiga, int nColonna) const { return M().Testo(nRiga, nColonna); }
 
-void kxGriglia::ImpostaTestoCella(int nRiga, int nColonna, const QString& cTesto)
-{
-    if (QTableWidgetItem* i = Cella(nRiga, nColonna))
-        i->setText(TestoFormattato(nColonna, cTesto));
-}
+void kxGriglia::ImpostaTestoCella(int nRiga, int nColonna, const QString& cTesto) { M().ImpostaTesto(nRiga, nColonna, cTesto); }
 
-QVariant kxGriglia::ValoreCella(int nRiga, int nColonna) const
-{
-    const QTableWidgetItem* i = CellaSeEsiste(nRiga, nColonna);
-    return i ? i->data(ruoloValore) : QVariant();
-}
+QVariant kxGriglia::ValoreCella(int nRiga, int nColonna) const { return M().Valore(nRiga, nColonna); }
 
 void kxGriglia::ImpostaValoreCella(int nRiga, int nColonna, const QVariant& vValore)
 {
-    if (QTableWidgetItem* i = Cella(nRiga, nColonna))
-        i->setData(ruoloValore, vValore);
+    M().ImpostaValore(nRiga, nColonna, vValore);
 }
 
-int kxGriglia::AllineamentoCella(int nRiga, int nColonna) const
-{
-    const QTableWidgetItem* i = CellaSeEsiste(nRiga, nColonna);
-    return i ? i->data(ruoloAllineamento).toInt() : 0;
-}
+int kxGriglia::AllineamentoCella(int nRiga, int nColonna) const { return M().Cella(nRiga, nColonna).nAllineamento; }
 
 void kxGriglia::ImpostaAllineamentoCella(int nRiga, int nColonna, int nAllineamento)
 {
-    if (QTableWidgetItem* i = Cella(nRiga, nColonna)) {
-        i->setData(ruoloAllineamento, nAllineamento);
-        i->setTextAlignment(AllineamentoQt(nAllineamento));
-    }
+    M().ImpostaAllineamento(nRiga, nColonna, nAllineamento);
 }
 
-QColor kxGriglia::ColoreSfondoCella(int nRiga, int nColonna) const
-{
-    const QTableWidgetItem* i = CellaSeEsiste(nRiga, nColonna);
-    return i ? i->data(Qt::BackgroundRole).value<QColor>() : QColor();
-}
+QColor kxGriglia::ColoreSfondoCella(int nRiga, int nColonna) const { return ColoreVB(M().Cella(nRiga, nColonna).nColoreSfondo); }
 
 void kxGriglia::ImpostaColoreSfondoCella(int nRiga, int nColonna, const QColor& colore)
 {
-    if (QTableWidgetItem* i = Cella(nRiga, nColonna))
-        i->setData(Qt::BackgroundRole, colore.isValid() ? QVariant(colore) : QVariant());
+    M().ImpostaColoreSfondo(nRiga, nColonna, ColoreDaQt(colore));
 }
 
-QColor kxGriglia::ColoreTestoCella(int nRiga, int nColonna) const
-{
-    const QTableWidgetItem* i = CellaSeEsiste(nRiga, nColonna);
-    return i ? i->data(Qt::ForegroundRole).value<QColor>() : QColor();
-}
+QColor kxGriglia::ColoreTestoCella(int nRiga, int nColonna) const { return ColoreVB(M().Cella(nRiga, nColonna).nColoreTesto); }
 
 void kxGriglia::ImpostaColoreTestoCella(int nRiga, int nColonna, const QColor& colore)
 {
-    if (QTableWidgetItem* i = Cella(nRiga, nColonna))
-        i->setData(Qt::ForegroundRole, colore.isValid() ? QVariant(colore) : QVariant());
+    M().ImpostaColoreTesto(nRiga, nColonna, ColoreDaQt(colore));
 }
 
 QFont kxGriglia::FontCella(int nRiga, int nColonna) const
 {
-    const QTableWidgetItem* i = CellaSeEsiste(nRiga, nColonna);
-    return i && i->data(Qt::FontRole).isValid() ? i->font() : font();
+    const QString cFont = M().Cella(nRiga, nColonna).cFont;
+    if (cFont.isEmpty())
+        return font();
+    QFont f;
+    f.fromString(cFont);
+    return f;
 }
 
-void kxGriglia::ImpostaFontCella(int nRiga, int nColonna, const QFont& f)
-{
-    if (QTableWidgetItem* i = Cella(nRiga, nColonna))
-        i->setFont(f);
-}
+void kxGriglia::ImpostaFontCella(int nRiga, int nColonna, const QFont& f) { M().ImpostaFont(nRiga, nColonna, f.toString()); }
 
 int kxGriglia::IconaCella(int nRiga, int nColonna) const
 {
-    const QTableWidgetItem* i = CellaSeEsiste(nRiga, nColonna);
-    return i && i->data(ruoloIcona).isValid() ? i->data(ruoloIcona).toInt() : -1;
+    const int n = M().Cella(nRiga, nColonna).nIcona;
+    return n >= 0 && n < m_aImmagini.size() ? n : -1;
 }
 
 void kxGriglia::ImpostaIconaCella(int nRiga, int nColonna, int nIcona)
 {
-    QTableWidgetItem* i = Cella(nRiga, nColonna);
-    if (!i)
-        return;
-    if (nIcona >= 0 && nIcona < m_aImmagini.size()) {
-        i->setData(ruoloIcona, nIcona);
-        i->setIcon(m_aImmagini[nIcona]);
-    } else {
-        i->setData(ruoloIcona, QVariant());
-        i->setIcon(QIcon());
-    }
+    M().ImpostaIcona(nRiga, nColonna, nIcona >= 0 && nIcona < m_aImmagini.size() ? nIcona : -1);
 }
 
 bool kxGriglia::CellaDaPunto(int x, int y, int& nRiga, int& nColonna) const

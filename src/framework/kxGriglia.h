@@ -1,22 +1,29 @@
 #pragma once
-// kxGriglia: the grid of the statement forms and of the editable tables. Rows and columns
-// count from 1; sizes and coordinates are pixels relative to the grid. Each cell keeps a text
-// and, beside it, a value (amounts as qv::Importo), an alignment, colours, a font and a picture.
-// Columns are found by key. Events go out as signals; the class that edits the grid
-// (cDataGrid) binds itself as GestoreGriglia and hears the grid after the signals.
+// kxGriglia: the grid of the statement forms and of the editable tables, the view of a
+// ModelloGriglia. Rows and columns count from 1; sizes and coordinates are pixels relative to
+// the grid. The cells (text and, beside it, a value, an alignment, colours, a font and a
+// picture) live in the model: the grid's own one, or one the form holds and its logic reads.
+// Writing a cell through the grid writes the model. Columns are found by key. Events go out as
+// signals; the class that edits the grid (cDataGrid) binds itself as GestoreGriglia and hears
+// the grid after the signals.
 
 #include <QColor>
 #include <QFont>
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QTableWidget>
 #include <QVariant>
+
+#include "framework/ModelloGriglia.h"
 
 namespace qv {
 
 // A colour stored as 0x00BBGGRR; -1 is the default colour (an invalid QColor).
 QColor ColoreVB(long nColore);
+// The same colour as 0x00BBGGRR (coloreNessuno for an invalid one).
+long ColoreDaQt(const QColor& colore);
 
 // Text flags of a cell, as the Windows DrawText flags the forms pass.
 enum AllineamentoTesto : int {
@@ -47,6 +54,11 @@ class kxGriglia : public QTableWidget {
 public:
     explicit kxGriglia(QWidget* parent = nullptr);
     ~kxGriglia() override;
+
+    // ---- Model ----
+    ModelloGriglia* Modello() const { return &M(); }
+    // Shows another model (null: the grid's own one) and draws it whole.
+    void ImpostaModello(ModelloGriglia* modello);
 
     // ---- Columns ----
     // Appends a column; header alignment 0 left, 1 right, 2 centred; width -1 keeps the
@@ -172,13 +184,17 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
-    QTableWidgetItem* Cella(int nRiga, int nColonna);
-    const QTableWidgetItem* CellaSeEsiste(int nRiga, int nColonna) const;
     bool CellaValida(int nRiga, int nColonna) const;
-    QString TestoFormattato(int nColonna, const QString& cTesto) const;
+    // The model shown (the grid's own one when the form's has gone).
+    ModelloGriglia& M() const;
+    // Drawing the model: the whole of it, one column's heading, one cell.
+    void Ricostruisci();
+    void DisegnaColonna(int nColonna);
+    void DisegnaCella(int nRiga, int nColonna);
 
-    QStringList m_aChiavi;
-    QStringList m_aFormati;
+    ModelloGriglia m_modelloProprio;
+    QPointer<ModelloGriglia> m_modello;
+    QList<QMetaObject::Connection> m_collegamenti;
     QList<QIcon> m_aImmagini;
     GestoreGriglia* m_gestore = nullptr;
     bool m_lRidisegna = true;

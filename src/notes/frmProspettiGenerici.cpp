@@ -3,6 +3,7 @@
 #include "core/kxMessaggio.h"
 #include "core/kxSistema.h"
 #include "core/mDittaInLinea.h"
+#include "framework/CostruttoreScheda.h"
 #include "framework/DatoSchedaQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
@@ -42,13 +43,56 @@ constexpr int ALTEZZA_CELLA = 480;
 
 int CimaCella(int nIndice) { return CIMA_CELLE + PASSO_RIGHE * (RigaDaIndice(nIndice) - 1); }
 
-QToolButton* Pulsante(const QString& cNome, const QString& cTesto, QWidget* parent, int x)
+// The field of the title (0) or of a cell: "Text" with its row and column.
+QString NomeCella(int nIndice)
 {
-    auto* b = In(new QToolButton(parent), x, 90, 400, 400);
-    b->setObjectName(cNome);
-    b->setText(cTesto);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return nIndice == 0 ? QStringLiteral("Text00")
+                        : QStringLiteral("Text%1%2").arg(RigaDaIndice(nIndice)).arg(ColonnaDaIndice(nIndice));
+}
+
+// The card: code, sizes, the style toolbar, the title and the cells.
+DisposizioneScheda DisposizioneProspetto()
+{
+    const auto voce = [](const char* cNome, TipoControllo t, QRect r, const QString& cCaption = QString(),
+                         const char* cCornice = "", int nStile = 0, const char* cCampo = "") {
+        ControlloScheda c;
+        c.cNome = QLatin1String(cNome);
+        c.nTipo = t;
+        c.rettangolo = r;
+        c.cCaption = cCaption;
+        c.cCampo = QLatin1String(cCampo);
+        c.cCornice = QLatin1String(cCornice);
+        c.nStile = nStile;
+        return c;
+    };
+    using T = TipoControllo;
+    DisposizioneScheda d{
+        voce("etcLabel_0", T::Etichetta, {30, 90, 1665, 345}, QStringLiteral("Sigla Prospetto")),
+        voce("txtSigla", T::Casella, {1830, 60, 4185, 435}, QString(), "", 0, "Sigla"),
+        voce("etcLabel_1", T::Etichetta, {7590, 0, 1815, 615}, QStringLiteral("Numero Colonne (1 - 5)"), "", scACapo),
+        voce("txtNumeroColonne", T::Casella, {9480, 60, 705, 435}, QString(), "", 0, "Colonna"),
+        voce("etcLabel_2", T::Etichetta, {10410, 0, 1545, 615}, QStringLiteral("Numero Righe (1 - 9)"), "", scACapo),
+        voce("txtNumeroRighe", T::Casella, {12030, 60, 705, 420}, QString(), "", 0, "Riga"),
+        voce("corInput_10", T::Cornice, {810, 690, 4065, 615}),
+        voce("chkBold", T::Spunta, {90, 90, 460, 400}, QStringLiteral("G"), "corInput_10"),
+        voce("chkItalic", T::Spunta, {570, 90, 460, 400}, QStringLiteral("C"), "corInput_10"),
+        // On screen: left, centre, right.
+        voce("optAllinea_0", T::PulsanteStrumento, {1320, 90, 400, 400}, QStringLiteral("◧"), "corInput_10"),
+        voce("optAllinea_2", T::PulsanteStrumento, {1800, 90, 400, 400}, QStringLiteral("▣"), "corInput_10"),
+        voce("optAllinea_1", T::PulsanteStrumento, {2280, 90, 400, 400}, QStringLiteral("◨"), "corInput_10"),
+        voce("cmdBig", T::PulsanteStrumento, {3030, 90, 400, 400}, QStringLiteral("A+"), "corInput_10"),
+        voce("cmdSmall", T::PulsanteStrumento, {3510, 90, 400, 400}, QStringLiteral("A-"), "corInput_10"),
+        voce("etcLabel_3", T::Etichetta, {420, 1530, 1845, 345}, QStringLiteral("Titolo Prospetto")),
+    };
+    ControlloScheda titolo = voce("", T::Casella, {2460, 1470, 7665, 480});
+    titolo.cNome = NomeCella(0);
+    d << titolo;
+    for (int i = 1; i <= PG_CELLE; ++i) {
+        ControlloScheda cella = voce("", T::Casella, {SINISTRE[ColonnaDaIndice(i) - 1], CimaCella(i), LARGHEZZA_CELLA, ALTEZZA_CELLA});
+        cella.cNome = NomeCella(i);
+        d << cella;
+    }
+    return d;
 }
 
 } // namespace
@@ -68,53 +112,34 @@ frmProspettiGenerici::frmProspettiGenerici(QWidget* parent) : QWidget(parent, Qt
     c->setObjectName(QStringLiteral("corInput_0"));
     ImpostaDidascalia(c, QStringLiteral("Prospetti Generici"));
 
-    const auto campo = [this, c](int nIndice, const QString& cNome, int x, int y, int w, int h) {
-        auto* t = In(new QLineEdit(c), x, y, w, h);
-        t->setObjectName(cNome);
-        t->installEventFilter(this);
-        m_aCampi[nIndice] = t;
-        return t;
-    };
-    m_etcSigla = In(new QLabel(QStringLiteral("Sigla Prospetto"), c), 30, 90, 1665, 345);
-    m_etcSigla->setObjectName(QStringLiteral("etcLabel_0"));
+    const SchedaCostruita scheda = CostruisciScheda(c, DisposizioneProspetto());
+    m_etcSigla = scheda.Controllo<QLabel>(QStringLiteral("etcLabel_0"));
     m_etcSigla->installEventFilter(this);
-    campo(CAMPO_SIGLA, QStringLiteral("txtSigla"), 1830, 60, 4185, 435);
-    auto* l1 = In(new QLabel(QStringLiteral("Numero Colonne (1 - 5)"), c), 7590, 0, 1815, 615);
-    l1->setObjectName(QStringLiteral("etcLabel_1"));
-    l1->setWordWrap(true);
-    campo(CAMPO_COLONNE, QStringLiteral("txtNumeroColonne"), 9480, 60, 705, 435);
-    auto* l2 = In(new QLabel(QStringLiteral("Numero Righe (1 - 9)"), c), 10410, 0, 1545, 615);
-    l2->setObjectName(QStringLiteral("etcLabel_2"));
-    l2->setWordWrap(true);
-    campo(CAMPO_RIGHE, QStringLiteral("txtNumeroRighe"), 12030, 60, 705, 420);
+    // The head fields by the stored field they show.
+    m_aCampi[CAMPO_SIGLA] = qobject_cast<QLineEdit*>(scheda.ControlloCampo(QStringLiteral("Sigla")));
+    m_aCampi[CAMPO_COLONNE] = qobject_cast<QLineEdit*>(scheda.ControlloCampo(QStringLiteral("Colonna")));
+    m_aCampi[CAMPO_RIGHE] = qobject_cast<QLineEdit*>(scheda.ControlloCampo(QStringLiteral("Riga")));
+    for (int i = 0; i <= PG_CELLE; ++i)
+        m_aCampi[i] = scheda.Controllo<QLineEdit>(NomeCella(i));
+    for (QLineEdit* t : m_aCampi)
+        t->installEventFilter(this);
 
     // The style toolbar: its controls never take the focus, which stays on the field styled.
-    m_corStili = In(new QFrame(c), 810, 690, 4065, 615);
-    m_corStili->setObjectName(QStringLiteral("corInput_10"));
-    m_chkBold = In(new QCheckBox(QStringLiteral("G"), m_corStili), 90, 90, 460, 400);
-    m_chkBold->setObjectName(QStringLiteral("chkBold"));
-    m_chkItalic = In(new QCheckBox(QStringLiteral("C"), m_corStili), 570, 90, 460, 400);
-    m_chkItalic->setObjectName(QStringLiteral("chkItalic"));
-    for (QCheckBox* k : {m_chkBold, m_chkItalic})
-        k->setFocusPolicy(Qt::NoFocus);
-    // On screen: left, centre, right.
-    m_optAllinea[0] = Pulsante(QStringLiteral("optAllinea_0"), QStringLiteral("◧"), m_corStili, 1320);
-    m_optAllinea[2] = Pulsante(QStringLiteral("optAllinea_2"), QStringLiteral("▣"), m_corStili, 1800);
-    m_optAllinea[1] = Pulsante(QStringLiteral("optAllinea_1"), QStringLiteral("◨"), m_corStili, 2280);
+    m_corStili = scheda.Controllo<QFrame>(QStringLiteral("corInput_10"));
+    m_chkBold = scheda.Controllo<QCheckBox>(QStringLiteral("chkBold"));
+    m_chkItalic = scheda.Controllo<QCheckBox>(QStringLiteral("chkItalic"));
+    for (int i = 0; i < 3; ++i)
+        m_optAllinea[i] = scheda.Controllo<QToolButton>(QStringLiteral("optAllinea_%1").arg(i));
+    m_cmdBig = scheda.Controllo<QToolButton>(QStringLiteral("cmdBig"));
+    m_cmdSmall = scheda.Controllo<QToolButton>(QStringLiteral("cmdSmall"));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_chkBold, m_chkItalic, m_optAllinea[0], m_optAllinea[1],
+                                                       m_optAllinea[2], m_cmdBig, m_cmdSmall})
+        w->setFocusPolicy(Qt::NoFocus);
     m_optAllinea[0]->setToolTip(QStringLiteral("Allinea a sinistra"));
     m_optAllinea[2]->setToolTip(QStringLiteral("Centra"));
     m_optAllinea[1]->setToolTip(QStringLiteral("Allinea a destra"));
     for (QToolButton* b : m_optAllinea)
         b->setCheckable(true);
-    m_cmdBig = Pulsante(QStringLiteral("cmdBig"), QStringLiteral("A+"), m_corStili, 3030);
-    m_cmdSmall = Pulsante(QStringLiteral("cmdSmall"), QStringLiteral("A-"), m_corStili, 3510);
-
-    auto* l3 = In(new QLabel(QStringLiteral("Titolo Prospetto"), c), 420, 1530, 1845, 345);
-    l3->setObjectName(QStringLiteral("etcLabel_3"));
-    campo(0, QStringLiteral("Text00"), 2460, 1470, 7665, 480);
-    for (int i = 1; i <= PG_CELLE; ++i)
-        campo(i, QStringLiteral("Text%1%2").arg(RigaDaIndice(i)).arg(ColonnaDaIndice(i)),
-              SINISTRE[ColonnaDaIndice(i) - 1], CimaCella(i), LARGHEZZA_CELLA, ALTEZZA_CELLA);
 
     // Code, columns, rows, title, then the cells row by row.
     QList<QWidget*> ordine{m_aCampi[CAMPO_SIGLA], m_aCampi[CAMPO_COLONNE], m_aCampi[CAMPO_RIGHE], m_aCampi[0]};

@@ -17,12 +17,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 using namespace qv;
 using namespace qvtest;
@@ -415,7 +419,147 @@ TEST_F(FormBilancio, TheDescriptionTakesTheWidthTheGridGetsAfterLoading)
     for (const QSize s : {QSize(1200, 800), QSize(700, 600)}) {
         f->resize(s);
         QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(g->LarghezzaColonna(nDescrizione), qMax(100, g->LarghezzaUtile() - 180)) << s.width();
-        EXPECT_EQ(g->LarghezzaColonna(3), 90);
+        // The years take 90 pixels, or what their heading needs when that is more.
+        const int nAnno = qMax(90, g->horizontalHeader()->sectionSizeHint(2));
+        EXPECT_EQ(g->LarghezzaColonna(nDescrizione), qMax(100, g->LarghezzaUtile() - 2 * nAnno)) << s.width();
+        EXPECT_EQ(g->LarghezzaColonna(3), nAnno);
+    }
+}
+
+namespace {
+
+// Keys as the user types them: each one goes to the widget that has the focus, through the
+// program's event filters, and messages open in a real modal window that the user closes with OK.
+class TastieraBilancio : public FormBilancio {
+protected:
+    void SetUp() override
+    {
+        FormBilancio::SetUp();
+        ImpostaGestoreMessaggi([this](const QString& cMessaggio, int nStile, const QString&, int) {
+            aModali << cMessaggio;
+            QDialog d;
+            d.setWindowTitle(cMessaggio);
+            QTimer::singleShot(0, &d, &QDialog::accept);
+            d.exec();
+            return PulsantePredefinito(nStile);
+        });
+    }
+
+    frmGestioneBilancio* ApriAttivo()
+    {
+        frmGestioneBilancio* f = Apri();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        return f;
+    }
+
+    // Each character of cTasti, or a named key: "\r" Enter, "\x1b" Esc, "v" Down, "^" Up,
+    // ">" Right, "<" Left, "P" Page Up, "N" Page Down. As the window system does, a key goes to
+    // the focus widget of the form, also when no window is active after a message closed.
+    static void Premi(QWidget* form, const QString& cTasti)
+    {
+        for (QChar c : cTasti) {
+            QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : form->focusWidget();
+            ASSERT_NE(w, nullptr) << "no widget has the focus";
+            static const QHash<QChar, Qt::Key> nomi{{u'\r', Qt::Key_Return}, {QChar(0x1b), Qt::Key_Escape},
+                                                     {u'v', Qt::Key_Down},      {u'^', Qt::Key_Up},
+                                                     {u'>', Qt::Key_Right},     {u'<', Qt::Key_Left},
+                                                     {u'P', Qt::Key_PageUp},    {u'N', Qt::Key_PageDown}};
+            if (nomi.contains(c))
+                QTest::keyClick(w, nomi.value(c));
+            else
+                QTest::keyClick(w, c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+    }
+
+    QStringList aModali;
+};
+
+} // namespace
+
+TEST_F(TastieraBilancio, ARefusedAmountStaysOnItsCellAndTheNextGoesWhereTheHighlightIs)
+{
+    frmGestioneBilancio* f = ApriAttivo();
+    kxGriglia* g = f->grdInput0();
+    const int nTerreni = RigaDi(f, "AT.B.II.1"), nImpianti = RigaDi(f, "AT.B.II.2");
+    g->setCurrentCell(nTerreni - 1, 2);
+    g->setFocus();
+
+    Premi(f, "1234,5\r");
+    EXPECT_EQ(aModali, QStringList{"Campo Importo anno attuale: non sono ammessi decimali!"});
+    ASSERT_TRUE(f->objGridBilancio()->EditorAperto());
+    EXPECT_EQ(f->objGridBilancio()->RigaInModifica(), nTerreni);
+    EXPECT_EQ(QApplication::focusWidget(), f->objGridBilancio()->Editor());
+    EXPECT_EQ(Attuale(f, "AT.B.II.1"), Euro(0));
+    EXPECT_FALSE(f->kxExplorerBar1()->Enabled());   // the form's keys and buttons rest meanwhile
+
+    // Esc drops the edit and leaves the form open.
+    Premi(f, "\x1b");
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->objGridBilancio()->EditorAperto());
+    EXPECT_EQ(g->RigaSelezionata(), nTerreni);
+    EXPECT_TRUE(f->kxExplorerBar1()->Enabled());
+
+    Premi(f, "7\r");
+    EXPECT_EQ(Attuale(f, "AT.B.II.1"), Euro(7));
+    EXPECT_EQ(g->RigaSelezionata(), nImpianti);
+    Premi(f, "8\r");
+    Premi(f, "9v4\r");
+    EXPECT_EQ(Attuale(f, "AT.B.II.1"), Euro(7));
+    EXPECT_EQ(Attuale(f, "AT.B.II.2"), Euro(8));
+    EXPECT_EQ(Attuale(f, "AT.B.II.3"), Euro(94));
+    EXPECT_EQ(aModali.size(), 1);
+}
+
+TEST_F(TastieraBilancio, ArrowsMoveBetweenTheYearsAndStayInTheGridAtItsEnds)
+{
+    frmGestioneBilancio* f = ApriAttivo();
+    kxGriglia* g = f->grdInput0();
+    g->setCurrentCell(RigaDi(f, "AT.B.II.1") - 1, 2);
+    g->setFocus();
+
+    // Right: the previous year is typed into; Left: back to the current one.
+    Premi(f, ">5\r");
+    EXPECT_EQ(f->ColonnaModificabile(), int(frmGestioneBilancio::colPrecedente));
+    EXPECT_EQ(f->Righe()[RigaDi(f, "AT.B.II.1") - 1].nPrecedente, Euro(5));
+    Premi(f, "<6\r");
+    EXPECT_EQ(f->ColonnaModificabile(), int(frmGestioneBilancio::colAttuale));
+    EXPECT_EQ(Attuale(f, "AT.B.II.2"), Euro(6));
+
+    // Down past the last row and Up past the first keep the grid and its arrows.
+    const int nUltima = g->NumeroRighe();
+    g->setCurrentCell(nUltima - 2, 2);
+    Premi(f, "vvv");
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(g->RigaSelezionata(), nUltima);
+    Premi(f, "^");
+    EXPECT_EQ(g->RigaSelezionata(), nUltima - 1);
+    g->setCurrentCell(0, 2);
+    Premi(f, "^^v");
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(g->RigaSelezionata(), 2);
+
+    // The page keys still turn the cards.
+    Premi(f, "N");
+    EXPECT_EQ(f->kxExplorerBar1()->SchedaInput(), 1);
+}
+
+TEST_F(FormBilancio, TheYearHeadingsAndThePrintOptionsShowTheirWholeText)
+{
+    frmGestioneBilancio* f = Apri();
+    f->resize(1000, 700);
+    QCoreApplication::sendPostedEvents();
+    kxGriglia* g = f->grdInput0();
+    for (int nVolta = 0; nVolta < 2; ++nVolta) {
+        for (int c : {3, 4})
+            EXPECT_LE(g->horizontalHeader()->sectionSizeHint(c - 1), g->LarghezzaColonna(c))
+                << g->horizontalHeaderItem(c - 1)->text().toStdString();
+        Comando(f, "mnuCambioAnno");
+    }
+    Comando(f, "mnuStampa1");
+    for (QCheckBox* c : {f->chkContiZero(), f->chkAbbreviato(), f->chkCompleto()}) {
+        EXPECT_LE(c->sizeHint().width(), c->width()) << c->text().toStdString();
+        EXPECT_LE(c->sizeHint().height(), c->height()) << c->text().toStdString();
     }
 }

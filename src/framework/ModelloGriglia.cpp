@@ -1,0 +1,308 @@
+#include "framework/ModelloGriglia.h"
+
+#include "framework/cDataGrid.h"
+#include "framework/DatoScheda.h"
+
+namespace qv {
+
+ModelloGriglia::ModelloGriglia(QObject* parent) : QObject(parent) {}
+
+// ---- Columns ----
+
+int ModelloGriglia::AggiungiColonna(const ColonnaGriglia& c)
+{
+    m_colonne.append(c);
+    for (Riga& r : m_righe)
+        r.celle.append(CellaGriglia());
+    ++m_nRevisione;
+    emit ColonnaCambiata(NumeroColonne());
+    return NumeroColonne();
+}
+
+int ModelloGriglia::IndiceColonna(const QString& cChiave) const
+{
+    for (int i = 0; i < m_colonne.size(); ++i)
+        if (m_colonne[i].cChiave.compare(cChiave, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return 0;
+}
+
+const ColonnaGriglia& ModelloGriglia::Colonna(int nColonna) const
+{
+    static const ColonnaGriglia vuota;
+    return nColonna >= 1 && nColonna <= NumeroColonne() ? m_colonne[nColonna - 1] : vuota;
+}
+
+void ModelloGriglia::ImpostaIntestazione(int nColonna, const QString& cTesto)
+{
+    if (nColonna < 1 || nColonna > NumeroColonne())
+        return;
+    m_colonne[nColonna - 1].cIntestazione = cTesto;
+    ++m_nRevisione;
+    emit ColonnaCambiata(nColonna);
+}
+
+void ModelloGriglia::ImpostaFormato(int nColonna, const QString& cFormato)
+{
+    if (nColonna >= 1 && nColonna <= NumeroColonne())
+        m_colonne[nColonna - 1].cFormato = cFormato;
+}
+
+void ModelloGriglia::ImpostaColonnaVisibile(int nColonna, bool lVisibile)
+{
+    if (nColonna < 1 || nColonna > NumeroColonne())
+        return;
+    m_colonne[nColonna - 1].lVisibile = lVisibile;
+    emit ColonnaCambiata(nColonna);
+}
+
+void ModelloGriglia::ImpostaColonnaModificabile(int nColonna, bool lModificabile)
+{
+    if (nColonna >= 1 && nColonna <= NumeroColonne())
+        m_colonne[nColonna - 1].lModificabile = lModificabile;
+}
+
+// ---- Rows ----
+
+void ModelloGriglia::Svuota(bool lAncheColonne)
+{
+    m_righe.clear();
+    if (lAncheColonne)
+        m_colonne.clear();
+    ++m_nRevisione;
+    emit Svuotato(lAncheColonne);
+}
+
+int ModelloGriglia::AggiungiRiga(int nPrima, const QString& cChiave)
+{
+    const int r = nPrima >= 1 && nPrima <= NumeroRighe() ? nPrima - 1 : NumeroRighe();
+    Riga riga;
+    riga.cChiave = cChiave;
+    riga.celle.resize(NumeroColonne());
+    m_righe.insert(r, riga);
+    // Terms below the new row move down with their rows.
+    for (Riga& t : m_righe)
+        for (AddendoTotale& a : t.addendi)
+            if (a.nRiga > r)
+                ++a.nRiga;
+    ++m_nRevisione;
+    emit RigaInserita(r + 1);
+    return r + 1;
+}
+
+void ModelloGriglia::RimuoviRiga(int nRiga)
+{
+    if (nRiga < 1 || nRiga > NumeroRighe())
+        return;
+    m_righe.removeAt(nRiga - 1);
+    for (Riga& t : m_righe) {
+        t.addendi.removeIf([nRiga](const AddendoTotale& a) { return a.nRiga == nRiga; });
+        for (AddendoTotale& a : t.addendi)
+            if (a.nRiga > nRiga)
+                --a.nRiga;
+    }
+    ++m_nRevisione;
+    emit RigaRimossa(nRiga);
+}
+
+QString ModelloGriglia::ChiaveRiga(int nRiga) const
+{
+    return nRiga >= 1 && nRiga <= NumeroRighe() ? m_righe[nRiga - 1].cChiave : QString();
+}
+
+int ModelloGriglia::RigaDaChiave(const QString& cChiave) const
+{
+    for (int i = 0; i < m_righe.size(); ++i)
+        if (m_righe[i].cChiave == cChiave)
+            return i + 1;
+    return 0;
+}
+
+// ---- Cells ----
+
+bool ModelloGriglia::CellaValida(int nRiga, int nColonna) const
+{
+    return nRiga >= 1 && nRiga <= NumeroRighe() && nColonna >= 1 && nColonna <= NumeroColonne();
+}
+
+CellaGriglia* ModelloGriglia::CellaScrivibile(int nRiga, int nColonna)
+{
+    return CellaValida(nRiga, nColonna) ? &m_righe[nRiga - 1].celle[nColonna - 1] : nullptr;
+}
+
+void ModelloGriglia::Cambiata(int nRiga, int nColonna)
+{
+    ++m_nRevisione;
+    emit CellaCambiata(nRiga, nColonna);
+}
+
+CellaGriglia ModelloGriglia::Cella(int nRiga, int nColonna) const
+{
+    return CellaValida(nRiga, nColonna) ? m_righe[nRiga - 1].celle[nColonna - 1] : CellaGriglia();
+}
+
+QString ModelloGriglia::TestoFormattato(int nColonna, const QString& cTesto) const
+{
+    const QString cFormato = Colonna(nColonna).cFormato;
+    if (cFormato.isEmpty())
+        return cTesto;
+    const auto n = LeggiNumeroItaliano(cTesto);
+    return n ? FormattaNumero(*n, cFormato) : cTesto;
+}
+
+void ModelloGriglia::ImpostaCella(int nRiga, int nColonna, const CellaGriglia& cella)
+{
+    if (CellaGriglia* c = CellaScrivibile(nRiga, nColonna)) {
+        *c = cella;
+        c->cTesto = TestoFormattato(nColonna, cella.cTesto);
+        Cambiata(nRiga, nColonna);
+    }
+}
+
+QString ModelloGriglia::Testo(int nRiga, int nColonna) const
+{
+    return CellaValida(nRiga, nColonna) ? m_righe[nRiga - 1].celle[nColonna - 1].cTesto : QString();
+}
+
+void ModelloGriglia::ImpostaTesto(int nRiga, int nColonna, const QString& cTesto)
+{
+    if (CellaGriglia* c = CellaScrivibile(nRiga, nColonna)) {
+        c->cTesto = TestoFormattato(nColonna, cTesto);
+        Cambiata(nRiga, nColonna);
+    }
+}
+
+QVariant ModelloGriglia::Valore(int nRiga, int nColonna) const
+{
+    return CellaValida(nRiga, nColonna) ? m_righe[nRiga - 1].celle[nColonna - 1].vValore : QVariant();
+}
+
+void ModelloGriglia::ImpostaValore(int nRiga, int nColonna, const QVariant& vValore)
+{
+    if (CellaGriglia* c = CellaScrivibile(nRiga, nColonna)) {
+        c->vValore = vValore;
+        Cambiata(nRiga, nColonna);
+    }
+}
+
+Importo ModelloGriglia::ImportoCella(int nRiga, int nColonna) const { return Importo::DaVariant(Valore(nRiga, nColonna)); }
+
+void ModelloGriglia::ImpostaImporto(int nRiga, int nColonna, Importo nValore, const QString& cTesto)
+{
+    if (CellaGriglia* c = CellaScrivibile(nRiga, nColonna)) {
+        c->vValore = QVariant::fromValue(nValore);
+        c->cTesto = TestoFormattato(nColonna, cTesto);
+        Cambiata(nRiga, nColonna);
+    }
+}
+
+void ModelloGriglia::ImpostaAllineamento(int nRiga, int nColonna, int nAllineamento)
+{
+    if (CellaGriglia* c = CellaScrivibile(nRiga, nColonna)) {
+        c->nAllineamento = nAllineamento;
+        Cambiata(nRiga, nColonna);
+    }
+}
+
+void ModelloGriglia::ImpostaColori(int nRiga, int nColonna, long nSfondo, long nTesto)
+{
+    if (CellaGriglia* c = CellaScrivibile(nRiga, nColonna)) {
+        c->nColoreSfondo = nSfondo;
+        c->nColoreTesto = nTesto;
+        Cambiata(nRiga, nColonna);
+    }
+}
+
+void ModelloGriglia::ImpostaColoreSfondo(int nRiga, int nColonna, long nSfondo)
+{
+    ImpostaColori(nRiga, nColonna, nSfondo, Cella(nRiga, nColonna).nColoreTesto);
+}
+
+void ModelloGriglia::ImpostaColoreTesto(int nRiga, int nColonna, long nTesto)
+{
+    ImpostaColori(nRiga, nColonna, Cella(nRiga, nColonna).nColoreSfondo, nTesto);
+}
+
+void ModelloGriglia::ImpostaFont(int nRiga, int nColonna, const QString& cFont)
+{
+    if (CellaGriglia* c = CellaScrivibile(nRiga, nColonna)) {
+        c->cFont = cFont;
+        Cambiata(nRiga, nColonna);
+    }
+}
+
+void ModelloGriglia::ImpostaIcona(int nRiga, int nColonna, int nIcona)
+{
+    if (CellaGriglia* c = CellaScrivibile(nRiga, nColonna)) {
+        c->nIcona = nIcona;
+        Cambiata(nRiga, nColonna);
+    }
+}
+
+void ModelloGriglia::ImpostaSaltata(int nRiga, int nColonna, bool lSaltata)
+{
+    if (CellaGriglia* c = CellaScrivibile(nRiga, nColonna)) {
+        c->lSaltata = lSaltata;
+        ++m_nRevisione;
+    }
+}
+
+bool ModelloGriglia::CellaModificabile(int nRiga, int nColonna) const
+{
+    return CellaValida(nRiga, nColonna) && Colonna(nColonna).lModificabile
+           && !m_righe[nRiga - 1].celle[nColonna - 1].lSaltata;
+}
+
+// ---- Totals ----
+
+void ModelloGriglia::ImpostaTotale(int nRiga, const QList<AddendoTotale>& addendi)
+{
+    if (nRiga < 1 || nRiga > NumeroRighe())
+        return;
+    m_righe[nRiga - 1].addendi = addendi;
+    m_righe[nRiga - 1].lTotale = true;
+}
+
+bool ModelloGriglia::RigaTotale(int nRiga) const { return nRiga >= 1 && nRiga <= NumeroRighe() && m_righe[nRiga - 1].lTotale; }
+
+// aStato per row: 0 not reached, 1 being summed (a term that leads back here counts 0), 2 done.
+Importo ModelloGriglia::CalcolaTotale(int nRiga, int nColonna, std::vector<int>& aStato, std::vector<Importo>& aCalcolati)
+{
+    const size_t i = size_t(nRiga - 1);
+    if (!m_righe[nRiga - 1].lTotale)
+        return ImportoCella(nRiga, nColonna);
+    if (aStato[i] == 2)
+        return aCalcolati[i];
+    if (aStato[i] == 1)
+        return {};
+    aStato[i] = 1;
+    Importo n;
+    for (const AddendoTotale& a : m_righe[nRiga - 1].addendi)
+        if (a.nRiga >= 1 && a.nRiga <= NumeroRighe()) {
+            const Importo t = CalcolaTotale(a.nRiga, nColonna, aStato, aCalcolati);
+            n = a.nSegno < 0 ? n - t : n + t;
+        }
+    aStato[i] = 2;
+    aCalcolati[i] = n;
+    return n;
+}
+
+void ModelloGriglia::RicalcolaTotali()
+{
+    for (int c : std::as_const(m_aColonneTotali)) {
+        if (c < 1 || c > NumeroColonne())
+            continue;
+        std::vector<int> aStato(size_t(NumeroRighe()), 0);
+        std::vector<Importo> aCalcolati(static_cast<size_t>(NumeroRighe()));
+        for (int r = 1; r <= NumeroRighe(); ++r) {
+            if (!m_righe[r - 1].lTotale)
+                continue;
+            const Importo n = CalcolaTotale(r, c, aStato, aCalcolati);
+            ImpostaImporto(r, c, n, m_formatoTotali ? m_formatoTotali(n) : n.Formato(DecimaliImporto(n), true));
+        }
+    }
+    if (m_regola)
+        m_regola(*this);
+}
+
+} // namespace qv
