@@ -28,7 +28,7 @@ std::optional<Importo> ImportoPeriodo(const IstanzaLetta& x, const QString& cCon
     const QString v = x.ValorePeriodo(cConcetto, lAttuale);
     if (v.trimmed().isEmpty())
         return std::nullopt;
-    return Arrotonda(NumeroElemento(cConcetto, v), 0);
+    return UnitaElemento(cConcetto, v);
 }
 
 QString Colonna(bool lAttuale)
@@ -68,6 +68,15 @@ std::optional<std::pair<Importo, Importo>> SegniImposte(Importo t, Importo c, Im
     return std::pair{dd, aa};
 }
 
+// The ATECO code as the company form keeps it: its digits, without the dots ("46.90.00" gives
+// "469000").
+QVariant Ateco(const QString& cValore)
+{
+    QString c = TestoImportato(cValore, 60);
+    c.removeIf([](QChar ch) { return ch < u'0' || ch > u'9'; });
+    return c.left(6);
+}
+
 } // namespace
 
 bool ImportaSedi(const IstanzaLetta& x, const QString& db, QString* pErrore)
@@ -87,7 +96,8 @@ bool ImportaDatiCee(const IstanzaLetta& x, const QString& db, bool* pAbbreviato,
         auto flag = [&](const char* c) { return QVariant(Vero(valore(c)) ? 1 : 0); };
         auto numero = [&](const char* c) { return NumeroElemento(QLatin1String(c), valore(c)); };
 
-        const Importo capitale = Arrotonda(numero("DatiAnagraficiCapitaleSociale"), 0);
+        const Importo capitale =
+            UnitaElemento(QStringLiteral("DatiAnagraficiCapitaleSociale"), valore("DatiAnagraficiCapitaleSociale"));
         const bool lVersato = Vero(valore("DatiAnagraficiCapitaleSocialeInteramenteVersato"));
         const bool lAbbreviato = x.TipoIstanza() == u"Abbreviato";
         const QVariantList v = {
@@ -96,7 +106,7 @@ bool ImportaDatiCee(const IstanzaLetta& x, const QString& db, bool* pAbbreviato,
             testo("DatiAnagraficiCodiceCciaa", 30),
             QVariant::fromValue(numero("DatiAnagraficiNumeroRea")),
             testo("DatiAnagraficiFormaGiuridica", 50),
-            testo("DatiAnagraficiSettoreAttivitaPrevalenteAteco", 6),
+            Ateco(valore("DatiAnagraficiSettoreAttivitaPrevalenteAteco")),
             flag("DatiAnagraficiAppartenenzaGruppo"),
             testo("DatiAnagraficiDenominazioneSocietaCapogruppo", 50),
             testo("DatiAnagraficiPaeseCapogruppo", 50),

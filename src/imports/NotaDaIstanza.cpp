@@ -132,7 +132,6 @@ bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImport
     nota.lDisponibile = cVersione == u"2014-11-17" || cVersione == u"2015-12-14";
     const bool lOk = !nota.lDisponibile || EsitoImportazione(pErrore, [&] {
         const QHash<QString, QList<VoceCatalogo>> catalogo = Catalogo(db);
-        const PeriodiXbrl& p = x.Periodi();
         QString cNonDistribuibile;
         bool lNonDistribuibileAttuale = false, lNonDistribuibile = false;
 
@@ -140,10 +139,8 @@ bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImport
             const auto it = catalogo.constFind(f.cNome);
             if (it == catalogo.constEnd())
                 continue;
-            const bool lAttuale = !f.cContesto.isEmpty() &&
-                                  (f.cContesto == p.cDurataAttuale || f.cContesto == p.cIstanteAttuale);
-            const bool lPrecedente = !f.cContesto.isEmpty() &&
-                                     (f.cContesto == p.cDurataPrecedente || f.cContesto == p.cIstantePrecedente);
+            const bool lAttuale = x.AnnoFatto(f) == 1;
+            const bool lPrecedente = x.AnnoFatto(f) == 2;
             for (const VoceCatalogo& v : *it) {
                 if (v.nTipoTag > 0) {
                     const QString t = TestoParagrafoDaBlocco(f.cValore);

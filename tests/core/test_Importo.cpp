@@ -50,6 +50,9 @@ TEST(Importo, ArrotondaMetaLontanoDaZero)
     EXPECT_THROW(Arrotonda(I("1"), 10), std::overflow_error);
     EXPECT_THROW(Arrotonda(I("1"), -1), std::domain_error);
     EXPECT_THROW(Arrotonda(Importo::DaUnita(900000000000000), 2), std::overflow_error);
+    // Rounding up past the range is refused, never wrapped to the other sign.
+    EXPECT_THROW(Arrotonda(I("922337203685477,5"), 0), std::overflow_error);
+    EXPECT_THROW(Arrotonda(I("-922337203685477,5"), 0), std::overflow_error);
 }
 
 TEST(Importo, FuoriScalaSegnalato)
