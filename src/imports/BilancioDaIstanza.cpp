@@ -2,6 +2,7 @@
 
 #include "core/kxDatabase.h"
 #include "imports/ValoriXbrl.h"
+#include "xbrl/FattiDatiAnagrafici.h"
 #include "xbrl/LetturaRighe.h"
 
 namespace qv {
@@ -42,16 +43,17 @@ void ScriviImporto(const QString& db, bool lAttuale, const QString& cCodice, Imp
               {QVariant::fromValue(v), cCodice});
 }
 
-// Deferred and prepaid taxes with the signs that make the parts add up to the total: taken
+// Deferred and prepaid taxes with the signs that make the parts add up to the total (income
+// from tax consolidation subtracted): taken
 // positive the parts exceed the total by twice the one that must be negative (or both).
 // Empty when the amounts as read already add up.
 std::optional<std::pair<Importo, Importo>> SegniImposte(Importo t, Importo c, Importo d, Importo a, Importo p)
 {
-    if (c + d + a + p == t)
+    if (c + d + a - p == t)
         return std::nullopt;
     Importo dd = d.Assoluto(), aa = a.Assoluto();
-    if (c + dd + aa + p != t) {
-        const Importo eccesso = c + dd + aa + p - t;  // twice z, exact in ten-thousandths
+    if (c + dd + aa - p != t) {
+        const Importo eccesso = c + dd + aa - p - t;  // twice z, exact in ten-thousandths
         const auto doppio = [](Importo v) { return v + v; };
         if (eccesso == doppio(dd))
             dd = -dd;
@@ -83,8 +85,10 @@ bool ImportaSedi(const IstanzaLetta& x, const QString& db, QString* pErrore)
 {
     return EsitoImportazione(pErrore, [&] {
         EseguiSQL(db, QStringLiteral("DELETE FROM DatiDittaSedi"));
-        EseguiSQL(db, QStringLiteral("INSERT INTO DatiDittaSedi (TipoSede, Indirizzo, RecapitoPostale) VALUES (0, ?, 1)"),
-                  {TestoImportato(x.Valore(QStringLiteral("DatiAnagraficiSede")), 35)});
+        const SedeLetta s = LeggiSede(DecodificaTestoXml(x.Valore(QStringLiteral("DatiAnagraficiSede"))));
+        EseguiSQL(db, QStringLiteral("INSERT INTO DatiDittaSedi (TipoSede, Indirizzo, CAP, Comune, Provincia, RecapitoPostale) "
+                                     "VALUES (0, ?, ?, ?, ?, 1)"),
+                  {s.cIndirizzo.left(35), s.cCap, s.cComune.left(40), s.cProvincia});
     });
 }
 

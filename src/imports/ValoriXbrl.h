@@ -3,7 +3,7 @@
 // ratios as percentages, dates, and the error that stops an import on a value that is none.
 
 #include "core/Importo.h"
-#include "imports/LetturaXbrl.h"
+#include "xbrl/LetturaXbrl.h"
 
 #include <QDate>
 #include <QString>

@@ -8,7 +8,7 @@
 
 #include "core/kxTransazione.h"
 #include "imports/BilancioDaIstanza.h"
-#include "imports/LetturaXbrl.h"
+#include "xbrl/LetturaXbrl.h"
 #include "imports/NotaDaIstanza.h"
 #include "imports/TupleDaIstanza.h"
 

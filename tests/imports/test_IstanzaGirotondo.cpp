@@ -115,16 +115,17 @@ protected:
         importi("EC.C.17-BIS.1", 300, 0);
         importi("EC.C.17-BIS.2", 0, 200);
         importi("E.22.b", -150, 80);
-        Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = (SELECT sum(ImportoAnnoAttuale) FROM "
-                              "BilancioUfficiale WHERE codPianoContiCee IN ('E.22.a', 'E.22.b', 'E.22.c', 'E.22.d')), "
-                              "ImportoAnnoPrecedente = (SELECT sum(ImportoAnnoPrecedente) FROM BilancioUfficiale "
-                              "WHERE codPianoContiCee IN ('E.22.a', 'E.22.b', 'E.22.c', 'E.22.d')) "
-                              "WHERE codPianoContiCee = 'E.22'"));
+        // Income from tax consolidation reduces the charge.
+        Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = (SELECT sum(iif(codPianoContiCee = 'E.22.d', "
+                              "-1, 1) * ImportoAnnoAttuale) FROM BilancioUfficiale WHERE codPianoContiCee IN ('E.22.a', "
+                              "'E.22.b', 'E.22.c', 'E.22.d')), ImportoAnnoPrecedente = (SELECT sum(iif(codPianoContiCee = "
+                              "'E.22.d', -1, 1) * ImportoAnnoPrecedente) FROM BilancioUfficiale WHERE codPianoContiCee IN "
+                              "('E.22.a', 'E.22.b', 'E.22.c', 'E.22.d')) WHERE codPianoContiCee = 'E.22'"));
 
         Esegui(QStringLiteral("INSERT INTO DatiDitta (RagioneSociale, PartitaIva, CodiceFiscale) "
                               "VALUES ('Alfa Servizi Srl', '01234567890', '01234567890')"));
-        Esegui(QStringLiteral("INSERT INTO DatiDittaSedi (TipoSede, Indirizzo, Comune, RecapitoPostale) "
-                              "VALUES (0, 'Via Roma 1', 'Forlì', 1)"));
+        Esegui(QStringLiteral("INSERT INTO DatiDittaSedi (TipoSede, Indirizzo, CAP, Comune, Provincia, RecapitoPostale) "
+                              "VALUES (0, 'Via Roma 1 - scala B', '47121', 'Forlì', 'FC', 1)"));
         Esegui(QStringLiteral("INSERT INTO DatiDittaCee (CapitaleSociale, CapitaleVersato, Rea, ReaNumero, FormaGiuridica, "
                               "Ateco2007, AppartenenzaGruppo, SocietaCapogruppo, PaeseCapogruppo, SocietaLiquidazione, "
                               "SocietaSocioUnico, SocietaAltruiAttivita, DenominazioneSocietaEnte, NumeroAlboCooperative, "
@@ -190,6 +191,8 @@ TEST_F(Girotondo, IstanzaRilettaDaUnNuovoEsercizioDaLaStessaIstanza)
     EXPECT_TRUE(nota.lDisponibile);
 
     EXPECT_EQ(Bilancio(dbDestinazione), Bilancio(QStringLiteral("dbEsercizio")));
+    const QString cSedi = QStringLiteral("SELECT TipoSede, Indirizzo, CAP, Comune, Provincia, RecapitoPostale FROM DatiDittaSedi");
+    EXPECT_EQ(Righe(dbDestinazione, cSedi), Righe(QStringLiteral("dbEsercizio"), cSedi));
     const QString cCee = QStringLiteral("SELECT ") + colonneCee.join(u',') + QStringLiteral(" FROM DatiDittaCee");
     EXPECT_EQ(Righe(dbDestinazione, cCee), Righe(QStringLiteral("dbEsercizio"), cCee));
     const QString cNota = QStringLiteral("SELECT CodTagTo, ifnull(Importo, 0), ifnull(ImportoPrec, 0), ifnull(Stringa, ''), "

@@ -1,4 +1,4 @@
-#include "imports/LetturaXbrl.h"
+#include "xbrl/LetturaXbrl.h"
 
 #include "core/kxGestioneStringheXML.h"
 #include "xbrl/IstanzaXbrl.h"
