@@ -50,6 +50,19 @@ int SchedaImmobilizzazioni(const QString& cCodice)
     return m.captured(2).toInt() <= 5 ? 51 : 0;
 }
 
+// Schedule of a movement of an equity line (the matrix of equity changes): 61 for the other
+// reserves and the result, 60 for the other lines, 0 for any other tag.
+int SchedaPatrimonio(const QString& cCodice, const QString& cTag)
+{
+    if (!cCodice.startsWith(u"PA.A") || cCodice == u"PA.A.VII")
+        return 0;
+    const QString t = cTag.toLower();
+    for (const char* c : {"attribuzionedividendi", "altredestinazioni", "incrementi", "decrementi", "riclassifiche"})
+        if (t.contains(QLatin1String(c)))
+            return cCodice == u"PA.A.XX" || cCodice.startsWith(u"PA.A.VII") ? 61 : 60;
+    return 0;
+}
+
 // Where a step that reports false stops the import.
 void Esito(bool lOk, const QString& cErrore)
 {
@@ -159,12 +172,13 @@ bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImport
                     continue;
                 }
                 const int nScheda = SchedaImmobilizzazioni(v.cCodice);
+                const int nPatrimonio = nScheda == 0 ? SchedaPatrimonio(v.cCodice, f.cNome) : 0;
                 const bool lNumero = nScheda > 0 || v.cTipoDato == u"monetary" || v.cTipoDato == u"decimal" ||
                                      v.cTipoDato == u"shares";
                 if (nScheda == 0 && v.cTipoDato == u"string")
                     Scrivi(db, f.cNome, f.cValore, 0, 0);
                 else if ((lNumero || v.cTipoDato == u"num:percent") && (lAttuale || lPrecedente))
-                    Scrivi(db, f.cNome, f.cValore, (lNumero ? 1 : 3) + (lAttuale ? 0 : 1), nScheda);
+                    Scrivi(db, f.cNome, f.cValore, (lNumero ? 1 : 3) + (lAttuale ? 0 : 1), nScheda + nPatrimonio);
             }
         }
 

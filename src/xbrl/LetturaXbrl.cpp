@@ -49,15 +49,15 @@ QDate DataPeriodo(const QString& cTesto)
 struct Contesto {
     QString cId;
     bool lIstante = false;
-    bool lDimensioni = false; // has a segment or a scenario
+    QString cAsse;            // segment and scenario, as names and texts
+    int nAsse = 0;            // depth inside them while reading
     QDate dInizio, dFine;     // dFine is the instant for an instant context
 
     QString Periodo() const
     {
-        if (lDimensioni)
-            return u'#' + cId;   // another axis: never the same period as a plain context
-        return lIstante ? u'I' + dFine.toString(Qt::ISODate)
-                        : u'D' + dInizio.toString(Qt::ISODate) + u'/' + dFine.toString(Qt::ISODate);
+        return (lIstante ? u'I' + dFine.toString(Qt::ISODate)
+                         : u'D' + dInizio.toString(Qt::ISODate) + u'/' + dFine.toString(Qt::ISODate)) +
+               u'#' + cAsse;
     }
 };
 
@@ -351,8 +351,11 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
                 break;
             }
             if (aperto == Aperto::Contesto) {
-                if (ns == nsIstanza && (nome == QLatin1String("segment") || nome == QLatin1String("scenario")))
-                    ctx.lDimensioni = true;
+                if (ctx.nAsse > 0 || (ns == nsIstanza && (nome == QLatin1String("segment") ||
+                                                          nome == QLatin1String("scenario")))) {
+                    ++ctx.nAsse;
+                    ctx.cAsse += u'<' + ns.toString() + u'|' + nome.toString() + u'>';
+                }
                 if (ns == nsIstanza && (nome == QLatin1String("startDate") || nome == QLatin1String("endDate") ||
                                         nome == QLatin1String("instant"))) {
                     cDataNome = nome.toString();
@@ -387,6 +390,9 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
                     aContesti.append(ctx);
                 }
                 aperto = Aperto::Niente;
+            } else if (aperto == Aperto::Contesto && ctx.nAsse > 0) {
+                --ctx.nAsse;
+                ctx.cAsse += u'/';
             } else if (aperto == Aperto::Contesto && !cDataNome.isEmpty() && x.name() == cDataNome) {
                 const QDate d = DataPeriodo(cDataTesto);
                 if (!d.isValid())
@@ -412,6 +418,8 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
         case QXmlStreamReader::Characters:
             if (aperto == Aperto::Contesto && !cDataNome.isEmpty())
                 cDataTesto += x.text();
+            else if (aperto == Aperto::Contesto && ctx.nAsse > 0)
+                ctx.cAsse += x.text().trimmed();
             else if (aperto == Aperto::Fatto && nIgnorati == 0) {
                 if (!aMembriAperti.isEmpty())
                     aMembriAperti.last().cValore += x.text();
@@ -491,11 +499,11 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
     }
 
     // The current year: the duration with the latest end, the shortest of equal ends; the
-    // previous one: the latest that ends before the current one starts.
+    // previous one: the latest of the same axis that ends before the current one starts.
     PeriodiXbrl& p = ist.m_periodi;
     const Contesto* pAttuale = nullptr;
     for (const Contesto& c : std::as_const(aContesti)) {
-        if (c.lIstante || c.lDimensioni)
+        if (c.lIstante)
             continue;
         if (!c.dInizio.isValid() || c.dInizio > c.dFine)
             return rifiuta(QStringLiteral("Il contesto '%1' dell'istanza non ha un periodo valido.").arg(c.cId));
@@ -506,7 +514,7 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
         return rifiuta(QStringLiteral("L'istanza non contiene il periodo dell'esercizio."));
     const Contesto* pPrecedente = nullptr;
     for (const Contesto& c : std::as_const(aContesti)) {
-        if (c.lIstante || c.lDimensioni || c.dFine >= pAttuale->dInizio)
+        if (c.lIstante || c.cAsse != pAttuale->cAsse || c.dFine >= pAttuale->dInizio)
             continue;
         if (!pPrecedente || c.dFine > pPrecedente->dFine ||
             (c.dFine == pPrecedente->dFine && c.dInizio > pPrecedente->dInizio))
@@ -520,7 +528,7 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
     }
     const QDate dIstantePrecedente = pPrecedente ? pPrecedente->dFine : pAttuale->dInizio.addDays(-1);
     for (const Contesto& c : std::as_const(aContesti)) {
-        if (c.lDimensioni)
+        if (c.cAsse != pAttuale->cAsse)
             continue;
         int nAnno = 0;
         if (c.lIstante)

@@ -27,10 +27,11 @@ struct TuplaXbrl {
     QList<FattoXbrl> aMembri; // the facts inside it, nested tuples flattened, document order
 };
 
-// The two years of the instance, read from the contexts without segment or scenario: the
-// current year is the duration with the latest end (the shortest of equal ends), the previous
-// one the latest that ends before it starts. Instants at either end belong to their year. The
-// ids are the first context of each period; a fact counts for a year by its context's period.
+// The two years of the instance: the current year is the duration with the latest end (the
+// shortest of equal ends, the first of equal periods), the previous one the latest with the same
+// segment and scenario that ends before it starts. Instants at either end belong to their year;
+// a context with another segment or scenario belongs to none. The ids are the first context of
+// each period; a fact counts for a year by its context's period.
 struct PeriodiXbrl {
     QString cDurataAttuale, cDurataPrecedente, cIstanteAttuale, cIstantePrecedente;   // context ids
     QDate dInizioAttuale, dFineAttuale, dInizioPrecedente, dFinePrecedente;

@@ -12,6 +12,11 @@
 #include "imports/NotaDaIstanza.h"
 #include "imports/TupleDaIstanza.h"
 
+#include <ostream>
+
+// Readable values in the failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace qvtest {
 
 inline const QString dbDestinazione = QStringLiteral("dbDestinazione");

@@ -8,6 +8,7 @@
 #include "xbrl/LetturaXbrl.h"
 
 #include <QHash>
+#include <QSet>
 #include <QXmlStreamReader>
 
 using namespace qv;
@@ -63,8 +64,38 @@ QList<Somma> Sommatorie(const QStringList& aFile)
     return r;
 }
 
-// The inconsistencies of an instance: "total context: written, sum of the items".
-QStringList Incongruenze(const QString& cIstanza, const QList<Somma>& sommatorie)
+// The lines that exist only before 2016 keep their pre-2016 elements, which the 2018 linkbases
+// do not list under their totals: a difference of a total equal to the sum of these facts is
+// explained by them.
+const QHash<QString, QStringList>& SoloPrima2016()
+{
+    static const QHash<QString, QStringList> h = {
+        {QStringLiteral("ImposteRedditoEsercizioCorrentiDifferiteAnticipateTotaleImposteRedditoEsercizioCorrentiDifferiteAnticipate"),
+         {QStringLiteral("ImposteRedditoEsercizioCorrentiDifferiteAnticipateImposteDifferite"),
+          QStringLiteral("ImposteRedditoEsercizioCorrentiDifferiteAnticipateImposteAnticipate")}},
+        {QStringLiteral("RisultatoPrimaImposte"), {QStringLiteral("TotaleProventiOneriStraordinari")}},
+        {QStringLiteral("TotaleImmobilizzazioniImmateriali"),
+         {QStringLiteral("ImmobilizzazioniImmaterialiCostiRicercaSviluppoPubblicita")}},
+        {QStringLiteral("TotaleImmobilizzazioniFinanziarie"), {QStringLiteral("ImmobilizzazioniFinanziarieAzioniProprie")}},
+        {QStringLiteral("CreditiImposteAnticipateTotaleImposteAnticipate"),
+         {QStringLiteral("CreditiImposteAnticipateEsigibiliEntroEsercizioSuccessivo"),
+          QStringLiteral("CreditiImposteAnticipateEsigibiliOltreEsercizioSuccessivo")}},
+        {QStringLiteral("TotaleAttivitaFinanziarieNonCostituisconoImmobilizzazioni"),
+         {QStringLiteral("AttivitaFinanziarieNonCostituisconoImmobilizzazioniAzioniProprie")}},
+        {QStringLiteral("AttivoRateiRisconti"),
+         {QStringLiteral("AttivoRateiRiscontiDisaggioPrestiti"), QStringLiteral("AttivoRateiRiscontiRateiRiscontiAttivi")}},
+        {QStringLiteral("TotalePatrimonioNetto"), {QStringLiteral("PatrimonioNettoRiservaAzioniPropriePortafoglio")}},
+        {QStringLiteral("PatrimonioNettoAltreRiserveDistintamenteIndicateTotaleAltreRiserve"),
+         {QStringLiteral("PatrimonioNettoAltreRiserveDistintamenteIndicateRiservaAcquistoAzioniProprie")}},
+        {QStringLiteral("PassivoRateiRisconti"),
+         {QStringLiteral("PassivoRateiRiscontiAggioPrestiti"), QStringLiteral("PassivoRateiRiscontiRateiRiscontiPassivi")}},
+    };
+    return h;
+}
+
+// The inconsistencies of an instance: "total context: written, sum of the items"; those the
+// pre-2016 lines explain go to *pSpiegate.
+QStringList Incongruenze(const QString& cIstanza, const QList<Somma>& sommatorie, QStringList* pSpiegate)
 {
     QString e;
     const IstanzaLetta ist = IstanzaLetta::DaTesto(cIstanza.toUtf8(), &e);
@@ -89,8 +120,16 @@ QStringList Incongruenze(const QString& cIstanza, const QList<Somma>& sommatorie
                     n += *v * a.nPeso;
                     lAddendi = true;
                 }
-            if (lAddendi && n != *it)
-                r << QStringLiteral("%1 %2: %3, somma %4").arg(s.cTotale, c).arg(*it).arg(n);
+            if (!lAddendi || n == *it)
+                continue;
+            qint64 nPrima2016 = 0;
+            for (const QString& e : SoloPrima2016().value(s.cTotale))
+                nPrima2016 += fatti.value(e + u'\n' + c);
+            const QString cRiga = QStringLiteral("%1 %2: %3, somma %4").arg(s.cTotale, c).arg(*it).arg(n);
+            if (nPrima2016 != 0 && n + nPrima2016 == *it)
+                *pSpiegate << cRiga;
+            else
+                r << cRiga;
         }
     r.sort();
     return r;
@@ -120,6 +159,7 @@ protected:
         }
     }
 
+    // The unexplained inconsistencies; the explained ones are counted in nSpiegate.
     QStringList Verifica(bool lAbbreviato)
     {
         const QList<Somma> s = lAbbreviato ? Sommatorie({QStringLiteral("itcc-ci-cal-ceabb-2018-11-04.xml"),
@@ -128,8 +168,13 @@ protected:
                                                          QStringLiteral("itcc-ci-cal-sp-2018-11-04.xml")});
         EXPECT_GT(s.size(), 20);
         DittaInLinea().lBilancioAbbreviato = lAbbreviato;
-        return Incongruenze(GeneraIstanzaXbrl(ParametriProva(lAbbreviato, false)), s);
+        QStringList spiegate;
+        const QStringList r = Incongruenze(GeneraIstanzaXbrl(ParametriProva(lAbbreviato, false)), s, &spiegate);
+        nSpiegate += spiegate.size();
+        return r;
     }
+
+    qsizetype nSpiegate = 0;
 };
 
 } // namespace
@@ -137,12 +182,15 @@ protected:
 TEST_F(CalcoliIstanza, BilancioDimostrativo)
 {
     for (const bool lAbbreviato : {false, true})
-        EXPECT_EQ(Verifica(lAbbreviato), QStringList()) << (lAbbreviato ? "abbreviato" : "esteso");
+        EXPECT_EQ(Verifica(lAbbreviato).join(u'\n').toStdString(), "") << (lAbbreviato ? "abbreviato" : "esteso");
+    EXPECT_EQ(nSpiegate, 0);
 }
 
 TEST_F(CalcoliIstanza, OgniRigaDelPiano)
 {
     TuttiGliImporti();
     for (const bool lAbbreviato : {false, true})
-        EXPECT_EQ(Verifica(lAbbreviato), QStringList()) << (lAbbreviato ? "abbreviato" : "esteso");
+        EXPECT_EQ(Verifica(lAbbreviato).join(u'\n').toStdString(), "") << (lAbbreviato ? "abbreviato" : "esteso");
+    // The pre-2016 lines with an amount do explain some totals.
+    EXPECT_GT(nSpiegate, 0);
 }

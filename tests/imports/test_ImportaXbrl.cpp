@@ -356,8 +356,7 @@ TEST_F(ImportaXbrl, ScrittoriDelProgramma)
     const QByteArray a = Istanza(d);
     const auto prima = Istantanea();
     Importa(Scrivi(QByteArray(a).replace(">1500<", ">1.500,00<")), {mrOK});
-    EXPECT_TRUE(messaggi.Testi().last().startsWith(QStringLiteral("Importazione NON effettuata")))
-        << messaggi.Testi().last().toStdString();
+    EXPECT_TRUE(messaggi.Testi().last().contains(QStringLiteral("l'elemento TotaleAttivo alla riga"))) << messaggi.Testi().last().toStdString();
     EXPECT_TRUE(messaggi.Testi().last().contains(QStringLiteral("1.500,00"))) << messaggi.Testi().last().toStdString();
     EXPECT_EQ(Istantanea(), prima);
     EXPECT_EQ(Stato(), QStringLiteral("ALFA/2015"));
@@ -472,7 +471,7 @@ TEST_F(ImportaXbrl, IstanzeDiAltriProgrammi)
         EXPECT_EQ(t.last(), QStringLiteral("Importazione eseguita con successo!\r\n\r\nVerificare i risultati."))
             << t.join(u'\n').toStdString();
         ASSERT_EQ(Stato(), QStringLiteral("ALFA/2017"));
-        EXPECT_EQ(Righe(DB_ESERCIZIO, QStringLiteral("SELECT ImportoAnnoAttuale / 10000 || '|' || ImportoAnnoPrecedente / 10000 "
+        EXPECT_EQ(Righe(DB_ESERCIZIO, QStringLiteral("SELECT (ImportoAnnoAttuale / 10000) || '|' || (ImportoAnnoPrecedente / 10000) "
                                                      "FROM BilancioUfficiale WHERE codPianoContiCee = 'AT'")),
                   QStringList{QString::fromUtf8(c.cAttivo)});
         const bool lAbb = QByteArray(c.cCaso).contains("abbreviata");

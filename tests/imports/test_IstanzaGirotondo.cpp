@@ -3,6 +3,7 @@
 // instance written again from the new year is the same text.
 #include "supporto_istanze.h"
 
+#include "imports/ImportaXbrl.h"
 #include "notes/TestiParagrafo.h"
 #include "xbrl/GeneraIstanza.h"
 
@@ -152,6 +153,50 @@ protected:
         }
     }
 
+    // The facts of an instance as sorted lines: "name|context|value", a tuple as its members.
+    static QStringList Fatti(const QString& cIstanza)
+    {
+        QString e;
+        const IstanzaLetta x = IstanzaLetta::DaTesto(cIstanza.toUtf8(), &e);
+        EXPECT_TRUE(x.Valida()) << e.toStdString();
+        QStringList r;
+        for (const FattoXbrl& f : x.Fatti())
+            r << f.cNome + u'|' + f.cContesto + u'|' + f.cValore;
+        for (const TuplaXbrl& t : x.TutteLeTuple()) {
+            QStringList m;
+            for (const FattoXbrl& f : t.aMembri)
+                m << f.cNome + u'|' + f.cContesto + u'|' + f.cValore;
+            r << t.cNome + QStringLiteral(" {") + m.join(QStringLiteral("; ")) + u'}';
+        }
+        r.sort();
+        return r;
+    }
+
+    // The program's writers take the instance into the target year, as the import runs them.
+    void Importa(const QString& cIstanza)
+    {
+        for (const QString& t : TabelleImportazioneXbrl(true))
+            EseguiSQL(dbDestinazione, QStringLiteral("DELETE FROM ") + t);
+        EseguiSQL(dbDestinazione, QStringLiteral("DELETE FROM DatiDitta"));
+        EseguiSQL(dbDestinazione, QStringLiteral("INSERT INTO DatiDitta (RagioneSociale, PartitaIva, CodiceFiscale) "
+                                                 "VALUES ('Alfa Servizi Srl', '01234567890', '01234567890')"));
+        const IstanzaLetta x = Leggi(cIstanza.toUtf8());
+        ASSERT_TRUE(x.Valida());
+        NotaImportata nota;
+        bool lAbbreviato = true;
+        QString e;
+        {
+            Transazione t(dbDestinazione);
+            ASSERT_TRUE(ImportaSedi(x, dbDestinazione, &e)) << e.toStdString();
+            ASSERT_TRUE(ImportaDatiCee(x, dbDestinazione, &lAbbreviato, &e)) << e.toStdString();
+            ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, true, &e)) << e.toStdString();
+            ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, false, &e)) << e.toStdString();
+            ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &e)) << e.toStdString();
+            t.Conferma();
+        }
+        ScriviParagrafiImportati(nota, cNIDestinazione);
+    }
+
     static QStringList Bilancio(const QString& db)
     {
         return Righe(db, QStringLiteral("SELECT codPianoContiCee, ifnull(ImportoAnnoAttuale, 0), "
@@ -213,4 +258,38 @@ TEST_F(Girotondo, IstanzaRilettaDaUnNuovoEsercizioDaLaStessaIstanza)
     Percorso(pNIEsercizio, cNIDestinazione);
     const QString cSeconda = GeneraIstanzaXbrl(p, dbDestinazione);
     EXPECT_EQ(cSeconda.split(QStringLiteral("\r\n")), cPrima.split(QStringLiteral("\r\n")));
+}
+
+// Generate, import into another year, generate again: the same facts in both layouts, with the
+// equity lines changed (movements derived by the generation), notes values of the schedules,
+// texts and every list.
+TEST_F(Girotondo, StessiFattiInEntrambiGliSchemi)
+{
+    PreparaFonte();
+    Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = ImportoAnnoAttuale - 70000000 "
+                          "WHERE codPianoContiCee LIKE 'PA.A%'"));
+    const QString ni = QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, Importo, ImportoPrec, Stringa, NumeroScheda) "
+                                      "VALUES (?, ?, ?, ?, ?)");
+    Esegui(ni, {"UtilizzoFondiRischiOneri", 3000000, QVariant(), QVariant(), 131});
+    const QString cNIFonte = Percorso(pNIEsercizio);
+    for (const bool lAbbreviato : {false, true}) {
+        SCOPED_TRACE(lAbbreviato ? "abbreviato" : "esteso");
+        Percorso(pNIEsercizio, cNIFonte);
+        Esegui(QStringLiteral("UPDATE DatiDittaCee SET BilancioAbbreviato = ?"), {lAbbreviato ? 1 : 0});
+        const ParametriIstanza p = ParametriProva(lAbbreviato, false);
+        const QString cPrima = GeneraIstanzaXbrl(p);
+        Importa(cPrima);
+        Percorso(pNIEsercizio, cNIDestinazione);
+        const QString cSeconda = GeneraIstanzaXbrl(p, dbDestinazione);
+        const QStringList a = Fatti(cPrima), b = Fatti(cSeconda);
+        QStringList persi, nuovi;
+        for (const QString& f : a)
+            if (!b.contains(f))
+                persi << f;
+        for (const QString& f : b)
+            if (!a.contains(f))
+                nuovi << f;
+        EXPECT_EQ(persi.join(u'\n').toStdString(), "") << a.size() << " fatti";
+        EXPECT_EQ(nuovi.join(u'\n').toStdString(), "");
+    }
 }

@@ -245,7 +245,7 @@ TEST(LetturaXbrl, FileRifiutati)
         {"data non valida", cambia("2015-01-01", "01/01/2015"), "data non valida"},
         {"senza periodi", cambia("xbrli:endDate>", "xbrli:fine>"), "non contiene il periodo"},
         {"contesto ripetuto", cambia("id=\"i10\"", "id=\"i1\""), "più contesti con l'identificativo 'i1'"},
-        {"contesto inesistente", cambia("contextRef=\"c10\">7<", "contextRef=\"c99\">7<"),
+        {"contesto inesistente", cambia("<bil:Utile contextRef=\"c10\"", "<bil:Utile contextRef=\"c99\""),
          "L'elemento Utile alla riga 30 fa riferimento al contesto 'c99'"},
         {"valori diversi", cambia("contextRef=\"c1\" unitRef=\"eur\" decimals=\"0\">8<", "contextRef=\"c1\" unitRef=\"eur\" decimals=\"0\">8<"
                                   "/bil:Utile><bil:Utile contextRef=\"c1\" unitRef=\"eur\" decimals=\"0\">9<"),
