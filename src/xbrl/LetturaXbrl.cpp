@@ -303,6 +303,10 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
                 x.documentEncoding().compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0)
                 return rifiuta(QStringLiteral("Il file selezionato non è in codifica UTF-8: non è un bilancio Xbrl."));
             break;
+        case QXmlStreamReader::Comment:
+            if (nProfondita == 0 && x.text().trimmed().startsWith(TassonomiaIstanza::cFirmaGeneratore))
+                ist.m_lNostra = true;
+            break;
         case QXmlStreamReader::DTD:
         case QXmlStreamReader::EntityReference:
             return rifiuta(QStringLiteral("Il file selezionato contiene dichiarazioni DTD o di entità, "
@@ -547,6 +551,17 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
         p.dIstantePrecedente = dIstantePrecedente;
     if (!p.cIstanteAttuale.isEmpty())
         p.dIstanteAttuale = p.dFineAttuale;
+
+    // In the program's own texts an apostrophe is the user's, never an accent: kept as the
+    // entity, which the decoding gives back as an apostrophe.
+    if (ist.m_lNostra) {
+        const auto apostrofi = [](FattoXbrl& f) { f.cValore.replace(u'\'', QStringLiteral("&apos;")); };
+        for (FattoXbrl& f : ist.m_aFatti)
+            apostrofi(f);
+        for (TuplaXbrl& t : ist.m_aTuple)
+            for (FattoXbrl& f : t.aMembri)
+                apostrofi(f);
+    }
 
     ist.m_cVersione = cVersione;
     ist.m_cTipo = lAbbreviato ? QStringLiteral("Abbreviato") : QStringLiteral("Esteso");

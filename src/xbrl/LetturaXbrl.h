@@ -57,6 +57,9 @@ public:
     bool Valida() const { return m_lValida; }
     QString TipoIstanza() const { return m_cTipo; }               // "Abbreviato", "Esteso" or ""
     QString VersioneTassonomia() const { return m_cVersione; }   // "2011-01-04", "2014-11-17", ...
+    // Written by this program (its generator comment before the root). Its texts are the
+    // user's own: an apostrophe in them stays one through DecodificaTestoXml.
+    bool Nostra() const { return m_lNostra; }
     const PeriodiXbrl& Periodi() const { return m_periodi; }
     const QList<FattoXbrl>& Fatti() const { return m_aFatti; }   // top-level facts only
     QList<TuplaXbrl> Tuple(const QString& cNome) const;          // every tuple of that name
@@ -74,6 +77,7 @@ public:
 
 private:
     bool m_lValida = false;
+    bool m_lNostra = false;
     QString m_cTipo, m_cVersione;
     PeriodiXbrl m_periodi;
     QList<FattoXbrl> m_aFatti;

@@ -18,7 +18,8 @@ const QStringList colonneCee = {
     "DenominazioneSocietaEnte", "NumeroAlboCooperative", "BilancioAbbreviato"};
 
 const QMap<QString, QString> paragrafi = {
-    {"IntroduzioneNotaIntegrativaAttivo", "Prima riga dell'introduzione, con città e perché.\r\n  Seconda riga rientrata."},
+    {"IntroduzioneNotaIntegrativaAttivo", "Prima riga dell'introduzione, con città e perché.\r\n  Seconda riga rientrata, "
+                                          "un po' più lunga: la riserva' resta com'è."},
     {"CommentoImmobilizzazioniImmateriali", "Le immobilizzazioni immateriali sono iscritte al costo: 100 più di 90."},
 };
 
@@ -141,7 +142,7 @@ protected:
         Esegui(ni, {"NumeroMedioImpiegati", 120000, 110000, QVariant(), 0});
         Esegui(ni, {"PerditeFiscaliNuovoRecuperabiliRagionevoleCertezzaAliquotaFiscale", 240000, 39000, QVariant(), 0});
         Esegui(ni, {"NotaIntegrativaImmobilizzazioniImmateriali", QVariant(), QVariant(),
-                    QStringLiteral("Costi capitalizzati nell'anno: più di 3 voci, sede di Forlì"), 0});
+                    QStringLiteral("Costi capitalizzati nell'anno: più di 3 voci, un po' ovunque, sede di Forlì"), 0});
         Esegui(ni, {"CostoCostiImpiantoAmpliamento", 50000000, 40000000, QVariant(), 50});
 
         PreparaElenchi();
