@@ -193,4 +193,5 @@ TEST_F(CalcoliIstanza, OgniRigaDelPiano)
         EXPECT_EQ(Verifica(lAbbreviato).join(u'\n').toStdString(), "") << (lAbbreviato ? "abbreviato" : "esteso");
     // The pre-2016 lines with an amount do explain some totals.
     EXPECT_GT(nSpiegate, 0);
+    RecordProperty("incongruenze_spiegate", int(nSpiegate));
 }

@@ -173,8 +173,9 @@ protected:
         return r;
     }
 
-    // The program's writers take the instance into the target year, as the import runs them.
-    void Importa(const QString& cIstanza)
+    // The program's writers take the instance into the target year, as the import runs them;
+    // *pAbbreviato and *pNota receive the layout and whether the notes came with it.
+    void Importa(const QString& cIstanza, bool* pAbbreviato = nullptr, bool* pNota = nullptr)
     {
         for (const QString& t : TabelleImportazioneXbrl(true))
             EseguiSQL(dbDestinazione, QStringLiteral("DELETE FROM ") + t);
@@ -196,6 +197,10 @@ protected:
             t.Conferma();
         }
         ScriviParagrafiImportati(nota, cNIDestinazione);
+        if (pAbbreviato)
+            *pAbbreviato = lAbbreviato;
+        if (pNota)
+            *pNota = nota.lDisponibile;
     }
 
     static QStringList Bilancio(const QString& db)
@@ -214,27 +219,10 @@ TEST_F(Girotondo, IstanzaRilettaDaUnNuovoEsercizioDaLaStessaIstanza)
     const QString cPrima = GeneraIstanzaXbrl(p);
     ASSERT_TRUE(cPrima.contains(QStringLiteral("IntroduzioneNotaIntegrativaAttivo")));
 
-    // The target step gives the new year its company row.
-    EseguiSQL(dbDestinazione, QStringLiteral("INSERT INTO DatiDitta (RagioneSociale, PartitaIva, CodiceFiscale) "
-                                             "VALUES ('Alfa Servizi Srl', '01234567890', '01234567890')"));
-
-    const IstanzaLetta x = Leggi(cPrima.toUtf8());
-    ASSERT_TRUE(x.Valida());
-    NotaImportata nota;
-    bool lAbbreviato = true;
-    QString e;
-    {
-        Transazione t(dbDestinazione);
-        ASSERT_TRUE(ImportaSedi(x, dbDestinazione, &e)) << e.toStdString();
-        ASSERT_TRUE(ImportaDatiCee(x, dbDestinazione, &lAbbreviato, &e)) << e.toStdString();
-        ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, true, &e)) << e.toStdString();
-        ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, false, &e)) << e.toStdString();
-        ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &e)) << e.toStdString();
-        t.Conferma();
-    }
-    ScriviParagrafiImportati(nota, cNIDestinazione);
+    bool lAbbreviato = true, lNota = false;
+    Importa(cPrima, &lAbbreviato, &lNota);
     EXPECT_FALSE(lAbbreviato);
-    EXPECT_TRUE(nota.lDisponibile);
+    EXPECT_TRUE(lNota);
 
     EXPECT_EQ(Bilancio(dbDestinazione), Bilancio(QStringLiteral("dbEsercizio")));
     const QString cSedi = QStringLiteral("SELECT TipoSede, Indirizzo, CAP, Comune, Provincia, RecapitoPostale FROM DatiDittaSedi");
@@ -283,6 +271,7 @@ TEST_F(Girotondo, StessiFattiInEntrambiGliSchemi)
         Percorso(pNIEsercizio, cNIDestinazione);
         const QString cSeconda = GeneraIstanzaXbrl(p, dbDestinazione);
         const QStringList a = Fatti(cPrima), b = Fatti(cSeconda);
+        RecordProperty(lAbbreviato ? "fatti_abbreviato" : "fatti_esteso", int(a.size()));
         QStringList persi, nuovi;
         for (const QString& f : a)
             if (!b.contains(f))
