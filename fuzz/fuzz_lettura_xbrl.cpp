@@ -1,7 +1,7 @@
 // The instance reader on any bytes: it never crashes, a refused text has a message and no
 // facts, an accepted one has a current period, and its values decode and read as numbers
 // consistently.
-#include "imports/LetturaXbrl.h"
+#include "xbrl/LetturaXbrl.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -226,8 +226,12 @@ Importo Arrotonda(Importo vImporto, int nDecimali)
         throw std::overflow_error("Overflow");
     if (nDecimali >= 4)
         return vImporto;
-    return Importo::DaDecimillesimi(DividiArrotondando(vImporto.Decimillesimi(), Potenza10(4 - nDecimali))
-                                    * Potenza10(4 - nDecimali));
+    // Rounding up may carry past the range (922 337 203 685 477,5 to units).
+    const int64_t f = Potenza10(4 - nDecimali);
+    const __int128 arrotondato = __int128(DividiArrotondando(vImporto.Decimillesimi(), f)) * f;
+    if (arrotondato > __int128(INT64_MAX) || arrotondato < __int128(INT64_MIN))
+        throw std::overflow_error("Overflow");
+    return Importo::DaDecimillesimi(int64_t(arrotondato));
 }
 
 Importo Arrotonda(const QVariant& vImporto, int nDecimali)

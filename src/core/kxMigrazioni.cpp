@@ -176,6 +176,19 @@ void Passo_1_1_41(Connessione& conn)
                     {QString::fromLatin1(c[1]), QString::fromLatin1(c[0])});
 }
 
+// Income from tax consolidation reduces the tax charge: the totals stored with it added move
+// by twice its amount, taxes down and the result up.
+void Passo_1_1_42_Imposte(Connessione& conn)
+{
+    for (const char* c : {"ImportoAnnoAttuale", "ImportoAnnoPrecedente"})
+        for (const auto& [cTotale, cSegno] : {std::pair{"E.22", "-"}, std::pair{"E.23", "+"}})
+            conn.Esegui(QStringLiteral("UPDATE BilancioUfficiale SET %1 = ifnull(%1, 0) %2 2 * ifnull((SELECT %1 FROM "
+                                       "BilancioUfficiale WHERE codPianoContiCee = 'E.22.d' LIMIT 1), 0) "
+                                       "WHERE codPianoContiCee = ?")
+                            .arg(QLatin1String(c), QLatin1String(cSegno)),
+                        {QString::fromLatin1(cTotale)});
+}
+
 struct Passo {
     const char* cVersione;
     TipoArchivio tipo;
@@ -191,6 +204,7 @@ const Passo aPassi[] = {
     {"1.1.11", TipoArchivio::Esercizio, Passo_1_1_11},
     {"1.1.35", TipoArchivio::Esercizio, Passo_1_1_35},
     {"1.1.41", TipoArchivio::Esercizio, Passo_1_1_41},
+    {"1.1.42", TipoArchivio::Esercizio, Passo_1_1_42_Imposte},
 };
 
 void Rifai(Connessione& conn, const QString& cTabella, const LetturaRiferimento& rif)

@@ -2,6 +2,7 @@
 
 #include "core/kxDatabase.h"
 #include "imports/ValoriXbrl.h"
+#include "xbrl/FattiDatiAnagrafici.h"
 #include "xbrl/LetturaRighe.h"
 
 namespace qv {
@@ -28,7 +29,7 @@ std::optional<Importo> ImportoPeriodo(const IstanzaLetta& x, const QString& cCon
     const QString v = x.ValorePeriodo(cConcetto, lAttuale);
     if (v.trimmed().isEmpty())
         return std::nullopt;
-    return Arrotonda(NumeroElemento(cConcetto, v), 0);
+    return UnitaElemento(cConcetto, v);
 }
 
 QString Colonna(bool lAttuale)
@@ -42,16 +43,17 @@ void ScriviImporto(const QString& db, bool lAttuale, const QString& cCodice, Imp
               {QVariant::fromValue(v), cCodice});
 }
 
-// Deferred and prepaid taxes with the signs that make the parts add up to the total: taken
+// Deferred and prepaid taxes with the signs that make the parts add up to the total (income
+// from tax consolidation subtracted): taken
 // positive the parts exceed the total by twice the one that must be negative (or both).
 // Empty when the amounts as read already add up.
 std::optional<std::pair<Importo, Importo>> SegniImposte(Importo t, Importo c, Importo d, Importo a, Importo p)
 {
-    if (c + d + a + p == t)
+    if (c + d + a - p == t)
         return std::nullopt;
     Importo dd = d.Assoluto(), aa = a.Assoluto();
-    if (c + dd + aa + p != t) {
-        const Importo eccesso = c + dd + aa + p - t;  // twice z, exact in ten-thousandths
+    if (c + dd + aa - p != t) {
+        const Importo eccesso = c + dd + aa - p - t;  // twice z, exact in ten-thousandths
         const auto doppio = [](Importo v) { return v + v; };
         if (eccesso == doppio(dd))
             dd = -dd;
@@ -68,14 +70,25 @@ std::optional<std::pair<Importo, Importo>> SegniImposte(Importo t, Importo c, Im
     return std::pair{dd, aa};
 }
 
+// The ATECO code as the company form keeps it: its digits, without the dots ("46.90.00" gives
+// "469000").
+QVariant Ateco(const QString& cValore)
+{
+    QString c = TestoImportato(cValore, 60);
+    c.removeIf([](QChar ch) { return ch < u'0' || ch > u'9'; });
+    return c.left(6);
+}
+
 } // namespace
 
 bool ImportaSedi(const IstanzaLetta& x, const QString& db, QString* pErrore)
 {
     return EsitoImportazione(pErrore, [&] {
         EseguiSQL(db, QStringLiteral("DELETE FROM DatiDittaSedi"));
-        EseguiSQL(db, QStringLiteral("INSERT INTO DatiDittaSedi (TipoSede, Indirizzo, RecapitoPostale) VALUES (0, ?, 1)"),
-                  {TestoImportato(x.Valore(QStringLiteral("DatiAnagraficiSede")), 35)});
+        const SedeLetta s = LeggiSede(DecodificaTestoXml(x.Valore(QStringLiteral("DatiAnagraficiSede"))));
+        EseguiSQL(db, QStringLiteral("INSERT INTO DatiDittaSedi (TipoSede, Indirizzo, CAP, Comune, Provincia, RecapitoPostale) "
+                                     "VALUES (0, ?, ?, ?, ?, 1)"),
+                  {s.cIndirizzo.left(35), s.cCap, s.cComune.left(40), s.cProvincia});
     });
 }
 
@@ -87,7 +100,8 @@ bool ImportaDatiCee(const IstanzaLetta& x, const QString& db, bool* pAbbreviato,
         auto flag = [&](const char* c) { return QVariant(Vero(valore(c)) ? 1 : 0); };
         auto numero = [&](const char* c) { return NumeroElemento(QLatin1String(c), valore(c)); };
 
-        const Importo capitale = Arrotonda(numero("DatiAnagraficiCapitaleSociale"), 0);
+        const Importo capitale =
+            UnitaElemento(QStringLiteral("DatiAnagraficiCapitaleSociale"), valore("DatiAnagraficiCapitaleSociale"));
         const bool lVersato = Vero(valore("DatiAnagraficiCapitaleSocialeInteramenteVersato"));
         const bool lAbbreviato = x.TipoIstanza() == u"Abbreviato";
         const QVariantList v = {
@@ -96,7 +110,7 @@ bool ImportaDatiCee(const IstanzaLetta& x, const QString& db, bool* pAbbreviato,
             testo("DatiAnagraficiCodiceCciaa", 30),
             QVariant::fromValue(numero("DatiAnagraficiNumeroRea")),
             testo("DatiAnagraficiFormaGiuridica", 50),
-            testo("DatiAnagraficiSettoreAttivitaPrevalenteAteco", 6),
+            Ateco(valore("DatiAnagraficiSettoreAttivitaPrevalenteAteco")),
             flag("DatiAnagraficiAppartenenzaGruppo"),
             testo("DatiAnagraficiDenominazioneSocietaCapogruppo", 50),
             testo("DatiAnagraficiPaeseCapogruppo", 50),

@@ -8,14 +8,14 @@
 // false with an Italian message in *pErrore, and the caller rolls back. A database error
 // throws ErroreDatabase.
 
-#include "imports/LetturaXbrl.h"
+#include "xbrl/LetturaXbrl.h"
 
 #include <QString>
 
 namespace qv {
 
-// Replaces the company's addresses with the seat of the instance: one legal address, the
-// postal one, its first 35 characters once decoded.
+// Replaces the company's addresses with the seat of the instance, decoded and split as
+// LeggiSede reads it: one legal address, the postal one.
 bool ImportaSedi(const IstanzaLetta& istanza, const QString& cConnessione, QString* pErrore = nullptr);
 
 // Writes the register data and the abridged flag into the single row of DatiDittaCee (added

@@ -178,6 +178,38 @@ bool Sovrascrivi(const IstanzaLetta& ist, const DatiIstanzaXbrl& dati, const QSt
     return true;
 }
 
+// A name compared without case, blanks and punctuation.
+QString NomeConfronto(const QString& c)
+{
+    QString r = c.toCaseFolded();
+    r.removeIf([](QChar ch) { return !ch.isLetterOrNumber(); });
+    return r;
+}
+
+// The opening lines of the question when the instance belongs to a company other than the one
+// in line (judged by VAT number when both have one, else by name); empty when it is the same.
+QString AltraAzienda(const DatiGeneraliDitta& inLinea, const DatiIstanzaXbrl& dati)
+{
+    const QString cIva = inLinea.cPartitaIva.trimmed();
+    const bool lAltra = !cIva.isEmpty() && !dati.cPartitaIva.isEmpty()
+                            ? cIva != dati.cPartitaIva
+                            : NomeConfronto(inLinea.cRagioneSociale) != NomeConfronto(dati.cRagioneSociale);
+    if (!lAltra)
+        return {};
+    const auto descrivi = [](const QString& cNome, const QString& cIva, const QString& cCf) {
+        QString c = u'"' + cNome.trimmed() + u'"';
+        if (!cIva.trimmed().isEmpty())
+            c += QStringLiteral(", Partita Iva ") + cIva.trimmed();
+        if (!cCf.trimmed().isEmpty())
+            c += QStringLiteral(", Codice Fiscale ") + cCf.trimmed();
+        return c;
+    };
+    return QStringLiteral("ATTENZIONE: il file appartiene a un'altra azienda!\r\n\r\nFile: ") +
+           descrivi(dati.cRagioneSociale, dati.cPartitaIva, dati.cCodiceFiscale) +
+           QStringLiteral("\r\nAzienda in linea: ") +
+           descrivi(inLinea.cRagioneSociale, inLinea.cPartitaIva, inLinea.cCodiceFiscale) + QStringLiteral("\r\n\r\n");
+}
+
 // The latest year of the company in line by end date.
 QString UltimoEsercizio()
 {
@@ -230,7 +262,8 @@ DestinazioneXbrl ScegliDestinazioneXbrl(const IstanzaLetta& ist, const QString& 
         return d;
     }
 
-    const QString cCfInLinea = LeggiDatiGenerali().cCodiceFiscale.trimmed();
+    const DatiGeneraliDitta inLinea = LeggiDatiGenerali();
+    const QString cCfInLinea = inLinea.cCodiceFiscale.trimmed();
     if (!cCfInLinea.isEmpty() && cCfInLinea != cf) {
         // The tax code names the new company's folder: only a well-formed code may.
         const QString cCodice = CodiceAziendaDaCodiceFiscale(cf);
@@ -259,13 +292,19 @@ DestinazioneXbrl ScegliDestinazioneXbrl(const IstanzaLetta& ist, const QString& 
         return d;
     }
 
+    // Without a tax code in line the VAT number, or else the name, tells another company's file.
+    const QString cAltra = cCfInLinea.isEmpty() ? AltraAzienda(inLinea, d.dati) : QString();
     const QString cAnno = QString::number(d.dati.Anno());
     if (!EsisteVoce(Percorso(pDitta), QStringLiteral("Esercizio") + cAnno + QStringLiteral(".mdb"))) {
+        if (!cAltra.isEmpty() &&
+            MostraMessaggio(cAltra + QStringLiteral("Vuoi importare comunque i dati in questa azienda?"),
+                            msSINO | msAttenzione | msSecondoPulsante, cTitolo) == mrNO)
+            return d;
         d.tipo = TipoDestinazioneXbrl::NuovoEsercizio;
         return d;
     }
-    const int r = MostraMessaggio(QStringLiteral("Esercizio ") + cAnno + QStringLiteral(" esistente.\r\nVuoi sovrascrivere i dati?"),
-                                  msSINO | msDomanda | msSecondoPulsante, cTitolo);
+    const int r = MostraMessaggio(cAltra + QStringLiteral("Esercizio ") + cAnno + QStringLiteral(" esistente.\r\nVuoi sovrascrivere i dati?"),
+                                  msSINO | (cAltra.isEmpty() ? msDomanda : msAttenzione) | msSecondoPulsante, cTitolo);
     if (r != mrNO)
         d.tipo = TipoDestinazioneXbrl::SovrascriviEsercizio;
     return d;

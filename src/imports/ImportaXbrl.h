@@ -5,7 +5,7 @@
 // every value as one operation: a failure leaves the data folder and the company in line as
 // they were.
 
-#include "imports/LetturaXbrl.h"
+#include "xbrl/LetturaXbrl.h"
 
 #include <QDate>
 #include <QList>

@@ -50,6 +50,19 @@ int SchedaImmobilizzazioni(const QString& cCodice)
     return m.captured(2).toInt() <= 5 ? 51 : 0;
 }
 
+// Schedule of a movement of an equity line (the matrix of equity changes): 61 for the other
+// reserves and the result, 60 for the other lines, 0 for any other tag.
+int SchedaPatrimonio(const QString& cCodice, const QString& cTag)
+{
+    if (!cCodice.startsWith(u"PA.A") || cCodice == u"PA.A.VII")
+        return 0;
+    const QString t = cTag.toLower();
+    for (const char* c : {"attribuzionedividendi", "altredestinazioni", "incrementi", "decrementi", "riclassifiche"})
+        if (t.contains(QLatin1String(c)))
+            return cCodice == u"PA.A.XX" || cCodice.startsWith(u"PA.A.VII") ? 61 : 60;
+    return 0;
+}
+
 // Where a step that reports false stops the import.
 void Esito(bool lOk, const QString& cErrore)
 {
@@ -132,7 +145,6 @@ bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImport
     nota.lDisponibile = cVersione == u"2014-11-17" || cVersione == u"2015-12-14";
     const bool lOk = !nota.lDisponibile || EsitoImportazione(pErrore, [&] {
         const QHash<QString, QList<VoceCatalogo>> catalogo = Catalogo(db);
-        const PeriodiXbrl& p = x.Periodi();
         QString cNonDistribuibile;
         bool lNonDistribuibileAttuale = false, lNonDistribuibile = false;
 
@@ -140,10 +152,8 @@ bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImport
             const auto it = catalogo.constFind(f.cNome);
             if (it == catalogo.constEnd())
                 continue;
-            const bool lAttuale = !f.cContesto.isEmpty() &&
-                                  (f.cContesto == p.cDurataAttuale || f.cContesto == p.cIstanteAttuale);
-            const bool lPrecedente = !f.cContesto.isEmpty() &&
-                                     (f.cContesto == p.cDurataPrecedente || f.cContesto == p.cIstantePrecedente);
+            const bool lAttuale = x.AnnoFatto(f) == 1;
+            const bool lPrecedente = x.AnnoFatto(f) == 2;
             for (const VoceCatalogo& v : *it) {
                 if (v.nTipoTag > 0) {
                     const QString t = TestoParagrafoDaBlocco(f.cValore);
@@ -162,12 +172,13 @@ bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImport
                     continue;
                 }
                 const int nScheda = SchedaImmobilizzazioni(v.cCodice);
+                const int nPatrimonio = nScheda == 0 ? SchedaPatrimonio(v.cCodice, f.cNome) : 0;
                 const bool lNumero = nScheda > 0 || v.cTipoDato == u"monetary" || v.cTipoDato == u"decimal" ||
                                      v.cTipoDato == u"shares";
                 if (nScheda == 0 && v.cTipoDato == u"string")
                     Scrivi(db, f.cNome, f.cValore, 0, 0);
                 else if ((lNumero || v.cTipoDato == u"num:percent") && (lAttuale || lPrecedente))
-                    Scrivi(db, f.cNome, f.cValore, (lNumero ? 1 : 3) + (lAttuale ? 0 : 1), nScheda);
+                    Scrivi(db, f.cNome, f.cValore, (lNumero ? 1 : 3) + (lAttuale ? 0 : 1), nScheda + nPatrimonio);
             }
         }
 

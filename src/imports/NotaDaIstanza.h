@@ -8,7 +8,7 @@
 // database error. The paragraph files are not written here: they are handed back, to be
 // written once the caller has committed the import.
 
-#include "imports/LetturaXbrl.h"
+#include "xbrl/LetturaXbrl.h"
 
 #include <QList>
 #include <QString>

@@ -7,7 +7,7 @@
 // own, false with an Italian message for a value its column cannot take, ErroreDatabase for a
 // database error.
 
-#include "imports/LetturaXbrl.h"
+#include "xbrl/LetturaXbrl.h"
 
 #include <QString>
 #include <QStringList>

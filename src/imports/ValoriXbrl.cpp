@@ -74,8 +74,7 @@ std::optional<QDate> DataXbrl(const QString& cTesto)
 
 QString MessaggioValoreNonValido(const QString& cElemento, const QString& cValore)
 {
-    return QStringLiteral("Valore non valido nell'istanza XBRL: l'elemento %1 contiene \"%2\".")
-        .arg(cElemento, cValore.trimmed().left(60));
+    return MessaggioValoreXbrl(cElemento, cValore);
 }
 
 ErroreValoreXbrl::ErroreValoreXbrl(const QString& cElemento, const QString& cValore)
@@ -97,6 +96,16 @@ Importo NumeroElemento(const QString& cElemento, const QString& cValore)
     if (!v)
         throw ErroreValoreXbrl(cElemento, cValore);
     return *v;
+}
+
+Importo UnitaElemento(const QString& cElemento, const QString& cValore)
+{
+    if (cValore.trimmed().isEmpty())
+        return {};
+    const auto v = UnitaXbrl(cValore);
+    if (!v)
+        throw ErroreValoreXbrl(cElemento, cValore);
+    return Importo::DaUnita(*v);
 }
 
 Importo PercentualeElemento(const QString& cElemento, const QString& cValore)

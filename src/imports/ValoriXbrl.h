@@ -3,7 +3,7 @@
 // ratios as percentages, dates, and the error that stops an import on a value that is none.
 
 #include "core/Importo.h"
-#include "imports/LetturaXbrl.h"
+#include "xbrl/LetturaXbrl.h"
 
 #include <QDate>
 #include <QString>
@@ -41,6 +41,8 @@ private:
 // The forms above, and NumeroXbrl, that throw ErroreValoreXbrl naming cElemento instead of
 // giving an empty optional. A blank text is 0 (no date), as an empty element stores nothing.
 Importo NumeroElemento(const QString& cElemento, const QString& cValore);
+// The amount rounded to units (halves away from zero): one the amounts cannot hold is refused.
+Importo UnitaElemento(const QString& cElemento, const QString& cValore);
 Importo PercentualeElemento(const QString& cElemento, const QString& cValore);
 QDate DataElemento(const QString& cElemento, const QString& cValore);
 

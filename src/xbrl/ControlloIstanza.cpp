@@ -2,6 +2,7 @@
 
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
+#include "xbrl/FattiBilancio.h"
 #include "xbrl/IstanzaXbrl.h"
 #include "xbrl/TupleIstanza.h"
 
@@ -155,6 +156,8 @@ QSet<QString> ElementiNotiIstanza(const QString& db)
 {
     QSet<QString> s(ElementiScrittiDalCodice().begin(), ElementiScrittiDalCodice().end());
     for (const QString& n : ElementiTupleIstanza())
+        s.insert(n);
+    for (const QString& n : ElementiRaggruppatiAbbreviato())
         s.insert(n);
     const QString rs = QStringLiteral("rsElementiIstanza");
     for (const QString& cSql : {QStringLiteral("SELECT TagTo FROM _TagNI WHERE ifnull(TagTo, '') <> ''"),

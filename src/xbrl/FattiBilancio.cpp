@@ -3,6 +3,8 @@
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
 
+#include <QHash>
+
 namespace qv {
 
 namespace {
@@ -65,10 +67,38 @@ QString Zero(const char* c)
     return QStringLiteral("ifnull(b.%1, 0) = 0").arg(QLatin1String(c));
 }
 
+// The items the abridged layout groups (art. 2435-bis): the element of each group and its lines.
+struct Gruppo {
+    const char* cElemento;
+    QStringList aCodici;
+};
+
+const QList<Gruppo>& Gruppi()
+{
+    static const QList<Gruppo> g = {
+        {"ValoreProduzioneVariazioniRimanenzeProdottiCorsoLavorazioneSemilavoratiFinitiLavoriCorsoOrdinazione",
+         {QStringLiteral("EC.A.02"), QStringLiteral("EC.A.03")}},
+        {"CostiProduzionePersonaleTrattamentoFineRapportoTrattamentoQuiescenzaAltriCostiPersonale",
+         {QStringLiteral("EC.B.09.c"), QStringLiteral("EC.B.09.d"), QStringLiteral("EC.B.09.e")}},
+        {"CostiProduzioneAmmortamentiSvalutazioniAmmortamentoImmobilizzazioniImmaterialiMaterialiAltreSvalutazioni"
+         "Immobilizzazioni",
+         {QStringLiteral("EC.B.10.a"), QStringLiteral("EC.B.10.b"), QStringLiteral("EC.B.10.c")}},
+        {"ProventiOneriFinanziariAltriProventiFinanziariTitoliIscrittiImmobilizzazioniNonCostituisconoPartecipazioni"
+         "TitoliIscrittiAttivoCircolanteNonCostituisconoPartecipazioni",
+         {QStringLiteral("EC.C.16.b"), QStringLiteral("EC.C.16.c")}},
+    };
+    return g;
+}
+
 void PassoAnno(IstanzaXbrl& x, const QString& db, const Anno& a)
 {
     const bool lAbb = x.Parametri().lAbbreviato;
     bool lStato = false, lEconomico = false;
+    QHash<QString, Importo> economici;   // the profit and loss lines written, by code
+    const auto economico = [&](const Riga& r) {
+        x.FattoImporto(r.cXbrl, a.cDurata, r.importo);
+        economici.insert(r.cCodice.toUpper(), r.importo);
+    };
 
     // Lines with an amount.
     for (const Riga& r : Righe(db, a, lAbb, NonZero(a.cColonna))) {
@@ -81,7 +111,7 @@ void PassoAnno(IstanzaXbrl& x, const QString& db, const Anno& a)
             break;
         }
         case Classe::Economico:
-            x.FattoImporto(r.cXbrl, a.cDurata, r.importo);
+            economico(r);
             lEconomico = true;
             break;
         case Classe::Nessuna:
@@ -93,12 +123,26 @@ void PassoAnno(IstanzaXbrl& x, const QString& db, const Anno& a)
     if (lEconomico || !lStato) {
         for (const Riga& r : Righe(db, a, lAbb, QStringLiteral("b.codPianoContiCee IN (?, ?, ?) AND ") + Zero(a.cColonna),
                                    {QStringLiteral("EC.A"), QStringLiteral("EC.A.01"), QStringLiteral("E.23")}))
-            x.FattoImporto(r.cXbrl, a.cDurata, Importo());
+            economico(r);
     } else {
         for (const Riga& r : Righe(db, a, lAbb, Zero(a.cColonna)))
             if (ClasseDi(r.cCodice) == Classe::Economico)
-                x.FattoImporto(r.cXbrl, a.cDurata, Importo());
+                economico(r);
     }
+
+    // The abridged totals add up the grouped items: each group written with the sum of its lines.
+    if (lAbb)
+        for (const Gruppo& g : Gruppi()) {
+            Importo somma;
+            bool lScritto = false;
+            for (const QString& c : g.aCodici)
+                if (const auto it = economici.constFind(c.toUpper()); it != economici.constEnd()) {
+                    somma += *it;
+                    lScritto = true;
+                }
+            if (lScritto)
+                x.FattoImporto(QString::fromLatin1(g.cElemento), a.cDurata, somma);
+        }
 
     // Class totals at zero, once the balance sheet has facts.
     if (lStato)
@@ -129,6 +173,14 @@ std::pair<Importo, Importo> Importi(const QString& db, const QString& cCodice)
 }
 
 } // namespace
+
+QStringList ElementiRaggruppatiAbbreviato()
+{
+    QStringList l;
+    for (const Gruppo& g : Gruppi())
+        l << QString::fromLatin1(g.cElemento);
+    return l;
+}
 
 void ScriviValoriBilancio(IstanzaXbrl& x, const QString& db)
 {

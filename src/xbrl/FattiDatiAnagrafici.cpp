@@ -4,6 +4,8 @@
 #include "core/kxGestioneStringheXML.h"
 #include "core/kxRecordset.h"
 
+#include <QRegularExpression>
+
 #include <functional>
 
 namespace qv {
@@ -55,6 +57,35 @@ QString TestoXmlCodice(const QString& cTesto)
     return r;
 }
 
+QString TestoSede(const QString& cIndirizzo, const QString& cCap, const QString& cComune, const QString& cProvincia)
+{
+    QString cCitta = (cCap.trimmed() + u' ' + cComune.trimmed()).trimmed();
+    if (!cProvincia.trimmed().isEmpty())
+        cCitta = (cCitta + QStringLiteral(" (") + cProvincia.trimmed() + u')').trimmed();
+    if (cCitta.isEmpty())
+        return cIndirizzo.trimmed();
+    return cIndirizzo.trimmed().isEmpty() ? cCitta : cIndirizzo.trimmed() + QStringLiteral(" - ") + cCitta;
+}
+
+SedeLetta LeggiSede(const QString& cTesto)
+{
+    // "address - postcode town (PR)", each part optional but the address.
+    static const QRegularExpression re(
+        QStringLiteral("^(.*)\\s+-\\s+(?:([0-9]{5})\\s*)?(.*?)\\s*(?:\\(([A-Za-z]{2})\\))?$"));
+    SedeLetta s;
+    const QString t = cTesto.trimmed();
+    const auto m = re.match(t);
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0)) {
+        s.cIndirizzo = t;
+        return s;
+    }
+    s.cIndirizzo = m.captured(1);
+    s.cCap = m.captured(2);
+    s.cComune = m.captured(3);
+    s.cProvincia = m.captured(4).toUpper();
+    return s;
+}
+
 void ScriviDatiAnagrafici(IstanzaXbrl& x, const QString& db)
 {
     GuardiaRecordset guardia(QStringList{rsDitta, rsSedi, rsCee});
@@ -70,8 +101,8 @@ void ScriviDatiAnagrafici(IstanzaXbrl& x, const QString& db)
     }
 
     if (PrimaRiga(db, QStringLiteral("SELECT * FROM DatiDittaSedi ORDER BY TipoSede, rowid LIMIT 1"), rsSedi))
-        testo("DatiAnagraficiSede",
-              TestoXml(QString(Testo(rsSedi, "Indirizzo") + u' ' + Testo(rsSedi, "Comune"))).trimmed());
+        testo("DatiAnagraficiSede", TestoXml(TestoSede(Testo(rsSedi, "Indirizzo"), Testo(rsSedi, "CAP"),
+                                                       Testo(rsSedi, "Comune"), Testo(rsSedi, "Provincia"))));
 
     if (PrimaRiga(db, QStringLiteral("SELECT * FROM DatiDittaCee ORDER BY rowid LIMIT 1"), rsCee)) {
         const Importo capitale = Arrotonda(Ammontare(rsCee, "CapitaleSociale"), 0);

@@ -50,12 +50,4 @@ QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db, QStringL
     return x.Testo();
 }
 
-bool ScriviIstanzaXbrl(const QString& cPercorso, QString* pErrore)
-{
-    const EsitoGenerazioneXbrl e = GeneraFileXbrl(cPercorso, ParametriDittaInLinea());
-    if (!e.Riuscito() && pErrore)
-        *pErrore = e.nStato == EsitoGenerazioneXbrl::ControlloFallito ? e.aRilievi.join(u'\n') : e.cErrore;
-    return e.Riuscito();
-}
-
 } // namespace qv

@@ -1,6 +1,6 @@
 #pragma once
 // The whole instance of the company and year in line, assembled in memory in the order of its
-// sections, and its write to a file.
+// sections.
 
 #include "xbrl/IstanzaXbrl.h"
 
@@ -19,10 +19,5 @@ ParametriIstanza ParametriDittaInLinea();
 // *pAvvisi.
 QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& cConnessione = QStringLiteral("dbEsercizio"),
                           QStringList* pAvvisi = nullptr);
-
-// Assembles the instance of the company in line, checks its structure and writes it to
-// cPercorso; the file is replaced only when the whole text is ready, sound and written. False
-// with the reason (or the findings of the check) in *pErrore; an existing file stays as it was.
-bool ScriviIstanzaXbrl(const QString& cPercorso, QString* pErrore = nullptr);
 
 } // namespace qv

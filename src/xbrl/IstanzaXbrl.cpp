@@ -84,7 +84,7 @@ void IstanzaXbrl::ScriviIntestazioneXml()
     m_cTesto.clear();
     Riga(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     if (!m_p.lProgettazione)
-        Riga(QStringLiteral("<!--DODEDUVUDIDI;Quorvel S.r.l.;Versione = %1.%2.%3 del %4-->")
+        Riga(QStringLiteral("<!--") + TassonomiaIstanza::cFirmaGeneratore + QStringLiteral("Versione = %1.%2.%3 del %4-->")
                  .arg(m_p.nVersioneMaggiore)
                  .arg(m_p.nVersioneMinore)
                  .arg(m_p.nRevisione, 4, 10, QLatin1Char('0'))

@@ -14,6 +14,8 @@ namespace qv {
 // What the instance declares; one place, so that another taxonomy version is a change of data.
 namespace TassonomiaIstanza {
 inline const QString cVersione = QStringLiteral("2015-12-14");
+// How the generator comment starts: it tells an instance this program wrote.
+inline const QString cFirmaGeneratore = QStringLiteral("DODEDUVUDIDI;Quorvel S.r.l.;");
 inline const QString cBase = QStringLiteral("http://www.infocamere.it/itnn/fr/itcc/ci/");
 inline const QString cSchemaIdentificativo = QStringLiteral("http://www.infocamere.it");
 inline const QString cIdentificativo = QStringLiteral("00000000000");

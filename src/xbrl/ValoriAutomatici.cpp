@@ -389,6 +389,10 @@ void CalcolaVariazioniBilancio(const QString& db, bool lAbbreviato)
         if (!LineeVariazione().contains(cCodice))
             continue;
         const std::optional<Importo> attuale = ImportoOpzionale(b.value(1)), precedente = ImportoOpzionale(b.value(2));
+        // A line without amounts in either year (a detail the abridged layout leaves out) leaves
+        // the values stored for its tags standing.
+        if (attuale.value_or(Importo()).Zero() && precedente.value_or(Importo()).Zero())
+            continue;
         std::optional<Importo> variazione;
         if (attuale && precedente)
             variazione = *attuale - *precedente;

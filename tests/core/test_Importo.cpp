@@ -50,6 +50,10 @@ TEST(Importo, ArrotondaMetaLontanoDaZero)
     EXPECT_THROW(Arrotonda(I("1"), 10), std::overflow_error);
     EXPECT_THROW(Arrotonda(I("1"), -1), std::domain_error);
     EXPECT_THROW(Arrotonda(Importo::DaUnita(900000000000000), 2), std::overflow_error);
+    // Rounding up past the range is refused, never wrapped to the other sign.
+    EXPECT_THROW(Arrotonda(Importo::DaDecimillesimi(9223372036854775000), 0), std::overflow_error);
+    EXPECT_THROW(Arrotonda(Importo::DaDecimillesimi(-9223372036854775000), 0), std::overflow_error);
+    EXPECT_EQ(Arrotonda(Importo::DaDecimillesimi(9223372036854774999), 0).Decimillesimi(), 9223372036854770000);
 }
 
 TEST(Importo, FuoriScalaSegnalato)

@@ -162,6 +162,20 @@ TEST_F(Migrazioni, EsercizioConIlPianoRidotto_PianoCompletoEImportiConservati)
                        "AND CodTagTo NOT LIKE 'ValoreBilancio%' ORDER BY ID"), note);
 }
 
+// Income from tax consolidation now reduces the taxes: the stored totals move with it.
+TEST_F(Migrazioni, Passo_1_1_42_ProventiDaConsolidatoFiscale)
+{
+    CreaEsercizioVecchio("1.1.41");
+    EseguiSuFile(Esercizio(), "INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoPrecedente, ImportoAnnoAttuale) "
+                              "VALUES ('E.22.a', 1000000, 2000000), ('E.22.d', 300000, -100000), ('E.22', 1300000, 1900000),"
+                              " ('E.23', 5000000, 6000000);");
+    ASSERT_TRUE(ApriDatabase(pDitta, "Esercizio2023", "dbEsercizio"));
+    EXPECT_EQ(Righe(Esercizio(), "SELECT codPianoContiCee || ' ' || ImportoAnnoPrecedente || ' ' || ImportoAnnoAttuale "
+                                 "FROM BilancioUfficiale WHERE codPianoContiCee LIKE 'E.2%' ORDER BY codPianoContiCee"),
+              (QStringList{"E.22 700000 2100000", "E.22.a 1000000 2000000", "E.22.d 300000 -100000", "E.23 5600000 5800000"}));
+    EXPECT_EQ(Righe(Esercizio(), "SELECT Segno FROM PianoContiCEE WHERE CodiceCEE = 'E.22.d'"), QStringList{"-1"});
+}
+
 TEST_F(Migrazioni, PassoFallito_TuttoAnnullatoTimbroFermo)
 {
     CreaEsercizioVecchio("1.0.89");

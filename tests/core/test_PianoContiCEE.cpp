@@ -153,7 +153,8 @@ std::map<QString, QStringList> TotaliCivilistici()
     t["EC.E.20"] = QStringList{"EC.E.20.a", "EC.E.20.b"};
     t["EC.E.21"] = da("EC.E.21.", {"a", "b", "c"});
     t["EC2"] = QStringList{"EC.A", "-EC.B", "EC.C", "EC.D", "EC.E"};
-    t["E.22"] = da("E.22.", {"a", "b", "c", "d"});
+    // Income from tax consolidation reduces the tax charge.
+    t["E.22"] = QStringList{"E.22.a", "E.22.b", "E.22.c", "-E.22.d"};
     t["E.23"] = QStringList{"EC2", "-E.22"};
     return t;
 }

@@ -8,9 +8,14 @@
 
 #include "core/kxTransazione.h"
 #include "imports/BilancioDaIstanza.h"
-#include "imports/LetturaXbrl.h"
+#include "xbrl/LetturaXbrl.h"
 #include "imports/NotaDaIstanza.h"
 #include "imports/TupleDaIstanza.h"
+
+#include <ostream>
+
+// Readable values in the failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace qvtest {
 

@@ -78,6 +78,8 @@ protected:
                                                     "VALUES ('VECCHIO', 10000)"));
         Anno(QStringLiteral("2016"), QStringLiteral("INSERT INTO CatalogoDocumenti (NomeFile) VALUES ('Bilancio.rtf')"));
         Anno(QStringLiteral("2016"), QStringLiteral("INSERT INTO Soci (RagioneSociale) VALUES ('Socio vecchio')"));
+        // The year in line has no tax code: its VAT number tells its own files.
+        Anno(QStringLiteral("2015"), QStringLiteral("UPDATE DatiDitta SET PartitaIva = '01234567890'"));
     }
     void TearDown() override
     {
@@ -354,8 +356,7 @@ TEST_F(ImportaXbrl, ScrittoriDelProgramma)
     const QByteArray a = Istanza(d);
     const auto prima = Istantanea();
     Importa(Scrivi(QByteArray(a).replace(">1500<", ">1.500,00<")), {mrOK});
-    EXPECT_TRUE(messaggi.Testi().last().startsWith(QStringLiteral("Importazione NON effettuata")))
-        << messaggi.Testi().last().toStdString();
+    EXPECT_TRUE(messaggi.Testi().last().contains(QStringLiteral("l'elemento TotaleAttivo alla riga"))) << messaggi.Testi().last().toStdString();
     EXPECT_TRUE(messaggi.Testi().last().contains(QStringLiteral("1.500,00"))) << messaggi.Testi().last().toStdString();
     EXPECT_EQ(Istantanea(), prima);
     EXPECT_EQ(Stato(), QStringLiteral("ALFA/2015"));
@@ -366,4 +367,163 @@ TEST_F(ImportaXbrl, ScrittoriDelProgramma)
     EXPECT_EQ(Righe(DB_ESERCIZIO, QStringLiteral("SELECT ImportoAnnoAttuale / 10000, ImportoAnnoPrecedente / 10000 "
                                                  "FROM BilancioUfficiale WHERE codPianoContiCee = 'AT'")),
               QStringList{QStringLiteral("1500|900")});
+}
+
+namespace {
+
+// An instance as another program writes it: xbrli: prefixes, the taxonomy under bil:, contexts
+// named by year, current first. cFatti goes after the units; cSchema is the entry schema's path
+// below the taxonomy's base, cNamespace the facts' version.
+QByteArray Estranea(const QString& cFatti, const QString& cSchema = QStringLiteral("ese/2015-12-14/itcc-ci-ese-2015-12-14.xsd"),
+                    const QString& cNamespace = QStringLiteral("2015-12-14"), const QString& cAltroNamespace = {})
+{
+    const QString cBase = QStringLiteral("http://www.infocamere.it/itnn/fr/itcc/ci/");
+    const auto contesto = [](const char* id, const char* periodo) {
+        return QStringLiteral("  <xbrli:context id=\"%1\"><xbrli:entity><xbrli:identifier scheme=\"http://www.infocamere.it\">"
+                              "01234567890</xbrli:identifier></xbrli:entity>\n    <xbrli:period>%2</xbrli:period></xbrli:context>\n")
+            .arg(QLatin1String(id), QLatin1String(periodo));
+    };
+    QString t = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<xbrli:xbrl xmlns:xbrli=\"http://www.xbrl.org/2003/instance\"\n"
+                               "    xmlns:link=\"http://www.xbrl.org/2003/linkbase\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"\n"
+                               "    xmlns:iso4217=\"http://www.xbrl.org/2003/iso4217\" %3\n"
+                               "    xmlns:bil=\"%1%2\">\n")
+                    .arg(cBase, cNamespace, cAltroNamespace.isEmpty() ? QString() : QStringLiteral("xmlns:alt=\"%1%2\"").arg(cBase, cAltroNamespace));
+    t += QStringLiteral("  <link:schemaRef xlink:type=\"simple\" xlink:href=\"%1%2\"/>\n").arg(cBase, cSchema);
+    t += contesto("d2017", "<xbrli:startDate>2017-01-01</xbrli:startDate><xbrli:endDate>2017-12-31</xbrli:endDate>");
+    t += contesto("i2017", "<xbrli:instant>2017-12-31</xbrli:instant>");
+    t += contesto("d2016", "<xbrli:startDate>2016-01-01</xbrli:startDate><xbrli:endDate>2016-12-31</xbrli:endDate>");
+    t += contesto("i2016", "<xbrli:instant>2016-12-31</xbrli:instant>");
+    t += QStringLiteral("  <xbrli:unit id=\"EUR\"><xbrli:measure>iso4217:EUR</xbrli:measure></xbrli:unit>\n");
+    t += QStringLiteral("  <bil:DatiAnagraficiDenominazione contextRef=\"d2017\">Gamma S.p.A.</bil:DatiAnagraficiDenominazione>\n"
+                        "  <bil:DatiAnagraficiPartitaIva contextRef=\"d2017\">01234567890</bil:DatiAnagraficiPartitaIva>\n");
+    return (t + cFatti + QStringLiteral("</xbrli:xbrl>\n")).toUtf8();
+}
+
+// A numeric fact in euro.
+QString Euro(const char* cNome, const char* cContesto, const char* cValore)
+{
+    return QStringLiteral("  <bil:%1 contextRef=\"%2\" unitRef=\"EUR\" decimals=\"0\">%3</bil:%1>\n")
+        .arg(QLatin1String(cNome), QLatin1String(cContesto), QLatin1String(cValore));
+}
+
+} // namespace
+
+// Instances of other programs: what each gives, and a refused one leaves the data folder as it
+// was, with a message naming what is wrong.
+TEST_F(ImportaXbrl, IstanzeDiAltriProgrammi)
+{
+    ImpostaPassiImportazioneXbrl({});
+    const QString cAttivo = Euro("TotaleAttivo", "i2017", "1500") + Euro("TotaleAttivo", "i2016", "900");
+    const QString cAteco = QStringLiteral("  <bil:DatiAnagraficiSettoreAttivitaPrevalenteAteco contextRef=\"d2017\">46.90.00"
+                                          "</bil:DatiAnagraficiSettoreAttivitaPrevalenteAteco>\n");
+    const QString cSecondoD2017 = QStringLiteral(
+        "  <xbrli:context id=\"d2017\"><xbrli:entity><xbrli:identifier scheme=\"x\">1</xbrli:identifier></xbrli:entity>"
+        "<xbrli:period><xbrli:startDate>2031-01-01</xbrli:startDate><xbrli:endDate>2031-12-31</xbrli:endDate></xbrli:period>"
+        "</xbrli:context>\n");
+    const QString cAbb = QStringLiteral("abb/2015-12-14/itcc-ci-abb-2015-12-14.xsd");
+    const struct {
+        const char* cCaso;
+        QByteArray aTesto;
+        const char* cMessaggio;   // empty: imported
+        const char* cAttivo;      // "current|previous" of AT once imported
+        QList<int> risposte;
+    } aCasi[] = {
+        {"ripetizioni diverse", Estranea(cAttivo + Euro("TotaleAttivo", "i2016", "901")),
+         "L'elemento TotaleAttivo ha due valori diversi per lo stesso periodo", "", {}},
+        {"contesto inesistente", Estranea(cAttivo + Euro("TotaleImmobilizzazioni", "i2015", "7")),
+         "L'elemento TotaleImmobilizzazioni alla riga 20 fa riferimento al contesto 'i2015', che non esiste", "", {}},
+        {"importo vuoto", Estranea(cAttivo + Euro("TotaleImmobilizzazioni", "i2017", "")),
+         "l'elemento TotaleImmobilizzazioni alla riga 20 contiene \"\"", "", {}},
+        {"importo non numerico", Estranea(cAttivo + Euro("TotaleImmobilizzazioni", "i2017", "1.500,00")),
+         "l'elemento TotaleImmobilizzazioni alla riga 20 contiene \"1.500,00\"", "", {}},
+        {"importo assurdo", Estranea(cAttivo + Euro("TotaleImmobilizzazioni", "i2016", "922337203685477.5")),
+         "l'elemento TotaleImmobilizzazioni alla riga 20 contiene \"922337203685477.5\"", "", {}},
+        {"capitale assurdo", Estranea(cAttivo + Euro("DatiAnagraficiCapitaleSociale", "i2017", "-922337203685477.5")),
+         "l'elemento DatiAnagraficiCapitaleSociale alla riga 20", "", {}},
+        {"identificativo di contesto ripetuto", Estranea(cSecondoD2017 + cAttivo),
+         "più contesti con l'identificativo 'd2017'", "", {}},
+        {"variante contraddetta", Estranea(cAttivo, cAbb, QStringLiteral("2015-12-14"), QStringLiteral("ese/2015-12-14")),
+         "sia la tassonomia del bilancio abbreviato sia quella del bilancio esteso", "", {}},
+        {"tassonomia dei fatti diversa", Estranea(cAttivo, cAbb, QStringLiteral("2014-11-17")),
+         "appartengono alla tassonomia 2014-11-17, ma il file dichiara la tassonomia 2015-12-14", "", {}},
+        // Imported in turn: a new year 2017, then overwritten.
+        {"ripetizioni uguali",
+         Estranea(Euro("TotaleAttivo", "i2017", "1500") + cAttivo + Euro("TotaleAttivo", "i2016", "900.00") + cAteco), "",
+         "1500|900", {mrOK}},
+        {"variante abbreviata", Estranea(cAttivo + cAteco, cAbb), "", "1500|900", {mrSI, mrOK}},
+        {"ateco con i punti", Estranea(cAttivo + cAteco), "", "1500|900", {mrSI, mrOK}},
+    };
+    for (const auto& c : aCasi) {
+        SCOPED_TRACE(c.cCaso);
+        const auto prima = Istantanea();
+        const int n = messaggi.Quanti();
+        Importa(Scrivi(c.aTesto), c.risposte);
+        const QStringList t = messaggi.Testi().mid(n);
+        ASSERT_FALSE(t.isEmpty());
+        if (*c.cMessaggio) {
+            EXPECT_FALSE(t.filter(QString::fromUtf8(c.cMessaggio)).isEmpty()) << t.join(u'\n').toStdString();
+            EXPECT_TRUE(t.filter(QStringLiteral("Importazione eseguita con successo!")).isEmpty());
+            EXPECT_EQ(Istantanea(), prima);
+            EXPECT_EQ(Stato(), QStringLiteral("ALFA/2015"));
+            continue;
+        }
+        EXPECT_EQ(t.last(), QStringLiteral("Importazione eseguita con successo!\r\n\r\nVerificare i risultati."))
+            << t.join(u'\n').toStdString();
+        ASSERT_EQ(Stato(), QStringLiteral("ALFA/2017"));
+        EXPECT_EQ(Righe(DB_ESERCIZIO, QStringLiteral("SELECT (ImportoAnnoAttuale / 10000) || '|' || (ImportoAnnoPrecedente / 10000) "
+                                                     "FROM BilancioUfficiale WHERE codPianoContiCee = 'AT'")),
+                  QStringList{QString::fromUtf8(c.cAttivo)});
+        const bool lAbb = QByteArray(c.cCaso).contains("abbreviata");
+        EXPECT_EQ(Righe(DB_ESERCIZIO, QStringLiteral("SELECT Ateco2007 || '|' || BilancioAbbreviato FROM DatiDittaCee")),
+                  QStringList{lAbb ? QStringLiteral("469000|1") : QStringLiteral("469000|0")});
+    }
+}
+
+// The company in line has no tax code: the VAT number, or the name when either has none, tells
+// another company's file, and the user reads so before any question; No leaves everything.
+TEST_F(ImportaXbrl, FileDiUnAltraAziendaSenzaCodiceFiscale)
+{
+    const QString cAvviso = QStringLiteral("ATTENZIONE: il file appartiene a un'altra azienda!");
+    const struct {
+        const char* cCaso;
+        const char* cIvaInLinea;
+        const char* cIvaFile;
+        const char* cNomeFile;
+        int nAnno;
+        bool lAltra;
+    } aCasi[] = {
+        {"stessa partita iva, altro nome", "01234567890", "01234567890", "Tutt'altro nome", 2016, false},
+        {"altra partita iva", "01234567890", "99999999999", "ALFA", 2016, true},
+        {"altra partita iva, anno nuovo", "01234567890", "99999999999", "ALFA", 2017, true},
+        {"senza partita iva, stesso nome", "", "99999999999", "alfa", 2016, false},
+        {"senza partita iva, altro nome", "", "99999999999", "Beta S.r.l.", 2017, true},
+    };
+    for (const auto& c : aCasi) {
+        SCOPED_TRACE(c.cCaso);
+        Anno(QStringLiteral("2015"), QStringLiteral("UPDATE DatiDitta SET PartitaIva = ?, RagioneSociale = 'ALFA'"),
+             QVariantList{QString::fromUtf8(c.cIvaInLinea)});
+        DatiProva d;
+        d.nAnno = c.nAnno;
+        d.cNome = QString::fromUtf8(c.cNomeFile);
+        QByteArray a = Istanza(d);
+        a.replace(">01234567890</itcc-ci:DatiAnagraficiPartitaIva>", QByteArray(">") + c.cIvaFile + "</itcc-ci:DatiAnagraficiPartitaIva>");
+        const auto prima = Istantanea();
+        const int n = messaggi.Quanti();
+        auto* f = Importa(Scrivi(a), {mrNO});
+        const QStringList t = messaggi.Testi().mid(n);
+        if (!c.lAltra) {
+            EXPECT_TRUE(t.filter(cAvviso).isEmpty()) << t.join(u'\n').toStdString();
+            continue;   // a new year without question, or the usual question refused
+        }
+        ASSERT_EQ(t.size(), 1) << t.join(u'\n').toStdString();
+        EXPECT_TRUE(t[0].startsWith(cAvviso)) << t[0].toStdString();
+        EXPECT_TRUE(t[0].contains(QStringLiteral("Azienda in linea: \"ALFA\""))) << t[0].toStdString();
+        EXPECT_TRUE(t[0].endsWith(c.nAnno == 2016 ? QStringLiteral("Vuoi sovrascrivere i dati?")
+                                                  : QStringLiteral("Vuoi importare comunque i dati in questa azienda?")));
+        EXPECT_EQ(messaggi.Mostrati().last().nStile, msSINO | msAttenzione | msSecondoPulsante);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(Istantanea(), prima);
+        EXPECT_EQ(Stato(), QStringLiteral("ALFA/2015"));
+    }
 }

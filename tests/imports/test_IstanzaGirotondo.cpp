@@ -3,6 +3,7 @@
 // instance written again from the new year is the same text.
 #include "supporto_istanze.h"
 
+#include "imports/ImportaXbrl.h"
 #include "notes/TestiParagrafo.h"
 #include "xbrl/GeneraIstanza.h"
 
@@ -17,7 +18,8 @@ const QStringList colonneCee = {
     "DenominazioneSocietaEnte", "NumeroAlboCooperative", "BilancioAbbreviato"};
 
 const QMap<QString, QString> paragrafi = {
-    {"IntroduzioneNotaIntegrativaAttivo", "Prima riga dell'introduzione, con città e perché.\r\n  Seconda riga rientrata."},
+    {"IntroduzioneNotaIntegrativaAttivo", "Prima riga dell'introduzione, con città e perché.\r\n  Seconda riga rientrata, "
+                                          "un po' più lunga: la riserva' resta com'è."},
     {"CommentoImmobilizzazioniImmateriali", "Le immobilizzazioni immateriali sono iscritte al costo: 100 più di 90."},
 };
 
@@ -115,16 +117,17 @@ protected:
         importi("EC.C.17-BIS.1", 300, 0);
         importi("EC.C.17-BIS.2", 0, 200);
         importi("E.22.b", -150, 80);
-        Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = (SELECT sum(ImportoAnnoAttuale) FROM "
-                              "BilancioUfficiale WHERE codPianoContiCee IN ('E.22.a', 'E.22.b', 'E.22.c', 'E.22.d')), "
-                              "ImportoAnnoPrecedente = (SELECT sum(ImportoAnnoPrecedente) FROM BilancioUfficiale "
-                              "WHERE codPianoContiCee IN ('E.22.a', 'E.22.b', 'E.22.c', 'E.22.d')) "
-                              "WHERE codPianoContiCee = 'E.22'"));
+        // Income from tax consolidation reduces the charge.
+        Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = (SELECT sum(iif(codPianoContiCee = 'E.22.d', "
+                              "-1, 1) * ImportoAnnoAttuale) FROM BilancioUfficiale WHERE codPianoContiCee IN ('E.22.a', "
+                              "'E.22.b', 'E.22.c', 'E.22.d')), ImportoAnnoPrecedente = (SELECT sum(iif(codPianoContiCee = "
+                              "'E.22.d', -1, 1) * ImportoAnnoPrecedente) FROM BilancioUfficiale WHERE codPianoContiCee IN "
+                              "('E.22.a', 'E.22.b', 'E.22.c', 'E.22.d')) WHERE codPianoContiCee = 'E.22'"));
 
         Esegui(QStringLiteral("INSERT INTO DatiDitta (RagioneSociale, PartitaIva, CodiceFiscale) "
                               "VALUES ('Alfa Servizi Srl', '01234567890', '01234567890')"));
-        Esegui(QStringLiteral("INSERT INTO DatiDittaSedi (TipoSede, Indirizzo, Comune, RecapitoPostale) "
-                              "VALUES (0, 'Via Roma 1', 'Forlì', 1)"));
+        Esegui(QStringLiteral("INSERT INTO DatiDittaSedi (TipoSede, Indirizzo, CAP, Comune, Provincia, RecapitoPostale) "
+                              "VALUES (0, 'Via Roma 1 - scala B', '47121', 'Forlì', 'FC', 1)"));
         Esegui(QStringLiteral("INSERT INTO DatiDittaCee (CapitaleSociale, CapitaleVersato, Rea, ReaNumero, FormaGiuridica, "
                               "Ateco2007, AppartenenzaGruppo, SocietaCapogruppo, PaeseCapogruppo, SocietaLiquidazione, "
                               "SocietaSocioUnico, SocietaAltruiAttivita, DenominazioneSocietaEnte, NumeroAlboCooperative, "
@@ -139,7 +142,7 @@ protected:
         Esegui(ni, {"NumeroMedioImpiegati", 120000, 110000, QVariant(), 0});
         Esegui(ni, {"PerditeFiscaliNuovoRecuperabiliRagionevoleCertezzaAliquotaFiscale", 240000, 39000, QVariant(), 0});
         Esegui(ni, {"NotaIntegrativaImmobilizzazioniImmateriali", QVariant(), QVariant(),
-                    QStringLiteral("Costi capitalizzati nell'anno: più di 3 voci, sede di Forlì"), 0});
+                    QStringLiteral("Costi capitalizzati nell'anno: più di 3 voci, un po' ovunque, sede di Forlì"), 0});
         Esegui(ni, {"CostoCostiImpiantoAmpliamento", 50000000, 40000000, QVariant(), 50});
 
         PreparaElenchi();
@@ -149,6 +152,55 @@ protected:
             ScriviFileUtf8(cNI + it.key() + QStringLiteral(".txt"), it.value());
             Esegui(QStringLiteral("INSERT INTO NIConferma (TagTo, Conferma) VALUES (?, 1)"), {it.key()});
         }
+    }
+
+    // The facts of an instance as sorted lines: "name|context|value", a tuple as its members.
+    static QStringList Fatti(const QString& cIstanza)
+    {
+        QString e;
+        const IstanzaLetta x = IstanzaLetta::DaTesto(cIstanza.toUtf8(), &e);
+        EXPECT_TRUE(x.Valida()) << e.toStdString();
+        QStringList r;
+        for (const FattoXbrl& f : x.Fatti())
+            r << f.cNome + u'|' + f.cContesto + u'|' + f.cValore;
+        for (const TuplaXbrl& t : x.TutteLeTuple()) {
+            QStringList m;
+            for (const FattoXbrl& f : t.aMembri)
+                m << f.cNome + u'|' + f.cContesto + u'|' + f.cValore;
+            r << t.cNome + QStringLiteral(" {") + m.join(QStringLiteral("; ")) + u'}';
+        }
+        r.sort();
+        return r;
+    }
+
+    // The program's writers take the instance into the target year, as the import runs them;
+    // *pAbbreviato and *pNota receive the layout and whether the notes came with it.
+    void Importa(const QString& cIstanza, bool* pAbbreviato = nullptr, bool* pNota = nullptr)
+    {
+        for (const QString& t : TabelleImportazioneXbrl(true))
+            EseguiSQL(dbDestinazione, QStringLiteral("DELETE FROM ") + t);
+        EseguiSQL(dbDestinazione, QStringLiteral("DELETE FROM DatiDitta"));
+        EseguiSQL(dbDestinazione, QStringLiteral("INSERT INTO DatiDitta (RagioneSociale, PartitaIva, CodiceFiscale) "
+                                                 "VALUES ('Alfa Servizi Srl', '01234567890', '01234567890')"));
+        const IstanzaLetta x = Leggi(cIstanza.toUtf8());
+        ASSERT_TRUE(x.Valida());
+        NotaImportata nota;
+        bool lAbbreviato = true;
+        QString e;
+        {
+            Transazione t(dbDestinazione);
+            ASSERT_TRUE(ImportaSedi(x, dbDestinazione, &e)) << e.toStdString();
+            ASSERT_TRUE(ImportaDatiCee(x, dbDestinazione, &lAbbreviato, &e)) << e.toStdString();
+            ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, true, &e)) << e.toStdString();
+            ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, false, &e)) << e.toStdString();
+            ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &e)) << e.toStdString();
+            t.Conferma();
+        }
+        ScriviParagrafiImportati(nota, cNIDestinazione);
+        if (pAbbreviato)
+            *pAbbreviato = lAbbreviato;
+        if (pNota)
+            *pNota = nota.lDisponibile;
     }
 
     static QStringList Bilancio(const QString& db)
@@ -167,29 +219,14 @@ TEST_F(Girotondo, IstanzaRilettaDaUnNuovoEsercizioDaLaStessaIstanza)
     const QString cPrima = GeneraIstanzaXbrl(p);
     ASSERT_TRUE(cPrima.contains(QStringLiteral("IntroduzioneNotaIntegrativaAttivo")));
 
-    // The target step gives the new year its company row.
-    EseguiSQL(dbDestinazione, QStringLiteral("INSERT INTO DatiDitta (RagioneSociale, PartitaIva, CodiceFiscale) "
-                                             "VALUES ('Alfa Servizi Srl', '01234567890', '01234567890')"));
-
-    const IstanzaLetta x = Leggi(cPrima.toUtf8());
-    ASSERT_TRUE(x.Valida());
-    NotaImportata nota;
-    bool lAbbreviato = true;
-    QString e;
-    {
-        Transazione t(dbDestinazione);
-        ASSERT_TRUE(ImportaSedi(x, dbDestinazione, &e)) << e.toStdString();
-        ASSERT_TRUE(ImportaDatiCee(x, dbDestinazione, &lAbbreviato, &e)) << e.toStdString();
-        ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, true, &e)) << e.toStdString();
-        ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, false, &e)) << e.toStdString();
-        ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &e)) << e.toStdString();
-        t.Conferma();
-    }
-    ScriviParagrafiImportati(nota, cNIDestinazione);
+    bool lAbbreviato = true, lNota = false;
+    Importa(cPrima, &lAbbreviato, &lNota);
     EXPECT_FALSE(lAbbreviato);
-    EXPECT_TRUE(nota.lDisponibile);
+    EXPECT_TRUE(lNota);
 
     EXPECT_EQ(Bilancio(dbDestinazione), Bilancio(QStringLiteral("dbEsercizio")));
+    const QString cSedi = QStringLiteral("SELECT TipoSede, Indirizzo, CAP, Comune, Provincia, RecapitoPostale FROM DatiDittaSedi");
+    EXPECT_EQ(Righe(dbDestinazione, cSedi), Righe(QStringLiteral("dbEsercizio"), cSedi));
     const QString cCee = QStringLiteral("SELECT ") + colonneCee.join(u',') + QStringLiteral(" FROM DatiDittaCee");
     EXPECT_EQ(Righe(dbDestinazione, cCee), Righe(QStringLiteral("dbEsercizio"), cCee));
     const QString cNota = QStringLiteral("SELECT CodTagTo, ifnull(Importo, 0), ifnull(ImportoPrec, 0), ifnull(Stringa, ''), "
@@ -210,4 +247,39 @@ TEST_F(Girotondo, IstanzaRilettaDaUnNuovoEsercizioDaLaStessaIstanza)
     Percorso(pNIEsercizio, cNIDestinazione);
     const QString cSeconda = GeneraIstanzaXbrl(p, dbDestinazione);
     EXPECT_EQ(cSeconda.split(QStringLiteral("\r\n")), cPrima.split(QStringLiteral("\r\n")));
+}
+
+// Generate, import into another year, generate again: the same facts in both layouts, with the
+// equity lines changed (movements derived by the generation), notes values of the schedules,
+// texts and every list.
+TEST_F(Girotondo, StessiFattiInEntrambiGliSchemi)
+{
+    PreparaFonte();
+    Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = ImportoAnnoAttuale - 70000000 "
+                          "WHERE codPianoContiCee LIKE 'PA.A%'"));
+    const QString ni = QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, Importo, ImportoPrec, Stringa, NumeroScheda) "
+                                      "VALUES (?, ?, ?, ?, ?)");
+    Esegui(ni, {"UtilizzoFondiRischiOneri", 3000000, QVariant(), QVariant(), 131});
+    const QString cNIFonte = Percorso(pNIEsercizio);
+    for (const bool lAbbreviato : {false, true}) {
+        SCOPED_TRACE(lAbbreviato ? "abbreviato" : "esteso");
+        Percorso(pNIEsercizio, cNIFonte);
+        Esegui(QStringLiteral("UPDATE DatiDittaCee SET BilancioAbbreviato = ?"), {lAbbreviato ? 1 : 0});
+        const ParametriIstanza p = ParametriProva(lAbbreviato, false);
+        const QString cPrima = GeneraIstanzaXbrl(p);
+        Importa(cPrima);
+        Percorso(pNIEsercizio, cNIDestinazione);
+        const QString cSeconda = GeneraIstanzaXbrl(p, dbDestinazione);
+        const QStringList a = Fatti(cPrima), b = Fatti(cSeconda);
+        RecordProperty(lAbbreviato ? "fatti_abbreviato" : "fatti_esteso", int(a.size()));
+        QStringList persi, nuovi;
+        for (const QString& f : a)
+            if (!b.contains(f))
+                persi << f;
+        for (const QString& f : b)
+            if (!a.contains(f))
+                nuovi << f;
+        EXPECT_EQ(persi.join(u'\n').toStdString(), "") << a.size() << " fatti";
+        EXPECT_EQ(nuovi.join(u'\n').toStdString(), "");
+    }
 }

@@ -41,7 +41,8 @@ TEST_F(IstanzaManualeTest, DatiDellaDittaESedeDecodificatiPrimaDelTaglio)
 {
     EseguiSQL(dbDestinazione, QStringLiteral("INSERT INTO DatiDittaSedi (TipoSede, Indirizzo, Comune) VALUES (1, 'Vecchia', 'X')"));
     const IstanzaLetta x = Leggi(IstanzaManuale(
-        FattoTesto("DatiAnagraficiSede", "c2", "Via Rossi &amp;amp; Figli &amp;#8364; 12, Forl&#236; - oltre il taglio") +
+        FattoTesto("DatiAnagraficiSede", "c2", "Via Rossi &amp;amp; Figli &amp;#8364; 12, Forl&#236; oltre il taglio - 47121 "
+                                               "Forl&amp;#236; (fc)") +
         Fatto("DatiAnagraficiCapitaleSociale", "c2", " 10000.50 ") +
         FattoTesto("DatiAnagraficiCapitaleSocialeInteramenteVersato", "c2", "TRUE") +
         Fatto("DatiAnagraficiNumeroRea", "c2", "123456") + FattoTesto("DatiAnagraficiCodiceCciaa", "c2", "FC") +
@@ -55,9 +56,11 @@ TEST_F(IstanzaManualeTest, DatiDellaDittaESedeDecodificatiPrimaDelTaglio)
     ASSERT_TRUE(ImportaSedi(x, dbDestinazione, &e)) << e.toStdString();
     ASSERT_TRUE(ImportaDatiCee(x, dbDestinazione, &lAbbreviato, &e)) << e.toStdString();
     EXPECT_TRUE(lAbbreviato);
-    // The entities are resolved before the cut: 35 characters of readable text.
-    EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT TipoSede, Indirizzo, RecapitoPostale, ifnull(Comune, '') FROM DatiDittaSedi")),
-              QStringList{"0|Via Rossi & Figli € 12, Forlì - olt|1|"});
+    // The entities are resolved before the cut: 35 characters of readable text; then postcode,
+    // town and province.
+    EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT TipoSede, Indirizzo, RecapitoPostale, CAP, Comune, Provincia "
+                                                   "FROM DatiDittaSedi")),
+              QStringList{"0|Via Rossi & Figli € 12, Forlì oltre|1|47121|Forlì|FC"});
     EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT CapitaleSociale / 10000, CapitaleVersato / 10000, ReaNumero / 10000, "
                                                    "Rea, FormaGiuridica, Ateco2007, AppartenenzaGruppo, SocietaLiquidazione, "
                                                    "SocietaCapogruppo, SocietaSocioUnico, BilancioAbbreviato FROM DatiDittaCee")),
@@ -183,8 +186,7 @@ TEST_F(IstanzaManualeTest, ValoriETestiDellaNota)
         FattoTesto("NotaIntegrativaImmobilizzazioniImmateriali", "c3", "Alfa &amp;amp; Beta &amp;#8364;") +
         // A fixed-asset line: an amount under its schedule.
         Fatto("CostoCostiImpiantoAmpliamento", "c20", "4000") +
-        // Text blocks: the later one wins; HTML paragraphs become lines.
-        FattoTesto(cBlocco, "c2", "vecchio") +
+        // Text blocks: HTML paragraphs become lines.
         FattoTesto(cBlocco, "c2", "&lt;p&gt;Riga uno&lt;/p&gt;&lt;p&gt;Riga &amp;egrave; due&lt;br/&gt;tre&lt;/p&gt;") +
         FattoTesto("IntroduzioneNotaIntegrativaAttivo", "c2", "&lt;p&gt; - &lt;/p&gt;") +
         // A balance value belongs to the balance.

@@ -28,7 +28,7 @@ TEST_F(TupleTest, RigheInOrdineConMembriEPeriodi)
 {
     const QString s = QStringLiteral("QuotaFinanziamentoEffettuatoSoci");
     const QString a = QStringLiteral("AzioniEmesseSocietaCategorie");
-    Importa(Tupla(s, FattoTesto("Scadenza" + s, "c2", "2017-06-30") + Fatto("QuotaScadenza" + s, "c2", "")) +
+    Importa(Tupla(s, FattoTesto("Scadenza" + s, "c2", "2017-06-30")) +
             Tupla(s, FattoTesto("Scadenza" + s, "c2", "") + Fatto("QuotaScadenza" + s, "c2", "8000.25")) +
             // Closing holdings: current first, then previous, a third ignored; nominal value the other way round.
             Tupla(a, FattoTesto("Descrizione" + a, "c2", "Ordinarie") + Fatto("ConsistenzaFinaleNumero" + a, "c2", "1000") +

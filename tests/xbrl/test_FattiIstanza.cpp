@@ -288,6 +288,17 @@ TEST_F(IstanzaDitta, AnnoCompletoDalPianoDeiConti)
         const QStringList note = Colonna(QStringLiteral("SELECT DISTINCT CodTagTo FROM NIUfficiale"));
         QStringList bilancio = f.filter(QRegularExpression(QStringLiteral("^(?!DatiAnagrafici|DifferenzaValoreCostiProduzione)")));
         bilancio.removeIf([&note](const QString& r) { return note.contains(r.section(u'|', 0, 0)); });
+        // The abridged layout adds its grouped items, one fact per year each, the sum of its lines.
+        const QStringList gruppi = ElementiRaggruppatiAbbreviato();
+        const qsizetype nPrima = bilancio.size();
+        bilancio.removeIf([&gruppi](const QString& r) { return gruppi.contains(r.section(u'|', 0, 0)); });
+        EXPECT_EQ(nPrima - bilancio.size(), lAbb ? 2 * gruppi.size() : 0);
+        if (lAbb) {
+            const QString cA23 = gruppi.first() + QStringLiteral("|d_Attuale|") +
+                                 QString::number(Colonna(QStringLiteral("SELECT sum(ID) FROM PianoContiCEE WHERE CodiceCEE IN "
+                                                                        "('EC.A.02', 'EC.A.03')")).value(0).toLongLong());
+            EXPECT_TRUE(f.contains(cA23)) << cA23.toStdString();
+        }
         bilancio.sort();
         attesi.sort();
         EXPECT_EQ(bilancio, attesi);

@@ -3,6 +3,7 @@
 
 #include "xbrl/ControlloIstanza.h"
 #include "xbrl/GeneraIstanza.h"
+#include "xbrl/GenerazioneXbrl.h"
 #include "xbrl/IstanzaXbrl.h"
 
 #include <QDir>
@@ -202,9 +203,9 @@ TEST(FileIstanza, Utf8SenzaBomEScritturaAtomica)
     EXPECT_TRUE(b.endsWith("<a>\xC3\xA0 \xE2\x82\xAC</a>"));
 
     // A generation that fails (here: no year database open) leaves the earlier file whole.
-    QString cErrore;
-    EXPECT_FALSE(ScriviIstanzaXbrl(f, &cErrore));
-    EXPECT_FALSE(cErrore.isEmpty());
+    const EsitoGenerazioneXbrl e = GeneraFileXbrl(f, ParametriDittaInLinea());
+    EXPECT_FALSE(e.Riuscito());
+    EXPECT_FALSE(e.cErrore.isEmpty());
     ASSERT_TRUE(l.open(QIODevice::ReadOnly));
     EXPECT_EQ(l.readAll(), b);
     EXPECT_EQ(QDir(cartella.Percorso()).entryList(QDir::Files), QStringList{QStringLiteral("ROSSI-2015.xbrl")});

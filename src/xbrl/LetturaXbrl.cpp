@@ -1,4 +1,4 @@
-#include "imports/LetturaXbrl.h"
+#include "xbrl/LetturaXbrl.h"
 
 #include "core/kxGestioneStringheXML.h"
 #include "xbrl/IstanzaXbrl.h"
@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -48,8 +49,26 @@ QDate DataPeriodo(const QString& cTesto)
 struct Contesto {
     QString cId;
     bool lIstante = false;
+    QString cAsse;            // segment and scenario, as names and texts
+    int nAsse = 0;            // depth inside them while reading
     QDate dInizio, dFine;     // dFine is the instant for an instant context
+
+    QString Periodo() const
+    {
+        return (lIstante ? u'I' + dFine.toString(Qt::ISODate)
+                         : u'D' + dInizio.toString(Qt::ISODate) + u'/' + dFine.toString(Qt::ISODate)) +
+               u'#' + cAsse;
+    }
 };
+
+// Two values of one element and period that say the same: numbers by value, text as written.
+bool ValoriUguali(const FattoXbrl& a, const FattoXbrl& b)
+{
+    if (a.cValore.trimmed() == b.cValore.trimmed())
+        return true;
+    const auto na = NumeroXbrl(a.cValore), nb = NumeroXbrl(b.cValore);
+    return na && nb && *na == *nb;
+}
 
 struct NumeroLetto {
     bool lNegativo = false;
@@ -93,6 +112,14 @@ std::optional<qint64> Arrotondato(const QString& cIntero, const QString& cScarta
 }
 
 } // namespace
+
+QString MessaggioValoreXbrl(const QString& cElemento, const QString& cValore, qint64 nRiga)
+{
+    QString c = QStringLiteral("Valore non valido nell'istanza XBRL: l'elemento %1").arg(cElemento);
+    if (nRiga > 0)
+        c += QStringLiteral(" alla riga %1").arg(nRiga);
+    return c + QStringLiteral(" contiene \"%1\".").arg(cValore.trimmed().left(60));
+}
 
 std::optional<qint64> UnitaXbrl(const QString& cTesto)
 {
@@ -204,19 +231,27 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
 
     const QStringList aVersioni = VersioniNote();
     const QString cBase = TassonomiaIstanza::cBase.toLower();
-    bool lAbbreviato = false, lEsteso = false;
-    QString cVersione;
+    // The entry schema names the variant and the version; a namespace of the other variant or
+    // facts of another version contradict it.
+    bool lAbbreviato = false, lEsteso = false;     // named by the schema reference
+    bool lNsAbbreviato = false, lNsEsteso = false; // declared as namespaces
+    QString cVersione, cVersioneFatti;
     // A taxonomy reference: base + "abb/" or "ese/" + version, or the entry schema's file name.
-    const auto esaminaRiferimento = [&](QString c) {
+    const auto esaminaRiferimento = [&](QString c, bool lSchema) {
         c = c.trimmed().toLower();
         for (const QString& v : aVersioni) {
             for (const QLatin1String k : {QLatin1String("abb"), QLatin1String("ese")}) {
                 const QString cSchema = QStringLiteral("itcc-ci-%1-%2.xsd").arg(k, v);
-                const bool lTrovato = c.startsWith(cBase + k + u'/' + v) || c == cSchema ||
-                                      c.endsWith(u'/' + cSchema);
+                const bool lTrovato = c.startsWith(cBase + k + u'/' + v) ||
+                                      (lSchema && (c == cSchema || c.endsWith(u'/' + cSchema)));
                 if (!lTrovato)
                     continue;
-                (k == QLatin1String("abb") ? lAbbreviato : lEsteso) = true;
+                const bool lAbb = k == QLatin1String("abb");
+                if (!lSchema) {
+                    (lAbb ? lNsAbbreviato : lNsEsteso) = true;
+                    continue;
+                }
+                (lAbb ? lAbbreviato : lEsteso) = true;
                 if (cVersione.isEmpty())
                     cVersione = v;
             }
@@ -224,13 +259,27 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
     };
     const auto nsFatti = [&](const QStringView ns) {
         for (const QString& v : aVersioni)
-            if (ns.compare(QString(TassonomiaIstanza::cBase + v), Qt::CaseInsensitive) == 0)
+            if (ns.compare(QString(TassonomiaIstanza::cBase + v), Qt::CaseInsensitive) == 0) {
+                if (cVersioneFatti.isEmpty())
+                    cVersioneFatti = v;
                 return true;
+            }
         return false;
     };
 
     IstanzaLetta ist;
     QList<Contesto> aContesti;
+    QSet<QString> aIdContesti;         // every context id, with or without a usable period
+    QSet<QString> aNumerici;           // "line\nname" of the facts with a unit
+    const auto numerico = [&](const QXmlStreamAttributes& a, qint64 nRiga, const QString& cNome) {
+        if (a.hasAttribute(QString(), QLatin1String("unitRef")))
+            aNumerici.insert(QString::number(nRiga) + u'\n' + cNome);
+    };
+    const auto nullo = [](const QXmlStreamAttributes& a) {
+        return a.value(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QLatin1String("nil")).trimmed() ==
+               QLatin1String("true");
+    };
+    bool lNullo = false;
     QXmlStreamReader x(aTesto);
     int nProfondita = 0;
     bool lRadice = false;
@@ -254,6 +303,10 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
                 x.documentEncoding().compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0)
                 return rifiuta(QStringLiteral("Il file selezionato non è in codifica UTF-8: non è un bilancio Xbrl."));
             break;
+        case QXmlStreamReader::Comment:
+            if (nProfondita == 0 && x.text().trimmed().startsWith(TassonomiaIstanza::cFirmaGeneratore))
+                ist.m_lNostra = true;
+            break;
         case QXmlStreamReader::DTD:
         case QXmlStreamReader::EntityReference:
             return rifiuta(QStringLiteral("Il file selezionato contiene dichiarazioni DTD o di entità, "
@@ -261,7 +314,7 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
         case QXmlStreamReader::StartElement: {
             ++nProfondita;
             for (const auto& d : x.namespaceDeclarations())
-                esaminaRiferimento(d.namespaceUri().toString());
+                esaminaRiferimento(d.namespaceUri().toString(), false);
             const QStringView ns = x.namespaceUri();
             const QStringView nome = x.name();
             if (nProfondita == 1) {
@@ -272,15 +325,25 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
             }
             if (nProfondita == 2) {
                 if (ns == nsLinkbase && nome == QLatin1String("schemaRef")) {
-                    esaminaRiferimento(x.attributes().value(nsXlink, QLatin1String("href")).toString());
+                    esaminaRiferimento(x.attributes().value(nsXlink, QLatin1String("href")).toString(), true);
                     aperto = Aperto::Altro;
                 } else if (ns == nsIstanza && nome == QLatin1String("context")) {
                     aperto = Aperto::Contesto;
                     ctx = Contesto{};
                     ctx.cId = x.attributes().value(QString(), QLatin1String("id")).toString();
+                    if (!ctx.cId.isEmpty() && aIdContesti.contains(ctx.cId))
+                        return rifiuta(QStringLiteral("L'istanza contiene più contesti con l'identificativo '%1' "
+                                                      "(riga %2): non è possibile stabilire a quale periodo "
+                                                      "appartengono i valori.")
+                                           .arg(ctx.cId.left(60))
+                                           .arg(x.lineNumber()));
+                    aIdContesti.insert(ctx.cId);
                 } else if (nsFatti(ns)) {
                     aperto = Aperto::Fatto;
-                    fatto = FattoXbrl{nome.toString(), x.attributes().value(QString(), QLatin1String("contextRef")).toString(), {}};
+                    fatto = FattoXbrl{nome.toString(), x.attributes().value(QString(), QLatin1String("contextRef")).toString(), {},
+                                      x.lineNumber()};
+                    numerico(x.attributes(), x.lineNumber(), fatto.cNome);
+                    lNullo = nullo(x.attributes());
                     lTupla = false;
                     tupla = TuplaXbrl{nome.toString(), {}};
                     aMembriAperti.clear();
@@ -292,6 +355,11 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
                 break;
             }
             if (aperto == Aperto::Contesto) {
+                if (ctx.nAsse > 0 || (ns == nsIstanza && (nome == QLatin1String("segment") ||
+                                                          nome == QLatin1String("scenario")))) {
+                    ++ctx.nAsse;
+                    ctx.cAsse += u'<' + ns.toString() + u'|' + nome.toString() + u'>';
+                }
                 if (ns == nsIstanza && (nome == QLatin1String("startDate") || nome == QLatin1String("endDate") ||
                                         nome == QLatin1String("instant"))) {
                     cDataNome = nome.toString();
@@ -305,8 +373,12 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
                 lTupla = true;
                 if (!aConFigli.isEmpty())
                     aConFigli.last() = true;
-                aMembriAperti.append(
-                    FattoXbrl{nome.toString(), x.attributes().value(QString(), QLatin1String("contextRef")).toString(), {}});
+                aMembriAperti.append(FattoXbrl{nome.toString(),
+                                               x.attributes().value(QString(), QLatin1String("contextRef")).toString(), {},
+                                               x.lineNumber()});
+                numerico(x.attributes(), x.lineNumber(), aMembriAperti.last().cNome);
+                if (nullo(x.attributes()))
+                    aMembriAperti.last().nRiga = -aMembriAperti.last().nRiga - 1;   // marked, dropped on close
                 aConFigli.append(false);
             }
             break;
@@ -316,12 +388,15 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
                 if (aperto == Aperto::Fatto) {
                     if (lTupla)
                         ist.m_aTuple.append(tupla);
-                    else
+                    else if (!lNullo)
                         ist.m_aFatti.append(fatto);
                 } else if (aperto == Aperto::Contesto && !ctx.cId.isEmpty() && (ctx.dFine.isValid())) {
                     aContesti.append(ctx);
                 }
                 aperto = Aperto::Niente;
+            } else if (aperto == Aperto::Contesto && ctx.nAsse > 0) {
+                --ctx.nAsse;
+                ctx.cAsse += u'/';
             } else if (aperto == Aperto::Contesto && !cDataNome.isEmpty() && x.name() == cDataNome) {
                 const QDate d = DataPeriodo(cDataTesto);
                 if (!d.isValid())
@@ -338,7 +413,7 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
                     --nIgnorati;
                 } else if (!aMembriAperti.isEmpty()) {
                     const FattoXbrl m = aMembriAperti.takeLast();
-                    if (!aConFigli.takeLast())
+                    if (!aConFigli.takeLast() && m.nRiga >= 0)
                         tupla.aMembri.append(m);
                 }
             }
@@ -347,6 +422,8 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
         case QXmlStreamReader::Characters:
             if (aperto == Aperto::Contesto && !cDataNome.isEmpty())
                 cDataTesto += x.text();
+            else if (aperto == Aperto::Contesto && ctx.nAsse > 0)
+                ctx.cAsse += x.text().trimmed();
             else if (aperto == Aperto::Fatto && nIgnorati == 0) {
                 if (!aMembriAperti.isEmpty())
                     aMembriAperti.last().cValore += x.text();
@@ -369,39 +446,122 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
         return rifiuta(QStringLiteral("Il file selezionato non è un'istanza Xbrl."));
     if (cVersione.isEmpty())
         return rifiuta(MessaggioTassonomia());
+    if ((lAbbreviato && (lEsteso || lNsEsteso)) || (lEsteso && lNsAbbreviato))
+        return rifiuta(QStringLiteral("Il file selezionato dichiara sia la tassonomia del bilancio abbreviato sia "
+                                      "quella del bilancio esteso: non è possibile stabilire come leggerlo."));
+    if (!cVersioneFatti.isEmpty() && cVersioneFatti != cVersione)
+        return rifiuta(QStringLiteral("I valori del file selezionato appartengono alla tassonomia %1, ma il file "
+                                      "dichiara la tassonomia %2: non è possibile leggerlo.")
+                           .arg(cVersioneFatti, cVersione));
 
-    // The first two contexts of each kind; the later one is the current period (equal: the second).
-    const auto scegli = [&](bool lIstante, QString* pAttuale, QString* pPrecedente) -> QList<Contesto> {
-        QList<Contesto> a;
-        for (const Contesto& c : aContesti)
-            if (c.lIstante == lIstante && a.size() < 2)
-                a.append(c);
-        if (a.size() == 2 && a[0].dFine > a[1].dFine)
-            std::swap(a[0], a[1]);
-        if (!a.isEmpty())
-            *pAttuale = a.last().cId;
-        if (a.size() == 2)
-            *pPrecedente = a.first().cId;
-        return a;
+    // Every fact refers to a context that exists; an amount is a number the amounts can hold.
+    const auto controlla = [&](const FattoXbrl& f) -> QString {
+        if (!f.cContesto.isEmpty() && !aIdContesti.contains(f.cContesto))
+            return QStringLiteral("L'elemento %1 alla riga %2 fa riferimento al contesto '%3', che non esiste "
+                                  "nell'istanza.")
+                .arg(f.cNome)
+                .arg(f.nRiga)
+                .arg(f.cContesto.left(60));
+        if (aNumerici.contains(QString::number(f.nRiga) + u'\n' + f.cNome) &&
+            (!NumeroXbrl(f.cValore) || !UnitaXbrl(f.cValore)))
+            return MessaggioValoreXbrl(f.cNome, f.cValore, f.nRiga);
+        return {};
     };
+    for (const FattoXbrl& f : std::as_const(ist.m_aFatti))
+        if (const QString c = controlla(f); !c.isEmpty())
+            return rifiuta(c);
+    for (const TuplaXbrl& t : std::as_const(ist.m_aTuple))
+        for (const FattoXbrl& f : t.aMembri)
+            if (const QString c = controlla(f); !c.isEmpty())
+                return rifiuta(c);
+
+    // One value per element and period: a repetition that agrees is kept once.
+    {
+        QHash<QString, QString> periodo;   // context id -> period
+        for (const Contesto& c : std::as_const(aContesti))
+            periodo.insert(c.cId, c.Periodo());
+        QHash<QString, qsizetype> visti;
+        QList<FattoXbrl> aUnici;
+        for (const FattoXbrl& f : std::as_const(ist.m_aFatti)) {
+            const QString k = f.cNome + u'\n' + periodo.value(f.cContesto, u'?' + f.cContesto);
+            const auto it = visti.constFind(k);
+            if (it == visti.constEnd()) {
+                visti.insert(k, aUnici.size());
+                aUnici.append(f);
+                continue;
+            }
+            const FattoXbrl& primo = aUnici.at(*it);
+            if (!ValoriUguali(primo, f))
+                return rifiuta(QStringLiteral("L'elemento %1 ha due valori diversi per lo stesso periodo "
+                                              "(\"%2\" alla riga %3, \"%4\" alla riga %5): importazione impossibile.")
+                                   .arg(f.cNome, primo.cValore.trimmed().left(60))
+                                   .arg(primo.nRiga)
+                                   .arg(f.cValore.trimmed().left(60))
+                                   .arg(f.nRiga));
+        }
+        ist.m_aFatti = aUnici;
+    }
+
+    // The current year: the duration with the latest end, the shortest of equal ends; the
+    // previous one: the latest of the same axis that ends before the current one starts.
     PeriodiXbrl& p = ist.m_periodi;
-    const auto aDurate = scegli(false, &p.cDurataAttuale, &p.cDurataPrecedente);
-    if (aDurate.isEmpty())
-        return rifiuta(QStringLiteral("L'istanza non contiene il periodo dell'esercizio."));
-    for (const Contesto& c : aDurate)
+    const Contesto* pAttuale = nullptr;
+    for (const Contesto& c : std::as_const(aContesti)) {
+        if (c.lIstante)
+            continue;
         if (!c.dInizio.isValid() || c.dInizio > c.dFine)
             return rifiuta(QStringLiteral("Il contesto '%1' dell'istanza non ha un periodo valido.").arg(c.cId));
-    p.dInizioAttuale = aDurate.last().dInizio;
-    p.dFineAttuale = aDurate.last().dFine;
-    if (aDurate.size() == 2) {
-        p.dInizioPrecedente = aDurate.first().dInizio;
-        p.dFinePrecedente = aDurate.first().dFine;
+        if (!pAttuale || c.dFine > pAttuale->dFine || (c.dFine == pAttuale->dFine && c.dInizio > pAttuale->dInizio))
+            pAttuale = &c;
     }
-    const auto aIstanti = scegli(true, &p.cIstanteAttuale, &p.cIstantePrecedente);
-    if (!aIstanti.isEmpty())
-        p.dIstanteAttuale = aIstanti.last().dFine;
-    if (aIstanti.size() == 2)
-        p.dIstantePrecedente = aIstanti.first().dFine;
+    if (!pAttuale)
+        return rifiuta(QStringLiteral("L'istanza non contiene il periodo dell'esercizio."));
+    const Contesto* pPrecedente = nullptr;
+    for (const Contesto& c : std::as_const(aContesti)) {
+        if (c.lIstante || c.cAsse != pAttuale->cAsse || c.dFine >= pAttuale->dInizio)
+            continue;
+        if (!pPrecedente || c.dFine > pPrecedente->dFine ||
+            (c.dFine == pPrecedente->dFine && c.dInizio > pPrecedente->dInizio))
+            pPrecedente = &c;
+    }
+    p.dInizioAttuale = pAttuale->dInizio;
+    p.dFineAttuale = pAttuale->dFine;
+    if (pPrecedente) {
+        p.dInizioPrecedente = pPrecedente->dInizio;
+        p.dFinePrecedente = pPrecedente->dFine;
+    }
+    const QDate dIstantePrecedente = pPrecedente ? pPrecedente->dFine : pAttuale->dInizio.addDays(-1);
+    for (const Contesto& c : std::as_const(aContesti)) {
+        if (c.cAsse != pAttuale->cAsse)
+            continue;
+        int nAnno = 0;
+        if (c.lIstante)
+            nAnno = c.dFine == p.dFineAttuale ? 1 : c.dFine == dIstantePrecedente ? 2 : 0;
+        else
+            nAnno = c.Periodo() == pAttuale->Periodo() ? 1 : pPrecedente && c.Periodo() == pPrecedente->Periodo() ? 2 : 0;
+        if (nAnno == 0)
+            continue;
+        ist.m_anni.insert(c.cId, nAnno);
+        QString& cId = c.lIstante ? (nAnno == 1 ? p.cIstanteAttuale : p.cIstantePrecedente)
+                                  : (nAnno == 1 ? p.cDurataAttuale : p.cDurataPrecedente);
+        if (cId.isEmpty())
+            cId = c.cId;
+    }
+    if (!p.cIstantePrecedente.isEmpty())
+        p.dIstantePrecedente = dIstantePrecedente;
+    if (!p.cIstanteAttuale.isEmpty())
+        p.dIstanteAttuale = p.dFineAttuale;
+
+    // In the program's own texts an apostrophe is the user's, never an accent: kept as the
+    // entity, which the decoding gives back as an apostrophe.
+    if (ist.m_lNostra) {
+        const auto apostrofi = [](FattoXbrl& f) { f.cValore.replace(u'\'', QStringLiteral("&apos;")); };
+        for (FattoXbrl& f : ist.m_aFatti)
+            apostrofi(f);
+        for (TuplaXbrl& t : ist.m_aTuple)
+            for (FattoXbrl& f : t.aMembri)
+                apostrofi(f);
+    }
 
     ist.m_cVersione = cVersione;
     ist.m_cTipo = lAbbreviato ? QStringLiteral("Abbreviato") : QStringLiteral("Esteso");
@@ -429,32 +589,25 @@ QString IstanzaLetta::Valore(const QString& cNome) const
 }
 
 namespace {
-const FattoXbrl* FattoPeriodo(const QList<FattoXbrl>& aFatti, const PeriodiXbrl& p, const QString& cNome, bool lAttuale)
+const FattoXbrl* FattoPeriodo(const IstanzaLetta& ist, const QString& cNome, bool lAttuale)
 {
-    const QString& cDurata = lAttuale ? p.cDurataAttuale : p.cDurataPrecedente;
-    const QString& cIstante = lAttuale ? p.cIstanteAttuale : p.cIstantePrecedente;
-    int n = 0;
-    for (const FattoXbrl& f : aFatti) {
-        if (f.cNome != cNome)
-            continue;
-        if (!f.cContesto.isEmpty() && (f.cContesto == cDurata || f.cContesto == cIstante))
+    const int nAnno = lAttuale ? 1 : 2;
+    for (const FattoXbrl& f : ist.Fatti())
+        if (f.cNome == cNome && ist.AnnoFatto(f) == nAnno)
             return &f;
-        if (++n == 2)
-            break;
-    }
     return nullptr;
 }
 } // namespace
 
 QString IstanzaLetta::ValorePeriodo(const QString& cNome, bool lAttuale) const
 {
-    const FattoXbrl* f = FattoPeriodo(m_aFatti, m_periodi, cNome, lAttuale);
+    const FattoXbrl* f = FattoPeriodo(*this, cNome, lAttuale);
     return f ? f->cValore : QString();
 }
 
 bool IstanzaLetta::PresentePeriodo(const QString& cNome, bool lAttuale) const
 {
-    return FattoPeriodo(m_aFatti, m_periodi, cNome, lAttuale) != nullptr;
+    return FattoPeriodo(*this, cNome, lAttuale) != nullptr;
 }
 
 qint64 IstanzaLetta::ImportoPeriodo(const QString& cNome, bool lAttuale, bool* pOk) const

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -18,6 +19,7 @@ struct FattoXbrl {            // one fact, top-level or tuple member, document o
     QString cNome;            // local name; its namespace is the taxonomy's, checked by URI
     QString cContesto;        // contextRef value ("" for none)
     QString cValore;          // text content, entities and CDATA decoded, not trimmed
+    qint64 nRiga = 0;         // line of its start tag
 };
 
 struct TuplaXbrl {
@@ -25,7 +27,11 @@ struct TuplaXbrl {
     QList<FattoXbrl> aMembri; // the facts inside it, nested tuples flattened, document order
 };
 
-// The first two duration and the first two instant contexts; the later end is the current one.
+// The two years of the instance: the current year is the duration with the latest end (the
+// shortest of equal ends, the first of equal periods), the previous one the latest with the same
+// segment and scenario that ends before it starts. Instants at either end belong to their year;
+// a context with another segment or scenario belongs to none. The ids are the first context of
+// each period; a fact counts for a year by its context's period.
 struct PeriodiXbrl {
     QString cDurataAttuale, cDurataPrecedente, cIstanteAttuale, cIstantePrecedente;   // context ids
     QDate dInizioAttuale, dFineAttuale, dInizioPrecedente, dFinePrecedente;
@@ -40,33 +46,43 @@ class IstanzaLetta {
 public:
     // Reads and parses the file. Refuses (Valida()==false, an Italian message in *pErrore) a
     // file larger than the cap, text that is not UTF-8, malformed XML, any DTD or entity
-    // declaration, a root that is not an XBRL instance and an instance of no known taxonomy.
+    // declaration, a root that is not an XBRL instance, an instance of no known taxonomy or whose
+    // entry schema does not name one variant (abridged or full) of the facts' taxonomy, context
+    // ids that repeat, a fact whose context does not exist, a numeric fact whose amount is empty,
+    // no number or beyond the amounts' range once rounded to units, and one element with two
+    // different values for the same period. Equal repetitions are kept once.
     static IstanzaLetta Leggi(const QString& cPercorso, QString* pErrore);
     static IstanzaLetta DaTesto(const QByteArray& aTesto, QString* pErrore);   // same, from memory
 
     bool Valida() const { return m_lValida; }
     QString TipoIstanza() const { return m_cTipo; }               // "Abbreviato", "Esteso" or ""
     QString VersioneTassonomia() const { return m_cVersione; }   // "2011-01-04", "2014-11-17", ...
+    // Written by this program (its generator comment before the root). Its texts are the
+    // user's own: an apostrophe in them stays one through DecodificaTestoXml.
+    bool Nostra() const { return m_lNostra; }
     const PeriodiXbrl& Periodi() const { return m_periodi; }
     const QList<FattoXbrl>& Fatti() const { return m_aFatti; }   // top-level facts only
     QList<TuplaXbrl> Tuple(const QString& cNome) const;          // every tuple of that name
     const QList<TuplaXbrl>& TutteLeTuple() const { return m_aTuple; }
     QString Valore(const QString& cNome) const;                  // first top-level fact, or ""
-    // Value of the fact for a period: of the first two occurrences of the name, the one whose
-    // context is that period's duration or instant context. "" when none.
+    // Value of the fact for a period: the one whose context has that period's dates. "" when none.
     QString ValorePeriodo(const QString& cNome, bool lAttuale) const;
     // The same as a number rounded to units (halves away from zero); *pOk false when the text
     // is not a plain decimal number (an absent fact gives 0 and ok).
     qint64 ImportoPeriodo(const QString& cNome, bool lAttuale, bool* pOk = nullptr) const;
     // Whether the period has a fact of that name (an empty value counts).
     bool PresentePeriodo(const QString& cNome, bool lAttuale) const;
+    // The year a fact's context falls in: 1 current, 2 previous, 0 neither.
+    int AnnoFatto(const FattoXbrl& f) const { return m_anni.value(f.cContesto, 0); }
 
 private:
     bool m_lValida = false;
+    bool m_lNostra = false;
     QString m_cTipo, m_cVersione;
     PeriodiXbrl m_periodi;
     QList<FattoXbrl> m_aFatti;
     QList<TuplaXbrl> m_aTuple;
+    QHash<QString, int> m_anni;   // context id -> AnnoFatto
 
     friend class LettoreXbrl;
 };
@@ -76,6 +92,8 @@ private:
 std::optional<Importo> NumeroXbrl(const QString& cTesto);
 // The same rounded to units, halves away from zero.
 std::optional<qint64> UnitaXbrl(const QString& cTesto);
+// The message for a value that is not what its element needs; nRiga 0 leaves the line out.
+QString MessaggioValoreXbrl(const QString& cElemento, const QString& cValore, qint64 nRiga = 0);
 
 // Free text of a fact made plain: PulisciTesto, the apostrophe spellings of accented vowels,
 // the HTML entity names in use, then every numeric reference (decimal or hexadecimal) as its

@@ -1,7 +1,7 @@
 // The instance reader: our own instances, instances written by hand in the published form with
 // other prefixes, attribute orders and line breaks, and the files it must refuse.
 #include "common/supporto.h"
-#include "imports/LetturaXbrl.h"
+#include "xbrl/LetturaXbrl.h"
 #include "xbrl/IstanzaXbrl.h"
 
 #include <QFile>
@@ -165,13 +165,50 @@ TEST(LetturaXbrl, IstanzaScrittaAMano)
 
 TEST(LetturaXbrl, ContestiConLaStessaFine)
 {
-    // Equal ends: the second listed is the current period.
+    // Equal ends: the shorter period is the year; the longer one is no year of the instance.
     QByteArray a(ISTANZA_A_MANO);
     a.replace("<xbrli:endDate>2015-12-31</xbrli:endDate>", "<xbrli:endDate>2016-12-31</xbrli:endDate>");
     const IstanzaLetta ist = IstanzaLetta::DaTesto(a, nullptr);
     ASSERT_TRUE(ist.Valida());
-    EXPECT_EQ(ist.Periodi().cDurataAttuale, QStringLiteral("c10"));
-    EXPECT_EQ(ist.Periodi().cDurataPrecedente, QStringLiteral("c1"));
+    EXPECT_EQ(ist.Periodi().cDurataAttuale, QStringLiteral("c1"));
+    EXPECT_TRUE(ist.Periodi().cDurataPrecedente.isEmpty());
+    EXPECT_EQ(ist.ImportoPeriodo(QStringLiteral("Utile"), true), 8);
+    EXPECT_FALSE(ist.PresentePeriodo(QStringLiteral("Utile"), false));
+}
+
+// Facts are read by the dates of their context, whatever its id: a second context of the same
+// year, repetitions that agree, nil facts and contexts with a scenario.
+TEST(LetturaXbrl, FattiPerPeriodo)
+{
+    QByteArray a(ISTANZA_A_MANO);
+    a.replace(" <xbrli:unit id=\"eur\">",
+              R"( <xbrli:context id="altro2016"><xbrli:entity><xbrli:identifier scheme="x">1</xbrli:identifier></xbrli:entity>
+  <xbrli:period><xbrli:startDate>2016-01-01</xbrli:startDate><xbrli:endDate>2016-12-31</xbrli:endDate></xbrli:period></xbrli:context>
+ <xbrli:context id="scenario"><xbrli:entity><xbrli:identifier scheme="x">1</xbrli:identifier></xbrli:entity>
+  <xbrli:period><xbrli:startDate>2016-01-01</xbrli:startDate><xbrli:endDate>2016-12-31</xbrli:endDate></xbrli:period>
+  <xbrli:scenario><x:y xmlns:x="urn:x">1</x:y></xbrli:scenario></xbrli:context>
+ <xbrli:unit id="eur">)");
+    a.replace("</xbrli:xbrl>", R"( <bil:Utile contextRef="altro2016" unitRef="eur" decimals="0">8.00</bil:Utile>
+ <bil:Utile contextRef="scenario" unitRef="eur" decimals="0">99</bil:Utile>
+ <bil:Costi contextRef="altro2016" unitRef="eur" decimals="0">12</bil:Costi>
+ <bil:Ricavi contextRef="c1" unitRef="eur" decimals="0" xsi:nil="true" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"/>
+</xbrli:xbrl>)");
+    QString e;
+    const IstanzaLetta ist = IstanzaLetta::DaTesto(a, &e);
+    ASSERT_TRUE(ist.Valida()) << e.toStdString();
+    EXPECT_EQ(ist.ImportoPeriodo(QStringLiteral("Utile"), true), 8);
+    EXPECT_EQ(ist.ImportoPeriodo(QStringLiteral("Utile"), false), 7);
+    EXPECT_EQ(ist.ImportoPeriodo(QStringLiteral("Costi"), true), 12);
+    EXPECT_FALSE(ist.PresentePeriodo(QStringLiteral("Ricavi"), true));
+    // The agreeing repetition is kept once; the scenario's fact is its own and of no year.
+    qsizetype nUtili = 0;
+    for (const FattoXbrl& f : ist.Fatti())
+        if (f.cNome == QStringLiteral("Utile")) {
+            ++nUtili;
+            EXPECT_EQ(ist.AnnoFatto(f), f.cContesto == QStringLiteral("scenario") ? 0 : f.cContesto == QStringLiteral("c1") ? 1 : 2);
+        }
+    EXPECT_EQ(nUtili, 3);
+    EXPECT_EQ(ist.Periodi().cDurataAttuale, QStringLiteral("c1"));
 }
 
 TEST(LetturaXbrl, FileRifiutati)
@@ -207,6 +244,21 @@ TEST(LetturaXbrl, FileRifiutati)
         {"altra codifica dichiarata", cambia("encoding='utf-8'", "encoding='ISO-8859-1'"), "UTF-8"},
         {"data non valida", cambia("2015-01-01", "01/01/2015"), "data non valida"},
         {"senza periodi", cambia("xbrli:endDate>", "xbrli:fine>"), "non contiene il periodo"},
+        {"contesto ripetuto", cambia("id=\"i10\"", "id=\"i1\""), "più contesti con l'identificativo 'i1'"},
+        {"contesto inesistente", cambia("<bil:Utile contextRef=\"c10\"", "<bil:Utile contextRef=\"c99\""),
+         "L'elemento Utile alla riga 30 fa riferimento al contesto 'c99'"},
+        {"valori diversi", cambia("contextRef=\"c1\" unitRef=\"eur\" decimals=\"0\">8<", "contextRef=\"c1\" unitRef=\"eur\" decimals=\"0\">8<"
+                                  "/bil:Utile><bil:Utile contextRef=\"c1\" unitRef=\"eur\" decimals=\"0\">9<"),
+         "L'elemento Utile ha due valori diversi per lo stesso periodo (\"8\" alla riga 31, \"9\" alla riga 31)"},
+        {"importo vuoto", cambia(">3</bil:Dipendenti>", "></bil:Dipendenti>"), "l'elemento Dipendenti alla riga 32 contiene \"\""},
+        {"importo fuori scala", cambia(">3</bil:Dipendenti>", ">922337203685477.5</bil:Dipendenti>"),
+         "l'elemento Dipendenti alla riga 32 contiene \"922337203685477.5\""},
+        {"schema abbreviato e namespace esteso", cambia("xmlns:xbrli=", "xmlns:e=\"http://www.infocamere.it/itnn/fr/itcc/ci/ese/2014-11-17\" xmlns:xbrli="),
+         "sia la tassonomia del bilancio abbreviato sia quella del bilancio esteso"},
+        {"fatti di un'altra tassonomia", cambia("ci/2014-11-17\"", "ci/2015-12-14\""),
+         "appartengono alla tassonomia 2015-12-14, ma il file dichiara la tassonomia 2014-11-17"},
+        {"senza riferimento allo schema", cambia("itcc-ci-abb-2014-11-17.xsd", "altro.xsd").replace("/ABB/2014-11-17/", "/"),
+         "non è di tipo Bilancio Xbrl esteso o abbreviato!"},
     };
     for (const auto& c : aCasi) {
         QString cErrore;
