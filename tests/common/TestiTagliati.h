@@ -17,9 +17,8 @@
 
 namespace qvtest {
 
-// One line per text cut short: "name 'text' needs WxH, has WxH". With parte, only the texts
-// inside that part of the form.
-inline QStringList TestiTagliati(const QWidget* form, const QWidget* parte = nullptr)
+// One line per text cut short: "name 'text' needs WxH, has WxH".
+inline QStringList TestiTagliati(const QWidget* form)
 {
     QStringList r;
     const auto segnala = [&r](const QWidget* w, const QString& cTesto, QSize serve) {
@@ -31,7 +30,7 @@ inline QStringList TestiTagliati(const QWidget* form, const QWidget* parte = nul
                  .arg(w->width())
                  .arg(w->height());
     };
-    for (const QWidget* w : (parte ? parte : form)->findChildren<QWidget*>()) {
+    for (const QWidget* w : form->findChildren<QWidget*>()) {
         // Hidden, or moved out of the window (a card put aside).
         if (!w->isVisibleTo(form) || !QRect(w->mapTo(form, QPoint(0, 0)), w->size()).intersects(form->rect()))
             continue;

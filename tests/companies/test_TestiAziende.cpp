@@ -1,5 +1,6 @@
-// Every text of the cards of the company forms fits its room at the default font: labels,
-// check boxes, buttons and column headers of each card and of its internal card.
+// Every text of the company forms fits its room at the default font: labels, check boxes,
+// buttons and column headers of each card and of its internal card, and the side panel's texts
+// as they change with the card.
 #include "AmbienteAziende.h"
 #include "common/TestiTagliati.h"
 
@@ -28,13 +29,11 @@ protected:
             SCOPED_TRACE(f->objectName().toStdString() + " scheda " + std::to_string(n));
             f->kxExplorerBar1()->ImpostaSchedaInput(uint8_t(n));
             QApplication::processEvents();
-            const QWidget* scheda = f->template findChild<QWidget*>(QStringLiteral("corInput_%1").arg(n));
-            ASSERT_NE(scheda, nullptr);
-            EXPECT_EQ(TestiTagliati(f, scheda).join(u'\n').toStdString(), "");
+            EXPECT_EQ(TestiTagliati(f).join(u'\n').toStdString(), "");
             if (std::find(interne.begin(), interne.end(), n) != interne.end()) {
                 f->kxExplorerBar1()->cmdGrid_Click(0);
                 QApplication::processEvents();
-                EXPECT_EQ(TestiTagliati(f, scheda).join(u'\n').toStdString(), "");
+                EXPECT_EQ(TestiTagliati(f).join(u'\n').toStdString(), "");
                 f->kxExplorerBar1()->ButtonANNULLA()->click();
             }
         }
