@@ -82,20 +82,14 @@ QString TestoBilancioRtf(bool lAbbreviato)
 
     const QString cDataAttuale = DataAttualeBilancio();
     const QString cDataPrecedente = DataPrecedenteBilancio();
-    qv::Importo valoreAttuale, valorePrecedente, costiAttuale, costiPrecedente;
+    ProduzioneBilancio produzione;
     QString cChiavePrecedente;
     bool lTotalePrecedente = false;
     Tabella t;
     Recordset& rs = colRecordset(cRsRighe);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const RigaStampaBilancio r = LeggiRigaStampaBilancio(rs);
-        if (r.cCodice == QLatin1String("EC.A")) {
-            valoreAttuale = qv::Importo::DaVariant(r.vAttuale);
-            valorePrecedente = qv::Importo::DaVariant(r.vPrecedente);
-        } else if (r.cCodice == QLatin1String("EC.B")) {
-            costiAttuale = qv::Importo::DaVariant(r.vAttuale);
-            costiPrecedente = qv::Importo::DaVariant(r.vPrecedente);
-        }
+        RigaStampaBilancio r = LeggiRigaStampaBilancio(rs);
+        produzione.Leggi(r);
         if (lTotalePrecedente && r.Intestazione()) {
             t.Scarica();
             t.Svuota();
@@ -124,8 +118,8 @@ QString TestoBilancioRtf(bool lAbbreviato)
             t.Separatore();
             t.Scarica();
             t.Imposta(Grassetto(true, QLatin1String(cDifferenzaProduzione)),
-                      ImportoGrassetto(QVariant::fromValue(valoreAttuale - costiAttuale)),
-                      ImportoGrassetto(QVariant::fromValue(valorePrecedente - costiPrecedente)));
+                      ImportoGrassetto(produzione.DifferenzaAttuale()),
+                      ImportoGrassetto(produzione.DifferenzaPrecedente()));
         }
         lTotalePrecedente = r.Totale();
     }

@@ -176,22 +176,16 @@ bool Corpo(MotoreStampa& m)
     Recordset& rs = colRecordset(cRsRighe);
     const QString cDataAttuale = DataAttualeBilancio();
     const QString cDataPrecedente = DataPrecedenteBilancio();
-    Importo valoreAttuale, valorePrecedente, costiAttuale, costiPrecedente;
+    ProduzioneBilancio produzione;
     QString cUltimaChiave;
     bool lTotalePrecedente = false;
     int nRiga = 0;
     rs.MoveFirst();
     while (!rs.Eof() && !m.Interrotta()) {
         m.Avanzamento(++nRiga);
-        const RigaStampaBilancio r = LeggiRigaStampaBilancio(rs);
+        RigaStampaBilancio r = LeggiRigaStampaBilancio(rs);
+        produzione.Leggi(r);
         Dimensione(m, r.nLivello);
-        if (r.cCodice == QLatin1String("EC.A")) {
-            valoreAttuale = Importo::DaVariant(r.vAttuale);
-            valorePrecedente = Importo::DaVariant(r.vPrecedente);
-        } else if (r.cCodice == QLatin1String("EC.B")) {
-            costiAttuale = Importo::DaVariant(r.vAttuale);
-            costiPrecedente = Importo::DaVariant(r.vPrecedente);
-        }
         // One empty line between a closing total and the next heading.
         if (r.Intestazione() && lTotalePrecedente) {
             m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, false);
@@ -228,8 +222,8 @@ bool Corpo(MotoreStampa& m)
             Regola(m);
             m.NuovaLinea();
             m.StampaTesto(QLatin1String(cDifferenzaProduzione), AllineaDaX, 0, 18, false);
-            Importi(m, TestoImportoBilancio(QVariant::fromValue(valoreAttuale - costiAttuale)),
-                    TestoImportoBilancio(QVariant::fromValue(valorePrecedente - costiPrecedente)));
+            Importi(m, TestoImportoBilancio(produzione.DifferenzaAttuale()),
+                    TestoImportoBilancio(produzione.DifferenzaPrecedente()));
             m.NuovaLinea();
         }
         lTotalePrecedente = r.Totale();
@@ -262,7 +256,21 @@ QString RigaStampaBilancio::Descrizione() const
 
 bool RigaStampaBilancio::ConImporti() const
 {
-    return !Intestazione() || cClasse == QLatin1String("4") || cCodice == QLatin1String("EC2");
+    return !Intestazione() || (cClasse == QLatin1String("4") && nLivello > 0) || cCodice == QLatin1String("EC2");
+}
+
+void ProduzioneBilancio::Leggi(RigaStampaBilancio& r)
+{
+    if (r.cCodice == QLatin1String("EC.A")) {
+        valoreAttuale = Importo::DaVariant(r.vAttuale);
+        valorePrecedente = Importo::DaVariant(r.vPrecedente);
+    } else if (r.cCodice == QLatin1String("EC.B")) {
+        costiAttuale = Importo::DaVariant(r.vAttuale);
+        costiPrecedente = Importo::DaVariant(r.vPrecedente);
+    } else if (r.Descrizione() == QLatin1String(cTotaleCostiProduzione)) {
+        r.vAttuale = QVariant::fromValue(costiAttuale);
+        r.vPrecedente = QVariant::fromValue(costiPrecedente);
+    }
 }
 
 RigaStampaBilancio LeggiRigaStampaBilancio(const Recordset& rs)

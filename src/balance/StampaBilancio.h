@@ -4,6 +4,7 @@
 // shares with it: the selection of the rows, the reading of a row, its description and the
 // text of an amount.
 
+#include "core/Importo.h"
 #include "stampa/AmbienteStampa.h"
 
 #include <QString>
@@ -51,12 +52,24 @@ struct RigaStampaBilancio {
     QString Chiave() const { return cSubCodice + cDenominazione; }
     // "A)  Crediti verso soci", "TOTALE Crediti verso soci", "a)  salari e stipendi".
     QString Descrizione() const;
-    // Every row shows its amounts but the headings of the balance sheet.
+    // Every row shows its amounts but the headings of the balance sheet and the heading of the
+    // profit and loss.
     bool ConImporti() const;
 };
 
 // The current row of a recordset opened with SqlRigheBilancio.
 RigaStampaBilancio LeggiRigaStampaBilancio(const Recordset& rs);
+
+// Value and costs of production, taken from the rows EC.A and EC.B as they pass (0 until then).
+struct ProduzioneBilancio {
+    Importo valoreAttuale, valorePrecedente, costiAttuale, costiPrecedente;
+
+    // Remembers the amounts of EC.A and EC.B; the row "TOTALE COSTI DELLA PRODUZIONE" gets the
+    // costs of production as its amounts, whatever its own stored row holds.
+    void Leggi(RigaStampaBilancio& r);
+    QVariant DifferenzaAttuale() const { return QVariant::fromValue(valoreAttuale - costiAttuale); }
+    QVariant DifferenzaPrecedente() const { return QVariant::fromValue(valorePrecedente - costiPrecedente); }
+};
 
 // An amount as "#,##0;(#,##0)" with Italian separators: 1.234, (1.234), 0. Null as 0.
 QString TestoImportoBilancio(const QVariant& vImporto);

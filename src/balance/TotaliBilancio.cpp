@@ -21,6 +21,7 @@ StrutturaTotali::StrutturaTotali(const RigheBilancio& righe) : m_nRighe(int(righ
         {QStringLiteral("EC.A"), rsA}, {QStringLiteral("EC.B"), rsB},   {QStringLiteral("EC.C"), rsC},
         {QStringLiteral("EC.D"), rsD}, {QStringLiteral("EC.E"), rsE},   {QStringLiteral("EC2"), rsEC2},
         {QStringLiteral("E.22"), rsE22}, {QStringLiteral("E.23"), rsE23},
+        {QStringLiteral("EC"), rsSenzaImporto},
     };
     for (int i = 0; i < m_nRighe; ++i) {
         if (!righe[i].Totale())
@@ -92,10 +93,13 @@ void StrutturaTotali::Ricalcola(RigheBilancio& righe) const
             p = memoria[0][rsEC2] - memoria[0][rsE22];
             c = memoria[1][rsEC2] - memoria[1][rsE22];
             break;
+        case rsSenzaImporto:
+            p = c = 0;
+            break;
         default:
             break;
         }
-        if (r != rsNessuno) {
+        if (r != rsNessuno && r <= rsE23) {
             memoria[0][r] = p;
             memoria[1][r] = c;
         }

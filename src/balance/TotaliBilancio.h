@@ -1,7 +1,8 @@
 #pragma once
 // The rows of the balance grid as plain data, and the totals rule over them: every total row
 // ("M") is the signed sum of the non-total rows below it in the code tree, the result rows
-// EC2 and E.23 are computed from the production, financial and tax totals.
+// EC2 and E.23 are computed from the production, financial and tax totals, and the heading of
+// the profit and loss (EC) carries no figure.
 
 #include "core/Importo.h"
 
@@ -37,7 +38,7 @@ public:
     int NumeroRighe() const { return m_nRighe; }
 
 private:
-    enum Risultato : int { rsNessuno, rsA, rsB, rsC, rsD, rsE, rsEC2, rsE22, rsE23 };
+    enum Risultato : int { rsNessuno, rsA, rsB, rsC, rsD, rsE, rsEC2, rsE22, rsE23, rsSenzaImporto };
     struct Totale {
         int nRiga = 0;
         Risultato risultato = rsNessuno;

@@ -4,6 +4,7 @@
 #include "framework/kxDisposizione.h"
 #include "framework/kxElenco.h"
 #include "framework/kxExplorerBar.h"
+#include "framework/OkPredefinito.h"
 #include "shell/mMenuPrincipale.h"
 
 #include <QFrame>
@@ -28,6 +29,8 @@ FormAziende::FormAziende(const QString& cNome, const QString& cCaption, bool lEl
         m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
         return;
     }
+    // A card form is a dialog: Enter in a field confirms it.
+    ImpostaOkPredefinito(this, m_kxExplorerBar1);
     m_corInput = new QFrame(this);
     m_corInput->setObjectName(QStringLiteral("corInput_0"));
     m_griglia = new QGridLayout(m_corInput);

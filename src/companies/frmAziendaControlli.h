@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace qv {
 
 inline QFrame* CorniceAzienda(const QString& cNome, QWidget* parent, const QColor& sfondo = QColor())
@@ -55,6 +57,7 @@ inline QCheckBox* CasellaAzienda(const QString& cNome, const QString& c, QWidget
 {
     auto* k = InTwip(new QCheckBox(c, parent), x, y, larghezza, 285);
     k->setObjectName(cNome);
+    k->resize(k->width(), std::max(k->height(), k->sizeHint().height()));
     return k;
 }
 

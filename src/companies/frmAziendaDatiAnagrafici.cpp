@@ -24,11 +24,31 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
 
 const QString CAPTION = QStringLiteral("Anagrafica azienda");
+
+// A seat or a person with nothing but its type (or postal flag) is no row to keep.
+bool SedeVuota(const RigaSede& s)
+{
+    for (const QString* c : {&s.cIndirizzo, &s.cCap, &s.cComune, &s.cProvincia, &s.cTelefono, &s.cFax})
+        if (!c->trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+bool PersonaVuota(const RigaPersona& p)
+{
+    for (const QString* c : {&p.cCognome, &p.cNome, &p.cSesso, &p.cDataNascita, &p.cComuneNascita, &p.cProvinciaNascita,
+                             &p.cCodiceFiscale, &p.cEmail, &p.cTelefono})
+        if (!c->trimmed().isEmpty())
+            return false;
+    return true;
+}
 const QColor SFONDO_DESCRIZIONE(0xE0, 0xE0, 0xE0);
 
 SceltaFileAllegato*& SceltaCorrente()
@@ -95,12 +115,11 @@ void frmAziendaDatiAnagrafici::CostruisciScheda0()
     m_txtDenominazione = CampoAzienda(QStringLiteral("txtDenominazione"), c, 1800, 480, 4575);
     ImpostaTag(m_txtDenominazione, QStringLiteral("*"));
     EtichettaAzienda(QStringLiteral("Codice fiscale"), c, 300, 1560, 1480, true);
-    m_txtCodiceFiscale = CampoAzienda(QStringLiteral("txtCodiceFiscale"), c, 1800, 1560, 1935);
-    auto* l = EtichettaAzienda(QStringLiteral("Partita Iva"), c, 3740, 1560, 1140, true);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_txtPartitaIva = CampoAzienda(QStringLiteral("txtPartitaIva"), c, 4890, 1560, 1290);
-    EtichettaAzienda(QStringLiteral("Annotazioni"), c, 480, 2160, 1500, true);
-    m_txtAnnotazioni = InTwip(new QPlainTextEdit(c), 480, 2520, 5655, 1845);
+    m_txtCodiceFiscale = CampoAzienda(QStringLiteral("txtCodiceFiscale"), c, 1800, 1560, 2400);
+    EtichettaAzienda(QStringLiteral("Partita Iva"), c, 300, 1980, 1480, true);
+    m_txtPartitaIva = CampoAzienda(QStringLiteral("txtPartitaIva"), c, 1800, 1980, 2400);
+    EtichettaAzienda(QStringLiteral("Annotazioni"), c, 480, 2520, 1500, true);
+    m_txtAnnotazioni = InTwip(new QPlainTextEdit(c), 480, 2880, 5655, 1485);
     m_txtAnnotazioni->setObjectName(QStringLiteral("txtAnnotazioni"));
     auto* riquadro = InTwip(new QFrame(c), 240, 1320, 6135, 3200);
     riquadro->setFrameShape(QFrame::Box);
@@ -124,7 +143,7 @@ QTableWidget* frmAziendaDatiAnagrafici::NuovaGriglia(int n, QWidget* parent, con
         if (intestazioni[i].isEmpty())
             g->setColumnHidden(i, true);
         else
-            g->setColumnWidth(i, larghezze.value(i));
+            g->setColumnWidth(i, std::max(larghezze.value(i), g->horizontalHeader()->sectionSizeHint(i)));
     }
     // Column 2 takes what the others leave.
     g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -183,27 +202,27 @@ void frmAziendaDatiAnagrafici::CostruisciPersone()
     InTwip(i, 120, 120, 6400, 3600);
     i->setFrameShape(QFrame::StyledPanel);
     EtichettaAzienda(QStringLiteral("Mansione"), i, 120, 240, 1300, true);
-    m_campi["txtMansione"] = CampoAzienda(QStringLiteral("txtMansione"), i, 1560, 240, 600);
-    m_etcLabel[36] = DescrizioneCodice(QStringLiteral("etcLabel_36"), i, 2280, 240, 3900);
-    EtichettaAzienda(QStringLiteral("Cognome"), i, 120, 660, 1300, true);
-    m_campi["txtCognome"] = CampoAzienda(QStringLiteral("txtCognome"), i, 1560, 660, 2000);
+    m_campi["txtMansione"] = CampoAzienda(QStringLiteral("txtMansione"), i, 1900, 240, 600);
+    m_etcLabel[36] = DescrizioneCodice(QStringLiteral("etcLabel_36"), i, 2620, 240, 3580);
+    EtichettaAzienda(QStringLiteral("Cognome"), i, 120, 660, 1700, true);
+    m_campi["txtCognome"] = CampoAzienda(QStringLiteral("txtCognome"), i, 1900, 660, 1700);
     ImpostaTag(m_campi["txtCognome"], QStringLiteral("*"));
     EtichettaAzienda(QStringLiteral("Nome"), i, 3700, 660, 700, true);
     m_campi["txtNome"] = CampoAzienda(QStringLiteral("txtNome"), i, 4400, 660, 1800);
-    EtichettaAzienda(QStringLiteral("Data di nascita"), i, 120, 1080, 1400);
-    m_campi["txtDataNascita"] = CampoAzienda(QStringLiteral("txtDataNascita"), i, 1560, 1080, 1200);
+    EtichettaAzienda(QStringLiteral("Data di nascita"), i, 120, 1080, 1700);
+    m_campi["txtDataNascita"] = CampoAzienda(QStringLiteral("txtDataNascita"), i, 1900, 1080, 1200);
     EtichettaAzienda(QStringLiteral("Sesso"), i, 3700, 1080, 700);
     m_campi["txtSesso"] = CampoAzienda(QStringLiteral("txtSesso"), i, 4400, 1080, 300);
-    EtichettaAzienda(QStringLiteral("Comune di nascita"), i, 120, 1500, 1400);
-    m_campi["txtComuneNascita"] = CampoAzienda(QStringLiteral("txtComuneNascita"), i, 1560, 1500, 2000);
-    EtichettaAzienda(QStringLiteral("Provincia di nascita"), i, 3700, 1500, 1700);
-    m_campi["txtProvinciaNascita"] = CampoAzienda(QStringLiteral("txtProvinciaNascita"), i, 5400, 1500, 400);
-    EtichettaAzienda(QStringLiteral("Recapiti telefonici"), i, 120, 1920, 1400);
-    m_campi["txtRecapiti"] = CampoAzienda(QStringLiteral("txtRecapiti"), i, 1560, 1920, 4600);
-    EtichettaAzienda(QStringLiteral("Codice Fiscale"), i, 120, 2340, 1400);
-    m_campi["txtCodFiscale"] = CampoAzienda(QStringLiteral("txtCodFiscale"), i, 1560, 2340, 2200);
-    EtichettaAzienda(QStringLiteral("E-mail"), i, 120, 2760, 1400);
-    m_campi["txtEmail"] = CampoAzienda(QStringLiteral("txtEmail"), i, 1560, 2760, 4600);
+    EtichettaAzienda(QStringLiteral("Comune di nascita"), i, 120, 1500, 1700);
+    m_campi["txtComuneNascita"] = CampoAzienda(QStringLiteral("txtComuneNascita"), i, 1900, 1500, 1700);
+    EtichettaAzienda(QStringLiteral("Provincia di nascita"), i, 3700, 1500, 1900);
+    m_campi["txtProvinciaNascita"] = CampoAzienda(QStringLiteral("txtProvinciaNascita"), i, 5650, 1500, 450);
+    EtichettaAzienda(QStringLiteral("Recapiti telefonici"), i, 120, 1920, 1700);
+    m_campi["txtRecapiti"] = CampoAzienda(QStringLiteral("txtRecapiti"), i, 1900, 1920, 4300);
+    EtichettaAzienda(QStringLiteral("Codice Fiscale"), i, 120, 2340, 1700);
+    m_campi["txtCodFiscale"] = CampoAzienda(QStringLiteral("txtCodFiscale"), i, 1900, 2340, 2400);
+    EtichettaAzienda(QStringLiteral("E-mail"), i, 120, 2760, 1700);
+    m_campi["txtEmail"] = CampoAzienda(QStringLiteral("txtEmail"), i, 1900, 2760, 4300);
     i->hide();
     c->hide();
 }
@@ -502,7 +521,8 @@ QList<RigaSede> frmAziendaDatiAnagrafici::SediGriglia() const
         s.cTelefono = Cella(1, r, sTelefono);
         s.cFax = Cella(1, r, sFax);
         s.lRecapito = Cella(1, r, sRecapito) == SI;
-        a.append(s);
+        if (!SedeVuota(s))
+            a.append(s);
     }
     return a;
 }
@@ -522,7 +542,8 @@ QList<RigaPersona> frmAziendaDatiAnagrafici::PersoneGriglia() const
         p.cProvinciaNascita = Cella(2, r, pProvinciaNascita);
         p.cCodiceFiscale = Cella(2, r, pCodiceFiscale);
         p.cEmail = Cella(2, r, pEmail);
-        a.append(p);
+        if (!PersonaVuota(p))
+            a.append(p);
     }
     return a;
 }
@@ -650,7 +671,6 @@ void frmAziendaDatiAnagrafici::ConfermaSede(bool& Annulla)
         return;
     }
     QTableWidget* g = m_grdInput[1];
-    RigaDettaglio(g, m_nRigaSede);
     RigaSede s;
     s.cTipo = Dato(4).ValoreTesto();
     s.cIndirizzo = Testo("txtIndirizzo");
@@ -659,6 +679,13 @@ void frmAziendaDatiAnagrafici::ConfermaSede(bool& Annulla)
     s.cProvincia = Testo("txtProvincia");
     s.cTelefono = Testo("txtTelefono");
     s.cFax = Testo("txtFax");
+    if (SedeVuota(s)) {
+        MostraMessaggio(QStringLiteral("Indicare almeno l'indirizzo della sede."), msErrore, QStringLiteral("Avvertenza"));
+        m_campi["txtIndirizzo"]->setFocus(Qt::OtherFocusReason);
+        Annulla = true;
+        return;
+    }
+    RigaDettaglio(g, m_nRigaSede);
     QList<bool> aRecapito;
     for (int r = 0; r < g->rowCount(); ++r)
         aRecapito.append(Cella(1, r, sRecapito) == SI);
@@ -687,7 +714,6 @@ void frmAziendaDatiAnagrafici::ConfermaPersona(bool& Annulla)
         return;
     }
     QTableWidget* g = m_grdInput[2];
-    RigaDettaglio(g, m_nRigaPersona);
     RigaPersona p;
     p.cTipo = Dato(12).ValoreTesto();
     p.cCognome = Testo("txtCognome");
@@ -699,6 +725,13 @@ void frmAziendaDatiAnagrafici::ConfermaPersona(bool& Annulla)
     p.cTelefono = Testo("txtRecapiti");
     p.cCodiceFiscale = Dato(20).ValoreTesto();
     p.cEmail = Testo("txtEmail");
+    if (PersonaVuota(p)) {
+        MostraMessaggio(QStringLiteral("Indicare almeno il cognome del responsabile."), msErrore, QStringLiteral("Avvertenza"));
+        m_campi["txtCognome"]->setFocus(Qt::OtherFocusReason);
+        Annulla = true;
+        return;
+    }
+    RigaDettaglio(g, m_nRigaPersona);
     ScriviPersona(m_nRigaPersona, p);
     g->selectRow(m_nRigaPersona);
 }

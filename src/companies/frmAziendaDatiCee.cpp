@@ -8,8 +8,11 @@
 #include "framework/kxExplorerBar.h"
 #include "shell/mMenuPrincipale.h"
 
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -41,17 +44,17 @@ const QList<CampoCee>& Campi()
         {4, "txtRegistro", 0, 3, 0, "Reg. imprese di", "Registro imprese di", tdTesto, 30},
         {5, "txtREA", 0, 3, 1, "Codice CCIAA", "Codice CCIAA", tdTesto, 30},
         {6, "txtREANr", 0, 4, 0, "Numero REA", "R.E.A. Nr.", tdCifre, 8},
-        {7, "txtCooperative", 0, 4, 1, "Nr. Iscrizione Albo Cooperative", "Numero di iscrizione all'albo delle cooperative", tdTesto, 20},
-        {10, "txtFormaGiuridica", 0, 5, 2, "Forma giuridica", "Forma giuridica", tdTesto, 50},
-        {11, "txtAteco", 0, 6, 0, "Codice ATECO", "Codice Ateco", tdTesto, 6},
-        {12, "chkAppartenenza", 0, 7, 2, "Appartenenza a un Gruppo", "Appartenenza a un gruppo", -1, 0},
-        {13, "txtSocieta", 0, 8, 0, "Società ", "Società capogruppo", tdTesto, 50},
-        {14, "txtPaese", 0, 8, 1, "Paese", "Paese della capogruppo", tdTesto, 50},
-        {15, "chkSocietaLiquidazione", 0, 9, 0, "Società in liquidazione", "Società in liquidazione", -1, 0},
-        {16, "chkSocietaSocioUnico", 0, 9, 1, "Società con socio unico", "Società con socio unico", -1, 0},
-        {17, "chkSocietaAltruiAttivita", 0, 10, 2, "Società sottoposta ad altrui attività di direzione e coordinamento",
+        {7, "txtCooperative", 0, 5, 2, "Nr. Iscrizione Albo Cooperative", "Numero di iscrizione all'albo delle cooperative", tdTesto, 20},
+        {10, "txtFormaGiuridica", 0, 6, 2, "Forma giuridica", "Forma giuridica", tdTesto, 50},
+        {11, "txtAteco", 0, 7, 0, "Codice ATECO", "Codice Ateco", tdTesto, 6},
+        {12, "chkAppartenenza", 0, 8, 2, "Appartenenza a un Gruppo", "Appartenenza a un gruppo", -1, 0},
+        {13, "txtSocieta", 0, 9, 0, "Società ", "Società capogruppo", tdTesto, 50},
+        {14, "txtPaese", 0, 9, 1, "Paese", "Paese della capogruppo", tdTesto, 50},
+        {15, "chkSocietaLiquidazione", 0, 10, 0, "Società in liquidazione", "Società in liquidazione", -1, 0},
+        {16, "chkSocietaSocioUnico", 0, 10, 1, "Società con socio unico", "Società con socio unico", -1, 0},
+        {17, "chkSocietaAltruiAttivita", 0, 11, 2, "Società sottoposta ad altrui attività di direzione e coordinamento",
          "Società sottoposta ad altrui attività di direzione e coordinamento", -1, 0},
-        {18, "txtDenominazioneSocietaEnte", 0, 11, 3,
+        {18, "txtDenominazioneSocietaEnte", 0, 12, 3,
          "Denominazione della società o ente che esercita l'attività di direzione e coordinamento",
          "Denominazione della società o ente che esercita l'attività di direzione e coordinamento", tdTesto, 60},
         {19, "chkAmmUnico", 1, 1, 2, "Amministratore unico", "Amministratore Unico", -1, 0},
@@ -159,12 +162,29 @@ void frmAziendaDatiCee::Costruisci()
         ImpostaDidascalia(schede[i], titoli[i]);
         schede[i]->hide();
     }
-    // Two columns of label and field; column 2 a box across the card, 3 a label over a wide field.
+    // Two columns of label and field; column 2 a box or a field across the card, 3 a label over
+    // a wide field. The labels of columns 0 and 1 are as wide as the longest text of their column
+    // (at least 1600 twips), that of column 2 as its own: the fields follow them.
+    QHash<const CampoCee*, QLabel*> etichette;
+    int larghezze[4][2] = {};
+    for (const CampoCee& c : Campi()) {
+        if (c.nTipo < 0 || c.nColonna == 3)
+            continue;
+        QLabel* l = EtichettaAzienda(QString::fromUtf8(c.cTestoScheda), schede[c.nScheda], 120, 0, 1600);
+        etichette.insert(&c, l);
+        if (c.nColonna < 2) {
+            int& n = larghezze[c.nScheda][c.nColonna];
+            n = std::max({n, PixelDa(1600), l->sizeHint().width()});
+        }
+    }
     for (const CampoCee& c : Campi()) {
         QWidget* p = schede[c.nScheda];
-        const int y = 120 + c.nRiga * 400;
+        // The first card has the most rows: they stand closer.
+        const int y = 120 + c.nRiga * (c.nScheda == 0 ? 360 : 400);
         const QString cNome = QLatin1String(c.cNome);
         const QString cTesto = QString::fromUtf8(c.cTestoScheda);
+        const int xCampo0 = PixelDa(120) + larghezze[c.nScheda][0] + PixelDa(50);
+        const int xColonna1 = std::max(PixelDa(3600), xCampo0 + PixelDa(1600) + PixelDa(120));
         QWidget* w = nullptr;
         if (c.nTipo < 0) {
             auto* k = CasellaAzienda(cNome, cTesto, p, c.nColonna == 1 ? 3600 : 120, y, c.nColonna == 2 ? 6800 : 3300);
@@ -173,12 +193,23 @@ void frmAziendaDatiCee::Costruisci()
             connect(k, &QCheckBox::clicked, this, [this, cc] { Casella_Click(cc); });
             w = k;
         } else if (c.nColonna == 3) {
-            EtichettaAzienda(cTesto, p, 120, y, 6800);
-            w = CampoAzienda(cNome, p, 120, y + 300, 6800);
+            QLabel* l = EtichettaAzienda(cTesto, p, 120, y, 6800);
+            l->setWordWrap(true);
+            l->resize(l->width(), std::max(l->height(), l->heightForWidth(l->width())));
+            w = CampoAzienda(cNome, p, 120, 0, 6800);
+            w->move(w->x(), l->y() + l->height() + PixelDa(15));
         } else {
-            const int x = c.nColonna == 1 ? 3600 : 120;
-            EtichettaAzienda(cTesto, p, x, y, 1600);
-            w = CampoAzienda(cNome, p, x + 1650, y, c.nColonna == 2 ? 5100 : 1600);
+            QLabel* l = etichette.value(&c);
+            const QRect r = RettangoloPixel(QRect(0, y, 1600, 285));
+            const int x = c.nColonna == 1 ? xColonna1 : PixelDa(120);
+            l->setGeometry(x, r.y(),
+                           c.nColonna == 2 ? std::max(PixelDa(1600), l->sizeHint().width()) : larghezze[c.nScheda][c.nColonna],
+                           r.height());
+            const int xCampo = x + l->width() + PixelDa(50);
+            w = CampoAzienda(cNome, p, 0, y, 1600);
+            w->move(xCampo, w->y());
+            if (c.nColonna == 2)
+                w->resize(PixelDa(6870) - xCampo, w->height());
         }
         m_controlli.insert(cNome, w);
     }
@@ -187,8 +218,16 @@ void frmAziendaDatiCee::Costruisci()
         f.setBold(true);
         f.setPointSize(12);
         m_caselle[c]->setFont(f);
+        m_caselle[c]->resize(m_caselle[c]->width(), std::max(m_caselle[c]->height(), m_caselle[c]->sizeHint().height()));
     }
-    m_etcLabel21 = DescrizioneCodice(QStringLiteral("etcLabel_21"), schede[0], 3400, 120 + 6 * 400, 3500);
+    // The description of the activity code after its field, to the card's edge.
+    QWidget* txtAteco = m_controlli.value(QStringLiteral("txtAteco"));
+    txtAteco->resize(std::max(PixelDa(1000), txtAteco->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00")) + 12),
+                     txtAteco->height());
+    const QRect ateco = txtAteco->geometry();
+    m_etcLabel21 = DescrizioneCodice(QStringLiteral("etcLabel_21"), schede[0], 0, 0, 0);
+    m_etcLabel21->setGeometry(ateco.right() + PixelDa(100), ateco.y(), PixelDa(6870) - ateco.right() - PixelDa(100),
+                              ateco.height());
     EtichettaAzienda(QStringLiteral("Amministrazione"), schede[1], 120, 120, 3000, true);
     EtichettaAzienda(QStringLiteral("Descrizione dell'Attività"), schede[1], 120, 2200, 3000);
     auto* attivita = InTwip(new QPlainTextEdit(schede[1]), 120, 2500, 6800, 1800);

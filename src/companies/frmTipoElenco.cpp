@@ -54,14 +54,38 @@ void ElenchiAziende::Apri(QPointer<QWidget>& slot, const QString& cForm, QObject
     Scegli(slot, new frmTipoElenco(cForm, campo ? campo->window() : nullptr), codice, descrizione);
 }
 
+namespace {
+
+// Back in the field's window after a picker: the typing goes on in the next field of the card
+// when a code was chosen, in the code field itself when not.
+void RestituisciFuoco(QLineEdit* campo, bool lScelto)
+{
+    QWidget* finestra = campo->window();
+    finestra->activateWindow();
+    QWidget* destinazione = campo;
+    if (lScelto)
+        for (QWidget* w = campo->nextInFocusChain(); w && w != campo; w = w->nextInFocusChain())
+            if (w->window() == finestra && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(finestra)) {
+                destinazione = w;
+                break;
+            }
+    destinazione->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace
+
 void ElenchiAziende::Scegli(QPointer<QWidget>& slot, QWidget* form, QObject* codice, QObject* descrizione)
 {
     slot = form;
+    const QPointer<QLineEdit> campo = qobject_cast<QLineEdit*>(codice);
+    long nId = 0;
     if (auto* barra = form->findChild<kxExplorerBar*>())
-        barra->Ricerca(1, qobject_cast<QLineEdit*>(codice), qobject_cast<QWidget*>(descrizione));
+        nId = barra->Ricerca(1, campo, qobject_cast<QWidget*>(descrizione));
     if (slot)
         delete slot.data();
     slot = nullptr;
+    if (campo)
+        RestituisciFuoco(campo, nId != 0);
 }
 
 void ElenchiAziende::ElencoApriAzienda(QObject* codice, QObject* descrizione)

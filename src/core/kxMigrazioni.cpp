@@ -189,6 +189,44 @@ void Passo_1_1_42_Imposte(Connessione& conn)
                         {QString::fromLatin1(cTotale)});
 }
 
+// The heading of the profit and loss (EC) carries no figure, and the row that closes the costs
+// of production (EC.B.99) is a label the print fills from EC.B: neither keeps a stored amount.
+// An amount typed on EC.B.99 was summed into EC.B: it comes out of EC.B and so back into the
+// results EC2 and E.23 (both add -B), when EC.B holds exactly its lines plus that amount.
+void Passo_1_1_42_TotaliConto(Connessione& conn)
+{
+    sqlite3* db = conn.Sqlite();
+    for (const char* cColonna : {"ImportoAnnoAttuale", "ImportoAnnoPrecedente"}) {
+        const QString c = QLatin1String(cColonna);
+        const auto importo = [&](const char* cCodice) {
+            return strutture::Valore(db, QStringLiteral("SELECT ifnull(sum(%1), 0) FROM BilancioUfficiale "
+                                                        "WHERE codPianoContiCee = ?").arg(c),
+                                     {QString::fromLatin1(cCodice)}).toLongLong();
+        };
+        const qint64 nEtichetta = importo("EC.B.99");
+        if (nEtichetta != 0) {
+            const qint64 nRighe =
+                strutture::Valore(db, QStringLiteral("SELECT ifnull(sum(b.%1 * p.Segno), 0) FROM BilancioUfficiale b "
+                                                     "JOIN PianoContiCEE p ON p.CodiceCEE = b.codPianoContiCee "
+                                                     "WHERE substr(b.codPianoContiCee, 1, 5) = 'EC.B.' COLLATE NOCASE "
+                                                     "AND ifnull(p.Tipo, '') <> 'M' AND b.codPianoContiCee <> 'EC.B.99'")
+                                                     .arg(c))
+                    .toLongLong();
+            if (importo("EC.B") == nRighe + nEtichetta) {
+                const auto sposta = [&](const char* cCodice, qint64 n) {
+                    conn.Esegui(QStringLiteral("UPDATE BilancioUfficiale SET %1 = ifnull(%1, 0) + ? WHERE codPianoContiCee = ?")
+                                    .arg(c),
+                                {n, QString::fromLatin1(cCodice)});
+                };
+                sposta("EC.B", -nEtichetta);
+                sposta("EC2", nEtichetta);
+                sposta("E.23", nEtichetta);
+            }
+        }
+        conn.Esegui(QStringLiteral("UPDATE BilancioUfficiale SET %1 = 0 WHERE codPianoContiCee IN ('EC', 'EC.B.99')").arg(c));
+    }
+}
+
 struct Passo {
     const char* cVersione;
     TipoArchivio tipo;
@@ -205,6 +243,7 @@ const Passo aPassi[] = {
     {"1.1.35", TipoArchivio::Esercizio, Passo_1_1_35},
     {"1.1.41", TipoArchivio::Esercizio, Passo_1_1_41},
     {"1.1.42", TipoArchivio::Esercizio, Passo_1_1_42_Imposte},
+    {"1.1.42", TipoArchivio::Esercizio, Passo_1_1_42_TotaliConto},
 };
 
 void Rifai(Connessione& conn, const QString& cTabella, const LetturaRiferimento& rif)

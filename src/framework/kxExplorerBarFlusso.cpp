@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <algorithm>
 #include <exception>
 
 namespace qv {
@@ -917,6 +918,14 @@ long kxExplorerBar::Ricerca(long ORDINE, QLineEdit* Chiave, QWidget* Descrizione
         if (nValoreRitorno == 1) {
             if (etichetta) {
                 etichetta->setText(modello->Testo(nRiga, 1));
+                // A label whose width follows its text (as the decode sets it) fits the new one,
+                // up to its design width (kept in its Tag).
+                if (etichetta->property("AutoSize").toBool()) {
+                    bool lDisegno = false;
+                    const int nDisegno = etichetta->property("Tag").toString().trimmed().toInt(&lDisegno);
+                    const int nLarghezza = etichetta->sizeHint().width();
+                    etichetta->resize(lDisegno ? std::min(nLarghezza, PixelDa(nDisegno)) : nLarghezza, etichetta->height());
+                }
                 etichetta->setVisible(true);
                 etichetta->setAutoFillBackground(true);
                 QPalette p = etichetta->palette();

@@ -310,6 +310,11 @@ void kxPannelloMenu::Aggiorna()
             break;
         }
     }
+    // A section whose texts were shown, hidden or changed takes the height they now need (its
+    // layout's own answer is otherwise kept from before).
+    for (const Disegnato& d : std::as_const(m_disegnati))
+        if (d.widget->layout())
+            d.widget->updateGeometry();
     m_lAggiornamento = false;
 }
 

@@ -6,6 +6,7 @@
 #include "framework/DatoSchedaQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
+#include "framework/OkPredefinito.h"
 #include "platform/ApriDocumento.h"
 #include "shell/mMenuPrincipale.h"
 
@@ -49,6 +50,7 @@ frmCaricaBilancioXbrlEsterno::frmCaricaBilancioXbrlEsterno(QWidget* parent) : QW
     resize(PixelDa(11280), PixelDa(7320));
 
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
+    ImpostaOkPredefinito(this, m_kxExplorerBar1);
 
     auto* scheda = new QFrame(this);
     scheda->setObjectName(QStringLiteral("corInput_0"));

@@ -6,6 +6,7 @@
 #include "framework/DatoSchedaQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
+#include "framework/OkPredefinito.h"
 #include "maintenance/SfogliaCartelle.h"
 #include "shell/mMenuPrincipale.h"
 
@@ -83,6 +84,7 @@ frmLocalizzazioneArchivi::frmLocalizzazioneArchivi(QWidget* parent)
     setFixedSize(PixelDa(10500), PixelDa(6300));
 
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
+    ImpostaOkPredefinito(this, m_kxExplorerBar1);
 
     auto* scheda = new QFrame(this);
     scheda->setObjectName(QStringLiteral("corInput_0"));

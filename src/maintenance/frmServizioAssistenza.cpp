@@ -42,6 +42,41 @@ QLabel* Etichetta(const QString& cNome, const QString& cTesto, QWidget* parent)
     return l;
 }
 
+// The text of a check box, on as many lines as it needs; a click on it ticks the box.
+class TestoCasella : public QLabel {
+public:
+    TestoCasella(QCheckBox* k, QWidget* parent) : QLabel(k->text(), parent), m_k(k)
+    {
+        setWordWrap(true);
+        setBuddy(k);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (m_k->isEnabled())
+            m_k->click();
+        QLabel::mousePressEvent(e);
+    }
+
+private:
+    QCheckBox* m_k;
+};
+
+// The box and its wrapped text side by side.
+QWidget* CasellaACapo(QCheckBox* k, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* l = new TestoCasella(k, w);
+    k->setParent(w);
+    k->setText(QString());
+    h->addWidget(k, 0, Qt::AlignTop);
+    h->addWidget(l, 1);
+    return w;
+}
+
 } // namespace
 
 frmServizioAssistenza::frmServizioAssistenza(QWidget* parent)
@@ -117,7 +152,7 @@ frmServizioAssistenza::frmServizioAssistenza(QWidget* parent)
     f1->addRow(QStringLiteral("Utente"), m_txtUtente);
     f1->addRow(QStringLiteral("Oggetto"), m_txtOggetto);
     f1->addRow(QStringLiteral("Descrizione"), m_txtProblema);
-    f1->addRow(QStringLiteral("Allegato"), m_chkInviaArchivi);
+    f1->addRow(QStringLiteral("Allegato"), CasellaACapo(m_chkInviaArchivi, c1));
     auto* hCodice = new QHBoxLayout;
     hCodice->addWidget(m_txtCodice);
     hCodice->addWidget(m_etcDescrizione, 1);

@@ -130,6 +130,9 @@ frmWizardBackup::frmWizardBackup(QWidget* parent) : QDialog(parent)
     m_lswElenco->setRootIsDecorated(false);
     m_lswElenco->setColumnCount(3);
     m_lswElenco->setHeaderLabels({QString(), QStringLiteral("Codice"), QStringLiteral("Descrizione azienda")});
+    // Room for six companies without scrolling.
+    m_lswElenco->setMinimumHeight(m_lswElenco->header()->sizeHint().height() + 6 * (m_lswElenco->fontMetrics().height() + 4)
+                                  + 2 * m_lswElenco->frameWidth());
     l[2]->addWidget(m_lblStep[2]);
     l[2]->addWidget(m_lswElenco, 1);
 

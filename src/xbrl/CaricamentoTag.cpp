@@ -7,10 +7,12 @@
 #include "core/schema/SqliteStrutture.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 namespace qv {
 
@@ -160,22 +162,47 @@ QString DescrizioneDaTag(const QString& cTag)
     t.remove(QStringLiteral("NotaIntegrativa"));
     if (t.isEmpty())
         return {};
-    QString d = t.left(1);
-    for (qsizetype i = 1; i < t.size(); ++i) {
-        const char16_t c = t[i].unicode();
-        if (c > 96) {
-            d += t[i];
-        } else if (c >= 32) {
-            d += u' ';
-            d += t[i];
+    // Words: a capital and the small letters after it; a run of digits; a run of capitals
+    // (an acronym) up to the capital that begins the next word. Other signs stand alone.
+    const auto maiuscola = [](QChar c) { return c.unicode() < 128 && c.isUpper(); };
+    const auto cifra = [](QChar c) { return c.unicode() < 128 && c.isDigit(); };
+    const auto segno = [&](QChar c) { return c.unicode() < 128 && !c.isLetterOrNumber(); };
+    QStringList parole;
+    for (qsizetype i = 0; i < t.size();) {
+        qsizetype j = i + 1;
+        if (cifra(t[i])) {
+            while (j < t.size() && cifra(t[j]))
+                ++j;
+        } else if (maiuscola(t[i]) && j < t.size() && maiuscola(t[j])) {
+            while (j < t.size() && maiuscola(t[j]))
+                ++j;
+            if (j < t.size() && !cifra(t[j]) && !segno(t[j]))
+                --j;   // the last capital begins the next word
+        } else if (!segno(t[i])) {
+            while (j < t.size() && !maiuscola(t[j]) && !cifra(t[j]) && !segno(t[j]))
+                ++j;
         }
+        if (t[i].unicode() >= 32)
+            parole << t.mid(i, j - i);
+        i = j;
     }
-    static const std::pair<const char16_t*, const char16_t*> sostituzioni[] = {
-        {u"Societa", u"Società"},     {u"Conformita", u"Conformità"}, {u"Disponibilita", u"Disponibilità"},
-        {u"Distribuibilita", u"Distribuibilità"}, {u"Attivita", u"Attività"}, {u"Escluse 1", u"Escluse"}};
-    for (const auto& [da, a] : sostituzioni)
-        d.replace(QString::fromUtf16(da), QString::fromUtf16(a));
-    return d;
+    static const QHash<QString, QString> accentate = {
+        {QStringLiteral("Societa"), QString::fromUtf8("Società")},
+        {QStringLiteral("Conformita"), QString::fromUtf8("Conformità")},
+        {QStringLiteral("Disponibilita"), QString::fromUtf8("Disponibilità")},
+        {QStringLiteral("Distribuibilita"), QString::fromUtf8("Distribuibilità")},
+        {QStringLiteral("Attivita"), QString::fromUtf8("Attività")},
+        {QStringLiteral("Passivita"), QString::fromUtf8("Passività")},
+        {QStringLiteral("Possibilita"), QString::fromUtf8("Possibilità")},
+        {QStringLiteral("Entita"), QString::fromUtf8("Entità")},
+        {QStringLiteral("Comparabilita"), QString::fromUtf8("Comparabilità")}};
+    for (QString& w : parole)
+        w = accentate.value(w, w);
+    // A "1" after "Escluse" only tells apart two tags of the same words.
+    for (qsizetype k = parole.size() - 1; k > 0; --k)
+        if (parole[k] == QLatin1String("1") && parole[k - 1] == QLatin1String("Escluse"))
+            parole.removeAt(k);
+    return parole.join(u' ');
 }
 
 const QStringList& RuoliCompleto()
@@ -546,6 +573,65 @@ EsitoCaricamentoTag CaricatoreTag::CaricaPianoConti(const QString& cPercorso)
 
 // ---- The shipped catalogue -------------------------------------------------------------------
 
+namespace {
+
+// The standard Italian labels of a label linkbase by element name (without "itcc-ci_"), through
+// its locators and arcs. Empty when the file cannot be read.
+QHash<QString, QString> EtichetteItaliane(const QString& cFile)
+{
+    QFile f(cFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString cXlink = QStringLiteral("http://www.w3.org/1999/xlink");
+    QHash<QString, QString> elementi;   // locator label -> element
+    QHash<QString, QString> risorse;    // resource label -> text
+    QList<std::pair<QString, QString>> archi;
+    QXmlStreamReader x(&f);
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = x.attributes();
+        const QStringView nome = x.name();
+        if (nome == u"loc") {
+            const QString cHref = a.value(cXlink, QStringLiteral("href")).toString();
+            elementi.insert(a.value(cXlink, QStringLiteral("label")).toString(), cHref.mid(cHref.indexOf(u'#') + 1));
+        } else if (nome == u"labelArc") {
+            archi.append({a.value(cXlink, QStringLiteral("from")).toString(), a.value(cXlink, QStringLiteral("to")).toString()});
+        } else if (nome == u"label") {
+            const bool lStandard = a.value(cXlink, QStringLiteral("role")) == u"http://www.xbrl.org/2003/role/label"
+                                   && a.value(QStringLiteral("http://www.w3.org/XML/1998/namespace"), QStringLiteral("lang")) == u"it";
+            const QString cEtichetta = a.value(cXlink, QStringLiteral("label")).toString();
+            const QString cTesto = x.readElementText().simplified();
+            if (lStandard)
+                risorse.insert(cEtichetta, cTesto);
+        }
+    }
+    if (x.hasError())
+        return {};
+    QHash<QString, QString> r;
+    for (const auto& [cDa, cA] : archi) {
+        const auto e = elementi.constFind(cDa);
+        const auto t = risorse.constFind(cA);
+        if (e != elementi.constEnd() && t != risorse.constEnd() && !t->isEmpty())
+            r.insert(QString(*e).remove(PREFISSO), *t);
+    }
+    return r;
+}
+
+// A label as the notes show it: "Commento, rimanenze" reads "Commento Rimanenze", as the
+// description made from the tag's name, so that the notes recognise comments and introductions.
+QString DescrizioneDaEtichetta(const QString& cEtichetta)
+{
+    for (const QString& p : {QStringLiteral("Commento, "), QStringLiteral("Introduzione, ")})
+        if (cEtichetta.startsWith(p) && cEtichetta.size() > p.size()) {
+            const QString cResto = cEtichetta.mid(p.size());
+            return p.chopped(2) + u' ' + cResto.left(1).toUpper() + cResto.mid(1);
+        }
+    return cEtichetta;
+}
+
+} // namespace
+
 bool GeneraCatalogoTag(const QString& cCartellaTassonomia, const QString& cFileCsv, QString* pErrore,
                        EsitoCaricamentoTag* pEsito)
 {
@@ -595,6 +681,23 @@ bool GeneraCatalogoTag(const QString& cCartellaTassonomia, const QString& cFileC
         cCartella + QStringLiteral("itcc-ci-") + cVersioneTassonomiaCatalogo + QStringLiteral(".xsd"));
     if (!d.Riuscito())
         return errore(d.cErrore);
+    // The descriptions: the taxonomy's Italian label where the tag has one.
+    const QString cEtichette = cCartella + QStringLiteral("itcc-ci-lab-it-") + cVersioneTassonomiaCatalogo + QStringLiteral(".xml");
+    const QHash<QString, QString> etichette = EtichetteItaliane(cEtichette);
+    if (etichette.isEmpty())
+        return errore(QStringLiteral("Etichette italiane non leggibili: %1").arg(cEtichette));
+    try {
+        Connessione& conn = colDatabase(cConnessione);
+        Transazione t(conn);
+        for (auto it = etichette.constBegin(); it != etichette.constEnd(); ++it) {
+            const QString cDescrizione = DescrizioneDaEtichetta(*it);
+            conn.Esegui(QStringLiteral("UPDATE _TagNI SET Descrizione = ? WHERE TagTo = ?"), {cDescrizione, it.key()});
+            conn.Esegui(QStringLiteral("UPDATE _TagNI SET TagFromDescrizione = ? WHERE TagFrom = ?"), {cDescrizione, it.key()});
+        }
+        t.Conferma();
+    } catch (const ErroreDatabase& ex) {
+        return errore(ex.Descrizione());
+    }
 
     QStringList colonne;
     for (const auto& t : TabelleDatabaseRiferimento())

@@ -4,6 +4,7 @@
 #include "framework/DatoSchedaQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
+#include "framework/OkPredefinito.h"
 #include "shell/mMenuPrincipale.h"
 
 #include <QCheckBox>
@@ -60,6 +61,7 @@ frmCaricaTabellaTag::frmCaricaTabellaTag(QWidget* parent) : QWidget(parent, Qt::
     resize(PixelDa(9000), PixelDa(4500));
 
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
+    ImpostaOkPredefinito(this, m_kxExplorerBar1);
 
     auto* scheda = new QFrame(this);
     scheda->setObjectName(QStringLiteral("corInput_0"));

@@ -9,6 +9,7 @@
 #include "framework/DatoSchedaQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
+#include "framework/OkPredefinito.h"
 #include "platform/ApriDocumento.h"
 #include "shell/mMenuPrincipale.h"
 #include "xbrl/ControlloIstanza.h"
@@ -63,6 +64,7 @@ frmGenerazioneXBRL::frmGenerazioneXBRL(QWidget* parent)
         move(s->availableGeometry().center() - rect().center());
 
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
+    ImpostaOkPredefinito(this, m_kxExplorerBar1);
 
     auto* scheda = new QFrame(this);
     scheda->setObjectName(QStringLiteral("corInput_0"));

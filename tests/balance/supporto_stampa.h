@@ -117,9 +117,13 @@ protected:
         Importi("AT", 1236067, -1500);
         for (const char* c : {"EC.A.01", "EC.A"})
             Importi(c, 10000, 8000);
-        for (const char* c : {"EC.B.07", "EC.B", "EC.B.99"})
+        for (const char* c : {"EC.B.07", "EC.B"})
             Importi(c, 7000, 9000);
         Importi("EC2", 3000, -1000);
+        // Stale figures a year written by earlier versions may hold on the heading of the
+        // profit and loss and on the label row of the total costs.
+        Importi("EC", 17000, 17000);
+        Importi("EC.B.99", 0, 4500);
     }
 
     // Company, registered office and register data.

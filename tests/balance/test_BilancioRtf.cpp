@@ -116,7 +116,9 @@ TEST_F(BilancioRtfProva, RigheDelProspetto)
 
     // The difference between value and costs of production after their total.
     EXPECT_EQ(Da(r, "TOTALE COSTI DELLA PRODUZIONE", 3),
-              (QStringList{"\\li200 TOTALE COSTI DELLA PRODUZIONE|7.000|9.000", "|" + cTratto + "|" + cTratto,
+              (QStringList{"\\li200 " + b1 + "TOTALE COSTI DELLA PRODUZIONE" + b0 + "|" + b1 + "7.000" + b0 + "|" + b1
+                               + "9.000" + b0,
+                           "|" + cTratto + "|" + cTratto,
                            b1 + "DIFFER. TRA VALORE E COSTI DI PRODUZIONE" + b0 + "|" + b1 + "3.000" + b0 + "|" + b1
                                + "(1.000)" + b0}));
 }

@@ -202,10 +202,10 @@ TEST_F(StampaBilancioProva, RigheSenzaImportiAZero)
     EXPECT_TRUE(dd[2].startsWith("1@14:TOTALE Stato patrimoniale - Attivo")) << dd[2].toStdString();
     EXPECT_FALSE(r.join(u'\n').contains("TOTALE Ratei e risconti, con separata indicazione del disaggio"));
 
-    // The profit and loss: headings with their amounts, the difference after the costs.
+    // The profit and loss: its heading with the column dates and no figure, the groups with
+    // their amounts, the total of the costs equal to B, the difference after it.
     EXPECT_EQ(Da(r, "Conto economico", 2),
-              (QStringList{"1@14:Conto economico | 2@160:0 | 2@190:0",
-                           "2@160:31/12/2015 | 2@190:31/12/2014 | 1@14:<linea>"}));
+              (QStringList{"1@14:Conto economico | 2@160:31/12/2015 | 2@190:31/12/2014 | 1@14:<linea>", "0@0: "}));
     EXPECT_EQ(Da(r, "A)  Valore della produzione", 1).value(0), "1@18:A)  Valore della produzione | 2@160:10.000 | 2@190:8.000");
     EXPECT_EQ(Da(r, "TOTALE COSTI DELLA PRODUZIONE", 4),
               (QStringList{"1@22:TOTALE COSTI DELLA PRODUZIONE | 2@160:7.000 | 2@190:9.000",
@@ -309,4 +309,15 @@ TEST_F(StampaBilancioProva, FilePdf)
         EXPECT_TRUE(pagine[i].contains(QStringLiteral("Pag. %1").arg(i + 1))) << i;
     }
     EXPECT_TRUE(pagine.join(u'\n').contains("DIFFER. TRA VALORE E COSTI DI PRODUZIONE"));
+    // The heading of the profit and loss carries no figure (the stale 17.000 stored on it shows
+    // nowhere); the total of the costs is B.
+    EXPECT_FALSE(pagine.join(u'\n').contains("17.000"));
+    const QStringList linee = pagine.join(u'\n').split(u'\n');
+    const auto linea = [&](const char* cInizio) {
+        for (const QString& l : linee)
+            if (l.trimmed().startsWith(QLatin1String(cInizio)))
+                return l.simplified();
+        return QStringLiteral("<manca> ") + QLatin1String(cInizio);
+    };
+    EXPECT_EQ(linea("TOTALE COSTI DELLA PRODUZIONE"), "TOTALE COSTI DELLA PRODUZIONE 7.000 9.000");
 }

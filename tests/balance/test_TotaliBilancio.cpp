@@ -49,6 +49,8 @@ const Atteso totali[] = {
     {"EC.D.19", 100, 0, "a total with sign -1 shows its members' negated sum"},
     {"EC.D", 200, 0, "write-ups less write-downs"},
     {"EC.E", 20, 0, "sign -1 members"},
+    {"EC.B", 400, 300, "costs of production"},
+    {"EC", 0, 0, "the heading of the profit and loss carries no figure"},
     {"EC2", 851, 200, "A - B + C + D + E"},
     {"E.22", 100, 60, "taxes"},
     {"E.23", 751, 140, "EC2 - E.22"},

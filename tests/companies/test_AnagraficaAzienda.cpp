@@ -1,10 +1,16 @@
 // The company's master data form on a real company: main card, seats and persons through
 // their grids and internal cards, the catalogue after a change of name, a failed save.
 #include "AmbienteAziende.h"
+#include "common/TestiTagliati.h"
 
 #include "companies/DatiAzienda.h"
 #include "companies/frmAziendaDatiAnagrafici.h"
+#include "companies/frmTipoElenco.h"
 #include "framework/KXInternalButton.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -140,6 +146,87 @@ TEST_F(AnagraficaAzienda, SediEPersoneAttraversoLeGriglie)
     EXPECT_EQ(Cella(g, 1, 1, 0), "");
     EXPECT_EQ(Cella(g, 1, 1, 1), "Via Po 2\r\n10100 -  (TO)");
     EXPECT_EQ(Cella(g, 2, 0, 1), "Rossi Anna");
+}
+
+// Keys go to the widget that has the focus, as the user's typing does.
+void Digita(const QString& c)
+{
+    for (const QChar ch : c) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr) << "nessun campo ha il fuoco";
+        QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &k);
+    }
+}
+
+void Tasto(int nTasto)
+{
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr) << "nessun campo ha il fuoco";
+    QKeyEvent k(QEvent::KeyPress, nTasto, Qt::NoModifier);
+    QApplication::sendEvent(w, &k);
+}
+
+// F2 on the type of seat, a kind chosen in its list: the typing that follows fills the next
+// field of the card. A seat or a person with nothing but its type is refused and never stored.
+TEST_F(AnagraficaAzienda, DopoLaSceltaConF2LaDigitazioneVaNelCampoSeguente)
+{
+    auto* f = Apri<frmAziendaDatiAnagrafici>();
+    QApplication::setActiveWindow(f);
+    kxExplorerBar::ImpostaEsecutoreRicerca([](QWidget* w) {
+        auto* p = static_cast<frmTipoElenco*>(w);
+        p->kxExplorerBar1()->DocumentoCompletato();
+        ASSERT_TRUE(p->kxExplorerBar1()->PosizionaRecord(2));   // "1 Indirizzo fiscale"
+        p->kxExplorerBar1()->Conferma();
+    });
+    f->kxExplorerBar1()->ImpostaSchedaInput(1);
+    f->kxExplorerBar1()->cmdGrid_Click(0);
+    f->Controllo("txtTipoSede")->setFocus();
+    Tasto(Qt::Key_F2);
+    Digita("Via Roma 1");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(f->Controllo("txtTipoSede"))->text(), "1");
+    EXPECT_EQ(f->findChild<QLabel*>("etcLabel_35")->text(), "Indirizzo fiscale");
+    EXPECT_EQ(qvtest::TestiTagliati(f).filter("etcLabel_35"), QStringList());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(f->Controllo("txtIndirizzo"))->text(), "Via Roma 1");
+    f->kxExplorerBar1()->Conferma();
+    ASSERT_EQ(f->grdInput(1)->rowCount(), 1);
+    EXPECT_EQ(Cella(f, 1, 0, 1), "Via Roma 1\r\n");
+
+    // Closed without a choice: the typing stays in the code field.
+    kxExplorerBar::ImpostaEsecutoreRicerca([](QWidget* w) {
+        auto* p = static_cast<frmTipoElenco*>(w);
+        p->kxExplorerBar1()->DocumentoCompletato();
+        p->kxExplorerBar1()->ButtonANNULLA()->click();
+    });
+    f->kxExplorerBar1()->cmdGrid_Click(0);
+    f->Controllo("txtTipoSede")->setFocus();
+    Tasto(Qt::Key_F2);
+    Digita("2");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(f->Controllo("txtTipoSede"))->text(), "2");
+
+    // Only the type: refused, the card stays open on the address.
+    f->kxExplorerBar1()->Conferma();
+    EXPECT_EQ(messaggi.Testi().filter("Indicare almeno l'indirizzo della sede.").size(), 1)
+        << messaggi.Testi().join(" / ").toStdString();
+    EXPECT_EQ(f->kxExplorerBar1()->OperazioneInterna(), 2);
+    EXPECT_EQ(f->grdInput(1)->rowCount(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), f->Controllo("txtIndirizzo"));
+    f->kxExplorerBar1()->ButtonANNULLA()->click();
+
+    f->kxExplorerBar1()->ImpostaSchedaInput(2);
+    f->kxExplorerBar1()->cmdGrid_Click(0);
+    Scrivi(f, "txtMansione", "1");
+    f->kxExplorerBar1()->Conferma();
+    EXPECT_EQ(messaggi.Testi().filter("Indicare almeno il cognome del responsabile.").size(), 1);
+    EXPECT_EQ(f->grdInput(2)->rowCount(), 0);
+    f->kxExplorerBar1()->ButtonANNULLA()->click();
+
+    // Empty rows a grid may still hold are not stored.
+    f->grdInput(2)->insertRow(0);
+    f->kxExplorerBar1()->ImpostaSchedaInput(0);
+    f->kxExplorerBar1()->Conferma();
+    EXPECT_EQ(Righe("dbEsercizio", "SELECT TipoSede, Indirizzo FROM DatiDittaSedi"), QStringList({"1|Via Roma 1"}));
+    EXPECT_EQ(Righe("dbEsercizio", "SELECT count(*) FROM DatiDittaPersone"), QStringList({"0"}));
 }
 
 TEST_F(AnagraficaAzienda, TrecentoRigheSalvateInOrdine)

@@ -413,15 +413,18 @@ TEST_F(FormDitte, NuovaAziendaDalSuoForm)
     EXPECT_EQ(Studio("SELECT Descrizione FROM ElencoAziende WHERE trim(Codice) = 'AB12'"), "Gamma S.r.l.");
     EXPECT_EQ(Stato(), "BETA/2014+");
 
-    // Ticked: the new company goes in line.
+    // Ticked: the new company goes in line. Enter in a field confirms, as OK does.
     auto* g = Apri<frmNuovaAzienda>();
     EXPECT_TRUE(g->chkAzienda()->isChecked());
     g->txtSigla()->setText(QStringLiteral("123"));
     g->txtRagioneSociale()->setText(QStringLiteral("Delta"));
     g->txtInizioEsercizio()->setText(QStringLiteral("01/01/2014"));
     g->txtFineEsercizio()->setText(QStringLiteral("31/12/2014"));
-    g->kxExplorerBar1()->Conferma();
+    QApplication::setActiveWindow(g);
+    g->txtRagioneSociale()->setFocus();
+    Tasto(g->txtRagioneSociale(), Qt::Key_Return);
     EXPECT_EQ(Stato(), "123/2014+");
+    EXPECT_EQ(Messaggi().last(), "Azienda 123 - Delta creata con successo!");
 }
 
 // A code that exists keeps the form open with what was typed; a creation that fails leaves

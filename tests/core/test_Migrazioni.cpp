@@ -176,6 +176,28 @@ TEST_F(Migrazioni, Passo_1_1_42_ProventiDaConsolidatoFiscale)
     EXPECT_EQ(Righe(Esercizio(), "SELECT Segno FROM PianoContiCEE WHERE CodiceCEE = 'E.22.d'"), QStringList{"-1"});
 }
 
+// The heading of the profit and loss and the label row of the costs lose their stored amounts;
+// an amount typed on the label and summed into the costs comes out of them and of the results,
+// in each year only where the costs hold exactly their lines plus it.
+TEST_F(Migrazioni, Passo_1_1_42_TotaliDelContoEconomico)
+{
+    CreaEsercizioVecchio("1.1.41");
+    // Current year: 450 of costs, 450 typed again on the label. Previous year: the label holds
+    // 90 the costs never took.
+    EseguiSuFile(Esercizio(),
+                 "INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente) VALUES "
+                 "('EC', 1400, 1360), ('EC.A', 500, 500), ('EC.A.01', 500, 500), ('EC.B', 900, 360),"
+                 "('EC.B.06', 300, 200), ('EC.B.07', 150, 160), ('EC.B.99', 450, 90), ('EC2', -400, 140),"
+                 "('E.22', 10, 0), ('E.23', -410, 140);");
+    ASSERT_TRUE(ApriDatabase(pDitta, "Esercizio2023", "dbEsercizio"));
+    EXPECT_EQ(Righe(Esercizio(), "SELECT codPianoContiCee || ' ' || ImportoAnnoAttuale || ' ' || ImportoAnnoPrecedente "
+                                 "FROM BilancioUfficiale WHERE codPianoContiCee LIKE 'E%' ORDER BY ID"),
+              (QStringList{"EC 0 0", "EC.A 500 500", "EC.A.01 500 500", "EC.B 450 360", "EC.B.06 300 200",
+                           "EC.B.07 150 160", "EC.B.99 0 0", "EC2 50 140", "E.22 10 0", "E.23 40 140"}));
+    // The refreshed chart makes the label a total row: never typed, never summed.
+    EXPECT_EQ(Righe(Esercizio(), "SELECT Tipo FROM PianoContiCEE WHERE CodiceCEE = 'EC.B.99'"), QStringList{"M"});
+}
+
 TEST_F(Migrazioni, PassoFallito_TuttoAnnullatoTimbroFermo)
 {
     CreaEsercizioVecchio("1.0.89");

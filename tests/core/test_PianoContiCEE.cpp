@@ -306,8 +306,11 @@ TEST(PianoContiCEE, OrdineDellaGriglia)
                                      "AND Denominazione = 'TOTALE COSTI DELLA PRODUZIONE' AND CompletoObbligatorio "
                                      "AND AbbreviatoObbligatorio"),
               QStringList{"EC.B.99"});
+    // A label the print fills with B: no element, out of the grid, and a total row, so that no
+    // amount stored on it is ever typed or summed into B.
     EXPECT_TRUE(Trova("EC.B.99")->cXbrl.isEmpty());
     EXPECT_FALSE(Trova("EC.B.99")->lCompleto);
+    EXPECT_TRUE(Trova("EC.B.99")->Totale());
     EXPECT_LT(cPerId.indexOf("EC.B.14 "), cPerId.indexOf("EC.B.99 "));
     EXPECT_LT(cPerId.indexOf("EC.B.99 "), cPerId.indexOf("EC.C "));
 

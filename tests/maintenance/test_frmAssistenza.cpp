@@ -3,6 +3,7 @@
 // enabled only by consent, starting the configured command or opening the configured address,
 // and ending a running session only after the user agrees; the tutorials page.
 #include "AmbienteAssistenza.h"
+#include "common/TestiTagliati.h"
 #include "core/kxAggiornamento.h"
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
@@ -227,6 +228,8 @@ TEST_F(FormAssistenza, IlCodiceAziendaSiVerificaSulCatalogoESenzaArchiviNonServe
 {
     Apri();
     f->NuovaRichiesta();
+    // Every text of the request fits, the attachment's long one on more lines.
+    EXPECT_EQ(qvtest::TestiTagliati(f).join(u'\n').toStdString(), "");
     Compila(cDescrizione);
     f->txtCodice()->setText("NESSUNA");
     {

@@ -1,6 +1,7 @@
 // The backup wizard walked as the user would, with scripted answers and picker, and its
 // commands as the menu reaches them.
 #include "supporto_copie.h"
+#include "common/TestiTagliati.h"
 
 #include "maintenance/RegistraManutenzione.h"
 #include "maintenance/SfogliaCartelle.h"
@@ -8,6 +9,7 @@
 #include "shell/kxComandi.h"
 #include "shell/kxTabellaComandi.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -177,6 +179,12 @@ TEST_F(WizardBackup, ElencoENotaSeguonoLeScelte)
     Avanti();
     // The company in line comes ticked; the list is refilled only after a click on the box.
     EXPECT_EQ(Spuntate(), QStringList({"123"}));
+    // Shown, the list has room for several companies and every text fits.
+    f->show();
+    QApplication::processEvents();
+    ASSERT_GT(Elenco()->topLevelItemCount(), 0);
+    EXPECT_GE(Elenco()->viewport()->height(), 5 * Elenco()->visualItemRect(Elenco()->topLevelItem(0)).height());
+    EXPECT_EQ(TestiTagliati(f.get()).join(u'\n').toStdString(), "");
     Spunta(QStringLiteral("123"), false);
     Spunta(QStringLiteral("AB-1"), true);
     Indietro();

@@ -81,10 +81,10 @@ TEST_F(CatalogoNote, ShippedCatalogueNestsAndNamesTheFixedAssetParagraphs)
         ADD_FAILURE() << cTag;
         return RigaNota();
     };
-    EXPECT_EQ(riga("IntroduzioneNotaIntegrativa").cDescrizione, "Nota Integrativa (Introduzione)");
+    EXPECT_EQ(riga("IntroduzioneNotaIntegrativa").cDescrizione, "Nota integrativa (Introduzione)");
     EXPECT_EQ(riga("IntroduzioneImmobilizzazioni").nLivello, 0);
     EXPECT_EQ(riga("IntroduzioneImmobilizzazioniImmateriali").nLivello, 1);
-    EXPECT_EQ(riga("IntroduzioneImmobilizzazioniImmateriali").cDescrizione, "   Immobilizzazioni Immateriali (Introduzione)");
+    EXPECT_EQ(riga("IntroduzioneImmobilizzazioniImmateriali").cDescrizione, "   Immobilizzazioni immateriali (Introduzione)");
     EXPECT_EQ(riga("IntroduzioneMovimentiImmobilizzazioniImmateriali").nLivello, 2);
     EXPECT_EQ(riga("CommentoMovimentiImmobilizzazioniImmateriali").nLivello, 2);
     EXPECT_EQ(riga("CommentoImmobilizzazioniImmateriali").nLivello, 1);

@@ -167,7 +167,7 @@ TEST_F(FormNote, ManagerListsTheCatalogueAndOpensTheEditorForAParagraph)
     ASSERT_GT(m->Righe().size(), 200);
     EXPECT_EQ(g->NumeroRighe(), m->Righe().size());
     EXPECT_EQ(g->TestoCella(1, frmGestioneNotaIntegrativa::colDescrizione), "Nota Integrativa - Parte Iniziale");
-    EXPECT_EQ(g->TestoCella(2, frmGestioneNotaIntegrativa::colDescrizione), "Nota Integrativa (Introduzione)");
+    EXPECT_EQ(g->TestoCella(2, frmGestioneNotaIntegrativa::colDescrizione), "Nota integrativa (Introduzione)");
     EXPECT_EQ(g->IconaCella(2, frmGestioneNotaIntegrativa::colAzione), frmGestioneNotaIntegrativa::imgTesto);
     int nScheda = 0, nParagrafo = 0;
     for (int r = 1; r <= g->NumeroRighe(); ++r) {
@@ -197,7 +197,7 @@ TEST_F(FormNote, ManagerListsTheCatalogueAndOpensTheEditorForAParagraph)
         e->kxExplorerBar1()->Conferma();
     });
     emit g->cellDoubleClicked(nParagrafo - 1, frmGestioneNotaIntegrativa::colDescrizione - 1);
-    EXPECT_EQ(cTitoloEditor, "Gestione Nota Integrativa - Principi Redazione (Commento)");
+    EXPECT_EQ(cTitoloEditor, "Gestione Nota Integrativa - Principi di redazione (Commento)");
     EXPECT_EQ(LeggiFileUtf8(File("CommentoPrincipiRedazione.txt")), "I principi di redazione.");
     EXPECT_EQ(g->IconaCella(nParagrafo, frmGestioneNotaIntegrativa::colXbrl), frmGestioneNotaIntegrativa::imgConferma);
     EXPECT_EQ(g->ValoreCella(nParagrafo, frmGestioneNotaIntegrativa::colXbrl).toInt(), 1);

@@ -143,7 +143,7 @@ TEST_F(FormBase, ManagerMarksTheRowsAsTheEditorSavesOrEmptiesTheirBaseText)
     QString cTitolo;
     ScriviNellEditor(QStringLiteral("Principi 1/2"), &cTitolo);
     emit g->cellDoubleClicked(nPrincipi - 1, frmParagrafiBaseNI::colDescrizione - 1);
-    EXPECT_EQ(cTitolo, "Paragrafi Base Standard - Principi Redazione (Commento)");
+    EXPECT_EQ(cTitolo, "Paragrafi Base Standard - Principi di redazione (Commento)");
     EXPECT_EQ(LeggiFileUtf8(FileUtente(QStringLiteral("CommentoPrincipiRedazione"))), "Principi 1-2");
     EXPECT_EQ(g->IconaCella(nPrincipi, frmParagrafiBaseNI::colXbrl), frmParagrafiBaseNI::imgConferma);
     EXPECT_EQ(g->ValoreCella(nPrincipi, frmParagrafiBaseNI::colXbrl).toInt(), 1);

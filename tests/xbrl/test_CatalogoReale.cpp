@@ -6,6 +6,7 @@
 #include "xbrl/CaricamentoTag.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace qv;
@@ -142,6 +143,30 @@ TEST_F(CatalogoSpedito, RigenerarloDaGliStessiRighe)
     EXPECT_EQ(mancanti, (QStringList{"co", "niinizioabb", "niimpegni", "cecons", "spcons", "nirendi"}));
     EXPECT_EQ(Testo(cCsv), Testo(QStringLiteral(QV_FIXTURES "/../../resources/Tabelle/_TagNI.csv")))
         << "rigenerare con: creacatalogotag resources/taxonomy/2018-11-04 resources/Tabelle/_TagNI.csv";
+}
+
+// The descriptions are the taxonomy's Italian labels (a comment's or an introduction's reads
+// as the notes expect it); none has digits or capitals spelt out one by one.
+TEST_F(CatalogoSpedito, DescrizioniDalleEtichetteItaliane)
+{
+    const struct {
+        const char* cTag;
+        const char* cDescrizione;
+    } casi[] = {
+        {"InformazioniRelativeStartupAncheVocazioneSocialePMIInnovative",
+         "Informazioni relative a startup, anche a vocazione sociale, e PMI innovative"},
+        {"InformazioniExArt1Comma125Legge4Agosto2017N124", "Informazioni ex art. 1, comma 125, della legge 4 agosto 2017 n. 124"},
+        {"CommentoRimanenze", "Commento Rimanenze"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(Righe(QStringLiteral("SELECT Descrizione FROM _TagNI WHERE TagTo = '%1'").arg(QLatin1String(c.cTag))),
+                  QStringList{QString::fromUtf8(c.cDescrizione)});
+    static const QRegularExpression sillabate(QStringLiteral("\\b\\d \\d\\b|\\b[A-Z] [A-Z] [A-Z]\\b|Grandepiu|Passivita\\b"));
+    QStringList male;
+    for (const QString& d : Righe(QStringLiteral("SELECT Descrizione || ' / ' || TagFromDescrizione FROM _TagNI")))
+        if (sillabate.match(d).hasMatch())
+            male << d;
+    EXPECT_EQ(male.join(u'\n').toStdString(), "");
 }
 
 TEST_F(CatalogoSpedito, OgniSchedaHaIsuoiTag)

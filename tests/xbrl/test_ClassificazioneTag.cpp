@@ -32,7 +32,18 @@ TEST(TestiTag, DescrizioneDaTag)
 {
     const std::pair<QString, QString> casi[] = {
         {QStringLiteral("CreditiVersoSoci"), QStringLiteral("Crediti Verso Soci")},
-        {QStringLiteral("Entro12Mesi"), QStringLiteral("Entro 1 2 Mesi")},
+        // Digit runs stay whole, acronyms stay whole and end where the next word begins.
+        {QStringLiteral("Entro12Mesi"), QStringLiteral("Entro 12 Mesi")},
+        {QStringLiteral("CasiEccezionaliExArt2423QuintoComma"), QStringLiteral("Casi Eccezionali Ex Art 2423 Quinto Comma")},
+        {QStringLiteral("Legge4Agosto2017N124"), QStringLiteral("Legge 4 Agosto 2017 N 124")},
+        {QStringLiteral("StartupVocazioneSocialePMIInnovative"), QStringLiteral("Startup Vocazione Sociale PMI Innovative")},
+        {QStringLiteral("ImposteIRESDifferite"), QStringLiteral("Imposte IRES Differite")},
+        {QStringLiteral("RedditoIRAP"), QStringLiteral("Reddito IRAP")},
+        {QStringLiteral("CreditiVersoSociA"), QStringLiteral("Crediti Verso Soci A")},
+        {QStringLiteral("Articolo2427Comma1NumeroA22"), QStringLiteral("Articolo 2427 Comma 1 Numero A 22")},
+        {QStringLiteral("Rettifiche_Valore-Attivita"), QString::fromUtf8("Rettifiche _ Valore - Attività")},
+        {QStringLiteral("AttivitaPassivitaPossibilitaEntitaComparabilita"),
+         QString::fromUtf8("Attività Passività Possibilità Entità Comparabilità")},
         {QStringLiteral("RiserveDisponibilita"), QStringLiteral("Riserve Disponibilità")},
         {QStringLiteral("itcc-ci_IntroduzioneNotaIntegrativaPassivo"), QStringLiteral("Introduzione Passivo")},
         {QStringLiteral("DifferenzeTemporaneeEscluse1"), QStringLiteral("Differenze Temporanee Escluse")},
