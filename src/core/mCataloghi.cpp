@@ -1,6 +1,7 @@
 #include "core/mCataloghi.h"
 
 #include "core/kxAvvio.h"
+#include "core/kxCartellaDati.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
@@ -35,12 +36,6 @@ struct RigaCatalogo {
     QString cDescrizione;
     QString cChiave;
 };
-
-void ChiudiSeAperto(const QString& cNome)
-{
-    if (DatabaseAperto(cNome))
-        ChiudiDatabase(cNome, false);
-}
 
 QString DescrizioneErrore(const std::exception& e)
 {
