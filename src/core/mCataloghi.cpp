@@ -37,13 +37,6 @@ struct RigaCatalogo {
     QString cChiave;
 };
 
-QString DescrizioneErrore(const std::exception& e)
-{
-    if (const auto* d = dynamic_cast<const ErroreDatabase*>(&e))
-        return d->Descrizione();
-    return QString::fromLocal8Bit(e.what());
-}
-
 void NonAggiunta(const QString& cMessaggio)
 {
     MostraMessaggio(cMessaggio + QStringLiteral("; l'azienda non verrà aggiunta al catalogo!"), msErrore, QString());
@@ -96,7 +89,7 @@ void LeggiEsercizio(const QString& cCodice, const QString& cCartella, const QStr
     } catch (const std::exception& e) {
         ChiudiSeAperto(DB_ESERCIZIO);
         NonAggiunta(QStringLiteral("Errore nella lettura dell'azienda con codice '") + cCodice + QStringLiteral("' (") +
-                    DescrizioneErrore(e) + u')');
+                    TestoEccezione(e) + u')');
         return;
     }
     ChiudiSeAperto(DB_ESERCIZIO);
@@ -196,7 +189,7 @@ void ScriviCatalogo(const QList<RigaCatalogo>& righe)
         }
         t.Conferma();
     } catch (const std::exception& e) {
-        MostraMessaggio(QStringLiteral("Errore nella creazione del catalogo delle aziende (") + DescrizioneErrore(e) +
+        MostraMessaggio(QStringLiteral("Errore nella creazione del catalogo delle aziende (") + TestoEccezione(e) +
                             QStringLiteral("); il catalogo precedente non è stato modificato!"),
                         msErrore, QString());
     }
