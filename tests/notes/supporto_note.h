@@ -43,6 +43,7 @@ protected:
 
     void TearDown() override
     {
+        ripristini.Esegui();
         for (const QString& r : qv::RecordsetAperti())
             qv::ChiudiRecordset(r);
         for (const QString& d : qv::DatabaseAperti())
@@ -93,6 +94,8 @@ protected:
     }
 
     CartellaProva cartella;
+    // Hooks a test installs, put back first thing at the end of the test.
+    Ripristini ripristini;
     RisposteMessaggi messaggi;
     PompaProva pompa;
     QString cDit;
@@ -135,6 +138,7 @@ protected:
 
     void TearDown() override
     {
+        ripristini.Esegui();
         for (const QString& r : qv::RecordsetAperti())
             qv::ChiudiRecordset(r);
         for (const QString& d : qv::DatabaseAperti())
@@ -170,6 +174,8 @@ protected:
 
     StatoGlobale stato;
     CartellaProva cartella;
+    // Hooks a test installs, put back first thing at the end of the test.
+    Ripristini ripristini;
     ImpostazioniProva impostazioni{cartella.File("Quadrelvisto.ini")};
     RisposteMessaggi messaggi;
     PompaProva pompa;

@@ -57,14 +57,15 @@ protected:
             forms << v.cForm;
         forms << QStringLiteral("frmSchedaTesto");
         forms.removeDuplicates();
-        for (const QString& f : forms)
+        for (const QString& f : forms) {
             RegistraForm(f, [f](QWidget* owner) {
                 auto* w = new QWidget(owner, Qt::Window);
                 w->setObjectName(f);
                 return w;
             });
-        m_forms = forms;
-        ImpostaEsecutoreModale([this](QWidget* f) {
+            ripristini.Dopo([f] { RegistraForm(f, {}); });
+        }
+        ripristini.Sostituisci(ImpostaEsecutoreModale, [this](QWidget* f) {
             Apertura a;
             a.cForm = f->objectName();
             a.cParametri = ParametriPresenti();
@@ -78,9 +79,6 @@ protected:
     }
     void TearDown() override
     {
-        ImpostaEsecutoreModale({});
-        for (const QString& f : std::as_const(m_forms))
-            RegistraForm(f, {});
         NumeroSchedaAperta() = 0;
         SchedaConDati() = false;
         DittaNote::TearDown();
@@ -102,9 +100,6 @@ protected:
 
     QList<Apertura> aperture;
     std::optional<bool> lLasciaDati;
-
-private:
-    QStringList m_forms;
 };
 
 } // namespace
