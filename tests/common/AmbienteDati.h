@@ -1,8 +1,9 @@
 #pragma once
 // The program folder and data folder every suite that works on companies needs: a settings file
 // of the test's own, the reference database (and the menu pages when asked) of the built
-// program, the path table pointed at them, the studio database open, and companies made by the
-// program's own builders. Everything is closed and put back when the object goes.
+// program, the path table pointed at them, the studio database open (unless told otherwise),
+// and companies made by the program's own builders. Everything is closed and put back when the
+// object goes.
 
 #include "common/supporto.h"
 #include "core/kxAvvio.h"
@@ -23,7 +24,7 @@ namespace qvtest {
 
 class CartelleProva {
 public:
-    explicit CartelleProva(bool lMenu = false)
+    explicit CartelleProva(bool lMenu = false, bool lStudio = true)
         : m_impostazioni(cartella.File(QStringLiteral("Quadrelvisto.ini"))),
           cProgramma(cartella.Percorso() + QStringLiteral("prog/")),
           cDati(cartella.Percorso() + QStringLiteral("dati/")),
@@ -42,8 +43,10 @@ public:
         qv::Percorso(qv::pNIUtente, cDati + QStringLiteral("DOC/NIUtente/"));
         QDir().mkpath(cDit);
         qv::InstallaMigrazioni();
-        qv::StrutturaDatiStudio();
-        EXPECT_TRUE(qv::ApriArchiviComuni());
+        if (lStudio) {
+            qv::StrutturaDatiStudio();
+            EXPECT_TRUE(qv::ApriArchiviComuni());
+        }
     }
 
     ~CartelleProva()
@@ -80,6 +83,19 @@ public:
                    {cNome, QDate(a, 1, 1), QDate(a, 12, 31)});
         }
         qv::ImpostaDittaInLinea(QString(), QString());
+    }
+
+    // The demonstration company cCodice made by the builders (its default year, the one before
+    // the clock's, with the demonstration data), put in line. Returns the year's code.
+    QString CreaDittaDimostrativa(const QString& cCodice)
+    {
+        EXPECT_TRUE(qv::StrutturaDatiGenerali(cCodice, QStringLiteral("DatiGenerali"), true));
+        const QString cAnno = qv::UltimoEsercizio();
+        EXPECT_TRUE(qv::StrutturaEsercizio(cAnno, QStringLiteral("Esercizio"), true, true, false));
+        qv::ImpostaDittaInLinea(cCodice, cAnno);
+        EXPECT_TRUE(qv::CaricaDittaInLinea(false));
+        EXPECT_TRUE(qv::DatabaseAperto(QStringLiteral("dbEsercizio")));
+        return cAnno;
     }
 
     // A statement on a year database of a company, through a connection of its own.
