@@ -252,7 +252,7 @@ TEST_F(Esercizi, NuovoEsercizioInterrottoSiSistemaAllaRiapertura)
         if (lCompleto)
             attese << QStringLiteral("Esercizio2015.MDB");
         attese.sort();
-        EXPECT_EQ(voci(), attese);
+        EXPECT_EQ(voci().join(u' ').toStdString(), attese.join(u' ').toStdString());
         EXPECT_EQ(CodiceNuovoEsercizio(Percorso(pDitta), 2015), lCompleto ? "2015A" : "2015");
     }
     // The year listed at the reopening is a year like the others.
