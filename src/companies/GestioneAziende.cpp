@@ -1,7 +1,9 @@
 #include "companies/GestioneAziende.h"
 
 #include "companies/DatiAzienda.h"
+#include "companies/GestioneEsercizi.h"
 #include "companies/OperazioniAziende.h"
+#include "core/EserciziDitta.h"
 #include "core/kxAvvio.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
@@ -60,32 +62,18 @@ void AggiungiCatalogo(const QString& cCodice, const QString& cDescrizione, const
     ChiudiRecordset(rs);
 }
 
-bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo,
-                 const std::function<void(const QString& cConnessione)>& fRiempi, bool lAvvisaRiuscita);
-
-bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo) { return CreaAzienda(d, cTitolo, {}, true); }
-
-bool CreaAziendaRiempita(const DatiNuovaAzienda& d, const QString& cTitolo,
-                         const std::function<void(const QString& cConnessione)>& fRiempi)
-{
-    return CreaAzienda(d, cTitolo, fRiempi, false);
-}
-
-bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo,
-                 const std::function<void(const QString& cConnessione)>& fRiempi, bool lAvvisaRiuscita)
+EsitoCostruzione CostruisciAzienda(const DatiNuovaAzienda& d, const QString& cEsercizio, const RiempimentoEsercizio& fRiempi,
+                                   QString* pErrore)
 {
     const QString cCodice = SoloAlfanumerici(d.cCodice, true);
     const QString cDit = Percorso(pDit);
     const QString cCartella = cDit + cCodice + u'/';
-    if (cCodice.isEmpty() || EsisteVoce(cDit, cCodice) || !CreaCartellaEsclusiva(cCartella)) {
-        MostraMessaggio(QStringLiteral("Sigla azienda già esistente!"), msErrore, QStringLiteral("Nuova azienda"));
-        return false;
-    }
+    if (cCodice.isEmpty() || EsisteVoce(cDit, cCodice) || !CreaCartellaEsclusiva(cCartella))
+        return EsitoCostruzione::Esistente;
     // The reserved folder stays empty until the built one takes its place at the end; the one
     // being built is skipped by the catalogue rebuild (its name begins with ".").
     const QString cNomeTemp = u'.' + cCodice + QStringLiteral(".nuova");
     const QString cCartellaTemp = cDit + cNomeTemp + u'/';
-    const QString cEsercizio = QString::number(d.dFine.year());
     const QString cDittaPrima = Percorso(pDitta);
     const QString cAllegatiPrima = Percorso(pAllegati);
     const QString cTmpEsercizio = QStringLiteral("tmpEsercizio");
@@ -119,14 +107,12 @@ bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo,
             AggiornaTabelleRiferimento(cTmpEsercizio);
             if (fRiempi)
                 fRiempi(cTmpEsercizio);
+            PassoOperazione(QStringLiteral("CreaAzienda.Riempito"));
             ChiudiDatabase(cTmpEsercizio, false);
 
             Controlla(ApriDatabase(pDitta, QStringLiteral("DatiGenerali"), cTmpGenerali),
                       QStringLiteral("Impossibile aprire l'archivio dell'azienda"));
-            EseguiSQL(cTmpGenerali,
-                      QStringLiteral("INSERT INTO ElencoEsercizi (Codice, InizioEsercizio, FineEsercizio, PeriodoLiquidazione) "
-                                     "VALUES (?, ?, ?, 0)"),
-                      {cEsercizio, d.dInizio, d.dFine});
+            ElencaEsercizio(cTmpGenerali, cEsercizio, d.dInizio, d.dFine);
             ChiudiDatabase(cTmpGenerali, false);
 
             Transazione t(DB_DATI_STUDIO);
@@ -146,34 +132,60 @@ bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo,
             cErrore = QStringLiteral("errore sconosciuto");
     }
 
-    if (!cErrore.isEmpty()) {
-        ChiudiSeAperto(cTmpEsercizio);
-        ChiudiSeAperto(cTmpGenerali);
-        if (lSpostata)
-            QDir(cCartella).removeRecursively();
-        RimuoviCartella(cCartellaTemp);
-        QDir().rmdir(cCartella);   // the reserved folder, only while it is empty
-        Percorso(pDitta, cDittaPrima);
-        Percorso(pAllegati, cAllegatiPrima);
+    Percorso(pDitta, cDittaPrima);
+    Percorso(pAllegati, cAllegatiPrima);
+    if (cErrore.isEmpty())
+        return EsitoCostruzione::Costruita;
+    ChiudiSeAperto(cTmpEsercizio);
+    ChiudiSeAperto(cTmpGenerali);
+    if (lSpostata)
+        QDir(cCartella).removeRecursively();
+    RimuoviCartella(cCartellaTemp);
+    QDir().rmdir(cCartella);   // the reserved folder, only while it is empty
+    if (pErrore)
+        *pErrore = cErrore;
+    return EsitoCostruzione::Fallita;
+}
+
+namespace {
+
+bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo, const RiempimentoEsercizio& fRiempi,
+                 bool lAvvisaRiuscita)
+{
+    const QString cCodice = SoloAlfanumerici(d.cCodice, true);
+    const QString cEsercizio = QString::number(d.dFine.year());
+    QString cErrore;
+    switch (CostruisciAzienda(d, cEsercizio, fRiempi, &cErrore)) {
+    case EsitoCostruzione::Esistente:
+        MostraMessaggio(QStringLiteral("Sigla azienda già esistente!"), msErrore, QStringLiteral("Nuova azienda"));
+        return false;
+    case EsitoCostruzione::Fallita:
         MostraMessaggio(QStringLiteral("Creazione azienda NON effettuata: errore durante la creazione dei dati!") + u'\n' +
                             cErrore,
                         msErrore, cTitolo);
         return false;
+    case EsitoCostruzione::Costruita:
+        break;
     }
-
     if (d.lInLinea) {
         ChiudiDittaInLinea(false);
         ImpostaDittaInLinea(cCodice, cEsercizio);
         CaricaDittaInLinea(false);
-    } else {
-        Percorso(pDitta, cDittaPrima);
-        Percorso(pAllegati, cAllegatiPrima);
     }
     if (lAvvisaRiuscita)
         MostraMessaggio(QStringLiteral("Azienda ") + cCodice + QStringLiteral(" - ") + d.cNome +
                             QStringLiteral(" creata con successo!"),
                         msInformazione, cTitolo);
     return true;
+}
+
+} // namespace
+
+bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo) { return CreaAzienda(d, cTitolo, {}, true); }
+
+bool CreaAziendaRiempita(const DatiNuovaAzienda& d, const QString& cTitolo, const RiempimentoEsercizio& fRiempi)
+{
+    return CreaAzienda(d, cTitolo, fRiempi, false);
 }
 
 bool EliminaAzienda(const QString& cCodice, const QString& cDescrizione, const QString& cTitolo)

@@ -18,15 +18,24 @@ struct DatiNuovaAzienda {
     QDate dFine;
     bool lInLinea = true;
 };
-// The company folder with its general database, the year database of the end date's calendar
-// year, the company's data row, its year row and its catalogue row; the company goes in line
-// when asked. Built in a folder of its own, renamed at the end: on failure nothing remains.
+// Writes into a new year database, open under the connection name it receives; an exception
+// from it undoes the whole creation.
+using RiempimentoEsercizio = std::function<void(const QString& cConnessione)>;
+
+// The one engine that creates a company (the new-company card and every import): the company
+// folder with its general database, the year database cEsercizio with the company's data row
+// (name and dates) and fresh reference tables, then what fRiempi writes, the year row and the
+// catalogue row. Built in a hidden folder, renamed at the end: on failure nothing of it remains
+// and the reason goes into *pErrore. No message; paths 7 and 10 are as before the call.
+enum class EsitoCostruzione { Costruita, Esistente, Fallita };
+EsitoCostruzione CostruisciAzienda(const DatiNuovaAzienda& d, const QString& cEsercizio, const RiempimentoEsercizio& fRiempi,
+                                   QString* pErrore);
+
+// The engine with the card's messages, the first year named after the end date's calendar year;
+// the company goes in line when asked.
 bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo);
-// The same for an import: fRiempi writes into the new year database, open under the connection
-// name it receives, before the company takes its place (an exception from it undoes everything),
-// and no message closes a success.
-bool CreaAziendaRiempita(const DatiNuovaAzienda& d, const QString& cTitolo,
-                         const std::function<void(const QString& cConnessione)>& fRiempi);
+// The same for an import: fRiempi fills the new year, and no message closes a success.
+bool CreaAziendaRiempita(const DatiNuovaAzienda& d, const QString& cTitolo, const RiempimentoEsercizio& fRiempi);
 
 // The company folder becomes "<code>.BAK" (replacing an older one) and its catalogue row goes.
 // The company in line is closed first when it is this one.

@@ -2,6 +2,7 @@
 
 #include "companies/OperazioniAziende.h"
 #include "companies/RipresaAnnoPrecedente.h"
+#include "core/EserciziDitta.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
@@ -109,8 +110,98 @@ QString CodiceNuovoEsercizio(const QString& cCartella, int nAnno)
     return QString();
 }
 
+QString UltimoEsercizioElencato(const QString& cCartella)
+{
+    const QString cGenerali = QStringLiteral("tmpUltimoEsercizio");
+    if (!ApriDatabase(-1, QStringLiteral("DatiGenerali"), cGenerali, cCartella))
+        throw ErroreOperazione(QStringLiteral("Impossibile aprire l'archivio dell'azienda"));
+    QString cUltimo;
+    try {
+        const QString rs = QStringLiteral("tmpElencoEsercizi");
+        GuardiaRecordset g(rs);
+        if (ApriRecordset(cGenerali,
+                          QStringLiteral("SELECT Codice FROM ElencoEsercizi ORDER BY FineEsercizio DESC, Codice DESC LIMIT 1"),
+                          adOpenStatic, adLockReadOnly, rs) &&
+            colRecordset(rs).RecordCount() > 0) {
+            colRecordset(rs).MoveFirst();
+            cUltimo = colRecordset(rs).Campo(0).toString();
+        }
+    } catch (...) {
+        ChiudiSeAperto(cGenerali);
+        throw;
+    }
+    ChiudiDatabase(cGenerali, false);
+    return cUltimo;
+}
+
+bool CostruisciEsercizioAzienda(const QString& cCartella, const QString& cUltimo, const QString& cCodice,
+                                const QDate& dInizio, const QDate& dFine, const RiempimentoEsercizio& fRiempi,
+                                QString* pErrore)
+{
+    // The new year is built under a temporary name and takes its own name only when listed; the
+    // listing and the rename are committed together, and what a kill leaves between them is
+    // settled at the next opening of the company (RecuperaEserciziInterrotti).
+    const QString cNomeTemp = NomeTemporaneoEsercizio(cCodice);
+    const QString cFileTemp = cCartella + cNomeTemp + QStringLiteral(".mdb");
+    const QString cFileNuovo = cCartella + QStringLiteral("Esercizio") + cCodice + QStringLiteral(".MDB");
+    const QString cNuovo = QStringLiteral("dbNuovoEsercizio");
+    const QString cGenerali = QStringLiteral("tmpDatiGenerali");
+    bool lRinominato = false;
+    QString cErrore;
+    try {
+        if (EsisteVoce(cCartella, QStringLiteral("Esercizio") + cCodice + QStringLiteral(".mdb")))
+            throw ErroreOperazione(QStringLiteral("L'esercizio ") + cCodice + QStringLiteral(" esiste già."));
+        QFile::remove(cFileTemp);
+        PassoOperazione(QStringLiteral("CreaEsercizio.Copia"));
+        CopiaDatabase(FileInCartella(cCartella, QStringLiteral("Esercizio") + cUltimo + QStringLiteral(".MDB")), cFileTemp);
+        if (!ApriDatabase(-1, cNomeTemp, cNuovo, cCartella))
+            throw ErroreOperazione(QStringLiteral("Impossibile aprire la copia dell'esercizio"));
+        {
+            Transazione t(cNuovo);
+            for (const QString& tabella : TabelleDaAzzerare())
+                if (EsisteTabella(cNuovo, tabella))
+                    EseguiSQL(cNuovo, QStringLiteral("DELETE FROM ") + tabella);
+            PassoOperazione(QStringLiteral("CreaEsercizio.Date"));
+            EseguiSQL(cNuovo, QStringLiteral("UPDATE DatiDitta SET InizioEsercizio = ?, FineEsercizio = ?"), {dInizio, dFine});
+            t.Conferma();
+        }
+        AggiornaTabelleRiferimento(cNuovo);
+        if (fRiempi)
+            fRiempi(cNuovo);
+        PassoOperazione(QStringLiteral("CreaEsercizio.Riempito"));
+        ChiudiDatabase(cNuovo, false);
+
+        if (!ApriDatabase(-1, QStringLiteral("DatiGenerali"), cGenerali, cCartella))
+            throw ErroreOperazione(QStringLiteral("Impossibile aprire l'archivio dell'azienda"));
+        {
+            Transazione t(cGenerali);
+            ElencaEsercizio(cGenerali, cCodice, dInizio, dFine);
+            PassoOperazione(QStringLiteral("CreaEsercizio.Elenco"));
+            Rinomina(cFileTemp, cFileNuovo);
+            lRinominato = true;
+            PassoOperazione(QStringLiteral("CreaEsercizio.Rinominato"));
+            t.Conferma();
+        }
+        ChiudiDatabase(cGenerali, false);
+    } catch (const std::exception& e) {
+        cErrore = TestoEccezione(e);
+        if (cErrore.isEmpty())
+            cErrore = QStringLiteral("errore sconosciuto");
+    }
+    if (cErrore.isEmpty())
+        return true;
+    ChiudiSeAperto(cNuovo);
+    ChiudiSeAperto(cGenerali);
+    if (lRinominato)
+        QFile::remove(cFileNuovo);
+    QFile::remove(cFileTemp);
+    if (pErrore)
+        *pErrore = cErrore;
+    return false;
+}
+
 bool CostruisciEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dFine,
-                         const std::function<void(const QString&)>& fRiempi, QString* pCodice, QString* pErrore)
+                         const RiempimentoEsercizio& fRiempi, QString* pCodice, QString* pErrore)
 {
     const DittaInLineaRecord prima = DittaInLinea();
     const bool lCaricata = DatabaseAperto(DB_ESERCIZIO);
@@ -125,65 +216,12 @@ bool CostruisciEsercizio(const QString& cUltimo, const QDate& dInizio, const QDa
         return false;
     }
     ChiudiDittaInLinea(false);
-
-    // The new year is built under a temporary name and takes its own name only when listed.
-    const QString cNomeTemp = QStringLiteral("~Esercizio") + cCodice;
-    const QString cFileTemp = cCartella + cNomeTemp + QStringLiteral(".mdb");
-    const QString cFileNuovo = cCartella + QStringLiteral("Esercizio") + cCodice + QStringLiteral(".MDB");
-    const QString cNuovo = QStringLiteral("dbNuovoEsercizio");
-    const QString cGenerali = QStringLiteral("tmpDatiGenerali");
-    bool lRinominato = false;
-    QString cErrore;
-    try {
-        QFile::remove(cFileTemp);
-        PassoOperazione(QStringLiteral("CreaEsercizio.Copia"));
-        CopiaDatabase(FileInCartella(cCartella, QStringLiteral("Esercizio") + cUltimo + QStringLiteral(".MDB")), cFileTemp);
-        if (!ApriDatabase(pDitta, cNomeTemp, cNuovo))
-            throw ErroreOperazione(QStringLiteral("Impossibile aprire la copia dell'esercizio"));
-        for (const QString& t : TabelleDaAzzerare())
-            if (EsisteTabella(cNuovo, t))
-                EseguiSQL(cNuovo, QStringLiteral("DELETE FROM ") + t);
-        PassoOperazione(QStringLiteral("CreaEsercizio.Date"));
-        EseguiSQL(cNuovo, QStringLiteral("UPDATE DatiDitta SET InizioEsercizio = ?, FineEsercizio = ?"), {dInizio, dFine});
-        AggiornaTabelleRiferimento(cNuovo);
-        if (fRiempi)
-            fRiempi(cNuovo);
-        ChiudiDatabase(cNuovo, false);
-
-        if (!ApriDatabase(pDitta, QStringLiteral("DatiGenerali"), cGenerali))
-            throw ErroreOperazione(QStringLiteral("Impossibile aprire l'archivio dell'azienda"));
-        {
-            Transazione t(cGenerali);
-            EseguiSQL(cGenerali,
-                      QStringLiteral("INSERT INTO ElencoEsercizi (Codice, InizioEsercizio, FineEsercizio, PeriodoLiquidazione) "
-                                     "VALUES (?, ?, ?, 0)"),
-                      {cCodice, dInizio, dFine});
-            PassoOperazione(QStringLiteral("CreaEsercizio.Elenco"));
-            Rinomina(cFileTemp, cFileNuovo);
-            lRinominato = true;
-            t.Conferma();
-        }
-        ChiudiDatabase(cGenerali, false);
-    } catch (const std::exception& e) {
-        cErrore = TestoEccezione(e);
-        if (cErrore.isEmpty())
-            cErrore = QStringLiteral("errore sconosciuto");
-    }
-
-    if (!cErrore.isEmpty()) {
-        ChiudiSeAperto(cNuovo);
-        ChiudiSeAperto(cGenerali);
-        if (lRinominato)
-            QFile::remove(cFileNuovo);
-        QFile::remove(cFileTemp);
+    if (!CostruisciEsercizioAzienda(cCartella, cUltimo, cCodice, dInizio, dFine, fRiempi, pErrore)) {
         ImpostaDittaInLinea(prima.cDittaCodice, prima.cEsercizioCodice);
         if (lCaricata)
             CaricaDittaInLinea(false);
-        if (pErrore)
-            *pErrore = cErrore;
         return false;
     }
-
     ImpostaDittaInLinea(prima.cDittaCodice, cCodice);
     CaricaDittaInLinea(false);
     AggiornaBarraStato();

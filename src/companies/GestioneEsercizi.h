@@ -2,6 +2,8 @@
 // The financial years of the company in line: what a new year proposes, its code, its
 // creation from the latest year and the deletion of a year.
 
+#include "companies/GestioneAziende.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -35,13 +37,25 @@ const QStringList& TabelleDaAzzerare();
 // is back as it was and the user is told. The new code goes into *pCodice.
 bool CreaEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dFine, const QString& cTitolo,
                    QString* pCodice = nullptr);
-// The same work without messages and without the carry-forward: fRiempi (when given) writes into
-// the new year, open under the connection name it receives, before the year is listed; an
-// exception from it undoes everything. The new year is in line afterwards (its database open
-// when it could be opened). False with the reason in *pErrore; the company is then as it was.
+// The same work on the company in line without messages and without the carry-forward: fRiempi
+// (when given) fills the new year before it is listed. The new year is in line afterwards (its
+// database open when it could be opened). False with the reason in *pErrore; the company is then
+// as it was.
 bool CostruisciEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dFine,
-                         const std::function<void(const QString& cConnessione)>& fRiempi, QString* pCodice,
-                         QString* pErrore);
+                         const RiempimentoEsercizio& fRiempi, QString* pCodice, QString* pErrore);
+
+// The one engine that creates a year (the new-year card and every import) in the company folder
+// cCartella, which need not be in line: the year cUltimo copied under a temporary name, emptied
+// of its own tables, given the dates and fresh reference tables, filled by fRiempi, then listed
+// as cCodice and renamed to its own name in one step. No message and nothing in line changes;
+// false with the reason in *pErrore, and then nothing of the new year remains.
+bool CostruisciEsercizioAzienda(const QString& cCartella, const QString& cUltimo, const QString& cCodice,
+                                const QDate& dInizio, const QDate& dFine, const RiempimentoEsercizio& fRiempi,
+                                QString* pErrore);
+
+// The latest year listed (greatest end date) of the company folder cCartella; empty when none.
+// Throws ErroreOperazione when the list cannot be read.
+QString UltimoEsercizioElencato(const QString& cCartella);
 
 // Deletes the year cEsercizio (not the year in line) of the company in line: its documents
 // folder becomes "Documenti<year>.BAK" (made when missing) and its database moves into it.

@@ -1,6 +1,7 @@
 #include "core/mCataloghi.h"
 
 #include "core/kxAvvio.h"
+#include "core/kxCartellaDati.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
@@ -35,19 +36,6 @@ struct RigaCatalogo {
     QString cDescrizione;
     QString cChiave;
 };
-
-void ChiudiSeAperto(const QString& cNome)
-{
-    if (DatabaseAperto(cNome))
-        ChiudiDatabase(cNome, false);
-}
-
-QString DescrizioneErrore(const std::exception& e)
-{
-    if (const auto* d = dynamic_cast<const ErroreDatabase*>(&e))
-        return d->Descrizione();
-    return QString::fromLocal8Bit(e.what());
-}
 
 void NonAggiunta(const QString& cMessaggio)
 {
@@ -101,7 +89,7 @@ void LeggiEsercizio(const QString& cCodice, const QString& cCartella, const QStr
     } catch (const std::exception& e) {
         ChiudiSeAperto(DB_ESERCIZIO);
         NonAggiunta(QStringLiteral("Errore nella lettura dell'azienda con codice '") + cCodice + QStringLiteral("' (") +
-                    DescrizioneErrore(e) + u')');
+                    TestoEccezione(e) + u')');
         return;
     }
     ChiudiSeAperto(DB_ESERCIZIO);
@@ -201,7 +189,7 @@ void ScriviCatalogo(const QList<RigaCatalogo>& righe)
         }
         t.Conferma();
     } catch (const std::exception& e) {
-        MostraMessaggio(QStringLiteral("Errore nella creazione del catalogo delle aziende (") + DescrizioneErrore(e) +
+        MostraMessaggio(QStringLiteral("Errore nella creazione del catalogo delle aziende (") + TestoEccezione(e) +
                             QStringLiteral("); il catalogo precedente non è stato modificato!"),
                         msErrore, QString());
     }

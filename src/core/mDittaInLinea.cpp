@@ -1,5 +1,6 @@
 #include "core/mDittaInLinea.h"
 
+#include "core/EserciziDitta.h"
 #include "core/InterfacciaPrincipale.h"
 #include "core/TestiInSospeso.h"
 #include "core/kxDatabase.h"
@@ -270,6 +271,7 @@ bool CaricaDittaInLinea(bool lMessaggi)
     bool lRiuscito = false;
     try {
         Controlla(ApriDatabase(pDitta, QStringLiteral("DatiGenerali"), DB_DATI_GENERALI, QString(), false, false, true));
+        RecuperaEserciziInterrotti(DB_DATI_GENERALI, Percorso(pDitta));
         Controlla(ApriDatabase(pDitta, QStringLiteral("Esercizio") + d.cEsercizioCodice, DB_ESERCIZIO, QString(), false,
                                false, true));
 

@@ -1,6 +1,6 @@
 #include "imports/ArchivioEsterno.h"
 
-#include "companies/OperazioniAziende.h"
+#include "core/kxCartellaDati.h"
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
 #include "core/schema/SqliteStrutture.h"

@@ -1,32 +1,23 @@
 #include "imports/PrelievoOstrel.h"
 
-#include "companies/DatiAzienda.h"
 #include "companies/GestioneAziende.h"
 #include "companies/GestioneEsercizi.h"
 #include "companies/OperazioniAziende.h"
+#include "core/kxCartellaDati.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
-#include "core/kxMigrazioni.h"
-#include "core/kxRecordset.h"
 #include "core/kxTransazione.h"
-#include "core/mDittaInLinea.h"
-#include "core/mStruttureMDB.h"
 #include "imports/ArchivioEsterno.h"
 #include "imports/CopiaImporti.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFile>
 
 namespace qv {
 
 namespace {
 
 const QString TITOLO = QStringLiteral("Prelievo da Ostrel");
-const QString TMP_ESERCIZIO = QStringLiteral("tmpEsercizio");
-const QString TMP_GENERALI = QStringLiteral("tmpDatiGenerali");
-const QString NUOVO_ESERCIZIO = QStringLiteral("dbNuovoEsercizio");
 
 void Controlla(bool lRiuscito, const QString& cErrore)
 {
@@ -69,9 +60,17 @@ DatiFonte VerificaFonte(const ArchivioEsterno& origine)
     return d;
 }
 
-void Fallimento(const QString& cCosa, const std::exception& e)
+// The company's name and the year's dates read from the source, attached for the reading to the
+// studio database.
+DatiFonte LeggiFonte(const QString& cFonte)
 {
-    QString cErrore = TestoEccezione(e);
+    ConnessioneStudio studio;
+    const auto origine = ApriArchivioEsterno(cFonte, DB_DATI_STUDIO);
+    return VerificaFonte(*origine);
+}
+
+void Fallimento(const QString& cCosa, QString cErrore)
+{
     if (cErrore.isEmpty())
         cErrore = QStringLiteral("errore sconosciuto");
     MostraMessaggio(cCosa + QStringLiteral(" NON effettuato: nessun dato è stato modificato.") + u'\n' + cErrore, msErrore,
@@ -82,6 +81,8 @@ void Fallimento(const QString& cCosa, const std::exception& e)
 
 void PrelevaDatiDittaOstrel(const ArchivioEsterno& origine, const QString& cDestinazione)
 {
+    // The source's row replaces the one the new company was made with.
+    EseguiSQL(cDestinazione, QStringLiteral("DELETE FROM DatiDitta"));
     CopiaRighe(origine, QStringLiteral("DatiDitta"),
                {"RagioneSociale", "CodiceFiscale", "PartitaIva", "Note", "InizioEsercizio", "FineEsercizio"}, cDestinazione,
                true);
@@ -109,72 +110,42 @@ bool PrelevaDittaOstrel(const ConsegnaDitta& consegna)
     if (cFonte.isEmpty())
         return false;
     const QString cCodice = consegna.cCodice;
-    const QString cEsercizio = consegna.cEsercizio;
     const QString cCosa = QStringLiteral("Prelievo dell'azienda ") + cCodice + QStringLiteral(" da Ostrel");
-    const QString cDit = Percorso(pDit);
-    const QString cCartella = cDit + cCodice + u'/';
-    if (EsisteVoce(cDit, cCodice) || !CreaCartellaEsclusiva(cCartella)) {
+    QString cErrore;
+    EsitoCostruzione esito = EsitoCostruzione::Fallita;
+    try {
+        const DatiFonte dati = LeggiFonte(cFonte);
+        DatiNuovaAzienda nuova;
+        nuova.cCodice = cCodice;
+        nuova.cNome = dati.cNome;
+        nuova.dInizio = dati.dInizio;
+        nuova.dFine = dati.dFine;
+        nuova.lInLinea = false;
+        esito = CostruisciAzienda(nuova, consegna.cEsercizio, [&](const QString& cConnessione) {
+            const auto origine = ApriArchivioEsterno(cFonte, cConnessione);
+            Transazione t(cConnessione);
+            PrelevaDatiDittaOstrel(*origine, cConnessione);
+            PrelevaSediOstrel(*origine, cConnessione);
+            PrelevaPersoneOstrel(*origine, cConnessione);
+            CopiaBilancioUfficiale(*origine, cConnessione, ColonneImportate::Entrambe, true);
+            PassoOperazione(QStringLiteral("PrelevaDittaOstrel.Bilancio"));
+            PrelevaNotaIntegrativaOstrel(*origine, cConnessione);
+            t.Conferma();
+        }, &cErrore);
+    } catch (const std::exception& e) {
+        cErrore = TestoEccezione(e);
+    }
+    switch (esito) {
+    case EsitoCostruzione::Esistente:
         MostraMessaggio(cCosa + QStringLiteral(" NON effettuato: l'azienda esiste già."), msErrore, TITOLO);
         return false;
-    }
-    // Built in a hidden folder beside the reserved one, which it replaces at the end.
-    const QString cNomeTemp = u'.' + cCodice + QStringLiteral(".nuova");
-    const QString cCartellaTemp = cDit + cNomeTemp + u'/';
-    const QString cDittaPrima = Percorso(pDitta);
-    const QString cAllegatiPrima = Percorso(pAllegati);
-    bool lSpostata = false;
-    try {
-        ConnessioneStudio studio;
-        Controlla(RimuoviCartella(cCartellaTemp), QStringLiteral("Impossibile preparare la cartella dell'azienda"));
-        PassoOperazione(QStringLiteral("PrelevaDittaOstrel.Archivi"));
-        Controlla(StrutturaDatiGenerali(cNomeTemp, QStringLiteral("DatiGenerali"), false) &&
-                      StrutturaEsercizio(cEsercizio, QStringLiteral("Esercizio"), true, false, true),
-                  QStringLiteral("Impossibile creare gli archivi dell'azienda"));
-        Controlla(ApriDatabase(pDitta, QStringLiteral("Esercizio") + cEsercizio, TMP_ESERCIZIO),
-                  QStringLiteral("Impossibile aprire l'archivio dell'esercizio"));
-        DatiFonte dati;
-        {
-            const auto origine = ApriArchivioEsterno(cFonte, TMP_ESERCIZIO);
-            dati = VerificaFonte(*origine);
-            Transazione t(TMP_ESERCIZIO);
-            PrelevaDatiDittaOstrel(*origine, TMP_ESERCIZIO);
-            PrelevaSediOstrel(*origine, TMP_ESERCIZIO);
-            PrelevaPersoneOstrel(*origine, TMP_ESERCIZIO);
-            CopiaBilancioUfficiale(*origine, TMP_ESERCIZIO, ColonneImportate::Entrambe, true);
-            PassoOperazione(QStringLiteral("PrelevaDittaOstrel.Bilancio"));
-            PrelevaNotaIntegrativaOstrel(*origine, TMP_ESERCIZIO);
-            t.Conferma();
-        }
-        ChiudiDatabase(TMP_ESERCIZIO, false);
-
-        Controlla(ApriDatabase(pDitta, QStringLiteral("DatiGenerali"), TMP_GENERALI),
-                  QStringLiteral("Impossibile aprire l'archivio dell'azienda"));
-        EseguiSQL(TMP_GENERALI,
-                  QStringLiteral("INSERT INTO ElencoEsercizi (Codice, InizioEsercizio, FineEsercizio, PeriodoLiquidazione) "
-                                 "VALUES (?, ?, ?, 0)"),
-                  {cEsercizio, dati.dInizio, dati.dFine});
-        ChiudiDatabase(TMP_GENERALI, false);
-
-        Transazione t(DB_DATI_STUDIO);
-        AggiungiCatalogo(cCodice, dati.cNome, ChiaveCatalogo(dati.cNome));
-        PassoOperazione(QStringLiteral("PrelevaDittaOstrel.Catalogo"));
-        Rinomina(cCartellaTemp, cCartella);
-        lSpostata = true;
-        t.Conferma();
-    } catch (const std::exception& e) {
-        ChiudiSeAperto(TMP_ESERCIZIO);
-        ChiudiSeAperto(TMP_GENERALI);
-        if (lSpostata)
-            QDir(cCartella).removeRecursively();
-        RimuoviCartella(cCartellaTemp);
-        QDir().rmdir(cCartella);
-        Percorso(pDitta, cDittaPrima);
-        Percorso(pAllegati, cAllegatiPrima);
-        Fallimento(cCosa, e);
+    case EsitoCostruzione::Fallita:
+        Fallimento(cCosa, cErrore);
         return false;
+    case EsitoCostruzione::Costruita:
+        break;
     }
-    Percorso(pDitta, cCartella);
-    Percorso(pAllegati, cAllegatiPrima);
+    Percorso(pDitta, FileInCartella(Percorso(pDit), cCodice) + u'/');
     return true;
 }
 
@@ -191,77 +162,28 @@ bool PrelevaEsercizioOstrel(const ConsegnaDitta& consegna)
         MostraMessaggio(cCosa + QStringLiteral(" NON effettuato: l'esercizio esiste già."), msErrore, TITOLO);
         return false;
     }
-    // Built under a temporary name, which becomes the year's own once the year is listed.
-    const QString cNomeTemp = QStringLiteral("~Esercizio") + cEsercizio;
-    const QString cFileTemp = cCartella + cNomeTemp + QStringLiteral(".mdb");
-    const QString cFileNuovo = cCartella + QStringLiteral("Esercizio") + cEsercizio + QStringLiteral(".MDB");
-    const QString cDittaPrima = Percorso(pDitta);
-    Percorso(pDitta, cCartella);
-    bool lRinominato = false;
+    QString cErrore;
+    bool lFatto = false;
     try {
-        Controlla(ApriDatabase(pDitta, QStringLiteral("DatiGenerali"), TMP_GENERALI),
-                  QStringLiteral("Impossibile aprire l'archivio dell'azienda"));
-        QString cUltimo;
-        {
-            const QString rs = QStringLiteral("tmpElencoEsercizi");
-            GuardiaRecordset g(rs);
-            if (ApriRecordset(TMP_GENERALI,
-                              QStringLiteral("SELECT Codice FROM ElencoEsercizi ORDER BY FineEsercizio DESC, Codice DESC LIMIT 1"),
-                              adOpenStatic, adLockReadOnly, rs) &&
-                colRecordset(rs).RecordCount() > 0) {
-                colRecordset(rs).MoveFirst();
-                cUltimo = colRecordset(rs).Campo(0).toString();
-            }
-        }
+        const DatiFonte dati = LeggiFonte(cFonte);
+        const QString cUltimo = UltimoEsercizioElencato(cCartella);
         Controlla(!cUltimo.isEmpty(), QStringLiteral("L'azienda non ha esercizi da cui creare il nuovo esercizio."));
-        QFile::remove(cFileTemp);
-        PassoOperazione(QStringLiteral("PrelevaEsercizioOstrel.Copia"));
-        CopiaDatabase(FileInCartella(cCartella, QStringLiteral("Esercizio") + cUltimo + QStringLiteral(".MDB")), cFileTemp);
-        Controlla(ApriDatabase(pDitta, cNomeTemp, NUOVO_ESERCIZIO), QStringLiteral("Impossibile aprire la copia dell'esercizio"));
-        DatiFonte dati;
-        {
-            const auto origine = ApriArchivioEsterno(cFonte, NUOVO_ESERCIZIO);
-            dati = VerificaFonte(*origine);
-            Transazione t(NUOVO_ESERCIZIO);
-            for (const QString& tabella : TabelleDaAzzerare()) {
-                // A table the copied year lacks has nothing to empty.
-                try {
-                    EseguiSQL(NUOVO_ESERCIZIO, QStringLiteral("DELETE FROM ") + tabella);
-                } catch (const ErroreDatabase&) {
-                }
-            }
-            EseguiSQL(NUOVO_ESERCIZIO, QStringLiteral("UPDATE DatiDitta SET InizioEsercizio = ?, FineEsercizio = ?"),
-                      {dati.dInizio, dati.dFine});
-            CopiaBilancioUfficiale(*origine, NUOVO_ESERCIZIO, ColonneImportate::Entrambe, true);
-            PassoOperazione(QStringLiteral("PrelevaEsercizioOstrel.Bilancio"));
-            PrelevaNotaIntegrativaOstrel(*origine, NUOVO_ESERCIZIO);
-            t.Conferma();
-        }
-        AggiornaTabelleRiferimento(NUOVO_ESERCIZIO);
-        ChiudiDatabase(NUOVO_ESERCIZIO, false);
-
-        Transazione t(TMP_GENERALI);
-        EseguiSQL(TMP_GENERALI,
-                  QStringLiteral("INSERT INTO ElencoEsercizi (Codice, InizioEsercizio, FineEsercizio, PeriodoLiquidazione) "
-                                 "VALUES (?, ?, ?, 0)"),
-                  {cEsercizio, dati.dInizio, dati.dFine});
-        PassoOperazione(QStringLiteral("PrelevaEsercizioOstrel.Elenco"));
-        Rinomina(cFileTemp, cFileNuovo);
-        lRinominato = true;
-        t.Conferma();
-        ChiudiDatabase(TMP_GENERALI, false);
+        lFatto = CostruisciEsercizioAzienda(cCartella, cUltimo, cEsercizio, dati.dInizio, dati.dFine,
+                                            [&](const QString& cConnessione) {
+                                                const auto origine = ApriArchivioEsterno(cFonte, cConnessione);
+                                                Transazione t(cConnessione);
+                                                CopiaBilancioUfficiale(*origine, cConnessione, ColonneImportate::Entrambe, true);
+                                                PassoOperazione(QStringLiteral("PrelevaEsercizioOstrel.Bilancio"));
+                                                PrelevaNotaIntegrativaOstrel(*origine, cConnessione);
+                                                t.Conferma();
+                                            },
+                                            &cErrore);
     } catch (const std::exception& e) {
-        ChiudiSeAperto(NUOVO_ESERCIZIO);
-        ChiudiSeAperto(TMP_GENERALI);
-        if (lRinominato)
-            QFile::remove(cFileNuovo);
-        QFile::remove(cFileTemp);
-        Percorso(pDitta, cDittaPrima);
-        Fallimento(cCosa, e);
-        return false;
+        cErrore = TestoEccezione(e);
     }
-    Percorso(pDitta, cDittaPrima);
-    return true;
+    if (!lFatto)
+        Fallimento(cCosa, cErrore);
+    return lFatto;
 }
 
 } // namespace qv

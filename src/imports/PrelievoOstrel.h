@@ -1,8 +1,9 @@
 #pragma once
 // Taking a company, or a year of a company, over from the accounting program's archives when
-// the program is started with "<code>}{<year>". Each procedure builds under a temporary name
-// and gives the final name only at the end; on failure nothing of the new company or year
-// remains, the data folder is as before and the user is told why.
+// the program is started with "<code>}{<year>". Both fill the program's own company and year
+// creation, which builds under a temporary name and gives the final name only at the end; on
+// failure nothing of the new company or year remains, the data folder is as before and the user
+// is told why.
 
 #include "core/kxAvvio.h"
 

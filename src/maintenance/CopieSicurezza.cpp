@@ -1,6 +1,6 @@
 #include "maintenance/CopieSicurezza.h"
 
-#include "companies/OperazioniAziende.h"
+#include "core/kxCartellaDati.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
@@ -43,9 +43,15 @@ const QString RAGIONESOCIALE = QStringLiteral("{RAGIONESOCIALE}");
 const QString ALLEGATI = QStringLiteral("{ALLEGATI}");
 
 SceltaRipristino* g_scelta = nullptr;
-GuastoCopie g_guasto;
 
-bool Guasto(OperazioneCopia o, const QString& c) { return g_guasto && g_guasto(o, c); }
+// The check point's step of an operation on a path: "Copie.<operation>:<path>".
+const QString PASSO_COPIE = QStringLiteral("Copie.");
+const char* const NOMI_OPERAZIONI[] = {"Copia", "Estrazione", "Rinomina"};
+
+bool Guasto(OperazioneCopia o, const QString& c)
+{
+    return !PassoRiuscito(PASSO_COPIE + QLatin1String(NOMI_OPERAZIONI[int(o)]) + u':' + c);
+}
 
 // The backup ended by the user or by a failure.
 struct Interruzione {};
@@ -98,13 +104,6 @@ bool EDatabase(const QString& cFile)
     return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
 }
 
-// A consistent copy of a database that another connection may be using: the engine reads
-// a committed state under its own lock.
-bool CopiaDatabase(const QString& cOrigine, const QString& cDestinazione)
-{
-    return strutture::CopiaFileDatabase(cOrigine, cDestinazione, strutture::apScrittura);
-}
-
 // One file copied under a temporary name and renamed when whole, with the source's file date.
 bool CopiaFile(const QString& cOrigine, const QString& cDestinazione)
 {
@@ -116,7 +115,16 @@ bool CopiaFile(const QString& cOrigine, const QString& cDestinazione)
     const QFileInfo fd(cDestinazione);
     const QString cTemporaneo = fd.absolutePath() + QStringLiteral("/~kx") + fd.fileName();
     QFile::remove(cTemporaneo);
-    bool ok = EDatabase(cOrigine) ? CopiaDatabase(cOrigine, cTemporaneo) : QFile::copy(cOrigine, cTemporaneo);
+    bool ok = true;
+    if (EDatabase(cOrigine)) {
+        try {
+            CopiaDatabase(cOrigine, cTemporaneo);
+        } catch (const ErroreOperazione&) {
+            ok = false;   // the caller asks the user what to do with the failed copy
+        }
+    } else {
+        ok = QFile::copy(cOrigine, cTemporaneo);
+    }
     ok = ok && ImpostaData(cTemporaneo, fi.lastModified()) &&
          std::rename(QFile::encodeName(cTemporaneo).constData(), QFile::encodeName(cDestinazione).constData()) == 0;
     if (!ok)
@@ -191,7 +199,22 @@ void Interrompi(const QString& cMotivo = QString())
 
 void ImpostaSceltaRipristino(SceltaRipristino* scelta) { g_scelta = scelta; }
 
-void ImpostaGuastoCopie(GuastoCopie guasto) { g_guasto = std::move(guasto); }
+void ImpostaGuastoCopie(GuastoCopie guasto)
+{
+    if (!guasto) {
+        ImpostaPuntoControllo({});
+        return;
+    }
+    ImpostaPuntoControllo([guasto = std::move(guasto)](const QString& cPasso) {
+        if (!cPasso.startsWith(PASSO_COPIE))
+            return;
+        const qsizetype n = cPasso.indexOf(u':');
+        const QString cNome = cPasso.mid(PASSO_COPIE.size(), n - PASSO_COPIE.size());
+        for (int o = 0; o < 3; ++o)
+            if (cNome == QLatin1String(NOMI_OPERAZIONI[o]) && guasto(OperazioneCopia(o), cPasso.mid(n + 1)))
+                throw ErroreOperazione(QStringLiteral("guasto"));
+    });
+}
 
 QString CodiceVoce(const QString& cCodice) { return SoloAlfanumerici(cCodice, true); }
 
@@ -330,7 +353,7 @@ struct DittaRipristino {
     QString cNome;
 };
 
-bool Rinomina(const QString& cDa, const QString& cA)
+bool RinominaCartella(const QString& cDa, const QString& cA)
 {
     if (Guasto(OperazioneCopia::Rinomina, cA))
         return false;
@@ -424,12 +447,12 @@ bool RipristinaElemento(const QString& cNuova, const QString& cPosto, const QStr
         bool lSpostata = false;
         bool ok = true;
         if (QFileInfo(cPosto).exists()) {
-            ok = Rinomina(cPosto, cBak);
+            ok = RinominaCartella(cPosto, cBak);
             lSpostata = ok;
             if (ok)
                 PassoOperazione(QStringLiteral("Ripristino.Accantonato"));
         }
-        ok = ok && Rinomina(cNuova, cPosto);
+        ok = ok && RinominaCartella(cNuova, cPosto);
         if (ok) {
             PassoOperazione(QStringLiteral("Ripristino.Sostituito"));
             *pFatto = true;

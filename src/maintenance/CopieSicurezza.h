@@ -69,7 +69,8 @@ void ImpostaSceltaRipristino(SceltaRipristino* scelta);
 
 // File operations that can be made to fail, to try the failure paths.
 enum class OperazioneCopia { Copia, Estrazione, Rinomina };
-// Returns true to make the operation on cPercorso fail. Empty: nothing fails.
+// Returns true to make the operation on cPercorso fail. Empty: nothing fails. Installed as the
+// data folder's check point (steps "Copie.<operation>:<path>").
 using GuastoCopie = std::function<bool(OperazioneCopia operazione, const QString& cPercorso)>;
 void ImpostaGuastoCopie(GuastoCopie guasto);
 

@@ -30,6 +30,7 @@
 
 using namespace qv;
 using qvtest::CartellaProva;
+using qvtest::Ripristini;
 using qvtest::RisposteMessaggi;
 
 namespace {
@@ -60,26 +61,24 @@ protected:
     }
     void SetUp() override
     {
-        cProgrammaPrima = Percorso(pProgramma);
+        ripristini.Dopo([c = Percorso(pProgramma)] { Percorso(pProgramma, c); });
         Percorso(pProgramma, cartella.Percorso());
     }
     void TearDown() override
     {
-        Percorso(pProgramma, cProgrammaPrima);
-        ImpostaProgettazione(false);
-        ImpostaEsecutoreModale({});
+        ripristini.Esegui();
         Azioni().Guida->ImpostaArgomento(QString());
         if (QTextBrowser* g = FinestraGuida())
             delete g;
     }
     CartellaProva cartella;
-    QString cProgrammaPrima;
+    Ripristini ripristini;
 };
 
 TEST_F(Programma, OgniChiaveRaggiungeIlSuoFormOLaSuaAzione)
 {
     // Developers' forms count: they are there in design mode.
-    ImpostaProgettazione(true);
+    ripristini.Sostituisci(ImpostaProgettazione, true);
     for (const QString& k : DA_COSTRUIRE)
         EXPECT_NE(CercaComando(k), nullptr) << k.toStdString();
     for (const VoceComando& v : TabellaComandi()) {
@@ -164,7 +163,7 @@ TEST_F(Programma, AggiornamentoConfermatoAvviaLAggiornamento)
         SCOPED_TRACE(lConferma);
         ServizioAggiornamentoProva servizio;
         bool lVisto = false;
-        ImpostaEsecutoreModale([&](QWidget* w) {
+        ripristini.Sostituisci(ImpostaEsecutoreModale, [&](QWidget* w) {
             auto* d = qobject_cast<frmAvvertenzaAggiornamento*>(w);
             ASSERT_NE(d, nullptr);
             lVisto = true;

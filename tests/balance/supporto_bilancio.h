@@ -3,6 +3,7 @@
 // program's own builders (the year before the test clock's, the shipped chart copied into its year database), put in
 // line as the program does; helpers to read and write its year database.
 
+#include "common/AmbienteDati.h"
 #include "common/supporto.h"
 
 #include "balance/TotaliBilancio.h"
@@ -24,29 +25,9 @@ class DittaBilancio : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_impostazioniPrima = qgetenv("QUADRELVISTO_SETTINGS");
-        qputenv("QUADRELVISTO_SETTINGS", cartella.File("Quadrelvisto.ini").toUtf8());
-        const QString cProgramma = cartella.Percorso() + QStringLiteral("prog/");
-        const QString cDati = cartella.Percorso() + QStringLiteral("dati/");
-        QDir().mkpath(cProgramma);
-        QDir().mkpath(cDati + QStringLiteral("DIT"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN "/Tabelle.mdb"), cProgramma + QStringLiteral("Tabelle.mdb")));
-        qv::Percorso(qv::pProgramma, cProgramma);
-        qv::Percorso(qv::pDati, cDati);
-        qv::Percorso(qv::pDit, cDati + QStringLiteral("DIT/"));
-        qv::Percorso(qv::pDoc, cDati + QStringLiteral("DOC/"));
-        qv::Percorso(qv::pNIUtente, cDati + QStringLiteral("DOC/NIUtente/"));
-        qv::DittaInLinea() = qv::DittaInLineaRecord();
-        qv::ImpostaParametro(QString());
         qv::BilancioModificato() = false;
-        qv::InstallaMigrazioni();
-
-        ASSERT_TRUE(qv::StrutturaDatiGenerali(cCodiceDitta, QStringLiteral("DatiGenerali"), true));
         // The demonstration year is the one before the test clock's.
-        cAnno = qv::UltimoEsercizio();
-        ASSERT_TRUE(qv::StrutturaEsercizio(cAnno, QStringLiteral("Esercizio"), true, true, false));
-        qv::ImpostaDittaInLinea(cCodiceDitta, cAnno);
-        ASSERT_TRUE(qv::CaricaDittaInLinea(false));
+        cAnno = ambiente.CreaDittaDimostrativa(cCodiceDitta);
         ASSERT_TRUE(qv::DatabaseAperto(QStringLiteral("dbEsercizio")));
     }
 
@@ -60,7 +41,6 @@ protected:
         qv::DittaInLinea() = qv::DittaInLineaRecord();
         qv::ImpostaParametro(QString());
         qv::BilancioModificato() = false;
-        qputenv("QUADRELVISTO_SETTINGS", m_impostazioniPrima);
     }
 
     static void Esegui(const QString& cSql, const QVariantList& valori = {})
@@ -100,16 +80,14 @@ protected:
                                       " FROM BilancioUfficiale ORDER BY ID"));
     }
 
-    CartellaProva cartella;
     RisposteMessaggi messaggi;
     QString cCodiceDitta = QStringLiteral("DEMO");   // a fixture may name its own before SetUp
     QString cAnno;
     OrologioProva orologio;
     PompaProva pompa;
     AttesaProva attesa;
-
-private:
-    QByteArray m_impostazioniPrima;
+    CartelleProva ambiente{false, false};
+    CartellaProva& cartella = ambiente.cartella;
 };
 
 // The row of a code (nullptr when the rows lack it).

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace qvtest {
 
@@ -127,6 +129,43 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// Restores what a test replaced (hooks, globals, settings) when it goes out of scope, the last
+// replacement first. A fixture keeps one as a member; a test may keep its own for a narrower
+// scope.
+class Ripristini {
+public:
+    Ripristini() = default;
+    ~Ripristini() { Esegui(); }
+    Ripristini(const Ripristini&) = delete;
+    Ripristini& operator=(const Ripristini&) = delete;
+
+    // Installs a hook through its setter now; the empty hook is installed again at the end.
+    template <typename F, typename V>
+    void Sostituisci(F imposta, V nuovo)
+    {
+        imposta(std::move(nuovo));
+        Dopo([imposta] { imposta({}); });
+    }
+    // Replaces a global variable (or a part of one) now; its old value goes back at the end.
+    template <typename T, typename V>
+    void SostituisciValore(T& globale, V nuovo)
+    {
+        auto vecchio = std::make_shared<T>(std::exchange(globale, T(std::move(nuovo))));
+        Dopo([&globale, vecchio] { globale = std::move(*vecchio); });
+    }
+    // Any other restoring action.
+    void Dopo(std::function<void()> f) { m_azioni.append(std::move(f)); }
+    // Restores everything now.
+    void Esegui()
+    {
+        while (!m_azioni.isEmpty())
+            m_azioni.takeLast()();
+    }
+
+private:
+    QList<std::function<void()>> m_azioni;
 };
 
 // Runs fn in a child process and returns its exit code (-1 when it did not end normally).

@@ -3,6 +3,7 @@
 // reference database) and the company ALFA with its years 2015 and 2016, year 2015 in line;
 // a main window that records the status-bar refreshes. Forms are opened and driven offscreen.
 
+#include "common/AmbienteDati.h"
 #include "common/supporto.h"
 #include "core/InterfacciaPrincipale.h"
 #include "core/kxAvvio.h"
@@ -41,43 +42,8 @@ class AmbienteAziende : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_impostazioni = qgetenv("QUADRELVISTO_SETTINGS");
-        qputenv("QUADRELVISTO_SETTINGS", cartella.File("Quadrelvisto.ini").toUtf8());
-        const QString cProgramma = cartella.Percorso() + QStringLiteral("prog/");
-        QDir().mkpath(cProgramma + QStringLiteral("Menu"));
-        for (const QString& f : QDir(QStringLiteral(QV_BIN "/Menu")).entryList(QDir::Files))
-            QFile::copy(QStringLiteral(QV_BIN "/Menu/") + f, cProgramma + QStringLiteral("Menu/") + f);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN "/Tabelle.mdb"), cProgramma + QStringLiteral("Tabelle.mdb")));
-        cDati = cartella.Percorso() + QStringLiteral("dati/");
-        for (int n : {qv::pProgramma, qv::pProgrammaModelli, qv::pProgrammaFile})
-            qv::Percorso(n, cProgramma);
-        qv::Percorso(qv::pDati, cDati);
-        qv::Percorso(qv::pDit, cDati + QStringLiteral("DIT/"));
-        qv::Percorso(qv::pDoc, cDati + QStringLiteral("DOC/"));
-        qv::Percorso(qv::pNIUtente, cDati + QStringLiteral("DOC/NIUtente/"));
-        QDir().mkpath(cDati + QStringLiteral("DIT"));
-        qv::DittaInLinea() = qv::DittaInLineaRecord();
-        qv::ImpostaParametro(QString());
-        qv::InstallaMigrazioni();
-        qv::StrutturaDatiStudio();
-        ASSERT_TRUE(qv::ApriArchiviComuni());
-        qv::EseguiSQL(QStringLiteral("dbDatiStudio"),
-                      QStringLiteral("INSERT INTO ElencoAziende (Codice, Descrizione, Chiave) VALUES (?, ?, ?)"),
-                      {qv::AllineaADestra(QStringLiteral("ALFA"), 16), QStringLiteral("Alfa"), QStringLiteral("ALFA")});
-        for (const char* anno : {"2016", "2015"}) {
-            qv::ImpostaDittaInLinea(QStringLiteral("ALFA"), QLatin1String(anno));
-            ASSERT_TRUE(qv::CreaArchiviDitta(QStringLiteral("ALFA"), QLatin1String(anno)));
-            ASSERT_TRUE(qv::ApriDatabase(qv::pDitta, QStringLiteral("DatiGenerali"), QStringLiteral("dbProva")));
-            const int a = QByteArray(anno).toInt();
-            qv::EseguiSQL(QStringLiteral("dbProva"),
-                          QStringLiteral("INSERT OR REPLACE INTO ElencoEsercizi (Codice, InizioEsercizio, FineEsercizio, "
-                                         "PeriodoLiquidazione) VALUES (?, ?, ?, 0)"),
-                          {QLatin1String(anno), QDate(a, 1, 1), QDate(a, 12, 31)});
-            qv::ChiudiDatabase(QStringLiteral("dbProva"));
-            Anno(QLatin1String(anno), QStringLiteral("INSERT INTO DatiDitta (RagioneSociale, InizioEsercizio, FineEsercizio) "
-                                                     "VALUES ('Alfa', ?, ?)"),
-                 {QDate(a, 1, 1), QDate(a, 12, 31)});
-        }
+        ambiente.CreaDitta(QStringLiteral("ALFA"), QStringLiteral("Alfa"), {QStringLiteral("2016"), QStringLiteral("2015")});
+        qv::ImpostaDittaInLinea(QStringLiteral("ALFA"), QStringLiteral("2015"));
         ASSERT_TRUE(qv::CaricaDittaInLinea(false));
         barra.barra.clear();
     }
@@ -87,15 +53,7 @@ protected:
         for (const QPointer<QWidget>& f : std::as_const(m_form))
             delete f.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        qv::kxExplorerBar::ImpostaEsecutoreRicerca({});
-        qv::ChiudiDittaInLinea(true);
-        for (const QString& r : qv::RecordsetAperti())
-            qv::ChiudiRecordset(r);
-        for (const QString& d : qv::DatabaseAperti())
-            qv::ChiudiDatabase(d);
-        qv::DittaInLinea() = qv::DittaInLineaRecord();
-        qv::ImpostaParametro(QString());
-        qputenv("QUADRELVISTO_SETTINGS", m_impostazioni);
+        ripristini.Esegui();
     }
 
     // Opens the form offscreen with its page read.
@@ -112,10 +70,7 @@ protected:
     // A statement on a year database of ALFA, through a connection of its own.
     void Anno(const QString& cAnno, const QString& cSql, const QVariantList& v = {})
     {
-        const QString cCartella = cDati + QStringLiteral("DIT/ALFA/");
-        ASSERT_TRUE(qv::ApriDatabase(-1, QStringLiteral("Esercizio") + cAnno, QStringLiteral("dbAnno"), cCartella));
-        qv::EseguiSQL(QStringLiteral("dbAnno"), cSql, v);
-        qv::ChiudiDatabase(QStringLiteral("dbAnno"));
+        ambiente.Esegui(QStringLiteral("ALFA"), cAnno, cSql, v);
     }
 
     // The rows of a query on a connection open, as "a|b|c".
@@ -137,15 +92,17 @@ protected:
         return r;
     }
 
-    CartellaProva cartella;
     RisposteMessaggi messaggi;
     PompaProva pompa;
     AttesaProva attesa;
     BarraRegistra barra;
-    QString cDati;
+    CartelleProva ambiente{true};
+    CartellaProva& cartella = ambiente.cartella;
+    const QString cDati = ambiente.cDati;
+    // Hooks a test installs, put back at the end of the test (before the folders go).
+    Ripristini ripristini;
 
 private:
-    QByteArray m_impostazioni;
     QList<QPointer<QWidget>> m_form;
 };
 

@@ -6,6 +6,7 @@
 #include "core/test_DittaInLinea.h"
 
 #include "companies/OperazioniAziende.h"
+#include "core/kxCartellaDati.h"
 #include "core/kxAvvio.h"
 #include "core/mCataloghi.h"
 
@@ -38,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        qv::ImpostaPuntoControllo({});
+        ripristini.Esegui();
         ArchiviDitte::TearDown();
     }
 
@@ -88,11 +89,13 @@ protected:
     // A failure thrown at the named step.
     void GuastoA(const QString& cPasso)
     {
-        qv::ImpostaPuntoControllo([cPasso](const QString& p) {
+        ripristini.Sostituisci(qv::ImpostaPuntoControllo, [cPasso](const QString& p) {
             if (p == cPasso)
                 throw qv::ErroreOperazione(QStringLiteral("guasto di prova"));
         });
     }
+
+    Ripristini ripristini;
 };
 
 } // namespace qvtest

@@ -142,7 +142,7 @@ TEST_F(AmbienteAziende, F2SulCodiceAtecoSceglieIlCodice)
     auto* f = Apri<frmAziendaDatiCee>();
     auto* ateco = qobject_cast<QLineEdit*>(f->Controllo("txtAteco"));
     QStringList aperti;
-    kxExplorerBar::ImpostaEsecutoreRicerca([&](QWidget* picker) {
+    ripristini.Sostituisci(kxExplorerBar::ImpostaEsecutoreRicerca, [&](QWidget* picker) {
         aperti << picker->objectName() + " " + picker->windowTitle();
         auto* c = picker->findChild<kxExplorerBar*>();
         c->DocumentoCompletato();
@@ -159,7 +159,7 @@ TEST_F(AmbienteAziende, F2SulCodiceAtecoSceglieIlCodice)
     EXPECT_EQ(f->etcLabel21()->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
 
     // The next F2 makes a fresh picker; closing it without a choice hides the label.
-    kxExplorerBar::ImpostaEsecutoreRicerca([&](QWidget* picker) {
+    ripristini.Sostituisci(kxExplorerBar::ImpostaEsecutoreRicerca, [&](QWidget* picker) {
         aperti << picker->objectName();
         auto* c = picker->findChild<kxExplorerBar*>();
         c->DocumentoCompletato();

@@ -4,6 +4,9 @@
 
 #include "companies/GestioneEsercizi.h"
 #include "companies/RipresaAnnoPrecedente.h"
+#include "core/kxAvvio.h"
+
+#include <unistd.h>
 
 using namespace qv;
 using namespace qvtest;
@@ -205,3 +208,60 @@ TEST_F(Esercizi, EliminaEsercizioNonRiuscitaRimetteTuttoAPosto)
 }
 
 } // namespace
+
+// A program killed at each step of a new year: at the next opening of the company the year is
+// either whole and listed or gone, no work file is left, and the next new year of that calendar
+// year takes the code it should.
+TEST_F(Esercizi, NuovoEsercizioInterrottoSiSistemaAllaRiapertura)
+{
+    const QString cCartella = cDit + QStringLiteral("ALFA/");
+    const auto voci = [&] {
+        return QDir(cCartella).entryList({QStringLiteral("*sercizio*")}, QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    const QStringList vociPrima = voci();
+    // The last step leaves the year renamed but its listing not committed.
+    for (const char* passo : {"CreaEsercizio.Copia", "CreaEsercizio.Date", "CreaEsercizio.Riempito", "CreaEsercizio.Elenco",
+                              "CreaEsercizio.Rinominato"}) {
+        SCOPED_TRACE(passo);
+        const QString cPasso = QLatin1String(passo);
+        ChiudiDittaInLinea(false);
+        ChiudiArchiviComuni();
+        for (const QString& d : DatabaseAperti())
+            ChiudiDatabase(d);
+        const int rc = InProcessoFiglio([&] {
+            ImpostaPuntoControllo([&](const QString& p) {
+                if (p == cPasso)
+                    ::_exit(9);
+            });
+            ApriArchiviComuni();
+            ImpostaDittaInLinea(QStringLiteral("ALFA"), QStringLiteral("2014"));
+            CaricaDittaInLinea(false);
+            CostruisciEsercizio(QStringLiteral("2014"), QDate(2015, 1, 1), QDate(2015, 12, 31), {}, nullptr, nullptr);
+            return 0;
+        });
+        ASSERT_EQ(rc, 9);
+
+        ApriArchiviComuni();
+        InLinea(QStringLiteral("ALFA"), QStringLiteral("2014"));
+        const bool lCompleto = cPasso == QLatin1String("CreaEsercizio.Rinominato");
+        const QString elencati = Valore("ALFA/DatiGenerali.mdb",
+                                        "SELECT group_concat(r, ' ') FROM (SELECT Codice || '|' || InizioEsercizio || '|' || "
+                                        "FineEsercizio AS r FROM ElencoEsercizi ORDER BY Codice)");
+        EXPECT_EQ(elencati.contains(QStringLiteral("2015|2015-01-01|2015-12-31")), lCompleto) << elencati.toStdString();
+        QStringList attese = vociPrima;
+        if (lCompleto)
+            attese << QStringLiteral("Esercizio2015.MDB");
+        attese.sort();
+        EXPECT_EQ(voci().join(u' ').toStdString(), attese.join(u' ').toStdString());
+        EXPECT_EQ(CodiceNuovoEsercizio(Percorso(pDitta), 2015), lCompleto ? "2015A" : "2015");
+    }
+    // The year listed at the reopening is a year like the others.
+    InLinea(QStringLiteral("ALFA"), QStringLiteral("2015"));
+    EXPECT_EQ(DittaInLinea().dFineEsercizio, QDate(2015, 12, 31));
+
+    // A file of that name that is no year database is neither listed nor removed.
+    cartella.Scrivi("dati/DIT/ALFA/Esercizio2019.MDB", "x");
+    InLinea(QStringLiteral("ALFA"), QStringLiteral("2014"));
+    EXPECT_TRUE(QFileInfo::exists(cCartella + QStringLiteral("Esercizio2019.MDB")));
+    EXPECT_EQ(Valore("ALFA/DatiGenerali.mdb", "SELECT count(*) FROM ElencoEsercizi WHERE Codice = '2019'"), "0");
+}

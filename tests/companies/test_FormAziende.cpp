@@ -39,20 +39,19 @@ protected:
         for (int n : {pProgramma, pProgrammaModelli, pProgrammaFile})
             Percorso(n, cProgramma);
         // The forms a list opens when it closes are recorded, not made.
-        for (const char* c : {"frmApriEsercizio", "frmNuovoEsercizio"})
+        for (const char* c : {"frmApriEsercizio", "frmNuovoEsercizio"}) {
             RegistraForm(QLatin1String(c), [this, c](QWidget*) {
                 comandi << QLatin1String(c);
                 return nullptr;
             });
+            ripristini.Dopo([c] { RegistraForm(QLatin1String(c), {}); });
+        }
     }
     void TearDown() override
     {
         for (const QPointer<QWidget>& f : std::as_const(m_form))
             delete f.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        kxExplorerBar::ImpostaEsecutoreRicerca({});
-        for (const char* c : {"frmApriEsercizio", "frmNuovoEsercizio"})
-            RegistraForm(QLatin1String(c), {});
         ChiudiDittaInLinea(true);
         DueAziende::TearDown();
     }
@@ -204,7 +203,7 @@ TEST_F(FormDitte, ComeSceltaDaUnAltroCampoNonCambiaLaDittaInLinea)
 {
     InLinea(QStringLiteral("ALFA"), QStringLiteral("2014"));
     bool lRicerca = false;
-    kxExplorerBar::ImpostaEsecutoreRicerca([&](QWidget* w) {
+    ripristini.Sostituisci(kxExplorerBar::ImpostaEsecutoreRicerca, [&](QWidget* w) {
         auto* f = static_cast<frmApriAzienda*>(w);
         f->kxExplorerBar1()->DocumentoCompletato();
         lRicerca = f->kxExplorerBar1()->ModalitaRicerca();

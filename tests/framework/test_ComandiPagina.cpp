@@ -72,11 +72,11 @@ protected:
     void SetUp() override
     {
         Percorso(pProgramma, cartella.Percorso());
-        frmProvaControllo::ImpostaDatabase(cartella.File("ProvaControllo"));
+        ripristini.Sostituisci(frmProvaControllo::ImpostaDatabase, cartella.File("ProvaControllo"));
         principale = std::make_unique<QWidget>();
-        kxExplorerBar::ImpostaFinestraBase([this] { return principale.get(); });
+        ripristini.Sostituisci(kxExplorerBar::ImpostaFinestraBase, [this] { return principale.get(); });
         ImpostaParametro(QString());
-        Minimize().lOpzioneDaChiusura = false;
+        ripristini.SostituisciValore(Minimize().lOpzioneDaChiusura, false);
     }
     void TearDown() override
     {
@@ -84,10 +84,8 @@ protected:
             delete h.data();
         delete FinestraGuida();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        kxExplorerBar::ImpostaFinestraBase({});
-        frmProvaControllo::ImpostaDatabase({});
+        ripristini.Esegui();
         ImpostaParametro(QString());
-        Minimize().lOpzioneDaChiusura = false;
     }
 
     // A form with its page read: on the list (last row) or on the card of record 20.
@@ -122,6 +120,7 @@ protected:
     static int Righe() { return qvtest::RigheProvaControllo(); }
 
     qvtest::CartellaProva cartella;
+    qvtest::Ripristini ripristini;
     qvtest::RisposteMessaggi messaggi;
     qvtest::PompaProva pompa;
     std::unique_ptr<QWidget> principale;

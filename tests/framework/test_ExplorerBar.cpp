@@ -76,15 +76,11 @@ protected:
     void SetUp() override
     {
         Percorso(pProgramma, cartella.Percorso());
-        frmProvaControllo::ImpostaDatabase(cartella.File("ProvaControllo"));
-        kxExplorerBar::ImpostaContaForm([this] { return nForm; });
-        Minimize().lOpzioneDaChiusura = false;
+        ripristini.Sostituisci(frmProvaControllo::ImpostaDatabase, cartella.File("ProvaControllo"));
+        ripristini.Sostituisci(kxExplorerBar::ImpostaContaForm, [this] { return nForm; });
+        ripristini.SostituisciValore(Minimize().lOpzioneDaChiusura, false);
     }
-    void TearDown() override
-    {
-        kxExplorerBar::ImpostaContaForm({});
-        frmProvaControllo::ImpostaDatabase({});
-    }
+    void TearDown() override { ripristini.Esegui(); }
 
     // A host whose page has been loaded and read.
     std::unique_ptr<OspiteProva> Pronto()
@@ -110,6 +106,7 @@ protected:
     static QWidget* Figlio(QWidget* w, const char* cNome) { return w->findChild<QWidget*>(QString::fromLatin1(cNome)); }
 
     qvtest::CartellaProva cartella;
+    qvtest::Ripristini ripristini;
     qvtest::RisposteMessaggi messaggi;
     qvtest::PompaProva pompa;
     int nForm = 2;

@@ -118,12 +118,13 @@ protected:
     void SetUp() override
     {
         Percorso(pProgramma, cartella.Percorso());
-        frmProvaControllo::ImpostaDatabase(cartella.File("ProvaControllo"));
+        ripristini.Sostituisci(frmProvaControllo::ImpostaDatabase, cartella.File("ProvaControllo"));
         principale = std::make_unique<QWidget>();
         principale->setObjectName("frmMain");
-        kxExplorerBar::ImpostaFinestraBase([this] { return principale.get(); });
-        cDirittiAccesso().clear();
-        Minimize().lOpzioneDaChiusura = false;
+        ripristini.Sostituisci(kxExplorerBar::ImpostaFinestraBase, [this] { return principale.get(); });
+        ripristini.Dopo([] { kxExplorerBar::ImpostaEsecutoreRicerca({}); });
+        ripristini.SostituisciValore(cDirittiAccesso(), QString());
+        ripristini.SostituisciValore(Minimize().lOpzioneDaChiusura, false);
         DittaInLinea().cDittaCodice = QStringLiteral("ROSSI");
     }
 
@@ -132,11 +133,7 @@ protected:
         for (const QPointer<OspiteFlusso>& h : std::as_const(ospiti))
             delete h.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        kxExplorerBar::ImpostaFinestraBase({});
-        kxExplorerBar::ImpostaEsecutoreRicerca({});
-        frmProvaControllo::ImpostaDatabase({});
-        cDirittiAccesso().clear();
-        Minimize().lOpzioneDaChiusura = false;
+        ripristini.Esegui();
         DittaInLinea().cDittaCodice.clear();
     }
 
@@ -186,6 +183,7 @@ protected:
     static int Righe() { return qvtest::RigheProvaControllo(); }
 
     qvtest::CartellaProva cartella;
+    qvtest::Ripristini ripristini;
     qvtest::RisposteMessaggi messaggi;
     qvtest::PompaProva pompa;
     std::unique_ptr<QWidget> principale;

@@ -99,8 +99,12 @@ protected:
     void SetUp() override
     {
         Percorso(pProgramma, cartella.Percorso());
-        frmProvaControllo::ImpostaDatabase(cartella.File("ProvaControllo"));
-        Minimize() = StatoMinimize{};
+        ripristini.Sostituisci(frmProvaControllo::ImpostaDatabase, cartella.File("ProvaControllo"));
+        ripristini.SostituisciValore(Minimize(), StatoMinimize{});
+        ripristini.Dopo([] {
+            kxExplorerBar::ImpostaFinestraBase({});
+            ImpostaUscitaStampaPredefinita(UscitaStampa{});
+        });
         ImpostaParametro(QString());
     }
     void TearDown() override
@@ -108,10 +112,7 @@ protected:
         for (const QPointer<OspiteInterna>& h : std::as_const(ospiti))
             delete h.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        kxExplorerBar::ImpostaFinestraBase({});
-        frmProvaControllo::ImpostaDatabase({});
-        ImpostaUscitaStampaPredefinita(UscitaStampa{});
-        Minimize() = StatoMinimize{};
+        ripristini.Esegui();
         ImpostaParametro(QString());
     }
 
@@ -165,6 +166,7 @@ protected:
     }
 
     qvtest::CartellaProva cartella;
+    qvtest::Ripristini ripristini;
     qvtest::RisposteMessaggi messaggi;
     qvtest::PompaProva pompa;
     QList<QPointer<OspiteInterna>> ospiti;
@@ -295,10 +297,10 @@ protected:
             ospiti << f;
             return f;
         });
+        ripristini.Dopo([] { RegistraForm("frmProvaControllo", {}); });
     }
     void TearDown() override
     {
-        RegistraForm("frmProvaControllo", {});
         SchedaInterna::TearDown();
         principale.reset();
     }

@@ -3,7 +3,7 @@
 // programs, with their year archives built by the test as the sibling programs keep them.
 
 #include "companies/AmbienteAziende.h"
-#include "companies/OperazioniAziende.h"
+#include "core/kxCartellaDati.h"
 #include "imports/ArchivioEsterno.h"
 #include "platform/RegistroSistema.h"
 
@@ -36,11 +36,6 @@ protected:
         for (const QString& p : {qv::PROGRAMMA_CONTABILITA, qv::PROGRAMMA_BILANCIO_PRECEDENTE})
             qv::ScriviRegistro(QStringLiteral("ArchiviPath"), 1, QString(Cartella(p)).replace(u'/', u'\\'),
                                qv::HKEY_CURRENT_USER_QV, QStringLiteral("Software\\Quorvel\\") + p);
-    }
-    void TearDown() override
-    {
-        qv::ImpostaPuntoControllo({});
-        AmbienteAziende::TearDown();
     }
 
     QString Cartella(const QString& cProgramma) const { return cartella.Percorso() + cProgramma.toLower() + u'/'; }
@@ -79,9 +74,9 @@ protected:
     }
 
     // Every step named by the operations fails at cPasso.
-    static void GuastoA(const QString& cPasso)
+    void GuastoA(const QString& cPasso)
     {
-        qv::ImpostaPuntoControllo([cPasso](const QString& p) {
+        ripristini.Sostituisci(qv::ImpostaPuntoControllo, [cPasso](const QString& p) {
             if (p == cPasso)
                 throw qv::ErroreOperazione(QStringLiteral("guasto di prova"));
         });

@@ -40,14 +40,10 @@ protected:
     {
         AmbienteImportazioni::SetUp();
         RegistraImportazioni();
+        ripristini.Dopo([] { ImpostaPrelievoContabilita(nullptr); });
+        ripristini.SostituisciValore(AmbienteAggiornamentoCorrente().cRigaComando, std::nullopt);
         // As at start-up: no company in line yet.
         ChiudiDittaInLinea(false);
-    }
-    void TearDown() override
-    {
-        AmbienteAggiornamentoCorrente().cRigaComando.reset();
-        ImpostaPrelievoContabilita(nullptr);
-        AmbienteImportazioni::TearDown();
     }
 
     bool Avvio(const QString& cRiga)
@@ -178,9 +174,9 @@ TEST_F(PrelievoOstrelProva, UnaDittaNonPresaNonLasciaNullaERiapreLaPrecedente)
         const char* messaggio;
     };
     const Caso casi[] = {
-        {"PrelevaDittaOstrel.Archivi", nullptr, true, "guasto di prova"},
+        {"CreaAzienda.Archivi", nullptr, true, "guasto di prova"},
         {"PrelevaDittaOstrel.Bilancio", nullptr, true, "guasto di prova"},
-        {"PrelevaDittaOstrel.Catalogo", nullptr, true, "guasto di prova"},
+        {"CreaAzienda.Catalogo", nullptr, true, "guasto di prova"},
         {nullptr, "CREATE TABLE DatiDitta (RagioneSociale TEXT(60));", true, "Tabella BilancioUfficiale inesistente in Ostrel."},
         {nullptr, nullptr, false, "Ostrel non installato!"},
     };
@@ -213,7 +209,8 @@ TEST_F(PrelievoOstrelProva, UnEsercizioNonPresoNonLasciaNulla)
 {
     const QStringList primaDit = ContenutoDit();
     Fonte(PROGRAMMA_CONTABILITA, "ALFA", "2017", ANNO_123);
-    for (const char* guasto : {"PrelevaEsercizioOstrel.Copia", "PrelevaEsercizioOstrel.Bilancio", "PrelevaEsercizioOstrel.Elenco"}) {
+    for (const char* guasto : {"CreaEsercizio.Copia", "PrelevaEsercizioOstrel.Bilancio", "CreaEsercizio.Elenco",
+                               "CreaEsercizio.Rinominato"}) {
         SCOPED_TRACE(guasto);
         GuastoA(QLatin1String(guasto));
         EXPECT_FALSE(Avvio(QStringLiteral("ALFA}{2017")));

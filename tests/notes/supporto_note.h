@@ -3,6 +3,7 @@
 // program's own builders, the year in line opened as dbEsercizio (and its general database as
 // dbDatiGenerali), and its documents folders.
 
+#include "common/AmbienteDati.h"
 #include "common/supporto.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
@@ -43,6 +44,7 @@ protected:
 
     void TearDown() override
     {
+        ripristini.Esegui();
         for (const QString& r : qv::RecordsetAperti())
             qv::ChiudiRecordset(r);
         for (const QString& d : qv::DatabaseAperti())
@@ -93,6 +95,8 @@ protected:
     }
 
     CartellaProva cartella;
+    // Hooks a test installs, put back first thing at the end of the test.
+    Ripristini ripristini;
     RisposteMessaggi messaggi;
     PompaProva pompa;
     QString cDit;
@@ -109,23 +113,8 @@ class DittaNote : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString cProgramma = cartella.File("prog/");
-        const QString cDati = cartella.File("dati/");
-        QDir().mkpath(cProgramma);
-        QDir().mkpath(cDati + QStringLiteral("DIT"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN "/Tabelle.mdb"), cProgramma + QStringLiteral("Tabelle.mdb")));
-        qv::Percorso(qv::pProgramma, cProgramma);
-        qv::Percorso(qv::pDati, cDati);
-        qv::Percorso(qv::pDit, cDati + QStringLiteral("DIT/"));
-        qv::Percorso(qv::pDoc, cDati + QStringLiteral("DOC/"));
-        qv::Percorso(qv::pNIUtente, cDati + QStringLiteral("DOC/NIUtente/"));
         qv::Percorso(qv::pNIProgramma, cartella.File("KXNIProg/"));
-        qv::InstallaMigrazioni();
-        ASSERT_TRUE(qv::StrutturaDatiGenerali(QStringLiteral("DEMO"), QStringLiteral("DatiGenerali"), true));
-        cAnno = qv::UltimoEsercizio();
-        ASSERT_TRUE(qv::StrutturaEsercizio(cAnno, QStringLiteral("Esercizio"), true, true, false));
-        qv::ImpostaDittaInLinea(QStringLiteral("DEMO"), cAnno);
-        ASSERT_TRUE(qv::CaricaDittaInLinea(false));
+        cAnno = ambiente.CreaDittaDimostrativa(QStringLiteral("DEMO"));
         ASSERT_TRUE(qv::DatabaseAperto(QStringLiteral("dbEsercizio")));
         if (!qv::DatabaseAperto(QStringLiteral("dbTabelle"))) {
             ASSERT_TRUE(qv::ApriDatabase(qv::pProgramma, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle")));
@@ -135,6 +124,7 @@ protected:
 
     void TearDown() override
     {
+        ripristini.Esegui();
         for (const QString& r : qv::RecordsetAperti())
             qv::ChiudiRecordset(r);
         for (const QString& d : qv::DatabaseAperti())
@@ -168,9 +158,10 @@ protected:
         return Colonna("SELECT TagTo || '=' || Conferma FROM NIConferma ORDER BY TagTo");
     }
 
-    StatoGlobale stato;
-    CartellaProva cartella;
-    ImpostazioniProva impostazioni{cartella.File("Quadrelvisto.ini")};
+    CartelleProva ambiente{false, false};
+    CartellaProva& cartella = ambiente.cartella;
+    // Hooks a test installs, put back first thing at the end of the test.
+    Ripristini ripristini;
     RisposteMessaggi messaggi;
     PompaProva pompa;
     OrologioProva orologio;

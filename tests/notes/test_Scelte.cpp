@@ -46,8 +46,8 @@ protected:
                  "CREATE TABLE _PianoContiCee (ID INTEGER PRIMARY KEY, Classe TEXT, CodiceCee TEXT, Denominazione TEXT);"
                  "INSERT INTO _PianoContiCee VALUES (10, '1', 'AT.A', 'Crediti verso soci'), (11, '1', 'AT.B', 'Immobilizzazioni');");
         principale.setObjectName("frmMain");
-        kxExplorerBar::ImpostaFinestraBase([this] { return &principale; });
-        ImpostaEsecutoreScelta([this](QWidget* f) {
+        ripristini.Sostituisci(kxExplorerBar::ImpostaFinestraBase, [this] { return &principale; });
+        ripristini.Sostituisci(ImpostaEsecutoreScelta, [this](QWidget* f) {
             auto* s = qobject_cast<frmSceltaMacro*>(f);
             ASSERT_NE(s, nullptr);
             aAperti << s->objectName();
@@ -72,8 +72,6 @@ protected:
 
     void TearDown() override
     {
-        ImpostaEsecutoreScelta({});
-        kxExplorerBar::ImpostaFinestraBase({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EsercizioNote::TearDown();
     }

@@ -47,7 +47,6 @@ protected:
     }
     void TearDown() override
     {
-        ImpostaEsecutoreModale({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SchedaConDati() = false;
         DittaNote::TearDown();
@@ -187,7 +186,7 @@ TEST_F(FormNote, ManagerListsTheCatalogueAndOpensTheEditorForAParagraph)
 
     // A double click on the paragraph row opens the real editor; OK there marks the row.
     QString cTitoloEditor;
-    ImpostaEsecutoreModale([&](QWidget* w) {
+    ripristini.Sostituisci(ImpostaEsecutoreModale, [&](QWidget* w) {
         auto* e = qobject_cast<frmSchedaTesto*>(w);
         ASSERT_NE(e, nullptr);
         e->show();

@@ -61,9 +61,6 @@ protected:
     {
         for (const QPointer<QWidget>& w : aperti)
             delete w.data();
-        ImpostaEsecutoreModale({});
-        frmNotaIntegrativaPersonalizzata::ImpostaRichiestaTesto({});
-        ImpostaProgettazione(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TestoBaseConDati() = false;
         DittaNote::TearDown();
@@ -98,7 +95,7 @@ protected:
     // The editor the manager opens modally: typed text, then OK or close.
     void ScriviNellEditor(const std::optional<QString>& cTesto, QString* pTitolo = nullptr)
     {
-        ImpostaEsecutoreModale([cTesto, pTitolo](QWidget* w) {
+        ripristini.Sostituisci(ImpostaEsecutoreModale, [cTesto, pTitolo](QWidget* w) {
             auto* e = qobject_cast<frmSchedaTestoBase*>(w);
             ASSERT_NE(e, nullptr);
             e->show();
@@ -291,7 +288,7 @@ TEST_F(FormBase, BrowserFiltersTheCatalogueByItsCommands)
 {
     // A developers' tool: there only in design mode.
     EXPECT_FALSE(OpzioneDisponibile(QStringLiteral("NotaIntegrativaPersonalizza")));
-    ImpostaProgettazione(true);
+    ripristini.Sostituisci(ImpostaProgettazione, true);
     ImpostaParametro(QStringLiteral("NiWhere"), QStringLiteral("Bil"));
     auto* f = DaComando<frmNotaIntegrativaPersonalizzata>("NotaIntegrativaPersonalizza", "frmNotaIntegrativaPersonalizzata");
     ASSERT_NE(f, nullptr);
@@ -317,7 +314,8 @@ TEST_F(FormBase, BrowserFiltersTheCatalogueByItsCommands)
     EXPECT_EQ(NiWhere(), "NiAbb");
 
     QStringList richieste;
-    frmNotaIntegrativaPersonalizzata::ImpostaRichiestaTesto([&](QWidget*, const QString& cPrompt, const QString& cTitolo) {
+    ripristini.Sostituisci(frmNotaIntegrativaPersonalizzata::ImpostaRichiestaTesto,
+                           [&](QWidget*, const QString& cPrompt, const QString& cTitolo) {
         richieste << cPrompt + u'|' + cTitolo;
         return std::optional<QString>(QStringLiteral("AT.B.II"));
     });
@@ -327,8 +325,8 @@ TEST_F(FormBase, BrowserFiltersTheCatalogueByItsCommands)
     EXPECT_GT(elenco->NumeroRighe(), 0);
     EXPECT_EQ(f->IntestazioneElenco(), "LEFT(OldCodiceCee,7)='AT.B.II'");
     // A code with an apostrophe is a code like any other.
-    frmNotaIntegrativaPersonalizzata::ImpostaRichiestaTesto(
-        [](QWidget*, const QString&, const QString&) { return std::optional<QString>(QStringLiteral("AT'B")); });
+    ripristini.Sostituisci(frmNotaIntegrativaPersonalizzata::ImpostaRichiestaTesto,
+                           [](QWidget*, const QString&, const QString&) { return std::optional<QString>(QStringLiteral("AT'B")); });
     const int nMessaggi = messaggi.Quanti();
     f->EseguiComando(QStringLiteral("CodCee"));
     EXPECT_EQ(messaggi.Quanti(), nMessaggi);

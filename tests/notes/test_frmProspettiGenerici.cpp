@@ -34,7 +34,7 @@ protected:
                  "INSERT INTO MacroXBRL VALUES (1, 'ANNOATTUALE', 'Anno');");
         ApriDitta2015();
         principale.setObjectName("frmMain");
-        kxExplorerBar::ImpostaFinestraBase([this] { return &principale; });
+        ripristini.Sostituisci(kxExplorerBar::ImpostaFinestraBase, [this] { return &principale; });
         f = new frmProspettiGenerici;
         f->show();
         f->kxExplorerBar1()->DocumentoCompletato();
@@ -43,8 +43,6 @@ protected:
     void TearDown() override
     {
         delete f.data();
-        ImpostaEsecutoreScelta({});
-        kxExplorerBar::ImpostaFinestraBase({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EsercizioNote::TearDown();
     }
@@ -235,7 +233,7 @@ TEST_F(FormProspetti, DeletingATableRemovesItsRowsAndFragment)
 TEST_F(FormProspetti, F4OnlyInTheCellsAndThePreviews)
 {
     QStringList aAperti;
-    ImpostaEsecutoreScelta([&aAperti](QWidget* s) { aAperti << s->objectName(); });
+    ripristini.Sostituisci(ImpostaEsecutoreScelta, [&aAperti](QWidget* s) { aAperti << s->objectName(); });
     NuovaTabella("TAB1");
     F4(f->Campo(0));
     F4(f->Campo(frmProspettiGenerici::CAMPO_SIGLA));

@@ -23,6 +23,7 @@
 
 using namespace qv;
 using qvtest::CartellaProva;
+using qvtest::Ripristini;
 using qvtest::RisposteMessaggi;
 
 namespace {
@@ -459,9 +460,7 @@ class ComandiForm : public Comandi {
 protected:
     void TearDown() override
     {
-        for (const QString& n : registrati)
-            RegistraForm(n, {});
-        ImpostaEsecutoreModale({});
+        ripristini.Esegui();
         QList<QPointer<QWidget>> form;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName().startsWith(QStringLiteral("frm")))
@@ -473,7 +472,7 @@ protected:
     // A form that counts its instances and notes the parameter it finds when created.
     void Registra(const QString& cNome, const QString& cParametro = QString(), bool lSoloProgettazione = false)
     {
-        registrati << cNome;
+        ripristini.Dopo([cNome] { RegistraForm(cNome, {}); });
         RegistraForm(
             cNome,
             [this, cNome, cParametro](QWidget*) -> QWidget* {
@@ -493,7 +492,7 @@ protected:
             n += w->objectName() == cNome;
         return n;
     }
-    QStringList registrati;
+    Ripristini ripristini;
     QHash<QString, int> creati;
     QVariantList letti;
 };
@@ -593,7 +592,7 @@ TEST_F(ComandiForm, FormModaleScaricatoAllaChiusura)
     Registra("frmWizardBackup");
     QPointer<QWidget> visto;
     bool lCreato = false;
-    ImpostaEsecutoreModale([&](QWidget* w) {
+    ripristini.Sostituisci(ImpostaEsecutoreModale, [&](QWidget* w) {
         visto = w;
         lCreato = w->objectName() == QStringLiteral("frmWizardBackup");
     });
@@ -617,7 +616,7 @@ TEST_F(ComandiForm, FormModaleRealeFinisceAllaChiusura)
             Qt::QueuedConnection);
         return w;
     });
-    registrati << "frmAvvertenzaAggiornamento";
+    ripristini.Dopo([] { RegistraForm(QStringLiteral("frmAvvertenzaAggiornamento"), {}); });
     QStringList passi;
     Azioni().AggiornaProgramma = [&](const QString& s) {
         passi << s;

@@ -38,17 +38,17 @@ class FormMinimizzati : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Minimize() = StatoMinimize{};
+        ripristini.SostituisciValore(Minimize(), StatoMinimize{});
         ImpostaParametro(QString());
-        ImpostaApertoreForm([this](const QString& n) { aperti << n; });
+        ripristini.Sostituisci(ImpostaApertoreForm, [this](const QString& n) { aperti << n; });
     }
     void TearDown() override
     {
-        ImpostaApertoreForm({});
-        Minimize() = StatoMinimize{};
+        ripristini.Esegui();
         ImpostaParametro(QString());
     }
     QStringList aperti;
+    qvtest::Ripristini ripristini;
 };
 
 TEST_F(FormMinimizzati, RegistraVistaPosizioneRecordEParametri)

@@ -17,6 +17,7 @@
 
 using namespace qv;
 using qvtest::CartellaProva;
+using qvtest::Ripristini;
 
 namespace {
 
@@ -28,12 +29,12 @@ protected:
         Percorso(pProgramma, cartella.Percorso());
         DittaInLinea() = DittaInLineaRecord{};
     }
-    void TearDown() override { frmRicerca::ImpostaMostra({}); }
 
     // Every item present and enabled but GestioneBilancio, which is disabled.
     static std::optional<bool> Stato(const QString& k) { return k != QStringLiteral("GestioneBilancio"); }
 
     CartellaProva cartella;
+    Ripristini ripristini;
 };
 
 } // namespace
@@ -95,7 +96,7 @@ TEST_F(FinestraRicerca, DallaCasellaDiRicercaAlComandoScelto)
 
     QStringList pagine;
     QString scelta;
-    frmRicerca::ImpostaMostra([&](frmRicerca& f) {
+    ripristini.Sostituisci(frmRicerca::ImpostaMostra, [&](frmRicerca& f) {
         pagine << f.Pagina();
         EXPECT_TRUE(f.isModal());
         if (!scelta.isEmpty())

@@ -31,8 +31,8 @@ protected:
     void SetUp() override
     {
         RiferimentoVuoto::SetUp();
-        ImpostaSceltaFileTag(&scelta);
-        ImpostaProgettazione(true);
+        ripristini.Sostituisci(ImpostaSceltaFileTag, &scelta);
+        ripristini.Sostituisci(ImpostaProgettazione, true);
         f = new frmCaricaTabellaTag;
         f->show();
         f->kxExplorerBar1()->DocumentoCompletato();
@@ -40,12 +40,12 @@ protected:
     void TearDown() override
     {
         delete f;
-        ImpostaSceltaFileTag(nullptr);
-        ImpostaProgettazione(false);
+        ripristini.Esegui();
         RiferimentoVuoto::TearDown();
     }
     frmCaricaTabellaTag* f = nullptr;
     SceltaProva scelta;
+    Ripristini ripristini;
 };
 
 TEST_F(FormTag, CaricaESegnalaCosaHaFatto)
