@@ -12,7 +12,7 @@ namespace qv {
 
 namespace {
 
-const QString cDb = QStringLiteral("dbEsercizio");
+const QString cDb = DB_ESERCIZIO;
 const QString cRsRighe = QStringLiteral("rsStampaBilancio");
 const QString cRsMacro = QStringLiteral("TabBilRtf");
 

@@ -10,7 +10,7 @@ namespace qv {
 
 namespace {
 
-const QString cDb = QStringLiteral("dbEsercizio");
+const QString cDb = DB_ESERCIZIO;
 const QString cRsRighe = QStringLiteral("rsStampaBilancio");
 const QString cRsDitta = QStringLiteral("TabDitta");
 const QString cRsCee = QStringLiteral("tmpCee");

@@ -130,7 +130,7 @@ bool CostruisciEsercizio(const QString& cUltimo, const QDate& dInizio, const QDa
     const QString cNomeTemp = QStringLiteral("~Esercizio") + cCodice;
     const QString cFileTemp = cCartella + cNomeTemp + QStringLiteral(".mdb");
     const QString cFileNuovo = cCartella + QStringLiteral("Esercizio") + cCodice + QStringLiteral(".MDB");
-    const QString cNuovo = QStringLiteral("dbNuovoEsercizio");
+    const QString cNuovo = DB_NUOVO_ESERCIZIO;
     const QString cGenerali = QStringLiteral("tmpDatiGenerali");
     bool lRinominato = false;
     QString cErrore;

@@ -4,6 +4,8 @@
 // through a temporary name, the bounded removal of set-aside folders and the connection to the
 // studio database.
 
+#include "core/kxDatabase.h"
+
 #include <QString>
 #include <functional>
 #include <stdexcept>
@@ -21,9 +23,6 @@ struct ErroreOperazione : std::runtime_error {
 using PuntoControllo = std::function<void(const QString& cPasso)>;
 void ImpostaPuntoControllo(PuntoControllo f);
 void PassoOperazione(const QString& cPasso);
-
-// The text of an exception for a message.
-QString TestoEccezione(const std::exception& e);
 
 // The existing entry of cCartella named cNome (any case), or cCartella & cNome when none.
 QString FileInCartella(const QString& cCartella, const QString& cNome);
@@ -63,9 +62,5 @@ public:
 private:
     bool m_lAperta = false;
 };
-
-inline const QString DB_DATI_STUDIO = QStringLiteral("dbDatiStudio");
-inline const QString DB_DATI_GENERALI = QStringLiteral("dbDatiGenerali");
-inline const QString DB_ESERCIZIO = QStringLiteral("dbEsercizio");
 
 } // namespace qv

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <limits>
 
 namespace qv {
@@ -310,8 +311,9 @@ bool Recordset::Leggi(int* pNumero, QString* pErrore, QString* pTabellaMancante)
         *pNumero = e.Numero();
         *pErrore = e.Descrizione();
         static const QString cManca = QStringLiteral("no such table: ");
-        if (e.Descrizione().startsWith(cManca)) {
-            QString t = e.Descrizione().mid(cManca.size()).trimmed();
+        const QString cMotore = QString::fromUtf8(sqlite3_errmsg(db));
+        if (cMotore.startsWith(cManca)) {
+            QString t = cMotore.mid(cManca.size()).trimmed();
             if (t.startsWith(QStringLiteral("main."), Qt::CaseInsensitive))
                 t = t.mid(5);
             *pTabellaMancante = t;
@@ -1112,10 +1114,8 @@ bool Apri(const QString& cDatabase, const QString& cSql, const QVariantList& par
 {
     const QString nome = cNome.isEmpty() ? cSql : cNome;
     auto& s = Stato();
-    if (RecordsetAperto(nome)) {
-        s.cCorrente = nome;
-        return true;
-    }
+    if (RecordsetAperto(nome))
+        throw std::logic_error(QStringLiteral("Il recordset '%1' è ancora aperto.").arg(nome).toStdString());
     std::unique_ptr<Recordset> rs = RecordsetAccesso::Nuovo();
     RecordsetAccesso::Imposta(*rs, nome, cSql, cDatabase, parametri, nBlocco == adLockReadOnly,
                               TrovaConnessione(cDatabase));

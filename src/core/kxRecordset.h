@@ -186,11 +186,11 @@ private:
 };
 
 // Opens the statement cSql (or the whole table, when cSql is a table name) on the connection
-// cDatabase as the recordset cNome (empty: cSql itself). A name already open is kept as it
-// is (its statement is not run again). True when a recordset of that name is open. A failure
-// returns false without message; with lCreaTabella a missing table is first recreated through
-// the hook of ImpostaCreazioneTabellaMancante and the statement tried once more, and a
-// failure of that shows a message.
+// cDatabase as the recordset cNome (empty: cSql itself). A name still open is a fault of the
+// caller, never a reason to reuse stale rows: it throws std::logic_error. True when the
+// recordset is open. A failure returns false without message; with lCreaTabella a missing
+// table is first recreated through the hook of ImpostaCreazioneTabellaMancante and the
+// statement tried once more, and a failure of that shows a message.
 bool ApriRecordset(const QString& cDatabase, const QString& cSql, int nCursore = adOpenStatic,
                    int nBlocco = adLockOptimistic, const QString& cNome = QString(),
                    bool lCreaTabella = false);

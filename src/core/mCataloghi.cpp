@@ -19,9 +19,7 @@ namespace qv {
 
 namespace {
 
-const QString DB_STUDIO = QStringLiteral("dbDatiStudio");
-const QString DB_DATI_GENERALI = QStringLiteral("dbDatiGenerali");
-const QString DB_ESERCIZIO = QStringLiteral("dbEsercizio");
+const QString DB_STUDIO = DB_DATI_STUDIO;
 const QString RS_AZIENDE = QStringLiteral("rsElencoAziende");
 const QString RS_ESERCIZI = QStringLiteral("rsElencoEsercizi");
 const QString RS_DATI_DITTA = QStringLiteral("rsDatiDitta");
@@ -40,13 +38,6 @@ void ChiudiSeAperto(const QString& cNome)
 {
     if (DatabaseAperto(cNome))
         ChiudiDatabase(cNome, false);
-}
-
-QString DescrizioneErrore(const std::exception& e)
-{
-    if (const auto* d = dynamic_cast<const ErroreDatabase*>(&e))
-        return d->Descrizione();
-    return QString::fromLocal8Bit(e.what());
 }
 
 void NonAggiunta(const QString& cMessaggio)
@@ -101,7 +92,7 @@ void LeggiEsercizio(const QString& cCodice, const QString& cCartella, const QStr
     } catch (const std::exception& e) {
         ChiudiSeAperto(DB_ESERCIZIO);
         NonAggiunta(QStringLiteral("Errore nella lettura dell'azienda con codice '") + cCodice + QStringLiteral("' (") +
-                    DescrizioneErrore(e) + u')');
+                    TestoEccezione(e) + u')');
         return;
     }
     ChiudiSeAperto(DB_ESERCIZIO);
@@ -201,7 +192,7 @@ void ScriviCatalogo(const QList<RigaCatalogo>& righe)
         }
         t.Conferma();
     } catch (const std::exception& e) {
-        MostraMessaggio(QStringLiteral("Errore nella creazione del catalogo delle aziende (") + DescrizioneErrore(e) +
+        MostraMessaggio(QStringLiteral("Errore nella creazione del catalogo delle aziende (") + TestoEccezione(e) +
                             QStringLiteral("); il catalogo precedente non è stato modificato!"),
                         msErrore, QString());
     }

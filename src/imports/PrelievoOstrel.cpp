@@ -26,7 +26,7 @@ namespace {
 const QString TITOLO = QStringLiteral("Prelievo da Ostrel");
 const QString TMP_ESERCIZIO = QStringLiteral("tmpEsercizio");
 const QString TMP_GENERALI = QStringLiteral("tmpDatiGenerali");
-const QString NUOVO_ESERCIZIO = QStringLiteral("dbNuovoEsercizio");
+const QString NUOVO_ESERCIZIO = DB_NUOVO_ESERCIZIO;
 
 void Controlla(bool lRiuscito, const QString& cErrore)
 {

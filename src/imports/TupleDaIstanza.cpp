@@ -2,7 +2,7 @@
 
 #include "core/kxDatabase.h"
 #include "imports/ValoriXbrl.h"
-#include "xbrl/LetturaRighe.h"
+#include "core/kxRighe.h"
 
 #include <QHash>
 
@@ -11,7 +11,6 @@ namespace qv {
 
 namespace {
 
-const QString rsLettura = QStringLiteral("rsIstanzaTuple");
 
 enum class Conversione {
     Testo,        // decoded, 100 characters
@@ -290,7 +289,7 @@ void ImpostaMembro(Riga& riga, const Membro& m, const FattoXbrl& f, const Period
 
 qint64 ContaRighe(const QString& db, const QString& cTabella)
 {
-    return LeggiRighe(rsLettura, db, QStringLiteral("SELECT count(*) FROM %1").arg(cTabella)).value(0).value(0).toLongLong();
+    return LeggiRighe(db, QStringLiteral("SELECT count(*) FROM %1").arg(cTabella)).value(0).value(0).toLongLong();
 }
 
 void ImportaRiga(const QString& db, const Definizione& d, const TuplaXbrl& t, const PeriodiXbrl& p)
@@ -360,7 +359,7 @@ bool ImportaNonDistribuibile(const QString& db, const QString& cCodTagTo, const 
     return EsitoImportazione(pErrore, [&] {
         const QVariant v = QVariant::fromValue(NumeroElemento(cCodTagTo, cValore));
         const QList<QVariantList> r = LeggiRighe(
-            rsLettura, db,
+            db,
             QStringLiteral("SELECT ID FROM NIEccezioni WHERE CodTagTo = ? AND NumeroScheda = 63 ORDER BY ID DESC LIMIT 1"),
             {cCodTagTo});
         if (r.isEmpty())

@@ -208,7 +208,7 @@ void frmGestioneNotaIntegrativa::closeEvent(QCloseEvent* e)
     // The framework closes a form only while its OK button is enabled.
     m_kxExplorerBar1->ButtonOK()->setEnabled(true);
     // The marks are stored as they change; here every listed tag gets its row.
-    if (DatabaseAperto(QStringLiteral("dbEsercizio"))) {
+    if (DatabaseAperto(DB_ESERCIZIO)) {
         try {
             CompletaConfermeNI(m_righe);
         } catch (const ErroreDatabase&) {

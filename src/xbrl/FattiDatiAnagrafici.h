@@ -3,13 +3,14 @@
 // seat, share capital, register numbers, legal form, activity code, group, liquidation, sole
 // shareholder, direction and coordination, cooperative register number. All in i_Attuale.
 
+#include "core/kxNomiDatabase.h"
 #include "xbrl/IstanzaXbrl.h"
 
 namespace qv {
 
 // Appends the facts read from the year database open as cConnessione. A block whose table
 // is empty is left out whole. Throws ErroreDatabase when a table cannot be read.
-void ScriviDatiAnagrafici(IstanzaXbrl& istanza, const QString& cConnessione = QStringLiteral("dbEsercizio"));
+void ScriviDatiAnagrafici(IstanzaXbrl& istanza, const QString& cConnessione = DB_ESERCIZIO);
 
 // A stored code (register office, activity code) fit for element content: the markup
 // characters written as entities, everything else kept.

@@ -4,6 +4,7 @@
 // written, the register's validation page, and the generation itself: the instance assembled
 // in memory, checked, then written over the target in one atomic step.
 
+#include "core/kxNomiDatabase.h"
 #include "xbrl/IstanzaXbrl.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ struct RendicontiPresenti {
     bool lIndiretto = false;
     bool lDiretto = false;
 };
-RendicontiPresenti LeggiRendicontiPresenti(const QString& cConnessione = QStringLiteral("dbEsercizio"));
+RendicontiPresenti LeggiRendicontiPresenti(const QString& cConnessione = DB_ESERCIZIO);
 
 // "<company code>-<year code>".
 QString NomeFileXbrlProposto(const QString& cDittaCodice, const QString& cEsercizioCodice);
@@ -57,7 +58,7 @@ struct EsitoGenerazioneXbrl {
 // file there is replaced once the whole text is on disk and stays as it was otherwise.
 EsitoGenerazioneXbrl GeneraFileXbrl(const QString& cPercorso, const ParametriIstanza& p,
                                     const std::function<bool(const QString&)>& elementoNoto = {},
-                                    const QString& cConnessione = QStringLiteral("dbEsercizio"));
+                                    const QString& cConnessione = DB_ESERCIZIO);
 
 // The messages of a generation.
 QString MessaggioSuccessoXbrl(const QString& cCartella);

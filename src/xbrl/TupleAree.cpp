@@ -7,11 +7,10 @@ namespace qv {
 namespace {
 
 // One list by area: its table, the total columns that choose the rows of each step, the two
-// tuples and the recordsets they are read through.
+// tuples.
 struct ListaArea {
     QString cTabella;
     QString cTotaleAbb, cTotale;
-    QString rsAbb, rsCompleto;
     DescrizioneTupla abbreviata, completa;
 };
 
@@ -29,7 +28,6 @@ const ListaArea& CreditiCircolante()
 {
     static const ListaArea l{
         QStringLiteral("AreaCreditiCircolante"), QStringLiteral("CreditiTotaleAbb"), QStringLiteral("CreditiTotale"),
-        QStringLiteral("rsCirc"), QStringLiteral("rsCirc1"),
         Tupla(QStringLiteral("CreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato"),
               QStringLiteral("AreaGeograficaCreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato"),
               {{"TotaleCreditiIscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeograficaAbbreviato", "CreditiTotaleAbb"}}),
@@ -50,7 +48,6 @@ const ListaArea& CreditiImmobilizzati()
 {
     static const ListaArea l{
         QStringLiteral("AreaCreditiImmobilizzati"), QStringLiteral("CreditiTotaleAbb"), QStringLiteral("CreditiTotale"),
-        QStringLiteral("rsCirc"), QStringLiteral("rsCirc1"),
         Tupla(QStringLiteral("CreditiImmobilizzatiAreaGeograficaAbbreviato"),
               QStringLiteral("AreaGeograficaCreditiImmobilizzatiAreaGeograficaAbbreviato"),
               {{"TotaleCreditiImmobilizzatiCreditiImmobilizzatiAreaGeograficaAbbreviato", "CreditiTotaleAbb"}}),
@@ -67,7 +64,6 @@ const ListaArea& Debiti()
 {
     static const ListaArea l{
         QStringLiteral("AreaDebiti"), QStringLiteral("DebitiTotaleAbb"), QStringLiteral("DebitiTotale"),
-        QStringLiteral("rsDeb"), QStringLiteral("rsDeb1"),
         Tupla(QStringLiteral("DebitiAreaGeograficaAbbreviato"), QStringLiteral("AreaGeograficaDebitiAreaGeograficaAbbreviato"),
               {{"TotaleDebitiDebitiAreaGeograficaAbbreviato", "DebitiTotaleAbb"}}),
         // The full total is named without the word Totale.
@@ -93,12 +89,12 @@ const ListaArea& Debiti()
 void ScriviListaArea(IstanzaXbrl& x, const ListaArea& l, const QString& db)
 {
     // The rows' own Abbreviato flag plays no part: the totals choose them.
-    auto passo = [&](const QString& rs, const QString& cTotale, const DescrizioneTupla& t) {
-        ScriviTupleTabella(x, rs, db, l.cTabella, t, QStringLiteral("ifnull(%1, 0) <> 0").arg(cTotale));
+    auto passo = [&](const QString& cTotale, const DescrizioneTupla& t) {
+        ScriviTupleTabella(x, db, l.cTabella, t, QStringLiteral("ifnull(%1, 0) <> 0").arg(cTotale));
     };
     if (x.Parametri().lAbbreviato)
-        passo(l.rsAbb, l.cTotaleAbb, l.abbreviata);
-    passo(l.rsCompleto, l.cTotale, l.completa);
+        passo(l.cTotaleAbb, l.abbreviata);
+    passo(l.cTotale, l.completa);
 }
 
 DescrizioneTupla TuplaRicavi(int nTipo)
@@ -132,7 +128,7 @@ void ScriviRicaviVendite(IstanzaXbrl& x, int nTipo, const QString& db)
     if (nTipo != 1 && nTipo != 2)
         return;
     const DescrizioneTupla t = TuplaRicavi(nTipo);
-    ScriviTupleTabella(x, QStringLiteral("rsGen"), db, QStringLiteral("NIElenco"), t, QStringLiteral("Tipo = ?"), {nTipo});
+    ScriviTupleTabella(x, db, QStringLiteral("NIElenco"), t, QStringLiteral("Tipo = ?"), {nTipo});
 }
 
 QStringList ElementiTupleAree()

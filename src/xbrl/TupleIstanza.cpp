@@ -2,7 +2,7 @@
 
 #include "core/kxGestioneStringheXML.h"
 #include "core/kxServizi.h"
-#include "xbrl/LetturaRighe.h"
+#include "core/kxRighe.h"
 #include "xbrl/TupleAree.h"
 #include "xbrl/TupleProspetti.h"
 #include "xbrl/TupleRegistri.h"
@@ -18,7 +18,7 @@ QStringList DescrizioneTupla::Elementi() const
     return r;
 }
 
-QList<QVariantList> RigheTupla(const QString& cRecordset, const QString& db, const QString& cTabella,
+QList<QVariantList> RigheTupla(const QString& db, const QString& cTabella,
                                const DescrizioneTupla& t, const QString& cFiltro, const QVariantList& valori,
                                const QString& cOrdine, const QStringList& aAltre)
 {
@@ -31,7 +31,7 @@ QList<QVariantList> RigheTupla(const QString& cRecordset, const QString& db, con
         cSql += QStringLiteral(" WHERE ") + cFiltro;
     if (!cOrdine.isEmpty())
         cSql += QStringLiteral(" ORDER BY ") + cOrdine;
-    return LeggiRighe(cRecordset, db, cSql, valori);
+    return LeggiRighe(db, cSql, valori);
 }
 
 void ScriviFattoTupla(IstanzaXbrl& x, const FiglioTupla& f, const QVariant& v)
@@ -68,10 +68,10 @@ void ScriviTupla(IstanzaXbrl& x, const DescrizioneTupla& t, const QVariantList& 
     LasciaPassareEventi();
 }
 
-void ScriviTupleTabella(IstanzaXbrl& x, const QString& cRecordset, const QString& db, const QString& cTabella,
+void ScriviTupleTabella(IstanzaXbrl& x, const QString& db, const QString& cTabella,
                         const DescrizioneTupla& t, const QString& cFiltro, const QVariantList& valori, const QString& cOrdine)
 {
-    for (const QVariantList& r : RigheTupla(cRecordset, db, cTabella, t, cFiltro, valori, cOrdine))
+    for (const QVariantList& r : RigheTupla(db, cTabella, t, cFiltro, valori, cOrdine))
         ScriviTupla(x, t, r);
 }
 

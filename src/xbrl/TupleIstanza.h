@@ -3,6 +3,7 @@
 // facts. One engine reads the columns a tuple needs and writes each child by its form; the
 // writers only describe their tables and element names.
 
+#include "core/kxNomiDatabase.h"
 #include "xbrl/IstanzaXbrl.h"
 
 #include <QList>
@@ -38,9 +39,9 @@ struct DescrizioneTupla {
 };
 
 // The columns of t's children, then aAltre, of the rows of cTabella that satisfy cFiltro (its
-// "?" bound to valori), in the order cOrdine, read through the named recordset cRecordset.
+// "?" bound to valori), in the order cOrdine.
 // Table, column and filter texts come from code, never from data. Throws ErroreDatabase.
-QList<QVariantList> RigheTupla(const QString& cRecordset, const QString& db, const QString& cTabella,
+QList<QVariantList> RigheTupla(const QString& db, const QString& cTabella,
                                const DescrizioneTupla& t, const QString& cFiltro, const QVariantList& valori,
                                const QString& cOrdine, const QStringList& aAltre = {});
 
@@ -52,7 +53,7 @@ void ScriviFattoTupla(IstanzaXbrl& x, const FiglioTupla& f, const QVariant& v);
 void ScriviTupla(IstanzaXbrl& x, const DescrizioneTupla& t, const QVariantList& riga);
 
 // One tuple for every row of cTabella that satisfies cFiltro, in the order cOrdine.
-void ScriviTupleTabella(IstanzaXbrl& x, const QString& cRecordset, const QString& db, const QString& cTabella,
+void ScriviTupleTabella(IstanzaXbrl& x, const QString& db, const QString& cTabella,
                         const DescrizioneTupla& t, const QString& cFiltro = QString(), const QVariantList& valori = {},
                         const QString& cOrdine = QStringLiteral("ID"));
 
@@ -63,7 +64,7 @@ Importo SommaColonna(const QList<QVariantList>& righe, int nColonna);
 // category, the differences, shares, fair values, instruments and reserves. Throws
 // ErroreDatabase when a table cannot be read, std::runtime_error for a row the instance
 // cannot carry.
-void ScriviTupleIstanza(IstanzaXbrl& x, const QString& db = QStringLiteral("dbEsercizio"));
+void ScriviTupleIstanza(IstanzaXbrl& x, const QString& db = DB_ESERCIZIO);
 
 // The element names the tuple sections can write (the fair-value details for the groups that
 // the schedule offers).

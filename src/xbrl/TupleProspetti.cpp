@@ -130,7 +130,7 @@ void ScriviDifferenzeTemporanee(IstanzaXbrl& x, int nTipo, const QString& db)
     const QString k = TipoDifferenze(nTipo);
     if (k.isEmpty())
         return;
-    ScriviTupleTabella(x, QStringLiteral("rsDiff"), db, QStringLiteral("NIDifferenze"), TuplaDifferenze(k), QStringLiteral("Tipo = ?"),
+    ScriviTupleTabella(x, db, QStringLiteral("NIDifferenze"), TuplaDifferenze(k), QStringLiteral("Tipo = ?"),
                    {nTipo});
 }
 
@@ -138,7 +138,7 @@ void ScriviAzioniEmesse(IstanzaXbrl& x, const QString& db)
 {
     const DescrizioneTupla& t = TuplaAzioni();
     const QList<QVariantList> righe =
-        RigheTupla(QStringLiteral("rsAzioni"), db, QStringLiteral("Azioni"), t, QString(), {}, QStringLiteral("ID"));
+        RigheTupla(db, QStringLiteral("Azioni"), t, QString(), {}, QStringLiteral("ID"));
     if (righe.isEmpty())
         return;
     for (int i : aTotaliAzioni) {
@@ -155,7 +155,7 @@ void ScriviDettagliFairValue(IstanzaXbrl& x, const QString& db)
     // The group column follows the children of the tuple.
     const DescrizioneTupla colonne = TuplaFairValue(QString());
     const int nGruppo = int(colonne.figli.size());
-    const QList<QVariantList> righe = RigheTupla(QStringLiteral("rsFair"), db, QStringLiteral("ValueDettagli"), colonne, QString(), {},
+    const QList<QVariantList> righe = RigheTupla(db, QStringLiteral("ValueDettagli"), colonne, QString(), {},
                                                  QStringLiteral("MastroImmobilizzazioni, ID"), {QStringLiteral("MastroImmobilizzazioni")});
     auto gruppo = [&](const QVariantList& r) { return r.value(nGruppo).toString(); };
     for (const QVariantList& r : righe)
@@ -179,18 +179,18 @@ void ScriviDettagliFairValue(IstanzaXbrl& x, const QString& db)
 
 void ScriviAltriStrumentiFinanziari(IstanzaXbrl& x, const QString& db)
 {
-    ScriviTupleTabella(x, QStringLiteral("rsStrumenti"), db, QStringLiteral("Strumenti"), TuplaStrumenti());
+    ScriviTupleTabella(x, db, QStringLiteral("Strumenti"), TuplaStrumenti());
 }
 
 void ScriviVarieAltreRiserve(IstanzaXbrl& x, const QString& db)
 {
-    ScriviTupleTabella(x, QStringLiteral("rsVarie"), db, QStringLiteral("VarieAltreRiserve"), TuplaVarie(),
+    ScriviTupleTabella(x, db, QStringLiteral("VarieAltreRiserve"), TuplaVarie(),
                    QStringLiteral("NumeroScheda = ?"), {221});
 }
 
 void ScriviDisponibilitaVarieAltreRiserve(IstanzaXbrl& x, const QString& db)
 {
-    ScriviTupleTabella(x, QStringLiteral("rsVarieOrigine"), db, QStringLiteral("VarieAltreRiserve"), TuplaDisponibilita(),
+    ScriviTupleTabella(x, db, QStringLiteral("VarieAltreRiserve"), TuplaDisponibilita(),
                    QStringLiteral("NumeroSchedaDisponibilita = ?"), {222});
 }
 

@@ -1,7 +1,7 @@
 #include "xbrl/TupleRegistri.h"
 
 #include "core/kxServizi.h"
-#include "xbrl/LetturaRighe.h"
+#include "core/kxRighe.h"
 #include "xbrl/TupleIstanza.h"
 
 namespace qv {
@@ -66,7 +66,7 @@ void ScriviDateUltimoBilancioApprovato(IstanzaXbrl& x, int nNumeroScheda, const 
     if (nNumeroScheda != 97 && nNumeroScheda != 98)
         return;
     const QList<QVariantList> r =
-        LeggiRighe(QStringLiteral("rsData"), db,
+        LeggiRighe(db,
                    QStringLiteral("SELECT ID FROM NIUfficiale WHERE (ifnull(Importo, 0) <> 0 OR ifnull(ImportoPrec, 0) <> 0) "
                                   "AND NumeroScheda = ? LIMIT 1"),
                    {nNumeroScheda});
@@ -82,7 +82,7 @@ void ScriviPartecipazioni(IstanzaXbrl& x, int nTipo, const QString& db)
 {
     const DescrizioneTupla t = TuplaPartecipazione(SoggettoPartecipazioni(nTipo));
     const QList<QVariantList> righe =
-        RigheTupla(QStringLiteral("rsPartecipazioni"), db, QStringLiteral("Partecipazioni"), t, QStringLiteral("Tipo = ?"), {nTipo},
+        RigheTupla(db, QStringLiteral("Partecipazioni"), t, QStringLiteral("Tipo = ?"), {nTipo},
                    QStringLiteral("ID"));
     if (righe.isEmpty())
         return;
@@ -95,7 +95,7 @@ void ScriviFinanziamentiSoci(IstanzaXbrl& x, const QString& db)
 {
     const DescrizioneTupla& t = TuplaFinanziamento();
     const QList<QVariantList> righe =
-        RigheTupla(QStringLiteral("rsSoci"), db, QStringLiteral("Soci"), t, QString(), {}, QStringLiteral("NumeroOrdine, ID"));
+        RigheTupla(db, QStringLiteral("Soci"), t, QString(), {}, QStringLiteral("NumeroOrdine, ID"));
     if (righe.isEmpty())
         return;
     x.FattoImporto(cTotaleSoci, ctxIAttuale, SommaColonna(righe, 2));

@@ -378,11 +378,19 @@ bool CreaRelazione(sqlite3* db, const RelazioneDichiarata& r, ErroreSql& e)
 // ---------------------------------------------------------------------------------------------
 // Opening, repair and creation.
 
-enum class Apertura { Aperto, Danneggiato, Fallito };
+enum class Apertura { Aperto, Danneggiato, Occupato, Fallito };
 
 bool Danno(int rc)
 {
     return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
+
+// Why a file did not open: a file locked by another process is in use, never damaged.
+Apertura Mancata(int rc)
+{
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return Apertura::Occupato;
+    return Danno(rc) ? Apertura::Danneggiato : Apertura::Fallito;
 }
 
 Apertura ApriEsistente(const QString& cFile, sqlite3*& db)
@@ -393,7 +401,7 @@ Apertura ApriEsistente(const QString& cFile, sqlite3*& db)
     ErroreSql e;
     sqlite3* h = strutture::Apri(cFile, strutture::apScrittura, &e);
     if (!h)
-        return Danno(e.nCodice) ? Apertura::Danneggiato : Apertura::Fallito;
+        return Mancata(e.nCodice);
     if (strutture::SolaLettura(h)) {
         strutture::Chiudi(h);
         return Apertura::Fallito;
@@ -401,7 +409,7 @@ Apertura ApriEsistente(const QString& cFile, sqlite3*& db)
     const auto r = Righe(h, QStringLiteral("PRAGMA quick_check"), {}, &e);
     if (!r) {
         strutture::Chiudi(h);
-        return Danno(e.nCodice) ? Apertura::Danneggiato : Apertura::Fallito;
+        return Mancata(e.nCodice);
     }
     if (r->size() != 1 || r->first().value(0).toString() != QLatin1String("ok")) {
         strutture::Chiudi(h);
@@ -522,6 +530,7 @@ struct Stato {
 
     // The folder last reported as not writable: told once, not for each of its files.
     QString cCartellaNonScrivibile;
+    bool lOccupato = false;  // the last opening found the file in use by another process
 } g;
 
 // True when permissions (not damage, nor a missing folder) keep this user from writing the
@@ -554,12 +563,13 @@ bool CompattaMdb(const QString& cCartellaIn, const QString& cNome, bool lRipara)
     const QString cFile = FileMdb(cCartella, cNome, ".mdb");
     sqlite3* db = nullptr;
     const Apertura a = ApriEsistente(cFile, db);
+    g.lOccupato = a == Apertura::Occupato;
     if (a == Apertura::Aperto) {
         g.db = db;
         g.cFile = cFile;
         return true;
     }
-    if (a == Apertura::Fallito || !lRipara)
+    if (a == Apertura::Fallito || a == Apertura::Occupato || !lRipara)
         return false;
 
     // Repair: copy what can be read into a new file beside the damaged one, under a name no one
@@ -670,6 +680,10 @@ bool ApriCreaMdb(const QString& cCartellaIn, const QString& cNome)
                                 + QStringLiteral("\ncontrollare i permessi di accesso alla cartella e ai suoi file."),
                             msErrore, QStringLiteral("Errore"));
         g.cCartellaNonScrivibile = cAssoluta;
+    } else if (g.lOccupato) {
+        MostraMessaggio(QStringLiteral("Impossibile aprire il file ") + cCartella + cNome + QStringLiteral(".mdb")
+                            + QStringLiteral("\narchivio in uso da un altro utente: riprovare più tardi."),
+                        msErrore, QStringLiteral("Errore"));
     } else {
         MostraMessaggio(QStringLiteral("Impossibile aprire il file ") + cCartella + cNome + QStringLiteral(".mdb")
                             + QStringLiteral("\nl'archivio potrebbe essere danneggiato!"),
