@@ -7,6 +7,7 @@
 #include "core/mConfermaScheda.h"
 #include "core/mTabelleRiferimento.h"
 #include "core/schema/Dichiarazioni.h"
+#include "core/schema/MotoreStrutture.h"
 #include "core/schema/SqliteStrutture.h"
 
 #include <QRegularExpression>
@@ -176,6 +177,22 @@ void Passo_1_1_41(Connessione& conn)
                     {QString::fromLatin1(c[1]), QString::fromLatin1(c[0])});
 }
 
+// The lookup indexes declared for the year database (not unique), on the tables that have them;
+// a reference table copied again loses its index, so this runs after every copy too.
+void CreaIndiciRicerca(Connessione& conn)
+{
+    const ArchivioDichiarato& a = Archivio(TipoArchivio::Esercizio);
+    for (const auto* gruppo : {&a.tabelle, &a.dopoRiferimenti})
+        for (const TabellaDichiarata& t : *gruppo)
+            for (const IndiceDichiarato& i : t.indici)
+                if (!i.lUnivoco && EsisteTabella(conn.Sqlite(), t.cNome))
+                    conn.Esegui(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                    .arg(strutture::Id(NomeIndiceSql(t.cNome, i.Nome())), strutture::Id(t.cNome),
+                                         strutture::Id(i.cCampo)));
+}
+
+void Passo_1_1_42_Indici(Connessione& conn) { CreaIndiciRicerca(conn); }
+
 struct Passo {
     const char* cVersione;
     TipoArchivio tipo;
@@ -191,6 +208,7 @@ const Passo aPassi[] = {
     {"1.1.11", TipoArchivio::Esercizio, Passo_1_1_11},
     {"1.1.35", TipoArchivio::Esercizio, Passo_1_1_35},
     {"1.1.41", TipoArchivio::Esercizio, Passo_1_1_41},
+    {"1.1.42", TipoArchivio::Esercizio, Passo_1_1_42_Indici},
 };
 
 void Rifai(Connessione& conn, const QString& cTabella, const LetturaRiferimento& rif)
@@ -220,6 +238,7 @@ void AggiornaTabelleRiferimento(const QString& cNome)
         for (const QString& t : TabelleDaAggiornare())
             Rifai(conn, t, rif);
         rif.UnisciMacro(conn.Sqlite());
+        CreaIndiciRicerca(conn);
     });
 }
 

@@ -627,14 +627,19 @@ void Recordset::CaricaInfoTabella()
 
 sqlite3_stmt* Recordset::IstruzioneScrittura(char cTipo, const std::vector<int>& campi)
 {
+    // A run of writes of the same fields takes the same statement, with nothing to build.
+    if (m_ultimaScrittura.st && m_ultimaScrittura.cTipo == cTipo && m_ultimaScrittura.campi == campi)
+        return m_ultimaScrittura.st;
     QByteArray chiave(1, cTipo);
     for (int i : campi) {
         chiave.append(char(i & 0xFF));
         chiave.append(char((i >> 8) & 0xFF));
     }
     auto it = m_scritture.constFind(chiave);
-    if (it != m_scritture.constEnd())
+    if (it != m_scritture.constEnd()) {
+        m_ultimaScrittura = {cTipo, campi, *it};
         return *it;
+    }
     Connessione& c = ConnessioneAperta();
     const QString t = Identificatore(m_cTabella);
     QString sql;
@@ -671,6 +676,7 @@ sqlite3_stmt* Recordset::IstruzioneScrittura(char cTipo, const std::vector<int>&
         throw e;
     }
     m_scritture.insert(chiave, st);
+    m_ultimaScrittura = {cTipo, campi, st};
     return st;
 }
 
@@ -1096,6 +1102,10 @@ bool CreazionePredefinita(const QString& cConnessione, const QString& cTabella)
 struct StatoRecordset {
     QHash<QString, std::shared_ptr<Recordset>> aperti;
     QString cCorrente;
+    // The last recordset found by name, as the caller spelled it: a run of calls on one
+    // recordset finds it without folding the name's case.
+    QString cUltimo;
+    Recordset* pUltimo = nullptr;
     CreazioneTabella crea = CreazionePredefinita;
 };
 
@@ -1184,6 +1194,7 @@ void ChiudiRecordset(const QString& cNome)
         throw ErroreDatabase(edElementoMancante, QStringLiteral("Il recordset '%1' non è aperto.").arg(cNome));
     s.aperti.erase(it);
     s.cCorrente.clear();
+    s.pUltimo = nullptr;
 }
 
 bool RecordsetAperto(const QString& cNome) { return !cNome.isEmpty() && Stato().aperti.contains(Chiave(cNome)); }
@@ -1193,9 +1204,13 @@ QString RecordsetCorrente() { return Stato().cCorrente; }
 Recordset& colRecordset(const QString& cNome)
 {
     auto& s = Stato();
+    if (s.pUltimo && cNome == s.cUltimo)
+        return *s.pUltimo;
     auto it = s.aperti.constFind(Chiave(cNome));
     if (cNome.isEmpty() || it == s.aperti.constEnd())
         throw ErroreDatabase(edElementoMancante, QStringLiteral("Il recordset '%1' non è aperto.").arg(cNome));
+    s.cUltimo = cNome;
+    s.pUltimo = it->get();
     return **it;
 }
 

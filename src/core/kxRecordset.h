@@ -182,6 +182,11 @@ private:
     std::vector<QVariant> m_buffer;
     std::vector<char> m_cambiati;
     QHash<QByteArray, sqlite3_stmt*> m_scritture;
+    struct UltimaScrittura {
+        char cTipo = 0;
+        std::vector<int> campi;
+        sqlite3_stmt* st = nullptr;
+    } m_ultimaScrittura;
     QList<QPair<QString, TipoJet>> m_tipiDichiarati;
 };
 

@@ -224,8 +224,10 @@ bool CreaIndice(sqlite3* db, const QString& cTabella, const IndiceDichiarato& i,
     QString campi = Id(i.cCampo);
     if (!i.cCampo2.isEmpty())
         campi += QStringLiteral(", ") + Id(i.cCampo2);
-    return Esegui(db, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                          .arg(Id(NomeIndiceSql(cTabella, i.Nome())), Id(cTabella), campi), {}, &e);
+    return Esegui(db, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                          .arg(i.lUnivoco ? QStringLiteral("UNIQUE ") : QString(), Id(NomeIndiceSql(cTabella, i.Nome())),
+                               Id(cTabella), campi),
+                  {}, &e);
 }
 
 bool Indice(Lavorazione& l, const IndiceDichiarato& i, ErroreSql& e)
@@ -742,14 +744,14 @@ bool DefinisciCampo(const CampoDichiarato& campo)
     return Fallimento(e);
 }
 
-bool DefinisciIndice(const QString& cCampo, bool lPrimario, const QString& cCampo2)
+bool DefinisciIndice(const QString& cCampo, bool lPrimario, const QString& cCampo2, bool lUnivoco)
 {
     if (g.lDocumentazione)
         return true;
     if (!g.lTabella)
         return false;
     ErroreSql e;
-    if (Indice(g.tabella, {cCampo, lPrimario, cCampo2}, e))
+    if (Indice(g.tabella, {cCampo, lPrimario, cCampo2, lUnivoco}, e))
         return true;
     g.lTabellaRiuscita = false;
     return Fallimento(e);
@@ -785,7 +787,7 @@ bool DichiaraTabella(const TabellaDichiarata& tabella, const QString& cSuffisso)
     for (const auto& c : tabella.campi)
         ok = DefinisciCampo(c) && ok;
     for (const auto& i : tabella.indici)
-        ok = DefinisciIndice(i.cCampo, i.lPrimario, i.cCampo2) && ok;
+        ok = DefinisciIndice(i.cCampo, i.lPrimario, i.cCampo2, i.lUnivoco) && ok;
     return ChiudiTabella() && ok;
 }
 
