@@ -745,7 +745,7 @@ void frmAziendaDatiAnagrafici::ConfermaDocumento(bool& Annulla)
                == mrSI)
         QFile::remove(m_cFileOrigine);
     if (lApri)
-        ApriDocumento(cCartella + cNome + m_cEstensioneFile);
+        ApriDocumentoAvvisando(cCartella + cNome + m_cEstensioneFile);
     AggiornaApriDocumento();
 }
 
@@ -835,7 +835,7 @@ void frmAziendaDatiAnagrafici::etcLabel_Click(int nIndice)
     QLabel* attesa = m_etcLabel[nIndice == 0 ? 50 : 54];
     attesa->show();
     LasciaPassareEventi();
-    ApriDocumento(Percorso(pAllegati) + Cella(3, nRiga, dNomeFile) + Cella(3, nRiga, dEstensione));
+    ApriDocumentoAvvisando(Percorso(pAllegati) + Cella(3, nRiga, dNomeFile) + Cella(3, nRiga, dEstensione));
     attesa->hide();
 }
 

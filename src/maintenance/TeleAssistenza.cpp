@@ -35,7 +35,7 @@ bool AvviaTeleAssistenza(bool lAlternativa)
         return false;
     }
     if (lAlternativa)
-        ApriDocumento(cObiettivo);
+        ApriDocumentoAvvisando(cObiettivo, CAPTION_TELEASSISTENZA);
     else
         AvviatoreAggiornatoreCorrente().Avvia(cObiettivo, imp.aArgomenti);
     return true;

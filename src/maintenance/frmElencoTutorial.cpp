@@ -1,6 +1,7 @@
 #include "maintenance/frmElencoTutorial.h"
 
 #include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
 #include "platform/ApriDocumento.h"
@@ -29,7 +30,7 @@ frmElencoTutorial::frmElencoTutorial(QWidget* parent)
     m_www = new QTextBrowser(scheda);
     m_www->setObjectName(QStringLiteral("www"));
     m_www->setOpenLinks(false);
-    connect(m_www, &QTextBrowser::anchorClicked, this, [](const QUrl& u) { ApriDocumento(u.toString()); });
+    connect(m_www, &QTextBrowser::anchorClicked, this, [](const QUrl& u) { ApriDocumentoAvvisando(u.toString()); });
     v->addWidget(m_www);
 }
 

@@ -5,6 +5,7 @@
 // in memory, checked, then written over the target in one atomic step.
 
 #include "core/kxNomiDatabase.h"
+#include "core/kxServizi.h"
 #include "xbrl/IstanzaXbrl.h"
 
 #include <QString>
@@ -38,10 +39,6 @@ QString DomandaRendiconto();
 // characters, "." and "..", a name that starts with "..".
 QString MotivoNomeFileXbrlNonValido(const QString& cNome);
 
-// The address of the register's online validation page, kept in the settings file; written
-// there with its default the first time it is read.
-QString IndirizzoValidazioneXbrl();
-inline const QString cChiaveIndirizzoValidazione = QStringLiteral("IndirizzoValidazioneXbrl");
 
 // What one generation did.
 struct EsitoGenerazioneXbrl {
