@@ -107,7 +107,8 @@ RigheBilancio LeggiRigheBilancio(const QString& cConnessione)
     if (RecordsetAperto(rs))
         ChiudiRecordset(rs);
     if (!ApriRecordset(cConnessione, QString::fromLatin1(SQL_GRIGLIA), adOpenStatic, adLockReadOnly, rs))
-        throw ErroreDatabase(edElementoMancante, QStringLiteral("Piano dei conti CEE non disponibile."));
+        throw ErroreDatabase(edElementoMancante,
+                             QStringLiteral("Piano dei conti CEE non disponibile: ") + ErroreUltimaApertura());
     Recordset& r = colRecordset(rs);
     r.DichiaraTipo(u"AnnoPrecedente", TipoJet::Currency);
     r.DichiaraTipo(u"AnnoAttuale", TipoJet::Currency);

@@ -1102,6 +1102,7 @@ bool CreazionePredefinita(const QString& cConnessione, const QString& cTabella)
 struct StatoRecordset {
     QHash<QString, std::shared_ptr<Recordset>> aperti;
     QString cCorrente;
+    QString cUltimoErrore;
     // The last recordset found by name, as the caller spelled it: a run of calls on one
     // recordset finds it without folding the name's case.
     QString cUltimo;
@@ -1138,6 +1139,7 @@ bool Apri(const QString& cDatabase, const QString& cSql, const QVariantList& par
         nErrore = e.Numero();
         cErrore = e.Descrizione();
     }
+    s.cUltimoErrore = ok ? QString() : cErrore;
     if (!ok) {
         if (!lCreaTabella)
             return false;
@@ -1200,6 +1202,8 @@ void ChiudiRecordset(const QString& cNome)
 bool RecordsetAperto(const QString& cNome) { return !cNome.isEmpty() && Stato().aperti.contains(Chiave(cNome)); }
 
 QString RecordsetCorrente() { return Stato().cCorrente; }
+
+QString ErroreUltimaApertura() { return Stato().cUltimoErrore; }
 
 Recordset& colRecordset(const QString& cNome)
 {

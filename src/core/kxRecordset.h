@@ -208,6 +208,9 @@ void ChiudiRecordset(const QString& cNome);
 bool RecordsetAperto(const QString& cNome);
 // The recordset opened (or found open) last; empty after any ChiudiRecordset.
 QString RecordsetCorrente();
+// Why the last opening of a recordset failed, as the engine's error reads for the user; empty
+// after one that succeeded.
+QString ErroreUltimaApertura();
 // The recordset by name (no default for an empty name); throws ErroreDatabase when missing.
 Recordset& colRecordset(const QString& cNome);
 QStringList RecordsetAperti();

@@ -59,7 +59,8 @@ frmGestioneNotaIntegrativa::frmGestioneNotaIntegrativa(QWidget* parent)
     m_etcLabel[2] = EtichettaNote(s0, QStringLiteral("etcLabel_2"),
                               QStringLiteral("Servizio on-line di validazione e visualizzazione disponibile dalla pagina web "),
                               CarattereNote(9.75, false), -1, Qt::AlignRight);
-    m_etcLink = EtichettaNote(s0, QStringLiteral("etcLink"), IndirizzoValidazioneXbrl(), CarattereNote(9.75, false, true), 0xFF0000, Qt::AlignLeft);
+    m_etcLink = EtichettaNote(s0, QStringLiteral("etcLink"), IndirizzoValidazioneXbrl(), CarattereNote(9.75, false, true),
+                              0xFF0000, Qt::AlignLeft);
     m_etcLink->setCursor(Qt::PointingHandCursor);
     for (int n : {3, 6, 4, 0})
         ls->addWidget(m_etcLabel[n]);
@@ -69,7 +70,7 @@ frmGestioneNotaIntegrativa::frmGestioneNotaIntegrativa(QWidget* parent)
     riga->addWidget(m_etcLink);
     ls->addLayout(riga);
     connect(m_etcLink, &QLabel::linkActivated, this, [] { ApriDocumentoAvvisando(IndirizzoValidazioneXbrl()); });
-    m_etcLink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(PAGINA_VALIDAZIONE));
+    m_etcLink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(IndirizzoValidazioneXbrl()));
 
     CollegaAzioniNote(m_grdInput0, this, [this] { ApriSchedaDettaglio(); });
     connect(m_grdInput0, &kxGriglia::SelezioneCambiata, this, [this](int, int) {
