@@ -75,8 +75,6 @@ QString ImportoGrassetto(const QVariant& v) { return Grassetto(true, TestoImport
 QString TestoBilancioRtf(bool lAbbreviato)
 {
     GuardiaRecordset guardia(cRsRighe);
-    if (RecordsetAperto(cRsRighe))
-        ChiudiRecordset(cRsRighe);
     if (!ApriRecordset(cDb, SqlRigheBilancio(lAbbreviato, false), adOpenStatic, adLockBatchOptimistic, cRsRighe))
         throw ErroreDatabase(0, QStringLiteral("righe del bilancio non leggibili"));
 
@@ -138,8 +136,6 @@ bool BilancioRtf()
 {
     const QString cRtf = TestoBilancioRtf(DittaInLinea().lBilancioAbbreviato);
     GuardiaRecordset guardia(cRsMacro);
-    if (RecordsetAperto(cRsMacro))
-        ChiudiRecordset(cRsMacro);
     if (!ApriRecordset(cDb, QStringLiteral("SELECT * FROM Macro WHERE trim(CodiceMacro) = 'Bilancio' COLLATE NOCASE"),
                        adOpenStatic, adLockOptimistic, cRsMacro, true))
         throw ErroreDatabase(0, QStringLiteral("catalogo dei prospetti non leggibile"));

@@ -300,10 +300,6 @@ bool StampaBilancio(const OpzioniStampaBilancio& opzioni)
     GuardiaRecordset guardia({cRsRighe, cRsDitta, cRsCee});
     QString cErrore;
     try {
-        // A recordset of these names left open would be reused without reading the data again.
-        for (const QString& c : {cRsRighe, cRsDitta, cRsCee})
-            if (RecordsetAperto(c))
-                ChiudiRecordset(c);
         if (!ApriRecordset(cDb, SqlRigheBilancio(opzioni.lAbbreviato, opzioni.lContiZero), adOpenStatic,
                            adLockBatchOptimistic, cRsRighe)
             || !ApriRecordset(cDb, QStringLiteral("SELECT * FROM DatiDitta"), adOpenStatic, adLockReadOnly, cRsDitta)
