@@ -87,8 +87,6 @@ Importo LeggiImporto(const QString& cCampo, const QString& codPianoContiCee)
         return {};
     const QString rs = QStringLiteral("rsBilImporto");
     GuardiaRecordset guardia(rs);
-    if (RecordsetAperto(rs))
-        ChiudiRecordset(rs);
     if (!ApriRecordsetParametri(DB_ESERCIZIO,
                                 QStringLiteral("SELECT ") + cCampo
                                     + QStringLiteral(" FROM BilancioUfficiale WHERE codPianoContiCee = ? ORDER BY ID LIMIT 1"),
@@ -104,10 +102,9 @@ RigheBilancio LeggiRigheBilancio(const QString& cConnessione)
 {
     const QString rs = QStringLiteral("TabPianoContiCee");
     GuardiaRecordset guardia(rs);
-    if (RecordsetAperto(rs))
-        ChiudiRecordset(rs);
     if (!ApriRecordset(cConnessione, QString::fromLatin1(SQL_GRIGLIA), adOpenStatic, adLockReadOnly, rs))
-        throw ErroreDatabase(edElementoMancante, QStringLiteral("Piano dei conti CEE non disponibile."));
+        throw ErroreDatabase(edElementoMancante,
+                             QStringLiteral("Piano dei conti CEE non disponibile: ") + ErroreUltimaApertura());
     Recordset& r = colRecordset(rs);
     r.DichiaraTipo(u"AnnoPrecedente", TipoJet::Currency);
     r.DichiaraTipo(u"AnnoAttuale", TipoJet::Currency);
@@ -136,8 +133,6 @@ void RicalcolaVociDerivate(const QString& cConnessione)
     const QString rs = QStringLiteral("rsVoceDerivata");
     GuardiaRecordset guardia(rs);
     for (const VoceDerivata& v : VociDerivate()) {
-        if (RecordsetAperto(rs))
-            ChiudiRecordset(rs);
         if (!ApriRecordsetParametri(cConnessione, v.cSql, adOpenStatic, adLockReadOnly, rs, false, v.parametri))
             throw ErroreDatabase(edElementoMancante,
                                  QStringLiteral("Calcolo della voce %1 non riuscito.").arg(QLatin1String(v.cDestinazione)));

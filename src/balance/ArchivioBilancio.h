@@ -3,13 +3,12 @@
 // rows of the grid read with the chart, the save in one transaction with the derived rows,
 // the derived rows alone, and the lookups of one stored amount.
 
+#include "core/kxNomiDatabase.h"
 #include "balance/TotaliBilancio.h"
 
 #include <QString>
 
 namespace qv {
-
-inline const QString DB_ESERCIZIO = QStringLiteral("dbEsercizio");
 
 // The rows of the full layout in the grid's order, with their stored amounts (0 when the code
 // has none). Throws ErroreDatabase when the chart cannot be read.

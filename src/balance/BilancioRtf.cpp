@@ -12,7 +12,7 @@ namespace qv {
 
 namespace {
 
-const QString cDb = QStringLiteral("dbEsercizio");
+const QString cDb = DB_ESERCIZIO;
 const QString cRsRighe = QStringLiteral("rsStampaBilancio");
 const QString cRsMacro = QStringLiteral("TabBilRtf");
 
@@ -75,8 +75,6 @@ QString ImportoGrassetto(const QVariant& v) { return Grassetto(true, TestoImport
 QString TestoBilancioRtf(bool lAbbreviato)
 {
     GuardiaRecordset guardia(cRsRighe);
-    if (RecordsetAperto(cRsRighe))
-        ChiudiRecordset(cRsRighe);
     if (!ApriRecordset(cDb, SqlRigheBilancio(lAbbreviato, false), adOpenStatic, adLockBatchOptimistic, cRsRighe))
         throw ErroreDatabase(0, QStringLiteral("righe del bilancio non leggibili"));
 
@@ -132,8 +130,6 @@ bool BilancioRtf()
 {
     const QString cRtf = TestoBilancioRtf(DittaInLinea().lBilancioAbbreviato);
     GuardiaRecordset guardia(cRsMacro);
-    if (RecordsetAperto(cRsMacro))
-        ChiudiRecordset(cRsMacro);
     if (!ApriRecordset(cDb, QStringLiteral("SELECT * FROM Macro WHERE trim(CodiceMacro) = 'Bilancio' COLLATE NOCASE"),
                        adOpenStatic, adLockOptimistic, cRsMacro, true))
         throw ErroreDatabase(0, QStringLiteral("catalogo dei prospetti non leggibile"));

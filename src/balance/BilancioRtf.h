@@ -8,7 +8,7 @@
 namespace qv {
 
 // The RTF fragment (no document head) of the balance of the year database in line
-// (connection "dbEsercizio"), in the full or abridged layout; optional rows whose two amounts
+// (connection DB_ESERCIZIO), in the full or abridged layout; optional rows whose two amounts
 // are zero are left out. Throws ErroreDatabase when the rows cannot be read.
 QString TestoBilancioRtf(bool lAbbreviato);
 

@@ -10,7 +10,7 @@ namespace qv {
 
 namespace {
 
-const QString cDb = QStringLiteral("dbEsercizio");
+const QString cDb = DB_ESERCIZIO;
 const QString cRsRighe = QStringLiteral("rsStampaBilancio");
 const QString cRsDitta = QStringLiteral("TabDitta");
 const QString cRsCee = QStringLiteral("tmpCee");
@@ -308,10 +308,6 @@ bool StampaBilancio(const OpzioniStampaBilancio& opzioni)
     GuardiaRecordset guardia({cRsRighe, cRsDitta, cRsCee});
     QString cErrore;
     try {
-        // A recordset of these names left open would be reused without reading the data again.
-        for (const QString& c : {cRsRighe, cRsDitta, cRsCee})
-            if (RecordsetAperto(c))
-                ChiudiRecordset(c);
         if (!ApriRecordset(cDb, SqlRigheBilancio(opzioni.lAbbreviato, opzioni.lContiZero), adOpenStatic,
                            adLockBatchOptimistic, cRsRighe)
             || !ApriRecordset(cDb, QStringLiteral("SELECT * FROM DatiDitta"), adOpenStatic, adLockReadOnly, cRsDitta)

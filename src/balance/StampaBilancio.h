@@ -24,7 +24,7 @@ struct OpzioniStampaBilancio {
     QWidget* pForm = nullptr;   // owner of the print's windows
 };
 
-// Prints the balance of the year database in line (connection "dbEsercizio") as stored: the
+// Prints the balance of the year database in line (connection DB_ESERCIZIO) as stored: the
 // caller saves the grid first. True when the whole balance went to its output; False when the
 // job did not start, the user stopped it, the output failed or the data could not be read
 // (the last after a message).

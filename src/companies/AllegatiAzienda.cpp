@@ -15,7 +15,7 @@ namespace qv {
 
 namespace {
 
-const QString ESERCIZIO = QStringLiteral("dbEsercizio");
+const QString ESERCIZIO = DB_ESERCIZIO;
 
 [[noreturn]] void Errore(const QString& c) { throw std::runtime_error(c.toStdString()); }
 

@@ -14,8 +14,8 @@ namespace qv {
 
 namespace {
 
-const QString ESERCIZIO = QStringLiteral("dbEsercizio");
-const QString STUDIO = QStringLiteral("dbDatiStudio");
+const QString ESERCIZIO = DB_ESERCIZIO;
+const QString STUDIO = DB_DATI_STUDIO;
 
 QString Testo(const Recordset& r, QAnyStringView cCampo)
 {

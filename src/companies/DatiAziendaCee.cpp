@@ -10,7 +10,7 @@ namespace qv {
 
 namespace {
 
-const QString ESERCIZIO = QStringLiteral("dbEsercizio");
+const QString ESERCIZIO = DB_ESERCIZIO;
 
 QString Testo(const Recordset& r, QAnyStringView c)
 {
@@ -256,7 +256,7 @@ void SalvaDatiCee(const DatiCee& d, const QString& cEsercizio)
         ChiudiRecordset(rsCee);
 
         // The year's row of the company's list of years: the last write before the commit.
-        EseguiSQL(QStringLiteral("dbDatiGenerali"),
+        EseguiSQL(DB_DATI_GENERALI,
                   QStringLiteral("UPDATE ElencoEsercizi SET InizioEsercizio = ?, FineEsercizio = ? WHERE Codice = ?"),
                   {DataONull(d.dInizio), DataONull(d.dFine), cEsercizio});
     }

@@ -4,6 +4,8 @@
 
 #include "core/kxCartellaDati.h"
 
+#include "core/kxDatabase.h"
+
 #include <QString>
 
 namespace qv {
@@ -20,9 +22,5 @@ public:
 private:
     bool m_lAperta = false;
 };
-
-inline const QString DB_DATI_STUDIO = QStringLiteral("dbDatiStudio");
-inline const QString DB_DATI_GENERALI = QStringLiteral("dbDatiGenerali");
-inline const QString DB_ESERCIZIO = QStringLiteral("dbEsercizio");
 
 } // namespace qv

@@ -65,7 +65,7 @@ void frmApriAzienda::SchedaVisualizza(ArrayDati& /*aDati*/, int& nTipo, uint8_t&
     if (nTipo != 3 || cCodice.isEmpty())
         return;
     const QString rs = QStringLiteral("rsElencoAziende");
-    if (!ApriRecordsetParametri(QStringLiteral("dbDatiStudio"),
+    if (!ApriRecordsetParametri(DB_DATI_STUDIO,
                                 QStringLiteral("SELECT ID FROM ElencoAziende WHERE trim(Codice) = ?"),
                                 adOpenStatic, adLockOptimistic, rs, false, {cCodice}))
         return;

@@ -63,13 +63,6 @@ SceltaFileAllegato& Scelta()
     return SceltaCorrente() ? *SceltaCorrente() : reale;
 }
 
-QString ErroreDi(const std::exception& e)
-{
-    if (const auto* d = dynamic_cast<const ErroreDatabase*>(&e))
-        return d->Descrizione();
-    return QString::fromUtf8(e.what());
-}
-
 // Seats' columns.
 enum { sTipo, sUbicazione, sTelefoni, sIndirizzo, sCap, sComune, sProvincia, sTelefono, sFax, sRecapito };
 // Persons' columns.
@@ -354,12 +347,12 @@ void frmAziendaDatiAnagrafici::InizializzaInput(ArrayDati& aDati)
     ElenchiAziende& elenchi = ElenchiAziende::Istanza();
     aDati[4]->ImpostaValoreMassimo(254);
     aDati[4]->ImpostaSceltaF2(&elenchi, QStringLiteral("ElencoTipoSede"), m_campi["txtTipoSede"], m_etcLabel[35]);
-    aDati[4]->ImpostaDecodifica({QStringLiteral("VerificaCodice"), QStringLiteral("dbTabelle"),
+    aDati[4]->ImpostaDecodifica({QStringLiteral("VerificaCodice"), DB_TABELLE,
                                  QStringLiteral("SELECT Descrizione FROM TipoSede WHERE Codice=@VALORE"),
                                  QVariant::fromValue<QObject*>(m_etcLabel[35]), QStringLiteral("Descrizione")});
     aDati[12]->ImpostaValoreMassimo(254);
     aDati[12]->ImpostaSceltaF2(&elenchi, QStringLiteral("ElencoTipoMansione"), m_campi["txtMansione"], m_etcLabel[36]);
-    aDati[12]->ImpostaDecodifica({QStringLiteral("VerificaCodice"), QStringLiteral("dbTabelle"),
+    aDati[12]->ImpostaDecodifica({QStringLiteral("VerificaCodice"), DB_TABELLE,
                                   QStringLiteral("SELECT Descrizione FROM TipoMansione WHERE Codice=@VALORE"),
                                   QVariant::fromValue<QObject*>(m_etcLabel[36]), QStringLiteral("Descrizione")});
 
@@ -553,11 +546,11 @@ QList<RigaPersona> frmAziendaDatiAnagrafici::PersoneGriglia() const
 void frmAziendaDatiAnagrafici::MostraDescrizione(QLabel* l, const QString& cTabella, const QString& cCodice)
 {
     l->hide();
-    if (cCodice.isEmpty() || !DatabaseAperto(QStringLiteral("dbTabelle")))
+    if (cCodice.isEmpty() || !DatabaseAperto(DB_TABELLE))
         return;
     const QString rs = QStringLiteral("Tab") + cTabella;
     GuardiaRecordset guardia(rs);
-    if (!ApriRecordsetParametri(QStringLiteral("dbTabelle"),
+    if (!ApriRecordsetParametri(DB_TABELLE,
                                 QStringLiteral("SELECT Descrizione FROM %1 WHERE Codice = ?").arg(cTabella),
                                 adOpenStatic, adLockReadOnly, rs, false, {cCodice.toInt()}))
         return;
@@ -770,7 +763,7 @@ void frmAziendaDatiAnagrafici::ConfermaDocumento(bool& Annulla)
             ModificaDocumento(cCartella, nId, Cella(3, m_nRigaDocumento, dNomeFile), cNome, m_cEstensioneFile, cNote);
     } catch (const std::exception& e) {
         // Nothing was stored: the card stays open with what the user typed.
-        MostraMessaggio(QStringLiteral("Errore nel salvataggio dei dati (") + ErroreDi(e) + u')', msErrore, cTitolo);
+        MostraMessaggio(QStringLiteral("Errore nel salvataggio dei dati (") + TestoEccezione(e) + u')', msErrore, cTitolo);
         Annulla = true;
         return;
     }
@@ -785,7 +778,7 @@ void frmAziendaDatiAnagrafici::ConfermaDocumento(bool& Annulla)
                == mrSI)
         QFile::remove(m_cFileOrigine);
     if (lApri)
-        ApriDocumento(cCartella + cNome + m_cEstensioneFile);
+        ApriDocumentoAvvisando(cCartella + cNome + m_cEstensioneFile);
     AggiornaApriDocumento();
 }
 
@@ -818,7 +811,7 @@ void frmAziendaDatiAnagrafici::EliminaRiga(int n)
                     EliminaDocumento(Percorso(pAllegati), Cella(3, nRiga, dId).toLong(), Cella(3, nRiga, dNomeFile),
                                      Cella(3, nRiga, dEstensione));
                 } catch (const std::exception& e) {
-                    MostraMessaggio(QStringLiteral("Errore nel salvataggio dei dati (") + ErroreDi(e) + u')', msErrore,
+                    MostraMessaggio(QStringLiteral("Errore nel salvataggio dei dati (") + TestoEccezione(e) + u')', msErrore,
                                     windowTitle());
                     lTolta = false;
                 }
@@ -875,7 +868,7 @@ void frmAziendaDatiAnagrafici::etcLabel_Click(int nIndice)
     QLabel* attesa = m_etcLabel[nIndice == 0 ? 50 : 54];
     attesa->show();
     LasciaPassareEventi();
-    ApriDocumento(Percorso(pAllegati) + Cella(3, nRiga, dNomeFile) + Cella(3, nRiga, dEstensione));
+    ApriDocumentoAvvisando(Percorso(pAllegati) + Cella(3, nRiga, dNomeFile) + Cella(3, nRiga, dEstensione));
     attesa->hide();
 }
 

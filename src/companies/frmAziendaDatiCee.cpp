@@ -1,3 +1,4 @@
+#include "core/kxNomiDatabase.h"
 #include "companies/frmAziendaDatiCee.h"
 
 #include "companies/frmAziendaControlli.h"
@@ -327,7 +328,7 @@ void frmAziendaDatiCee::InizializzaInput(ArrayDati& aDati)
     ateco.ImpostaOpzioneCodice(true);
     ateco.ImpostaSceltaF2(&ElenchiAziende::Istanza(), QStringLiteral("ElencoCodiciAteco2007"), Campo("txtAteco"),
                           m_etcLabel21);
-    ateco.ImpostaDecodifica({QStringLiteral("VerificaCodice"), QStringLiteral("dbTabelle"),
+    ateco.ImpostaDecodifica({QStringLiteral("VerificaCodice"), DB_TABELLE,
                              QStringLiteral("SELECT Descrizione FROM Ateco2007 WHERE Sigla='@VALORE'"),
                              QVariant::fromValue<QObject*>(m_etcLabel21), QStringLiteral("Descrizione")});
 }

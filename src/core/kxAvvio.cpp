@@ -29,8 +29,7 @@ namespace qv {
 
 namespace {
 
-const QString DB_STUDIO = QStringLiteral("dbDatiStudio");
-const QString DB_TABELLE = QStringLiteral("dbTabelle");
+const QString DB_STUDIO = DB_DATI_STUDIO;
 const QString CODICE_DEMO = QStringLiteral("DEMO");
 
 SceltaCartellaDati g_sceltaPredefinita;

@@ -35,6 +35,47 @@ ErroreDatabase::ErroreDatabase(int nNumero, const QString& cDescrizione)
 {
 }
 
+QString DescrizioneErroreMotore(int nCodice, const QString& cTestoMotore)
+{
+    QString c;
+    switch (nCodice & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: c = QStringLiteral("archivio in uso da un altro utente"); break;
+    case SQLITE_READONLY: c = QStringLiteral("l'archivio è di sola lettura"); break;
+    case SQLITE_FULL: c = QStringLiteral("spazio su disco esaurito"); break;
+    case SQLITE_NOTADB: c = QStringLiteral("il file non è un archivio del programma"); break;
+    case SQLITE_CORRUPT: c = QStringLiteral("l'archivio potrebbe essere danneggiato"); break;
+    case SQLITE_CONSTRAINT:
+        c = (nCodice == SQLITE_CONSTRAINT_UNIQUE || nCodice == SQLITE_CONSTRAINT_PRIMARYKEY)
+                ? QStringLiteral("il dato è già presente nell'archivio")
+                : QStringLiteral("il dato non rispetta i vincoli dell'archivio");
+        break;
+    case SQLITE_CANTOPEN: c = QStringLiteral("impossibile aprire il file dell'archivio"); break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: c = QStringLiteral("accesso all'archivio non consentito"); break;
+    case SQLITE_IOERR: c = QStringLiteral("errore di lettura o scrittura sul disco"); break;
+    case SQLITE_NOMEM: c = QStringLiteral("memoria insufficiente"); break;
+    case SQLITE_TOOBIG: c = QStringLiteral("dato troppo grande"); break;
+    case SQLITE_RANGE: c = QStringLiteral("valori non corrispondenti all'istruzione"); break;
+    default:
+        if (cTestoMotore.startsWith(u"no such table"))
+            c = QStringLiteral("tabella mancante nell'archivio");
+        else if (cTestoMotore.startsWith(u"no such column"))
+            c = QStringLiteral("campo mancante nell'archivio");
+        else
+            c = QStringLiteral("errore dell'archivio");
+        break;
+    }
+    return cTestoMotore.isEmpty() ? c : c + QStringLiteral(" (") + cTestoMotore + u')';
+}
+
+QString TestoEccezione(const std::exception& e)
+{
+    if (const auto* d = dynamic_cast<const ErroreDatabase*>(&e))
+        return d->Descrizione();
+    return QString::fromUtf8(e.what());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Values
 // ---------------------------------------------------------------------------------------------
@@ -51,11 +92,13 @@ Reimposta::~Reimposta()
 
 ErroreDatabase ErroreMotore(sqlite3* db, int rc)
 {
-    const int n = db ? sqlite3_extended_errcode(db) : rc;
+    int n = db ? sqlite3_extended_errcode(db) : rc;
     QString c = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    if (c.isEmpty() || c == u"not an error")
+    if (c.isEmpty() || c == u"not an error") {
         c = QString::fromUtf8(sqlite3_errstr(rc));
-    return ErroreDatabase(n ? n : rc, c);
+        n = rc;
+    }
+    return ErroreDatabase(n ? n : rc, DescrizioneErroreMotore(n ? n : rc, c));
 }
 
 QString Identificatore(const QString& cNome)
@@ -212,6 +255,26 @@ QVariant LeggiValore(sqlite3_stmt* st, int i, Lettura l)
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
     default: return testo();
     }
+}
+
+int LeggiTutteLeRighe(sqlite3_stmt* st, QList<QVariantList>& righe, QStringList* pCampi)
+{
+    const int n = sqlite3_column_count(st);
+    std::vector<Lettura> letture(size_t(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) {
+        letture[size_t(i)] = LetturaDi(TipoDaDichiarato(sqlite3_column_decltype(st, i)));
+        if (pCampi)
+            pCampi->append(QString::fromUtf8(sqlite3_column_name(st, i)));
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QVariantList r;
+        r.reserve(n);
+        for (int i = 0; i < n; ++i)
+            r.append(LeggiValore(st, i, letture[size_t(i)]));
+        righe.append(std::move(r));
+    }
+    return rc;
 }
 
 void LegaValore(sqlite3_stmt* st, int i, const QVariant& v)
@@ -972,7 +1035,7 @@ QString DescrizioneErroreApertura(int rc, const QString& cFile, const QString& c
     default:
         break;
     }
-    return cErroreMotore;
+    return DescrizioneErroreMotore(rc, cErroreMotore);
 }
 
 // The lock marker: "Flag", then the host and the process that hold it.

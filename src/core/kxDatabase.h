@@ -3,6 +3,8 @@
 // colDatabase by name, with the lock marker, the compaction at opening and the version stamp;
 // transactions of a connection; statements run on a connection by name.
 
+#include "core/kxNomiDatabase.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -30,6 +32,14 @@ private:
     int m_nNumero;
     QString m_cDescrizione;
 };
+
+// What an error of the engine means for the user, in Italian, with the engine's own text in
+// brackets: "archivio in uso da un altro utente (database is locked)". nCodice is the
+// engine's result code (extended or primary).
+QString DescrizioneErroreMotore(int nCodice, const QString& cTestoMotore);
+
+// The text of an exception for a message: the description of an ErroreDatabase, else what().
+QString TestoEccezione(const std::exception& e);
 
 enum NumeroErroreDatabase : int {
     edOverflow = 6,                 // number out of the field's range

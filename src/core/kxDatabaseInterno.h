@@ -6,6 +6,8 @@
 #include "core/kxTipiJet.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -29,6 +31,10 @@ void LegaValore(sqlite3_stmt* st, int i, const QVariant& v);
 // ErroreDatabase when the field refuses it (width, type, range), naming the field as
 // "cTabella.cCampo". Null stays null.
 QVariant ConvertiPerCampo(const QVariant& v, const TipoDichiarato& t, const QString& cTabella, const QString& cCampo);
+// Steps st to its end and appends its rows to righe, each column read by its declared type;
+// the names of the columns go to *pCampi when given. Returns the engine's last code
+// (SQLITE_DONE when every row was read). The one reader of rows of the data layer.
+int LeggiTutteLeRighe(sqlite3_stmt* st, QList<QVariantList>& righe, QStringList* pCampi = nullptr);
 // The error just raised by the engine on db.
 ErroreDatabase ErroreMotore(sqlite3* db, int rc);
 // An identifier quoted for SQL text.

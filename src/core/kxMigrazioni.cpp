@@ -7,6 +7,7 @@
 #include "core/mConfermaScheda.h"
 #include "core/mTabelleRiferimento.h"
 #include "core/schema/Dichiarazioni.h"
+#include "core/schema/MotoreStrutture.h"
 #include "core/schema/SqliteStrutture.h"
 
 #include <QRegularExpression>
@@ -227,6 +228,22 @@ void Passo_1_1_42_TotaliConto(Connessione& conn)
     }
 }
 
+// The lookup indexes declared for the year database (not unique), on the tables that have them;
+// a reference table copied again loses its index, so this runs after every copy too.
+void CreaIndiciRicerca(Connessione& conn)
+{
+    const ArchivioDichiarato& a = Archivio(TipoArchivio::Esercizio);
+    for (const auto* gruppo : {&a.tabelle, &a.dopoRiferimenti})
+        for (const TabellaDichiarata& t : *gruppo)
+            for (const IndiceDichiarato& i : t.indici)
+                if (!i.lUnivoco && EsisteTabella(conn.Sqlite(), t.cNome))
+                    conn.Esegui(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                    .arg(strutture::Id(NomeIndiceSql(t.cNome, i.Nome())), strutture::Id(t.cNome),
+                                         strutture::Id(i.cCampo)));
+}
+
+void Passo_1_1_42_Indici(Connessione& conn) { CreaIndiciRicerca(conn); }
+
 struct Passo {
     const char* cVersione;
     TipoArchivio tipo;
@@ -244,6 +261,7 @@ const Passo aPassi[] = {
     {"1.1.41", TipoArchivio::Esercizio, Passo_1_1_41},
     {"1.1.42", TipoArchivio::Esercizio, Passo_1_1_42_Imposte},
     {"1.1.42", TipoArchivio::Esercizio, Passo_1_1_42_TotaliConto},
+    {"1.1.42", TipoArchivio::Esercizio, Passo_1_1_42_Indici},
 };
 
 void Rifai(Connessione& conn, const QString& cTabella, const LetturaRiferimento& rif)
@@ -273,6 +291,7 @@ void AggiornaTabelleRiferimento(const QString& cNome)
         for (const QString& t : TabelleDaAggiornare())
             Rifai(conn, t, rif);
         rif.UnisciMacro(conn.Sqlite());
+        CreaIndiciRicerca(conn);
     });
 }
 

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <limits>
 
 namespace qv {
@@ -310,8 +311,9 @@ bool Recordset::Leggi(int* pNumero, QString* pErrore, QString* pTabellaMancante)
         *pNumero = e.Numero();
         *pErrore = e.Descrizione();
         static const QString cManca = QStringLiteral("no such table: ");
-        if (e.Descrizione().startsWith(cManca)) {
-            QString t = e.Descrizione().mid(cManca.size()).trimmed();
+        const QString cMotore = QString::fromUtf8(sqlite3_errmsg(db));
+        if (cMotore.startsWith(cManca)) {
+            QString t = cMotore.mid(cManca.size()).trimmed();
             if (t.startsWith(QStringLiteral("main."), Qt::CaseInsensitive))
                 t = t.mid(5);
             *pTabellaMancante = t;
@@ -625,14 +627,19 @@ void Recordset::CaricaInfoTabella()
 
 sqlite3_stmt* Recordset::IstruzioneScrittura(char cTipo, const std::vector<int>& campi)
 {
+    // A run of writes of the same fields takes the same statement, with nothing to build.
+    if (m_ultimaScrittura.st && m_ultimaScrittura.cTipo == cTipo && m_ultimaScrittura.campi == campi)
+        return m_ultimaScrittura.st;
     QByteArray chiave(1, cTipo);
     for (int i : campi) {
         chiave.append(char(i & 0xFF));
         chiave.append(char((i >> 8) & 0xFF));
     }
     auto it = m_scritture.constFind(chiave);
-    if (it != m_scritture.constEnd())
+    if (it != m_scritture.constEnd()) {
+        m_ultimaScrittura = {cTipo, campi, *it};
         return *it;
+    }
     Connessione& c = ConnessioneAperta();
     const QString t = Identificatore(m_cTabella);
     QString sql;
@@ -669,6 +676,7 @@ sqlite3_stmt* Recordset::IstruzioneScrittura(char cTipo, const std::vector<int>&
         throw e;
     }
     m_scritture.insert(chiave, st);
+    m_ultimaScrittura = {cTipo, campi, st};
     return st;
 }
 
@@ -1094,6 +1102,11 @@ bool CreazionePredefinita(const QString& cConnessione, const QString& cTabella)
 struct StatoRecordset {
     QHash<QString, std::shared_ptr<Recordset>> aperti;
     QString cCorrente;
+    QString cUltimoErrore;
+    // The last recordset found by name, as the caller spelled it: a run of calls on one
+    // recordset finds it without folding the name's case.
+    QString cUltimo;
+    Recordset* pUltimo = nullptr;
     CreazioneTabella crea = CreazionePredefinita;
 };
 
@@ -1112,10 +1125,8 @@ bool Apri(const QString& cDatabase, const QString& cSql, const QVariantList& par
 {
     const QString nome = cNome.isEmpty() ? cSql : cNome;
     auto& s = Stato();
-    if (RecordsetAperto(nome)) {
-        s.cCorrente = nome;
-        return true;
-    }
+    if (RecordsetAperto(nome))
+        throw std::logic_error(QStringLiteral("Il recordset '%1' è ancora aperto.").arg(nome).toStdString());
     std::unique_ptr<Recordset> rs = RecordsetAccesso::Nuovo();
     RecordsetAccesso::Imposta(*rs, nome, cSql, cDatabase, parametri, nBlocco == adLockReadOnly,
                               TrovaConnessione(cDatabase));
@@ -1128,6 +1139,7 @@ bool Apri(const QString& cDatabase, const QString& cSql, const QVariantList& par
         nErrore = e.Numero();
         cErrore = e.Descrizione();
     }
+    s.cUltimoErrore = ok ? QString() : cErrore;
     if (!ok) {
         if (!lCreaTabella)
             return false;
@@ -1184,18 +1196,25 @@ void ChiudiRecordset(const QString& cNome)
         throw ErroreDatabase(edElementoMancante, QStringLiteral("Il recordset '%1' non è aperto.").arg(cNome));
     s.aperti.erase(it);
     s.cCorrente.clear();
+    s.pUltimo = nullptr;
 }
 
 bool RecordsetAperto(const QString& cNome) { return !cNome.isEmpty() && Stato().aperti.contains(Chiave(cNome)); }
 
 QString RecordsetCorrente() { return Stato().cCorrente; }
 
+QString ErroreUltimaApertura() { return Stato().cUltimoErrore; }
+
 Recordset& colRecordset(const QString& cNome)
 {
     auto& s = Stato();
+    if (s.pUltimo && cNome == s.cUltimo)
+        return *s.pUltimo;
     auto it = s.aperti.constFind(Chiave(cNome));
     if (cNome.isEmpty() || it == s.aperti.constEnd())
         throw ErroreDatabase(edElementoMancante, QStringLiteral("Il recordset '%1' non è aperto.").arg(cNome));
+    s.cUltimo = cNome;
+    s.pUltimo = it->get();
     return **it;
 }
 

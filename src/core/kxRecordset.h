@@ -182,15 +182,20 @@ private:
     std::vector<QVariant> m_buffer;
     std::vector<char> m_cambiati;
     QHash<QByteArray, sqlite3_stmt*> m_scritture;
+    struct UltimaScrittura {
+        char cTipo = 0;
+        std::vector<int> campi;
+        sqlite3_stmt* st = nullptr;
+    } m_ultimaScrittura;
     QList<QPair<QString, TipoJet>> m_tipiDichiarati;
 };
 
 // Opens the statement cSql (or the whole table, when cSql is a table name) on the connection
-// cDatabase as the recordset cNome (empty: cSql itself). A name already open is kept as it
-// is (its statement is not run again). True when a recordset of that name is open. A failure
-// returns false without message; with lCreaTabella a missing table is first recreated through
-// the hook of ImpostaCreazioneTabellaMancante and the statement tried once more, and a
-// failure of that shows a message.
+// cDatabase as the recordset cNome (empty: cSql itself). A name still open is a fault of the
+// caller, never a reason to reuse stale rows: it throws std::logic_error. True when the
+// recordset is open. A failure returns false without message; with lCreaTabella a missing
+// table is first recreated through the hook of ImpostaCreazioneTabellaMancante and the
+// statement tried once more, and a failure of that shows a message.
 bool ApriRecordset(const QString& cDatabase, const QString& cSql, int nCursore = adOpenStatic,
                    int nBlocco = adLockOptimistic, const QString& cNome = QString(),
                    bool lCreaTabella = false);
@@ -203,6 +208,9 @@ void ChiudiRecordset(const QString& cNome);
 bool RecordsetAperto(const QString& cNome);
 // The recordset opened (or found open) last; empty after any ChiudiRecordset.
 QString RecordsetCorrente();
+// Why the last opening of a recordset failed, as the engine's error reads for the user; empty
+// after one that succeeded.
+QString ErroreUltimaApertura();
 // The recordset by name (no default for an empty name); throws ErroreDatabase when missing.
 Recordset& colRecordset(const QString& cNome);
 QStringList RecordsetAperti();

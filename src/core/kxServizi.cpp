@@ -1,5 +1,7 @@
 #include "core/kxServizi.h"
 
+#include "platform/RegistroSistema.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -36,5 +38,15 @@ PompaEventi& PompaCorrente() { return *g_pompa; }
 void ImpostaPompa(PompaEventi* p) { g_pompa = p ? p : &g_pompaReale; }
 FinestraAttesa& AttesaCorrente() { return *g_attesa; }
 void ImpostaAttesa(FinestraAttesa* p) { g_attesa = p ? p : &g_attesaVuota; }
+
+QString IndirizzoValidazioneXbrl()
+{
+    static const QString cPredefinito = QStringLiteral("https://www.registroimprese.it/");
+    const QString c = LeggiRegistro(cChiaveIndirizzoValidazione).toString().trimmed();
+    if (!c.isEmpty())
+        return c;
+    ScriviRegistro(cChiaveIndirizzoValidazione, 1, cPredefinito);
+    return cPredefinito;
+}
 
 } // namespace qv

@@ -48,4 +48,9 @@ void ImpostaAttesa(FinestraAttesa* p);
 inline QDate Oggi() { return OrologioCorrente().Oggi(); }
 inline void LasciaPassareEventi() { PompaCorrente().LasciaPassareEventi(); }
 
+// The address of the page that validates and shows an XBRL instance: the setting
+// IndirizzoValidazioneXbrl, written with the public address the first time it is missing.
+inline const QString cChiaveIndirizzoValidazione = QStringLiteral("IndirizzoValidazioneXbrl");
+QString IndirizzoValidazioneXbrl();
+
 } // namespace qv

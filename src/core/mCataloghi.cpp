@@ -20,9 +20,7 @@ namespace qv {
 
 namespace {
 
-const QString DB_STUDIO = QStringLiteral("dbDatiStudio");
-const QString DB_DATI_GENERALI = QStringLiteral("dbDatiGenerali");
-const QString DB_ESERCIZIO = QStringLiteral("dbEsercizio");
+const QString DB_STUDIO = DB_DATI_STUDIO;
 const QString RS_AZIENDE = QStringLiteral("rsElencoAziende");
 const QString RS_ESERCIZI = QStringLiteral("rsElencoEsercizi");
 const QString RS_DATI_DITTA = QStringLiteral("rsDatiDitta");

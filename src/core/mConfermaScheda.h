@@ -3,6 +3,7 @@
 // or the paragraph editor leaves for the notes manager, and the mark kept in NIConferma under
 // each tag.
 
+#include "core/kxNomiDatabase.h"
 #include <QString>
 
 namespace qv {
@@ -15,22 +16,22 @@ bool& SchedaConDati();
 
 // Whether schedule nScheda holds a value in NIUfficiale: an amount of either year not zero, or a
 // non-empty text. Schedule 60 counts its rows of 61 too, 62 those of 63. Throws ErroreDatabase.
-bool SchedaHaDati(int nScheda, const QString& cConnessione = QStringLiteral("dbEsercizio"));
+bool SchedaHaDati(int nScheda, const QString& cConnessione = DB_ESERCIZIO);
 
 // Sets SchedaConDati from the rows of schedule NumeroSchedaAperta.
-void VerificaDatiScheda(const QString& cConnessione = QStringLiteral("dbEsercizio"));
+void VerificaDatiScheda(const QString& cConnessione = DB_ESERCIZIO);
 
 // Stores lConferma as the mark of cTag (the NIConferma row is added when missing).
-void ScriviConfermaNI(const QString& cTag, bool lConferma, const QString& cConnessione = QStringLiteral("dbEsercizio"));
+void ScriviConfermaNI(const QString& cTag, bool lConferma, const QString& cConnessione = DB_ESERCIZIO);
 
 // Adds a NIConferma row, not confirmed, for cTag when it has none; an existing row stays.
-void AggiungiConfermaNI(const QString& cTag, const QString& cConnessione = QStringLiteral("dbEsercizio"));
+void AggiungiConfermaNI(const QString& cTag, const QString& cConnessione = DB_ESERCIZIO);
 
 // The mark stored for cTag (false when it has no row).
-bool ConfermaNI(const QString& cTag, const QString& cConnessione = QStringLiteral("dbEsercizio"));
+bool ConfermaNI(const QString& cTag, const QString& cConnessione = DB_ESERCIZIO);
 
 // Sets the mark of cTag to whether schedule nScheda holds data (SchedaHaDati); SchedaConDati
 // is left alone. A failing statement throws ErroreDatabase.
-void AggiornaConfermaScheda(int nScheda, const QString& cTag, const QString& cConnessione = QStringLiteral("dbEsercizio"));
+void AggiornaConfermaScheda(int nScheda, const QString& cTag, const QString& cConnessione = DB_ESERCIZIO);
 
 } // namespace qv

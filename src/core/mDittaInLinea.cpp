@@ -65,8 +65,6 @@ int NumeroParametri() { return int(Parametri().size()); }
 
 namespace {
 
-const QString DB_DATI_GENERALI = QStringLiteral("dbDatiGenerali");
-const QString DB_ESERCIZIO = QStringLiteral("dbEsercizio");
 const QString RS_DATI_AZIENDA = QStringLiteral("tmpDatiAzienda");
 const QString RS_DATI_CEE = QStringLiteral("tmpDatiCee");
 const QString REG_CODICE = QStringLiteral("DittaInLineaCodice");

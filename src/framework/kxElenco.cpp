@@ -570,13 +570,20 @@ void kxElenco::Posiziona(const QString& cTesto, bool lComandoFiltro)
             };
         } else {
             bool ok = false;
-            const double x = QString(cTesto).trimmed().replace(u',', u'.').toDouble(&ok);
+            const QString cNumero = QString(cTesto).trimmed().replace(u',', u'.');
+            const double x = cNumero.toDouble(&ok);
             if (!ok)
                 return;  // not a number: the list keeps its row
-            confronta = [x](const QVariant& v) -> std::optional<int> {
+            // Amounts compare exactly, in ten-thousandths.
+            const std::optional<Importo> xImporto = Importo::DaTesto(QString(cNumero).replace(u'.', u','));
+            confronta = [x, xImporto](const QVariant& v) -> std::optional<int> {
                 if (Nullo(v) || v.metaType().id() == QMetaType::QString || v.metaType().id() == QMetaType::Bool ||
                     v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime)
                     return std::nullopt;
+                if (xImporto && v.metaType() == QMetaType::fromType<Importo>()) {
+                    const Importo a = v.value<Importo>();
+                    return (a > *xImporto) - (a < *xImporto);
+                }
                 const double d = v.metaType() == QMetaType::fromType<Importo>() ? v.value<Importo>().ToDouble()
                                                                                  : v.toDouble();
                 return (d > x) - (d < x);

@@ -17,19 +17,13 @@ const QString DOMANDA_SALVA =
 
 void SegnalaNonAbilitato() { MostraMessaggio(NON_ABILITATO, msInformazione, QStringLiteral("Avviso")); }
 
-QString TestoErrore(const std::exception& e)
-{
-    const auto* d = dynamic_cast<const ErroreDatabase*>(&e);
-    return d ? d->Descrizione() : QString::fromUtf8(e.what());
-}
-
 QString TraParentesi(const QString& c) { return c.isEmpty() ? QString() : QStringLiteral(" (") + c + u')'; }
 
 } // namespace
 
 void SegnalaErroreElenco(const std::exception& e)
 {
-    MostraMessaggio(QStringLiteral("Errore nella lettura dell'elenco") + TraParentesi(TestoErrore(e)), msErrore,
+    MostraMessaggio(QStringLiteral("Errore nella lettura dell'elenco") + TraParentesi(TestoEccezione(e)), msErrore,
                     QString());
 }
 
@@ -101,7 +95,7 @@ bool FlussoScheda::SalvaScheda(bool lNonInizializzare)
         m_a.Eventi().SchedaConferma(aDati, nId, lFallito, cErrore);
     } catch (const std::exception& e) {
         lFallito = true;
-        cErrore = TestoErrore(e);
+        cErrore = TestoEccezione(e);
     }
     m_a.ImpostaAttesa(false);
     if (lFallito) {

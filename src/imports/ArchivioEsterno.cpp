@@ -2,7 +2,7 @@
 
 #include "core/kxCartellaDati.h"
 #include "core/kxDatabase.h"
-#include "core/kxRecordset.h"
+#include "core/kxRighe.h"
 #include "core/schema/SqliteStrutture.h"
 #include "platform/RegistroSistema.h"
 #include "platform/kxFile.h"
@@ -75,20 +75,9 @@ public:
             const bool lPresente = presenti.contains(c, Qt::CaseInsensitive);
             colonne << (lPresente ? u'"' + c + u'"' : QStringLiteral("NULL AS \"") + c + u'"');
         }
-        const QString rs = QStringLiteral("rsOrigine") + cTabella;
-        GuardiaRecordset guardia(rs);
         const QString cSql = QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                              SCHEMA + QStringLiteral(".\"") + cTabella + u'"';
-        if (!ApriRecordset(m_cConnessione, cSql, adOpenStatic, adLockReadOnly, rs))
-            throw ErroreDatabase(edElementoMancante, QStringLiteral("tabella ") + cTabella + QStringLiteral(" illeggibile"));
-        QList<QVariantList> righe;
-        for (Recordset& r = colRecordset(rs); !r.Eof(); r.MoveNext()) {
-            QVariantList riga;
-            for (int i = 0; i < aCampi.size(); ++i)
-                riga << r.Campo(i);
-            righe << riga;
-        }
-        return righe;
+        return LeggiRighe(m_cConnessione, cSql);
     }
 
 private:

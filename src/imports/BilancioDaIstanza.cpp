@@ -3,13 +3,12 @@
 #include "core/kxDatabase.h"
 #include "imports/ValoriXbrl.h"
 #include "xbrl/FattiDatiAnagrafici.h"
-#include "xbrl/LetturaRighe.h"
+#include "core/kxRighe.h"
 
 namespace qv {
 
 namespace {
 
-const QString rsLettura = QStringLiteral("rsIstanzaBilancio");
 
 // The concept of a chart's element name ("itcc-ci:TotaleAttivo" gives "TotaleAttivo").
 QString Concetto(const QString& cXbrl)
@@ -126,7 +125,7 @@ bool ImportaDatiCee(const IstanzaLetta& x, const QString& db, bool* pAbbreviato,
             "SocietaCapogruppo, PaeseCapogruppo, SocietaLiquidazione, SocietaSocioUnico, SocietaAltruiAttivita, "
             "DenominazioneSocietaEnte, NumeroAlboCooperative, BilancioAbbreviato");
         const QList<QVariantList> prima =
-            LeggiRighe(rsLettura, db, QStringLiteral("SELECT ID FROM DatiDittaCee ORDER BY ID LIMIT 1"));
+            LeggiRighe(db, QStringLiteral("SELECT ID FROM DatiDittaCee ORDER BY ID LIMIT 1"));
         if (prima.isEmpty()) {
             EseguiSQL(db, QStringLiteral("INSERT INTO DatiDittaCee (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                               .arg(cColonne),
@@ -146,14 +145,14 @@ bool ImportaValoriBilancio(const IstanzaLetta& x, const QString& db, bool lAbbre
 {
     return EsitoImportazione(pErrore, [&] {
         const QString cCodice = lAbbreviato ? QStringLiteral("CodiceCEEAbb") : QStringLiteral("CodiceCEE");
-        if (LeggiRighe(rsLettura, db, QStringLiteral("SELECT 1 FROM BilancioUfficiale LIMIT 1")).isEmpty())
+        if (LeggiRighe(db, QStringLiteral("SELECT 1 FROM BilancioUfficiale LIMIT 1")).isEmpty())
             EseguiSQL(db, QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee) "
                                          "SELECT CodiceCEE FROM PianoContiCEE ORDER BY CodiceCEE"));
 
         // Every amount is read before the first write, so a bad value changes nothing.
         QList<std::pair<QString, Importo>> importi;
         const QList<QVariantList> piano = LeggiRighe(
-            rsLettura, db,
+            db,
             QStringLiteral("SELECT %1, Xbrl FROM PianoContiCEE WHERE ifnull(%1, '') <> '' ORDER BY CodiceCEE").arg(cCodice));
         for (const QVariantList& r : piano) {
             const QString c = Concetto(r.value(1).toString());

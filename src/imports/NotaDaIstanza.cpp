@@ -4,7 +4,7 @@
 #include "imports/TupleDaIstanza.h"
 #include "imports/ValoriXbrl.h"
 #include "notes/TestiParagrafo.h"
-#include "xbrl/LetturaRighe.h"
+#include "core/kxRighe.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -13,7 +13,6 @@ namespace qv {
 
 namespace {
 
-const QString rsLettura = QStringLiteral("rsIstanzaNota");
 const QString cTagNonDistribuibile = QStringLiteral("PatrimonioNettoAltreRiserveDistintamenteIndicateVarieAltreRiserve");
 
 struct VoceCatalogo {
@@ -27,7 +26,7 @@ QHash<QString, QList<VoceCatalogo>> Catalogo(const QString& db)
 {
     QHash<QString, QList<VoceCatalogo>> c;
     const QList<QVariantList> r = LeggiRighe(
-        rsLettura, db,
+        db,
         QStringLiteral("SELECT TagTo, TipoTag, ifnull(OldCodiceCee, ''), ifnull(TipoDato, '') FROM TagNI "
                        "WHERE TipoTag IN (1, 2) OR (TipoTag = 0 AND (ifnull(Ni, 0) <> 0 OR ifnull(NiAbb, 0) <> 0) "
                        "AND NOT (ifnull(Bil, 0) <> 0 OR ifnull(BilAbb, 0) <> 0)) ORDER BY OldCodiceCee, TagOrder"));
@@ -109,7 +108,7 @@ bool ScriviValoreNI(const QString& db, const QString& cTagTo, const QString& cVa
             return;
         }
         const QList<QVariantList> r = LeggiRighe(
-            rsLettura, db,
+            db,
             QStringLiteral("SELECT ID FROM NIUfficiale WHERE CodTagTo = ? AND ifnull(Automatico, 0) = 0 ORDER BY ID LIMIT 1"),
             {cTagTo});
         if (r.isEmpty())

@@ -3,7 +3,7 @@
 #include "core/kxDatabase.h"
 #include "imports/ValoriXbrl.h"
 #include "notes/schedules/DefinizioniSchede.h"
-#include "xbrl/LetturaRighe.h"
+#include "core/kxRighe.h"
 
 #include <algorithm>
 
@@ -11,7 +11,6 @@ namespace qv {
 
 namespace {
 
-const QString rsLettura = QStringLiteral("rsIstanzaTuple");
 
 // The families by group code, made from the schedule lists: each list's tuple joins the
 // family of its code, in the lists' order.
@@ -80,7 +79,7 @@ QVariant ValoreColonna(const QString& cTabella, const ElementoColonna& m, const 
 
 qint64 ContaRighe(const QString& db, const QString& cTabella)
 {
-    return LeggiRighe(rsLettura, db, QStringLiteral("SELECT count(*) FROM %1").arg(cTabella)).value(0).value(0).toLongLong();
+    return LeggiRighe(db, QStringLiteral("SELECT count(*) FROM %1").arg(cTabella)).value(0).value(0).toLongLong();
 }
 
 // A new row of the list's table: its kind, for numbered lists the next order number and its
@@ -164,7 +163,7 @@ bool ImportaNonDistribuibile(const QString& db, const QString& cCodTagTo, const 
     return EsitoImportazione(pErrore, [&] {
         const QVariant v = QVariant::fromValue(NumeroElemento(cCodTagTo, cValore));
         const QList<QVariantList> r = LeggiRighe(
-            rsLettura, db,
+            db,
             QStringLiteral("SELECT ID FROM NIEccezioni WHERE CodTagTo = ? AND NumeroScheda = 63 ORDER BY ID DESC LIMIT 1"),
             {cCodTagTo});
         if (r.isEmpty())

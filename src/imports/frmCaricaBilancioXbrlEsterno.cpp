@@ -127,7 +127,7 @@ void frmCaricaBilancioXbrlEsterno::MenuComando(int& nTipo, QString& cComando, ui
     const QString cCopia = CartellaTemporanea() + QStringLiteral("Visualizza.xml");
     QFile::remove(cCopia);
     if (QFile::copy(m_txtFileName->text(), cCopia))
-        ApriDocumento(cCopia);
+        ApriDocumentoAvvisando(cCopia);
 }
 
 void frmCaricaBilancioXbrlEsterno::SchedaModificata(ArrayDati& /*aDati*/, bool& lModificata) { lModificata = false; }

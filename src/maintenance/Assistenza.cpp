@@ -15,7 +15,6 @@
 #include <QStringEncoder>
 
 
-#include <cstdio>
 
 namespace qv {
 
@@ -100,11 +99,17 @@ void ScriviImpostazioniTeleAssistenza(const ImpostazioniTeleAssistenza& i)
 
 QString ProtocolloRichiesta(const QDateTime& dOra, const QLocale& locale)
 {
-    const float nValore = float(dOra.time().msecsSinceStartOfDay()) / 1000.0f * 100.0f;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7G", double(nValore));
-    QString cNumero = QString::fromLatin1(buf);
-    cNumero.replace(u'.', locale.decimalPoint());
+    // Hundredths of a second since midnight, to seven significant digits: a tenth remains
+    // below 1,000,000, above it the value is rounded to a whole number.
+    const int nMillesimi = dOra.time().msecsSinceStartOfDay();
+    QString cNumero;
+    if (nMillesimi < 10000000) {
+        cNumero = QString::number(nMillesimi / 10);
+        if (nMillesimi % 10)
+            cNumero += locale.decimalPoint() + QString::number(nMillesimi % 10);
+    } else {
+        cNumero = QString::number((nMillesimi + 5) / 10);
+    }
     return dOra.date().toString(QStringLiteral("yyyyMMdd")) + u'-' + cNumero;
 }
 

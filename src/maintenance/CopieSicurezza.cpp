@@ -35,7 +35,7 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QString TITOLO_AVVERTIMENTO = QStringLiteral("Avvertimento");
 const QString TITOLO_FINE = QStringLiteral("Fine");
-const QString DB_STUDIO = QStringLiteral("dbDatiStudio");
+const QString DB_STUDIO = DB_DATI_STUDIO;
 const QString DITTA = QStringLiteral("{DITTA}");
 const QString DOCUMENTI = QStringLiteral("{DOCUMENTI}");
 const QString NIUTENTE = QStringLiteral("{DOCUMENTI}{NIUTENTE}");

@@ -1,3 +1,4 @@
+#include "core/kxNomiDatabase.h"
 #include "maintenance/frmServizioAssistenza.h"
 
 #include "core/kxMessaggio.h"
@@ -297,7 +298,7 @@ void frmServizioAssistenza::InizializzaInput(ArrayDati& aDati)
     codice.ImpostaCampoCodice(true);
     codice.ImpostaOpzioneCodice(true);
     codice.ImpostaSceltaF2(&ElenchiAziende::Istanza(), QStringLiteral("ElencoApriAzienda"), m_txtCodice, m_etcDescrizione);
-    codice.ImpostaDecodifica({QStringLiteral("VerificaCodice"), QStringLiteral("dbDatiStudio"),
+    codice.ImpostaDecodifica({QStringLiteral("VerificaCodice"), DB_DATI_STUDIO,
                               QStringLiteral("SELECT Descrizione FROM ElencoAziende WHERE Trim(Codice)='@VALORE'"),
                               QVariant::fromValue<QObject*>(m_etcDescrizione), QStringLiteral("Descrizione")});
     m_cProtocollo.clear();

@@ -3,6 +3,7 @@
 // for the layout of the year in line, in the order of the notes, under their section titles
 // and indented by the nesting of the paragraphs, with the marks of NIConferma.
 
+#include "core/kxNomiDatabase.h"
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -45,12 +46,12 @@ RigaNota RigaCatalogo(const QVariantList& c);
 
 // Reads the catalogue through cTabelle (the reference database) and the marks through
 // cEsercizio. Throws ErroreDatabase.
-QList<RigaNota> RigheNotaIntegrativa(bool lAbbreviato, const QString& cTabelle = QStringLiteral("dbTabelle"),
-                                     const QString& cEsercizio = QStringLiteral("dbEsercizio"));
+QList<RigaNota> RigheNotaIntegrativa(bool lAbbreviato, const QString& cTabelle = DB_TABELLE,
+                                     const QString& cEsercizio = DB_ESERCIZIO);
 
 // Gives every listed tag a NIConferma row (not confirmed when it had none); the marks already
 // stored are left as they are.
-void CompletaConfermeNI(const QList<RigaNota>& righe, const QString& cEsercizio = QStringLiteral("dbEsercizio"));
+void CompletaConfermeNI(const QList<RigaNota>& righe, const QString& cEsercizio = DB_ESERCIZIO);
 
 // One past the last row of the paragraph that starts at nInizio (an introduction): the next
 // introduction of its level or any row above it ends it. nInizio itself when it starts none.

@@ -4,7 +4,7 @@
 #include "core/kxRichText.h"
 #include "core/mDittaInLinea.h"
 #include "notes/FormatoTesti.h"
-#include "notes/RigheEsercizio.h"
+#include "core/kxRighe.h"
 
 #include <QStringList>
 
@@ -32,7 +32,7 @@ struct Valore {
 Valore Testo(const QString& c) { return {c, false}; }
 Valore Rtf(const QString& c) { return {c, true}; }
 
-QString Citta(const RigaEsercizio& r)
+QString Citta(const RigaCampi& r)
 {
     const QString cCap = r.Testo(QStringLiteral("Cap"));
     const QString cComune = r.Testo(QStringLiteral("Comune"));
@@ -50,9 +50,9 @@ QString Citta(const RigaEsercizio& r)
 class Espansione {
 public:
     Espansione()
-        : m_cee(PrimaRigaEsercizio(QStringLiteral("TabDatiCee"), QStringLiteral("SELECT * FROM DatiDittaCee ORDER BY ID"))),
-          m_ditta(PrimaRigaEsercizio(QStringLiteral("TabDatiDitta"), QStringLiteral("SELECT * FROM DatiDitta ORDER BY rowid"))),
-          m_sede(PrimaRigaEsercizio(QStringLiteral("rsSedi"), QStringLiteral("SELECT * FROM DatiDittaSedi ORDER BY rowid")))
+        : m_cee(LeggiPrimaRiga(DB_ESERCIZIO, QStringLiteral("SELECT * FROM DatiDittaCee ORDER BY ID"))),
+          m_ditta(LeggiPrimaRiga(DB_ESERCIZIO, QStringLiteral("SELECT * FROM DatiDitta ORDER BY rowid"))),
+          m_sede(LeggiPrimaRiga(DB_ESERCIZIO, QStringLiteral("SELECT * FROM DatiDittaSedi ORDER BY rowid")))
     {
     }
 
@@ -98,7 +98,7 @@ private:
 
     QString Cee(const char* cCampo) const { return m_cee->Testo(QLatin1String(cCampo)); }
 
-    std::optional<RigaEsercizio> m_cee, m_ditta, m_sede;
+    std::optional<RigaCampi> m_cee, m_ditta, m_sede;
 };
 
 Valore NonRisolta(const QString& cMacro)
@@ -115,7 +115,7 @@ Valore Espansione::Calcola(const QString& cMacro, const QString& cSelettore)
         return Testo(QString());
     if (cSelettore == u"@TAB_") {
         const QString cCodice = cMacro.mid(6);
-        const auto r = PrimaRigaEsercizio(QStringLiteral("rsProspetto"),
+        const auto r = LeggiPrimaRiga(DB_ESERCIZIO,
                                           QStringLiteral("SELECT ProspettoRtf FROM Macro WHERE CodiceMacro = ? COLLATE NOCASE ORDER BY ID"),
                                           {cCodice});
         return Rtf(r ? r->Testo(QStringLiteral("ProspettoRtf")) : cCodice);
@@ -150,8 +150,8 @@ Valore Espansione::Calcola(const QString& cMacro, const QString& cSelettore)
     if (cSelettore == u"@0190")
         return Testo(DittaInLinea().lBilancioAbbreviato ? QStringLiteral("abbreviato") : QStringLiteral("esteso"));
     if (cSelettore == u"@0500") {
-        const auto r = PrimaRigaEsercizio(
-            QStringLiteral("rsUtile"),
+        const auto r = LeggiPrimaRiga(
+            DB_ESERCIZIO,
             QStringLiteral("SELECT ImportoAnnoAttuale FROM BilancioUfficiale WHERE codPianoContiCee = ? ORDER BY ID"),
             {QStringLiteral("E.23")});
         if (!r)
@@ -170,7 +170,7 @@ Valore Espansione::Calcola(const QString& cMacro, const QString& cSelettore)
 
 Valore Espansione::DatiCee(const QString& cSelettore) const
 {
-    const RigaEsercizio& r = *m_cee;
+    const RigaCampi& r = *m_cee;
     if (cSelettore == u"@0125")
         return Testo(Cee("DescrizioneAttivita"));
     if (cSelettore == u"@0130")
@@ -261,13 +261,13 @@ QString EspandiMacroRtf(const QString& cTesto)
 
 QString IndirizzoSedeLegale()
 {
-    const auto ditta = PrimaRigaEsercizio(QStringLiteral("TabDitta"),
+    const auto ditta = LeggiPrimaRiga(DB_ESERCIZIO,
                                           QStringLiteral("SELECT RagioneSociale, PartitaIva FROM DatiDitta ORDER BY rowid"));
     const QString cNome = ditta ? ditta->Testo(QStringLiteral("RagioneSociale")) : QString();
-    auto sede = PrimaRigaEsercizio(QStringLiteral("TabDatiDittaSedi"),
+    auto sede = LeggiPrimaRiga(DB_ESERCIZIO,
                                    QStringLiteral("SELECT * FROM DatiDittaSedi WHERE TipoSede = 1 ORDER BY rowid"));
     if (!sede)
-        sede = PrimaRigaEsercizio(QStringLiteral("TabSedi"), QStringLiteral("SELECT * FROM DatiDittaSedi ORDER BY rowid LIMIT 1"));
+        sede = LeggiPrimaRiga(DB_ESERCIZIO, QStringLiteral("SELECT * FROM DatiDittaSedi ORDER BY rowid LIMIT 1"));
     QString cRiga;
     if (sede) {
         cRiga = sede->Testo(QStringLiteral("Indirizzo"));
@@ -280,8 +280,8 @@ QString IndirizzoSedeLegale()
 
 QString ValoreCeeRtf(const QString& cCodice, int nColonne)
 {
-    const auto r = PrimaRigaEsercizio(
-        QStringLiteral("rsCee"),
+    const auto r = LeggiPrimaRiga(
+        DB_ESERCIZIO,
         QStringLiteral("SELECT ImportoAnnoAttuale, ImportoAnnoPrecedente FROM BilancioUfficiale WHERE codPianoContiCee = ? "
                        "ORDER BY ID"),
         {cCodice});

@@ -4,6 +4,7 @@
 // marked when the user has written a base text for it; and the preview of the user's base
 // texts of one paragraph.
 
+#include "core/kxNomiDatabase.h"
 #include "notes/CatalogoNote.h"
 
 #include <QList>
@@ -31,7 +32,7 @@ bool EsisteTestoBase(const QString& cTag);
 
 // The rows of the base paragraphs manager from the catalogue _TagNI of cTabelle; lConferma is
 // the base-text mark. Throws ErroreDatabase.
-QList<RigaNota> RigheParagrafiBase(const QString& cTabelle = QStringLiteral("dbTabelle"));
+QList<RigaNota> RigheParagrafiBase(const QString& cTabelle = DB_TABELLE);
 
 // What the preview takes: 0 introductions and comments, 1 introductions only, 2 comments only.
 enum ContenutoAnteprima : int { apTutti = 0, apIntroduzioni = 1, apCommenti = 2 };

@@ -6,7 +6,7 @@
 #include "core/kxRecordset.h"
 #include "core/kxSistema.h"
 #include "core/kxTransazione.h"
-#include "notes/RigheEsercizio.h"
+#include "core/kxRighe.h"
 #include "notes/SceltaMacro.h"
 #include "notes/TestiParagrafo.h"
 #include "notes/ValutaMacro.h"
@@ -22,10 +22,10 @@ namespace qv {
 
 namespace {
 
-const QString ESERCIZIO = QStringLiteral("dbEsercizio");
+const QString ESERCIZIO = DB_ESERCIZIO;
 
 // A style field of a stored row; Null gives the default.
-int Stile(const RigaEsercizio& r, const char* cCampo, int nPredefinito)
+int Stile(const RigaCampi& r, const char* cCampo, int nPredefinito)
 {
     const QVariant v = r[QLatin1String(cCampo)];
     return v.isNull() ? nPredefinito : v.toInt();
@@ -132,7 +132,7 @@ std::optional<DisposizioneCelle> DisponiCelle(int nRighe, int nColonne)
 
 std::optional<ProspettoGenerico> CaricaProspetto(long nId)
 {
-    const auto testa = PrimaRigaEsercizio(QStringLiteral("rsSigla"),
+    const auto testa = LeggiPrimaRiga(DB_ESERCIZIO,
                                           QStringLiteral("SELECT * FROM ProspettiGenerici WHERE ID = ?"), {qlonglong(nId)});
     if (!testa)
         return std::nullopt;
@@ -141,11 +141,11 @@ std::optional<ProspettoGenerico> CaricaProspetto(long nId)
     p.cSigla = testa->Testo(QStringLiteral("Sigla"));
     p.nRighe = testa->Testo(QStringLiteral("Riga")).toInt();
     p.nColonne = testa->Testo(QStringLiteral("Colonna")).toInt();
-    const QList<RigaEsercizio> righe = RigheEsercizio(
-        QStringLiteral("rsDati"),
+    const QList<RigaCampi> righe = LeggiRigheCampi(
+        DB_ESERCIZIO,
         QStringLiteral("SELECT * FROM ProspettiGenerici WHERE Sigla = ? AND Riga <= ? AND Colonna <= ? ORDER BY Indice, ID"),
         {p.cSigla, p.nRighe, p.nColonne});
-    for (const RigaEsercizio& r : righe) {
+    for (const RigaCampi& r : righe) {
         const int i = r.Testo(QStringLiteral("Indice")).toInt();
         if (i < 0 || i >= PG_CAMPI)
             continue;
@@ -185,8 +185,8 @@ EsitoSigla ControllaSigla(const QString& cSigla, const QString& cSiglaOriginale)
     GuardiaTabelle tabelle;
     const QString rs = QStringLiteral("rsEsiste2");
     GuardiaRecordset g(rs);
-    if (DatabaseAperto(QStringLiteral("dbTabelle"))
-        && ApriRecordsetParametri(QStringLiteral("dbTabelle"),
+    if (DatabaseAperto(DB_TABELLE)
+        && ApriRecordsetParametri(DB_TABELLE,
                                   QStringLiteral("SELECT ID FROM MacroXBRL WHERE trim(CodiceMacro) = ? COLLATE NOCASE"),
                                   adOpenStatic, adLockReadOnly, rs, false, {c})
         && colRecordset(rs).RecordCount() > 0)
@@ -264,7 +264,7 @@ EsitoProspetto SalvaProspetto(ProspettoGenerico& p, const QString& cSiglaOrigina
 
 EsitoProspetto EliminaProspetto(long nId)
 {
-    const auto testa = PrimaRigaEsercizio(QStringLiteral("rsSigla"),
+    const auto testa = LeggiPrimaRiga(DB_ESERCIZIO,
                                           QStringLiteral("SELECT Sigla FROM ProspettiGenerici WHERE ID = ?"), {qlonglong(nId)});
     EsitoProspetto esito;
     if (!testa)
@@ -281,7 +281,7 @@ EsitoProspetto EliminaProspetto(long nId)
 
 QString CopiaAnteprimaProspetto(long nId, QString& cErrore)
 {
-    const auto testa = PrimaRigaEsercizio(QStringLiteral("rsSigla"),
+    const auto testa = LeggiPrimaRiga(DB_ESERCIZIO,
                                           QStringLiteral("SELECT Sigla FROM ProspettiGenerici WHERE ID = ?"), {qlonglong(nId)});
     if (!testa) {
         cErrore = QStringLiteral("Prospetto non presente o non selezionato!");

@@ -9,7 +9,7 @@ namespace qv {
 
 namespace {
 
-const QString TABELLE = QStringLiteral("dbTabelle");
+const QString TABELLE = DB_TABELLE;
 
 QString Codice(const QString& cConnessione, const QString& cNome, const QString& cSql, long nId)
 {
@@ -66,7 +66,7 @@ QString MacroDellaRiga(TipoScelta tipo, long nId)
         return c.isEmpty() ? QString() : QStringLiteral("@@VALOREBILANCIO_") + c + u' ';
     }
     case TipoScelta::ProspettiGenerici:
-        c = Codice(QStringLiteral("dbEsercizio"), QStringLiteral("TabMacroPro"),
+        c = Codice(DB_ESERCIZIO, QStringLiteral("TabMacroPro"),
                    QStringLiteral("SELECT Sigla FROM ProspettiGenerici WHERE ID = ?"), nId);
         return c.isEmpty() ? QString() : QStringLiteral("@@") + c + u' ';
     }

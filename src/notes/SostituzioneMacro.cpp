@@ -1,6 +1,7 @@
 #include "notes/SostituzioneMacro.h"
 
 #include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
 #include "core/kxSistema.h"
 #include "notes/TestiParagrafo.h"
 #include "notes/ValutaMacro.h"
@@ -124,7 +125,7 @@ void MostraPaginaAnteprima(const QString& cPagina)
 {
     const QString cFile = QDir(CartellaTemporanea()).filePath(QStringLiteral("Temp.htm"));
     ScriviFileUtf8(cFile, cPagina);
-    ApriDocumento(cFile);
+    ApriDocumentoAvvisando(cFile);
 }
 
 void InserisciTestoMacro(QString& cTesto, int& nCursore, const QString& cMacro)

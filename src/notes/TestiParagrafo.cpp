@@ -162,12 +162,12 @@ bool SalvaPulito(int nCartella, const QString& cFile, QString& cTesto)
 
 QString FileParagrafo(const QString& cTag)
 {
-    return FileDelTag(cTag, QStringLiteral("dbEsercizio"), QStringLiteral("TagNI"));
+    return FileDelTag(cTag, DB_ESERCIZIO, QStringLiteral("TagNI"));
 }
 
 QString FileTestoBase(const QString& cTag)
 {
-    return FileDelTag(cTag, QStringLiteral("dbTabelle"), QStringLiteral("_TagNI"));
+    return FileDelTag(cTag, DB_TABELLE, QStringLiteral("_TagNI"));
 }
 
 bool SalvaParagrafo(const QString& cFile, QString& cTesto) { return SalvaPulito(pNIEsercizio, cFile, cTesto); }
@@ -182,7 +182,7 @@ bool SalvaTestoBase(const QString& cFile, QString& cTesto)
 QString CartellaParagrafiAnnoPrecedente()
 {
     const DittaInLineaRecord& ditta = DittaInLinea();
-    const QString cConnessione = QStringLiteral("dbDatiGenerali");
+    const QString cConnessione = DB_DATI_GENERALI;
     if (!ditta.InLinea() || !ditta.dInizioEsercizio.isValid() || !DatabaseAperto(cConnessione))
         return QString();
     const QString rs = QStringLiteral("rsPrecedente2");

@@ -6,7 +6,7 @@
 #include "core/kxRecordset.h"
 #include "core/mDittaInLinea.h"
 #include "notes/FormatoTesti.h"
-#include "notes/RigheEsercizio.h"
+#include "core/kxRighe.h"
 
 #include <QDate>
 #include <QHash>
@@ -19,7 +19,7 @@ namespace qv {
 
 namespace {
 
-const QString ESERCIZIO = QStringLiteral("dbEsercizio");
+const QString ESERCIZIO = DB_ESERCIZIO;
 
 const QString VUOTO_ATTIVITA =
     QStringLiteral("Campo vuoto! VERIFICARE Azienda Dati Cee - Altri Dati - Descrizione dell'Attività");
@@ -30,23 +30,22 @@ const QString VUOTO_AMMINISTRATORE =
 const QString VUOTO_CONSIGLIO = QStringLiteral("Campo vuoto! VERIFICARE Azienda Dati Cee - Consiglio di Amministrazione");
 const QString VUOTO_COLLEGIO = QStringLiteral("Campo vuoto! VERIFICARE Azienda Dati Cee - Collegio Sindacale");
 
-using Riga = RigaEsercizio;
+using Riga = RigaCampi;
 
-QList<Riga> Righe(const QString& cNome, const QString& cSql, const QVariantList& parametri = {})
+QList<Riga> Righe(const QString& cSql, const QVariantList& parametri = {})
 {
-    return RigheEsercizio(cNome, cSql, parametri);
+    return LeggiRigheCampi(ESERCIZIO, cSql, parametri);
 }
 
-std::optional<Riga> PrimaRiga(const QString& cNome, const QString& cSql, const QVariantList& parametri = {})
+std::optional<Riga> PrimaRiga(const QString& cSql, const QVariantList& parametri = {})
 {
-    return PrimaRigaEsercizio(cNome, cSql, parametri);
+    return LeggiPrimaRiga(ESERCIZIO, cSql, parametri);
 }
 
 // The amount of the CEE code in the current or the previous year; empty without a row.
 std::optional<Importo> ImportoCee(const QString& cCodice, bool lPrecedente)
 {
-    const auto r = PrimaRiga(QStringLiteral("rsCee"),
-                             QStringLiteral("SELECT ImportoAnnoAttuale, ImportoAnnoPrecedente FROM BilancioUfficiale "
+    const auto r = PrimaRiga(QStringLiteral("SELECT ImportoAnnoAttuale, ImportoAnnoPrecedente FROM BilancioUfficiale "
                                             "WHERE codPianoContiCee = ? ORDER BY ID"),
                              {cCodice});
     if (!r)
@@ -56,12 +55,12 @@ std::optional<Importo> ImportoCee(const QString& cCodice, bool lPrecedente)
 
 std::optional<Riga> DatiCee()
 {
-    return PrimaRiga(QStringLiteral("TabDatiCee"), QStringLiteral("SELECT * FROM DatiDittaCee ORDER BY ID"));
+    return PrimaRiga(QStringLiteral("SELECT * FROM DatiDittaCee ORDER BY ID"));
 }
 
 std::optional<Riga> DatiDitta()
 {
-    return PrimaRiga(QStringLiteral("TabDatiDitta"), QStringLiteral("SELECT * FROM DatiDitta"));
+    return PrimaRiga(QStringLiteral("SELECT * FROM DatiDitta"));
 }
 
 // A table of a title and one row per member that has a name.
@@ -210,7 +209,7 @@ QString HtmlRiga(QString cEtichetta, QString cValore, int nAllineamentoEtichetta
 QString HtmlProspettoLeasing()
 {
     QString cRisultato;
-    for (const Riga& r : Righe(QStringLiteral("rsBeniLeasing"), QStringLiteral("SELECT * FROM Leasing ORDER BY NumeroOrdine"))) {
+    for (const Riga& r : Righe(QStringLiteral("SELECT * FROM Leasing ORDER BY NumeroOrdine"))) {
         const auto migliaia = [&r](const char* cCampo) { return TestoMigliaia(r.Ammontare(QLatin1String(cCampo))); };
         QString c = HtmlRigaTitolo(r.Testo(QStringLiteral("Descrizione")));
         c += HtmlRiga(QStringLiteral("Numero contratto leasing"), r.Testo(QStringLiteral("NumeroContrattoLeasing")), 1, 0);
@@ -303,8 +302,7 @@ QString ValutaMacro(QString& cMacro)
     if (m == QLatin1String("@@FORMATOBILANCIO"))
         return DittaInLinea().lBilancioAbbreviato ? QStringLiteral("abbreviato") : QStringLiteral("esteso");
     if (m == QLatin1String("@@UTILI_PERDITE")) {
-        const auto r = PrimaRiga(QStringLiteral("rsUtile"),
-                                 QStringLiteral("SELECT ImportoAnnoAttuale FROM BilancioUfficiale WHERE codPianoContiCee = ? ORDER BY ID"),
+        const auto r = PrimaRiga(QStringLiteral("SELECT ImportoAnnoAttuale FROM BilancioUfficiale WHERE codPianoContiCee = ? ORDER BY ID"),
                                  {QStringLiteral("E.23")});
         if (!r)
             return QString();

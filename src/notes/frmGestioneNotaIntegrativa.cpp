@@ -1,6 +1,7 @@
 #include "notes/frmGestioneNotaIntegrativa.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxServizi.h"
 #include "core/kxMessaggio.h"
 #include "core/mDittaInLinea.h"
 #include "framework/kxDisposizione.h"
@@ -27,7 +28,6 @@ namespace {
 
 const QString CAPTION = QStringLiteral("Gestione Nota Integrativa");
 const QString HTML_NI = QStringLiteral("HtmlNI");
-const QString PAGINA_VALIDAZIONE = QStringLiteral("https://www.registroimprese.it/");
 
 } // namespace
 
@@ -59,7 +59,8 @@ frmGestioneNotaIntegrativa::frmGestioneNotaIntegrativa(QWidget* parent)
     m_etcLabel[2] = EtichettaNote(s0, QStringLiteral("etcLabel_2"),
                               QStringLiteral("Servizio on-line di validazione e visualizzazione disponibile dalla pagina web "),
                               CarattereNote(9.75, false), -1, Qt::AlignRight);
-    m_etcLink = EtichettaNote(s0, QStringLiteral("etcLink"), PAGINA_VALIDAZIONE, CarattereNote(9.75, false, true), 0xFF0000, Qt::AlignLeft);
+    m_etcLink = EtichettaNote(s0, QStringLiteral("etcLink"), IndirizzoValidazioneXbrl(), CarattereNote(9.75, false, true),
+                              0xFF0000, Qt::AlignLeft);
     m_etcLink->setCursor(Qt::PointingHandCursor);
     for (int n : {3, 6, 4, 0})
         ls->addWidget(m_etcLabel[n]);
@@ -68,8 +69,8 @@ frmGestioneNotaIntegrativa::frmGestioneNotaIntegrativa(QWidget* parent)
     riga->addWidget(m_etcLabel[2], 1);
     riga->addWidget(m_etcLink);
     ls->addLayout(riga);
-    connect(m_etcLink, &QLabel::linkActivated, this, [] { ApriDocumento(PAGINA_VALIDAZIONE); });
-    m_etcLink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(PAGINA_VALIDAZIONE));
+    connect(m_etcLink, &QLabel::linkActivated, this, [] { ApriDocumentoAvvisando(IndirizzoValidazioneXbrl()); });
+    m_etcLink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(IndirizzoValidazioneXbrl()));
 
     CollegaAzioniNote(m_grdInput0, this, [this] { ApriSchedaDettaglio(); });
     connect(m_grdInput0, &kxGriglia::SelezioneCambiata, this, [this](int, int) {
@@ -208,7 +209,7 @@ void frmGestioneNotaIntegrativa::closeEvent(QCloseEvent* e)
     // The framework closes a form only while its OK button is enabled.
     m_kxExplorerBar1->ButtonOK()->setEnabled(true);
     // The marks are stored as they change; here every listed tag gets its row.
-    if (DatabaseAperto(QStringLiteral("dbEsercizio"))) {
+    if (DatabaseAperto(DB_ESERCIZIO)) {
         try {
             CompletaConfermeNI(m_righe);
         } catch (const ErroreDatabase&) {

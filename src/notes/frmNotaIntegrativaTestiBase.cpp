@@ -62,7 +62,7 @@ void frmNotaIntegrativaTestiBase::SchedaCarica(ArrayDati& /*aDati*/, long& IDRec
     try {
         const QString rs = QStringLiteral("rsNI");
         GuardiaRecordset guardia(rs);
-        if (!ApriRecordsetParametri(QStringLiteral("dbEsercizio"), QStringLiteral("SELECT TagTo FROM TagNI WHERE ID = ?"),
+        if (!ApriRecordsetParametri(DB_ESERCIZIO, QStringLiteral("SELECT TagTo FROM TagNI WHERE ID = ?"),
                                     adOpenStatic, adLockReadOnly, rs, false, {qlonglong(IDRecord)}))
             return;
         Recordset& r = colRecordset(rs);

@@ -447,7 +447,7 @@ void frmProspettiGenerici::AnteprimaHtm(bool& AnnullaComando)
                 MostraMessaggio(cErrore, msAttenzione, windowTitle());
                 return;
             }
-            ApriDocumento(cFile);
+            ApriDocumentoAvvisando(cFile);
         } else {
             MostraPaginaAnteprima(PaginaAnteprimaProspetto(ProspettoScheda()));
         }

@@ -5,6 +5,7 @@
 // balance tags onto the chart of accounts. Files are read as plain text by searching markers
 // and attribute names.
 
+#include "core/kxNomiDatabase.h"
 #include "xbrl/ClassificazioneTag.h"
 
 #include <QList>
@@ -80,7 +81,7 @@ struct EsitoCaricamentoTag {
 // The loads, writing through a named connection (Tabelle.mdb is "dbTabelle").
 class CaricatoreTag {
 public:
-    explicit CaricatoreTag(QString cConnessione = QStringLiteral("dbTabelle"));
+    explicit CaricatoreTag(QString cConnessione = DB_TABELLE);
 
     // The linkbase load: one file, or the twenty role files when the path holds "completo"
     // (every occurrence replaced by the role). Every file is checked and read before anything

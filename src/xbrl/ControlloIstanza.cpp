@@ -25,6 +25,7 @@ EsitoControlloIstanza ControllaIstanza(const QByteArray& cXml, const std::functi
 {
     EsitoControlloIstanza e;
     static const QRegularExpression reNumero(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    static const QRegularExpression reDecimali(QStringLiteral("^(-?[0-9]+|INF)$"));
 
     struct Fatto {
         QString cNome, cContesto, cUnita, cDecimali, cValore;
@@ -106,7 +107,7 @@ EsitoControlloIstanza ControllaIstanza(const QByteArray& cXml, const std::functi
                 e.aErrori << r + QStringLiteral(": unità non definita \"%1\"").arg(f.cUnita);
             if (f.cDecimali.isNull())
                 e.aErrori << r + QStringLiteral(": manca l'attributo decimals");
-            else if (!QRegularExpression(QStringLiteral("^(-?[0-9]+|INF)$")).match(f.cDecimali).hasMatch())
+            else if (!reDecimali.match(f.cDecimali).hasMatch())
                 e.aErrori << r + QStringLiteral(": decimals non valido \"%1\"").arg(f.cDecimali);
             if (f.cValore.trimmed().isEmpty())
                 e.aErrori << r + QStringLiteral(": valore numerico vuoto");

@@ -3,6 +3,7 @@
 // contextRef and unitRef defined, numeric facts with decimals and a number as value, no fact
 // repeated for one element and context, every element of the taxonomy's namespace known.
 
+#include "core/kxNomiDatabase.h"
 #include <QByteArray>
 #include <QSet>
 #include <QString>
@@ -25,7 +26,7 @@ EsitoControlloIstanza ControllaIstanza(const QByteArray& cXml,
 // The element names the program knows: the tag catalogue (_TagNI.TagTo) and the chart's Xbrl
 // column (_PianoContiCEE) of the reference database open as cConnessione, and the names that
 // the fact writers use themselves. Throws ErroreDatabase when a table cannot be read.
-QSet<QString> ElementiNotiIstanza(const QString& cConnessione = QStringLiteral("dbTabelle"));
+QSet<QString> ElementiNotiIstanza(const QString& cConnessione = DB_TABELLE);
 
 // Names that the fact writers put in the instance by code.
 const QStringList& ElementiScrittiDalCodice();

@@ -6,7 +6,7 @@
 #include "core/kxRecordset.h"
 #include "notes/SostituzioneMacro.h"
 #include "notes/TestiParagrafo.h"
-#include "xbrl/LetturaRighe.h"
+#include "core/kxRighe.h"
 
 #include <QDir>
 
@@ -17,11 +17,10 @@ namespace qv {
 
 namespace {
 
-const QString rsNota = QStringLiteral("rsNiUffXbrl");
 
 QList<QVariantList> Leggi(const QString& db, const QString& cSql, const QVariantList& valori = {})
 {
-    return LeggiRighe(rsNota, db, cSql, valori);
+    return LeggiRighe(db, cSql, valori);
 }
 
 struct Tipo {

@@ -3,6 +3,7 @@
 // NIUfficiale, typed and dated by the year's tag catalogue TagNI; the confirmed paragraphs as
 // text blocks.
 
+#include "core/kxNomiDatabase.h"
 #include "xbrl/IstanzaXbrl.h"
 
 #include <QStringList>
@@ -17,7 +18,7 @@ namespace qv {
 // rows give a fact for the same element and context, the automatic row wins, else the lowest
 // Id; the tags with rows in conflict are added to *pAvvisi. Throws ErroreDatabase.
 void ScriviValoriNotaIntegrativa(IstanzaXbrl& istanza, QStringList* pAvvisi = nullptr,
-                                 const QString& cConnessione = QStringLiteral("dbEsercizio"));
+                                 const QString& cConnessione = DB_ESERCIZIO);
 
 // Appends a text block for every paragraph file "<tag>.txt" of cCartella (the year's notes
 // folder when empty) whose tag NIConferma marks as confirmed and whose text is not blank:
@@ -25,7 +26,7 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& istanza, QStringList* pAvvisi = nu
 // in the context i_Attuale. Files are taken in name order. Throws ErroreDatabase, or
 // std::runtime_error for a file that cannot be read.
 void ScriviTestiNotaIntegrativa(IstanzaXbrl& istanza, const QString& cCartella = QString(),
-                                const QString& cConnessione = QStringLiteral("dbEsercizio"));
+                                const QString& cConnessione = DB_ESERCIZIO);
 
 // The element content of a paragraph text (see ScriviTestiNotaIntegrativa); empty for a blank text.
 QString TestoBloccoNota(const QString& cTesto);

@@ -2,6 +2,7 @@
 // The whole instance of the company and year in line, assembled in memory in the order of its
 // sections.
 
+#include "core/kxNomiDatabase.h"
 #include "xbrl/IstanzaXbrl.h"
 
 #include <QStringList>
@@ -17,7 +18,7 @@ ParametriIstanza ParametriDittaInLinea();
 // kept only when the text is complete. Throws ErroreDatabase when a section cannot read its
 // tables; the year database is then as before. Warnings (notes values in conflict) go to
 // *pAvvisi.
-QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& cConnessione = QStringLiteral("dbEsercizio"),
+QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& cConnessione = DB_ESERCIZIO,
                           QStringList* pAvvisi = nullptr);
 
 } // namespace qv

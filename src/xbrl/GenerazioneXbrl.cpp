@@ -69,16 +69,6 @@ QString MotivoNomeFileXbrlNonValido(const QString& cNome)
     return QString();
 }
 
-QString IndirizzoValidazioneXbrl()
-{
-    static const QString cPredefinito = QStringLiteral("https://www.registroimprese.it/");
-    const QString c = LeggiRegistro(cChiaveIndirizzoValidazione).toString().trimmed();
-    if (!c.isEmpty())
-        return c;
-    ScriviRegistro(cChiaveIndirizzoValidazione, 1, cPredefinito);
-    return cPredefinito;
-}
-
 EsitoGenerazioneXbrl GeneraFileXbrl(const QString& cPercorso, const ParametriIstanza& p,
                                     const std::function<bool(const QString&)>& elementoNoto, const QString& db)
 {

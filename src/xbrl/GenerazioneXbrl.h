@@ -4,6 +4,8 @@
 // written, the register's validation page, and the generation itself: the instance assembled
 // in memory, checked, then written over the target in one atomic step.
 
+#include "core/kxNomiDatabase.h"
+#include "core/kxServizi.h"
 #include "xbrl/IstanzaXbrl.h"
 
 #include <QString>
@@ -23,7 +25,7 @@ struct RendicontiPresenti {
     bool lIndiretto = false;
     bool lDiretto = false;
 };
-RendicontiPresenti LeggiRendicontiPresenti(const QString& cConnessione = QStringLiteral("dbEsercizio"));
+RendicontiPresenti LeggiRendicontiPresenti(const QString& cConnessione = DB_ESERCIZIO);
 
 // "<company code>-<year code>".
 QString NomeFileXbrlProposto(const QString& cDittaCodice, const QString& cEsercizioCodice);
@@ -37,10 +39,6 @@ QString DomandaRendiconto();
 // characters, "." and "..", a name that starts with "..".
 QString MotivoNomeFileXbrlNonValido(const QString& cNome);
 
-// The address of the register's online validation page, kept in the settings file; written
-// there with its default the first time it is read.
-QString IndirizzoValidazioneXbrl();
-inline const QString cChiaveIndirizzoValidazione = QStringLiteral("IndirizzoValidazioneXbrl");
 
 // What one generation did.
 struct EsitoGenerazioneXbrl {
@@ -57,7 +55,7 @@ struct EsitoGenerazioneXbrl {
 // file there is replaced once the whole text is on disk and stays as it was otherwise.
 EsitoGenerazioneXbrl GeneraFileXbrl(const QString& cPercorso, const ParametriIstanza& p,
                                     const std::function<bool(const QString&)>& elementoNoto = {},
-                                    const QString& cConnessione = QStringLiteral("dbEsercizio"));
+                                    const QString& cConnessione = DB_ESERCIZIO);
 
 // The messages of a generation.
 QString MessaggioSuccessoXbrl(const QString& cCartella);

@@ -2,14 +2,14 @@
 
 #include "core/kxGestioneStringheXML.h"
 #include "core/kxServizi.h"
-#include "xbrl/LetturaRighe.h"
+#include "core/kxRighe.h"
 #include "xbrl/TupleAree.h"
 #include "xbrl/TupleProspetti.h"
 #include "xbrl/TupleRegistri.h"
 
 namespace qv {
 
-QList<QVariantList> RigheTupla(const QString& cRecordset, const QString& db, const QString& cTabella,
+QList<QVariantList> RigheTupla(const QString& db, const QString& cTabella,
                                const DefinizioneTupla& t, const QString& cFiltro, const QVariantList& valori,
                                const QString& cOrdine, const QStringList& aAltre)
 {
@@ -22,7 +22,7 @@ QList<QVariantList> RigheTupla(const QString& cRecordset, const QString& db, con
         cSql += QStringLiteral(" WHERE ") + cFiltro;
     if (!cOrdine.isEmpty())
         cSql += QStringLiteral(" ORDER BY ") + cOrdine;
-    return LeggiRighe(cRecordset, db, cSql, valori);
+    return LeggiRighe(db, cSql, valori);
 }
 
 const QString& ContestoPeriodo(PeriodoValore p)
@@ -106,7 +106,7 @@ void ScriviElenco(IstanzaXbrl& x, const ElencoScheda& e, const QString& db)
         valori = {e.tipo};
     }
     ScriviRigheElenco(x, e.tupla, e.totali,
-                      RigheTupla(QStringLiteral("rs") + e.cTabella, db, e.cTabella, e.tupla, cFiltro, valori, e.cOrdine));
+                      RigheTupla(db, e.cTabella, e.tupla, cFiltro, valori, e.cOrdine));
 }
 
 void ScriviElenchiTabella(IstanzaXbrl& x, const QString& cTabella, const QString& db)

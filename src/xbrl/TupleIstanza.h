@@ -3,6 +3,7 @@
 // facts. One engine reads the columns a tuple needs and writes each child by its kind of value
 // and period, as the schedule definitions (DefinizioniSchede.h) say.
 
+#include "core/kxNomiDatabase.h"
 #include "notes/schedules/DefinizioniSchede.h"
 #include "xbrl/IstanzaXbrl.h"
 
@@ -13,9 +14,9 @@
 namespace qv {
 
 // The columns of t's children, then aAltre, of the rows of cTabella that satisfy cFiltro (its
-// "?" bound to valori), in the order cOrdine, read through the named recordset cRecordset.
+// "?" bound to valori), in the order cOrdine.
 // Table, column and filter texts come from code, never from data. Throws ErroreDatabase.
-QList<QVariantList> RigheTupla(const QString& cRecordset, const QString& db, const QString& cTabella,
+QList<QVariantList> RigheTupla(const QString& db, const QString& cTabella,
                                const DefinizioneTupla& t, const QString& cFiltro, const QVariantList& valori,
                                const QString& cOrdine, const QStringList& aAltre = {});
 

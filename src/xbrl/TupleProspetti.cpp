@@ -41,7 +41,7 @@ void ScriviDettagliFairValue(IstanzaXbrl& x, const QString& db)
     const QString cGruppo = ElenchiDiTabella(cFairValue).value(0)->cColonnaTipo;
     const DefinizioneTupla colonne = TuplaFairValue(QString());
     const int nGruppo = int(colonne.figli.size());
-    const QList<QVariantList> righe = RigheTupla(QStringLiteral("rs") + cFairValue, db, cFairValue, colonne, QString(), {},
+    const QList<QVariantList> righe = RigheTupla(db, cFairValue, colonne, QString(), {},
                                                  cGruppo + QStringLiteral(", ID"), {cGruppo});
     auto gruppo = [&](const QVariantList& r) { return r.value(nGruppo).toString(); };
     for (const QVariantList& r : righe)

@@ -1,7 +1,7 @@
 #include "xbrl/TupleRegistri.h"
 
 #include "core/kxServizi.h"
-#include "xbrl/LetturaRighe.h"
+#include "core/kxRighe.h"
 #include "xbrl/TupleIstanza.h"
 
 namespace qv {
@@ -24,7 +24,7 @@ void ScriviDateUltimoBilancioApprovato(IstanzaXbrl& x, int nNumeroScheda, const 
     if (nNumeroScheda != 97 && nNumeroScheda != 98)
         return;
     const QList<QVariantList> r =
-        LeggiRighe(QStringLiteral("rsData"), db,
+        LeggiRighe(db,
                    QStringLiteral("SELECT ID FROM NIUfficiale WHERE (ifnull(Importo, 0) <> 0 OR ifnull(ImportoPrec, 0) <> 0) "
                                   "AND NumeroScheda = ? LIMIT 1"),
                    {nNumeroScheda});

@@ -3,7 +3,7 @@
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
 #include "core/mConfermaScheda.h"
-#include "xbrl/LetturaRighe.h"
+#include "core/kxRighe.h"
 
 #include <functional>
 
@@ -11,11 +11,10 @@ namespace qv {
 
 namespace {
 
-const QString rsLettura = QStringLiteral("rsValoriAutomatici");
 
 QList<QVariantList> Leggi(const QString& db, const QString& cSql, const QVariantList& valori = {})
 {
-    return LeggiRighe(rsLettura, db, cSql, valori);
+    return LeggiRighe(db, cSql, valori);
 }
 
 // A sum of amounts stored as ten-thousandths; 0 when no row.

@@ -5,6 +5,7 @@
 // changed nor deleted: the automatic row of a tag stands beside it and is preferred when the
 // facts are written.
 
+#include "core/kxNomiDatabase.h"
 #include "core/Importo.h"
 
 #include <QString>
@@ -19,12 +20,12 @@ void MemorizzaAutomatico(const QString& db, const QString& cTag, std::optional<i
                          std::optional<Importo> importo, std::optional<Importo> importoPrec);
 
 // The automatic totals, run in their fixed order (72 rows). Throws ErroreDatabase.
-void CalcolaTotaliAutomatici(const QString& db = QStringLiteral("dbEsercizio"));
+void CalcolaTotaliAutomatici(const QString& db = DB_ESERCIZIO);
 
 // For each equity line whose balance amount changed and that has no movement typed by the
 // user, the change as an automatic increase or decrease; then the confirmation mark of the
 // equity movements table. Throws ErroreDatabase.
-void CalcolaMatricePatrimonioNetto(const QString& db = QStringLiteral("dbEsercizio"));
+void CalcolaMatricePatrimonioNetto(const QString& db = DB_ESERCIZIO);
 
 // For the balance lines the notes report with a movement, the change of the year (current
 // minus previous, empty when either is) under every amount tag of the line's catalogue rows of
@@ -34,6 +35,6 @@ void CalcolaVariazioniBilancio(const QString& db, bool lAbbreviato);
 
 // Deletes every automatic row, then stores the changes of the balance lines, the matrix and
 // the totals. The caller holds the transaction. Throws ErroreDatabase.
-void CalcolaValoriAutomatici(const QString& db = QStringLiteral("dbEsercizio"), bool lAbbreviato = false);
+void CalcolaValoriAutomatici(const QString& db = DB_ESERCIZIO, bool lAbbreviato = false);
 
 } // namespace qv

@@ -44,9 +44,9 @@ W* In(W* w, int x, int y, int larghezza, int altezza)
 // name when the reference database is not open.
 std::function<bool(const QString&)> ElementiNoti()
 {
-    if (!DatabaseAperto(QStringLiteral("dbTabelle")))
+    if (!DatabaseAperto(DB_TABELLE))
         return {};
-    const QSet<QString> s = ElementiNotiIstanza(QStringLiteral("dbTabelle"));
+    const QSet<QString> s = ElementiNotiIstanza(DB_TABELLE);
     return [s](const QString& n) { return s.contains(n); };
 }
 

@@ -2,6 +2,7 @@
 #include "test_Database.h"
 
 #include "core/Importo.h"
+#include "core/kxRighe.h"
 
 using namespace qv;
 using namespace qvtest;
@@ -267,23 +268,57 @@ TEST_F(Recordset_, SoloLetturaQuandoLeRigheNonSonoDiUnaTabella)
     EXPECT_THROW(colRecordset("rsL").ImpostaCampo("Codice", "X"), ErroreDatabase);
 }
 
-TEST_F(Recordset_, StessoNomeTieneIlPrimo)
+TEST_F(Recordset_, NomeAncoraApertoRifiutato)
 {
+    // Opening a name that is still open is a fault of the caller: refused, whatever the case
+    // of the name, and the open recordset keeps its rows and position.
     ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Voci WHERE Codice = 'ABC'", adOpenStatic, adLockOptimistic, "rs"));
     colRecordset("rs").MoveNext();
-    ASSERT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Voci", adOpenStatic, adLockOptimistic, "RS"));
+    EXPECT_THROW(ApriRecordset("dbEsercizio", "SELECT * FROM Voci", adOpenStatic, adLockOptimistic, "RS"), std::logic_error);
+    EXPECT_THROW(ApriRecordsetParametri("dbEsercizio", "SELECT * FROM Voci", adOpenStatic, adLockReadOnly, "rs", false, {}),
+                 std::logic_error);
     EXPECT_EQ(colRecordset("rs").RecordCount(), 1);
-    EXPECT_TRUE(colRecordset("rs").Eof());  // rows and position kept
-    EXPECT_EQ(RecordsetCorrente(), "RS");
+    EXPECT_TRUE(colRecordset("rs").Eof());
     EXPECT_EQ(RecordsetAperti(), QStringList{"rs"});
+    ChiudiRecordset("rs");
+    EXPECT_TRUE(ApriRecordset("dbEsercizio", "SELECT * FROM Voci", adOpenStatic, adLockOptimistic, "RS"));
+    EXPECT_EQ(colRecordset("rs").RecordCount(), 3);
+}
+
+TEST_F(Recordset_, RigheLetteSenzaRecordset)
+{
+    // Typed values, bound parameters, column names without regard to case; no recordset left.
+    const auto righe = LeggiRighe(DB_ESERCIZIO, "SELECT Codice, Importo, Data, Attivo FROM Voci WHERE Importo <> ? ORDER BY ID",
+                                  {QVariant::fromValue(Importo())});
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_EQ(righe[0], (QVariantList{"ABC", QVariant::fromValue(I("1,5")), QDate(2024, 1, 31), true}));
+    EXPECT_EQ(righe[1][2], QDateTime(QDate(2024, 12, 31), QTime(13, 45)));
+    const auto prima = LeggiPrimaRiga(DB_ESERCIZIO, "SELECT * FROM Voci WHERE codice = ?", {"def"});
+    ASSERT_TRUE(prima);
+    EXPECT_EQ(prima->Testo("descrizione"), "Seconda");
+    EXPECT_EQ(prima->Ammontare("IMPORTO"), I("-0,25"));
+    EXPECT_EQ(prima->Data("Data"), QDate(2024, 12, 31));
+    EXPECT_FALSE(prima->Vero("Attivo"));
+    EXPECT_EQ(prima->Testo("Nota"), "");
+    EXPECT_FALSE(LeggiPrimaRiga(DB_ESERCIZIO, "SELECT * FROM Voci WHERE Codice = 'nessuno'"));
+    // The same statement again (kept prepared by the connection) with other values.
+    EXPECT_EQ(LeggiRighe(DB_ESERCIZIO, "SELECT Codice, Importo, Data, Attivo FROM Voci WHERE Importo <> ? ORDER BY ID",
+                         {QVariant::fromValue(I("1,5"))})
+                  .size(),
+              2);
+    EXPECT_TRUE(RecordsetAperti().isEmpty());
+    // Errors: a missing table, too many values, a connection not open.
+    EXPECT_THROW(LeggiRighe(DB_ESERCIZIO, "SELECT * FROM Manca"), ErroreDatabase);
+    EXPECT_THROW(LeggiRighe(DB_ESERCIZIO, "SELECT * FROM Voci WHERE ID = ?", {1, 2}), ErroreDatabase);
+    EXPECT_THROW(LeggiRighe(DB_TABELLE, "SELECT 1"), ErroreDatabase);
 }
 
 TEST_F(Recordset_, NomiVuotiUltimoRecordsetEUltimaConnessione)
 {
-    // An empty name: the statement is the name, and two calls share it.
+    // An empty name: the statement is the name.
     const QString cSql = QStringLiteral("SELECT * FROM Righe");
     ASSERT_TRUE(ApriRecordset("dbEsercizio", cSql));
-    ASSERT_TRUE(ApriRecordset("dbEsercizio", cSql));
+    EXPECT_THROW(ApriRecordset("dbEsercizio", cSql), std::logic_error);
     EXPECT_EQ(RecordsetAperti(), QStringList{cSql});
     // Record calls with an empty name use the last recordset.
     AggiungiRecord();
@@ -376,7 +411,8 @@ TEST_F(Recordset_, TabellaMancanteRicreataERiprovata)
     ImpostaCreazioneTabellaMancante({});
     EXPECT_FALSE(ApriRecordset("dbEsercizio", "SELECT * FROM Altra", adOpenStatic, adLockOptimistic, "rs2", true));
     ASSERT_EQ(messaggi.Quanti(), 1);
-    EXPECT_EQ(messaggi.Testi()[0], "Errore nella creazione della tabella 'SELECT * FROM Altra'\nErrore 1 no such table: Altra");
+    EXPECT_EQ(messaggi.Testi()[0], "Errore nella creazione della tabella 'SELECT * FROM Altra'\nErrore 1 tabella mancante nell'archivio "
+                                      "(no such table: Altra)");
     EXPECT_FALSE(RecordsetAperto("rs2"));
 }
 

@@ -112,6 +112,21 @@ INSTANTIATE_TEST_SUITE_P(
                       // An empty stamp counts as the running version: nothing, and no rewrite.
                       CasoPassi{"", "dbEsercizio", {}}));
 
+TEST_F(Migrazioni, Passo_1_1_42_IndiciDiRicerca)
+{
+    // A file of the previous version has none of the lookup indexes; the copy of the reference
+    // tables made at the same opening must not lose the one on TagNI.
+    CreaEsercizioVecchio("1.1.41");
+    EseguiSuFile(Esercizio(), "DROP INDEX IF EXISTS BilancioUfficiale_idxcodPianoContiCee;"
+                              "DROP INDEX IF EXISTS NIUfficiale_idxCodTagTo; DROP INDEX IF EXISTS TagNI_idxTagTo;");
+    ASSERT_TRUE(ApriDatabase(pDitta, "Esercizio2023", "dbEsercizio"));
+    const char* cIndici = "SELECT tbl_name || '.' || name FROM sqlite_master WHERE type = 'index' AND name IN"
+                          " ('BilancioUfficiale_idxcodPianoContiCee', 'NIUfficiale_idxCodTagTo', 'TagNI_idxTagTo') ORDER BY 1";
+    const QStringList attesi = {"BilancioUfficiale.BilancioUfficiale_idxcodPianoContiCee",
+                                "NIUfficiale.NIUfficiale_idxCodTagTo", "TagNI.TagNI_idxTagTo"};
+    EXPECT_EQ(Righe(Esercizio(), cIndici), attesi);
+}
+
 TEST_F(Migrazioni, Passo_1_0_90_SchedeEConferme)
 {
     CreaEsercizioVecchio("1.0.80");

@@ -99,12 +99,13 @@ void ConfrontaConDichiarazione(const ConnessioneProva& db, const TabellaDichiara
     }
     QStringList attesi, trovati;
     for (const auto& i : t.indici)
-        attesi << NomeIndiceSql(t.cNome, i.Nome()) + ":" + i.cCampo + (i.cCampo2.isEmpty() ? "" : "," + i.cCampo2);
-    for (const auto& r : db.Tutte("SELECT name FROM pragma_index_list(?1) WHERE \"unique\" = 1 AND origin = 'c'", {t.cNome})) {
+        attesi << NomeIndiceSql(t.cNome, i.Nome()) + ":" + i.cCampo + (i.cCampo2.isEmpty() ? "" : "," + i.cCampo2)
+                      + (i.lUnivoco ? "" : " ricerca");
+    for (const auto& r : db.Tutte("SELECT name, \"unique\" FROM pragma_index_list(?1) WHERE origin = 'c'", {t.cNome})) {
         QStringList campi;
         for (const auto& c : db.Tutte("SELECT name FROM pragma_index_info(?1) ORDER BY seqno", {r[0]}))
             campi << c[0].toString();
-        trovati << r[0].toString() + ":" + campi.join(',');
+        trovati << r[0].toString() + ":" + campi.join(',') + (r[1].toInt() ? "" : " ricerca");
     }
     attesi.sort();
     trovati.sort();
@@ -390,6 +391,7 @@ TEST_P(SchemaRelazione, CascataERifiutoDegliOrfani)
     ASSERT_TRUE(DichiaraTabelle(a.tabelle));
     // The reference copy of Macro has no key: the declaration adds idxID.
     ASSERT_TRUE(strutture::Esegui(DatabaseInCostruzione(), "CREATE TABLE Macro (ID \"LONG\", CodiceMacro \"TEXT(50)\")"));
+    ASSERT_TRUE(strutture::Esegui(DatabaseInCostruzione(), "CREATE TABLE TagNI (ID \"LONG\", TagTo \"TEXT(250)\")"));
     ASSERT_TRUE(DichiaraTabelle(a.dopoRiferimenti));
     for (const auto& r : a.relazioni)
         EXPECT_TRUE(DefinisciRelazione(r));

@@ -7,7 +7,7 @@
 
 using namespace qv;
 
-TEST(ProtocolloAssistenza, DataESecondiPerCentoInSingolaPrecisione)
+TEST(ProtocolloAssistenza, DataESecondiPerCentoASetteCifre)
 {
     const QLocale it(QLocale::Italian, QLocale::Italy), en(QLocale::English, QLocale::UnitedStates);
     struct Caso {
@@ -22,6 +22,9 @@ TEST(ProtocolloAssistenza, DataESecondiPerCentoInSingolaPrecisione)
         {QTime(2, 46, 39, 999), it, "20240515-999999,9"},
         {QTime(2, 46, 40), it, "20240515-1000000"},
         {QTime(10, 0, 0, 123), it, "20240515-3600012"},
+        {QTime(10, 0, 0, 250), it, "20240515-3600025"},
+        {QTime(10, 0, 0, 126), it, "20240515-3600013"},
+        {QTime(0, 0, 0, 0), it, "20240515-0"},
         {QTime(23, 59, 59, 990), it, "20240515-8639999"},
     };
     for (const Caso& k : casi)

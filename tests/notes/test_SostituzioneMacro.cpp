@@ -142,4 +142,13 @@ TEST_F(SostituzioneMacro, ThePreviewPage)
     EXPECT_TRUE(f.read(3) == QByteArray("\xEF\xBB\xBF"));
 }
 
+TEST(AnteprimaTesto, SenzaProgrammaPerLaPaginaLoDice)
+{
+    RisposteMessaggi messaggi;
+    ApritoreProva apritore(false, QStringLiteral("nessun programma associato"));
+    MostraPaginaAnteprima(QStringLiteral("<html></html>"));
+    ASSERT_EQ(messaggi.Quanti(), 1);
+    EXPECT_TRUE(messaggi.Testi()[0].contains("Temp.htm': nessun programma associato")) << messaggi.Testi()[0].toStdString();
+}
+
 } // namespace

@@ -69,7 +69,7 @@ const QList<ArchivioDichiarato>& Archivi()
                   {"PianoContiCEE", "DescrizioniAnalisi", "IndiciBilancio", "Macro", "TagNI", "TagRendi",
                    "TagLoc", "Immobilizzazioni", "GaranzieReali", "ValoreImmobilizzazioni",
                    "OriginePatrimonio", "Fondi", "CreditiDebiti"},
-                  {Tabella(TabelleBilancioNote(), "Macro")},
+                  {Tabella(TabelleBilancioNote(), "Macro"), Tabella(TabelleBilancioNote(), "TagNI")},
                   {{"Macro", "ID", "MacroDettagli", "IDMacro"}}});
         l.append({TipoArchivio::Progetto, "ProgettoQuadrelvisto",
                   {Tabella(TabelleProgetto(), "StrutturaTabelle")}, {}, {}, {}});

@@ -26,11 +26,13 @@ struct CampoDichiarato {
     TipoDichiarato Tipo() const { return {tipo, tipo == TipoJet::Testo ? nDimensione : 0, lRichiesto}; }
 };
 
-// A unique index on one or two fields, named "idx" & field & second field.
+// An index on one or two fields, named "idx" & field & second field: unique, or (lUnivoco
+// false) only for the lookups by that field.
 struct IndiceDichiarato {
     QString cCampo;
     bool lPrimario = false;
     QString cCampo2;
+    bool lUnivoco = true;
 
     QString Nome() const { return QStringLiteral("idx") + cCampo + cCampo2; }
 };

@@ -224,8 +224,10 @@ bool CreaIndice(sqlite3* db, const QString& cTabella, const IndiceDichiarato& i,
     QString campi = Id(i.cCampo);
     if (!i.cCampo2.isEmpty())
         campi += QStringLiteral(", ") + Id(i.cCampo2);
-    return Esegui(db, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                          .arg(Id(NomeIndiceSql(cTabella, i.Nome())), Id(cTabella), campi), {}, &e);
+    return Esegui(db, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                          .arg(i.lUnivoco ? QStringLiteral("UNIQUE ") : QString(), Id(NomeIndiceSql(cTabella, i.Nome())),
+                               Id(cTabella), campi),
+                  {}, &e);
 }
 
 bool Indice(Lavorazione& l, const IndiceDichiarato& i, ErroreSql& e)
@@ -378,11 +380,19 @@ bool CreaRelazione(sqlite3* db, const RelazioneDichiarata& r, ErroreSql& e)
 // ---------------------------------------------------------------------------------------------
 // Opening, repair and creation.
 
-enum class Apertura { Aperto, Danneggiato, Fallito };
+enum class Apertura { Aperto, Danneggiato, Occupato, Fallito };
 
 bool Danno(int rc)
 {
     return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
+
+// Why a file did not open: a file locked by another process is in use, never damaged.
+Apertura Mancata(int rc)
+{
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return Apertura::Occupato;
+    return Danno(rc) ? Apertura::Danneggiato : Apertura::Fallito;
 }
 
 Apertura ApriEsistente(const QString& cFile, sqlite3*& db)
@@ -393,7 +403,7 @@ Apertura ApriEsistente(const QString& cFile, sqlite3*& db)
     ErroreSql e;
     sqlite3* h = strutture::Apri(cFile, strutture::apScrittura, &e);
     if (!h)
-        return Danno(e.nCodice) ? Apertura::Danneggiato : Apertura::Fallito;
+        return Mancata(e.nCodice);
     if (strutture::SolaLettura(h)) {
         strutture::Chiudi(h);
         return Apertura::Fallito;
@@ -401,7 +411,7 @@ Apertura ApriEsistente(const QString& cFile, sqlite3*& db)
     const auto r = Righe(h, QStringLiteral("PRAGMA quick_check"), {}, &e);
     if (!r) {
         strutture::Chiudi(h);
-        return Danno(e.nCodice) ? Apertura::Danneggiato : Apertura::Fallito;
+        return Mancata(e.nCodice);
     }
     if (r->size() != 1 || r->first().value(0).toString() != QLatin1String("ok")) {
         strutture::Chiudi(h);
@@ -522,6 +532,7 @@ struct Stato {
 
     // The folder last reported as not writable: told once, not for each of its files.
     QString cCartellaNonScrivibile;
+    bool lOccupato = false;  // the last opening found the file in use by another process
 } g;
 
 // True when permissions (not damage, nor a missing folder) keep this user from writing the
@@ -554,12 +565,13 @@ bool CompattaMdb(const QString& cCartellaIn, const QString& cNome, bool lRipara)
     const QString cFile = FileMdb(cCartella, cNome, ".mdb");
     sqlite3* db = nullptr;
     const Apertura a = ApriEsistente(cFile, db);
+    g.lOccupato = a == Apertura::Occupato;
     if (a == Apertura::Aperto) {
         g.db = db;
         g.cFile = cFile;
         return true;
     }
-    if (a == Apertura::Fallito || !lRipara)
+    if (a == Apertura::Fallito || a == Apertura::Occupato || !lRipara)
         return false;
 
     // Repair: copy what can be read into a new file beside the damaged one, under a name no one
@@ -670,6 +682,10 @@ bool ApriCreaMdb(const QString& cCartellaIn, const QString& cNome)
                                 + QStringLiteral("\ncontrollare i permessi di accesso alla cartella e ai suoi file."),
                             msErrore, QStringLiteral("Errore"));
         g.cCartellaNonScrivibile = cAssoluta;
+    } else if (g.lOccupato) {
+        MostraMessaggio(QStringLiteral("Impossibile aprire il file ") + cCartella + cNome + QStringLiteral(".mdb")
+                            + QStringLiteral("\narchivio in uso da un altro utente: riprovare più tardi."),
+                        msErrore, QStringLiteral("Errore"));
     } else {
         MostraMessaggio(QStringLiteral("Impossibile aprire il file ") + cCartella + cNome + QStringLiteral(".mdb")
                             + QStringLiteral("\nl'archivio potrebbe essere danneggiato!"),
@@ -728,14 +744,14 @@ bool DefinisciCampo(const CampoDichiarato& campo)
     return Fallimento(e);
 }
 
-bool DefinisciIndice(const QString& cCampo, bool lPrimario, const QString& cCampo2)
+bool DefinisciIndice(const QString& cCampo, bool lPrimario, const QString& cCampo2, bool lUnivoco)
 {
     if (g.lDocumentazione)
         return true;
     if (!g.lTabella)
         return false;
     ErroreSql e;
-    if (Indice(g.tabella, {cCampo, lPrimario, cCampo2}, e))
+    if (Indice(g.tabella, {cCampo, lPrimario, cCampo2, lUnivoco}, e))
         return true;
     g.lTabellaRiuscita = false;
     return Fallimento(e);
@@ -771,7 +787,7 @@ bool DichiaraTabella(const TabellaDichiarata& tabella, const QString& cSuffisso)
     for (const auto& c : tabella.campi)
         ok = DefinisciCampo(c) && ok;
     for (const auto& i : tabella.indici)
-        ok = DefinisciIndice(i.cCampo, i.lPrimario, i.cCampo2) && ok;
+        ok = DefinisciIndice(i.cCampo, i.lPrimario, i.cCampo2, i.lUnivoco) && ok;
     return ChiudiTabella() && ok;
 }
 

@@ -45,7 +45,7 @@ QString FileInCostruzione();
 // DefinisciIndice for each index, ChiudiTabella (which creates a new table).
 bool IniziaTabella(const QString& cTabella, const QString& cSuffisso = QString());
 bool DefinisciCampo(const CampoDichiarato& campo);
-bool DefinisciIndice(const QString& cCampo, bool lPrimario, const QString& cCampo2 = QString());
+bool DefinisciIndice(const QString& cCampo, bool lPrimario, const QString& cCampo2 = QString(), bool lUnivoco = true);
 bool ChiudiTabella();
 
 // The three steps for one declaration. False when something declared could not be added

@@ -13,7 +13,8 @@ void Annota(sqlite3* db, int rc, ErroreSql* errore)
 {
     if (errore) {
         errore->nCodice = rc;
-        errore->cTesto = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        errore->cTesto =
+            DescrizioneErroreMotore(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
     }
 }
 
@@ -64,19 +65,8 @@ std::optional<QList<QVariantList>> Righe(sqlite3* db, const QString& cSql, const
     sqlite3_stmt* st = Prepara(db, cSql, parametri, errore);
     if (!st)
         return std::nullopt;
-    const int n = sqlite3_column_count(st);
-    std::vector<interno::Lettura> letture(size_t(std::max(n, 0)));
-    for (int i = 0; i < n; ++i)
-        letture[size_t(i)] = interno::LetturaDi(interno::TipoDaDichiarato(sqlite3_column_decltype(st, i)));
     QList<QVariantList> righe;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        QVariantList r;
-        r.reserve(n);
-        for (int i = 0; i < n; ++i)
-            r.append(interno::LeggiValore(st, i, letture[size_t(i)]));
-        righe.append(std::move(r));
-    }
+    const int rc = interno::LeggiTutteLeRighe(st, righe);
     if (rc != SQLITE_DONE) {
         Annota(db, rc, errore);
         sqlite3_finalize(st);

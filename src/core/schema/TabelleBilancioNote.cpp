@@ -20,7 +20,10 @@ const QList<TabellaDichiarata>& TabelleBilancioNote()
             {"codPianoContiCee",      Testo,     20, No, "", "Codice CEE",              ""},
             {"ImportoAnnoPrecedente", Currency,  0,  No, "", "Importo anno precedente", ""},
             {"ImportoAnnoAttuale",    Currency,  0,  No, "", "Importo anno attuale",    ""},
-        }, {}},
+        }, {
+            // Campo            Primario Campo2 Univoco
+            {"codPianoContiCee", false,   "",    false},
+        }},
         {"NIUfficiale", {
             {"ID",               Contatore, 0,   No, "", "ID",                       ""},
             {"CodTagTo",         Testo,     255, No, "", "Codice TagTo",             ""},
@@ -31,7 +34,9 @@ const QList<TabellaDichiarata>& TabelleBilancioNote()
             {"NumeroKXVersione", Testo,     20,  No, "", "Numero KXversione",        ""},
             {"Automatico",       SiNo,      0,   No, "", "Flag Automatico",          "Utilizzato in Generazione XBRL per individuare i tag di totalizzazione automatica"},
             {"FlagOstrel",       SiNo,      0,   No, "", "Flag Importazione Ostrel", "Permette di individuare i record importati da Ostrel"},
-        }, {}},
+        }, {
+            {"CodTagTo", false, "", false},
+        }},
         {"NIConferma", {
             {"ID",       Contatore, 0,   No, "", "",                              ""},
             {"TagTo",    Testo,     250, No, "", "TagTo",                         ""},
@@ -47,6 +52,9 @@ const QList<TabellaDichiarata>& TabelleBilancioNote()
         {"Macro", {}, {
             // Campo Primario Campo2
             {"ID",   true,    ""},
+        }},
+        {"TagNI", {}, {
+            {"TagTo", false, "", false},
         }},
         {"MacroDettagli", {
             {"ID",          Contatore, 0,  No, "", "",            ""},
