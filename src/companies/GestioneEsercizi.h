@@ -43,6 +43,9 @@ bool CostruisciEsercizio(const QString& cUltimo, const QDate& dInizio, const QDa
                          const std::function<void(const QString& cConnessione)>& fRiempi, QString* pCodice,
                          QString* pErrore);
 
+// The codes of the company's years (ElencoEsercizi of the general database), in order.
+QStringList CodiciEsercizi();
+
 // Deletes the year cEsercizio (not the year in line) of the company in line: its documents
 // folder becomes "Documenti<year>.BAK" (made when missing) and its database moves into it.
 bool EliminaEsercizio(const QString& cEsercizio, const QString& cTitolo);
