@@ -15,6 +15,9 @@ endfunction()
 # library), qv_pch_widgets (that plus Qt Widgets), qv_pch_test and qv_pch_test_widgets (the same
 # plus GoogleTest, without debugging information).
 function(qv_intestazioni_precompilate)
+  if(NOT QV_PCH)
+    return()
+  endif()
   # Few headers, the ones nearly every file reads: a larger precompiled header costs more to
   # load than it saves.
   set(core <functional> <memory> <QDateTime> <QDir> <QFile> <QHash> <QList> <QMap> <QString>
@@ -39,15 +42,31 @@ function(qv_intestazioni_precompilate)
   endif()
 endfunction()
 
-# qv_library(<name> [LIBS <targets>...])
-# A subsystem library made of every .cpp/.h of the calling folder.
-function(qv_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  qv_sorgenti_cartella(sources)
-  add_library(${name} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/vuoto.cpp)
+# The target compiles with the precompiled header of pch (when QV_PCH is on).
+function(qv_pch_riusa target pch)
+  if(QV_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+  endif()
+endfunction()
+
+# A static library of the given sources, includes written from src/.
+function(qv_crea_libreria name)
+  cmake_parse_arguments(ARG "" "PCH" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/vuoto.cpp)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  target_precompile_headers(${name} REUSE_FROM qv_pch_widgets)
+  qv_pch_riusa(${name} ${ARG_PCH})
+endfunction()
+
+# qv_library(<name> [LIBS <targets>...] [PCH <precompiled header target>])
+# A subsystem library made of every .cpp/.h of the calling folder.
+function(qv_library name)
+  cmake_parse_arguments(ARG "" "PCH" "LIBS" ${ARGN})
+  if(NOT ARG_PCH)
+    set(ARG_PCH qv_pch_widgets)
+  endif()
+  qv_sorgenti_cartella(sources)
+  qv_crea_libreria(${name} SOURCES ${sources} LIBS ${ARG_LIBS} PCH ${ARG_PCH})
 endfunction()
 
 # qv_sottosistema(<forms library> LOGICA <logic library> [LIBS_LOGICA <targets>...]
@@ -70,26 +89,15 @@ function(qv_sottosistema name)
       list(APPEND logica ${f})
     endif()
   endforeach()
-  add_library(${ARG_LOGICA} STATIC ${logica} ${CMAKE_SOURCE_DIR}/cmake/vuoto.cpp)
-  target_include_directories(${ARG_LOGICA} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${ARG_LOGICA} PUBLIC ${ARG_LIBS_LOGICA} Qt6::Core)
-  target_precompile_headers(${ARG_LOGICA} REUSE_FROM qv_pch_core)
+  qv_crea_libreria(${ARG_LOGICA} SOURCES ${logica} LIBS ${ARG_LIBS_LOGICA} Qt6::Core PCH qv_pch_core)
   set_property(GLOBAL APPEND PROPERTY QV_LIBRERIE_LOGICA ${ARG_LOGICA})
-
-  add_library(${name} STATIC ${forms} ${CMAKE_SOURCE_DIR}/cmake/vuoto.cpp)
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_LOGICA} ${ARG_LIBS} Qt6::Widgets)
-  target_precompile_headers(${name} REUSE_FROM qv_pch_widgets)
+  qv_crea_libreria(${name} SOURCES ${forms} LIBS ${ARG_LOGICA} ${ARG_LIBS} Qt6::Widgets PCH qv_pch_widgets)
 endfunction()
 
 # A library that is all logic (core, platform): Qt Core only, checked like the others.
 function(qv_libreria_logica name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  qv_sorgenti_cartella(sources)
-  add_library(${name} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/vuoto.cpp)
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_LIBS} Qt6::Core)
-  target_precompile_headers(${name} REUSE_FROM qv_pch_core)
+  qv_library(${name} ${ARGN} PCH qv_pch_core)
+  target_link_libraries(${name} PUBLIC Qt6::Core)
   set_property(GLOBAL APPEND PROPERTY QV_LIBRERIE_LOGICA ${name})
 endfunction()
 
@@ -130,9 +138,19 @@ function(qv_collegate_tutte target out)
   set(${out} ${visti} PARENT_SCOPE)
 endfunction()
 
-# Fails the configuration when a logic library reaches Qt Gui, Widgets or PrintSupport.
+# Fails the configuration when a logic library reaches Qt Gui, Widgets or PrintSupport, and
+# the build when logic code calls code of a forms library (qv_controllo_logica links every
+# object of the logic libraries).
 function(qv_controlla_logica)
   get_property(logiche GLOBAL PROPERTY QV_LIBRERIE_LOGICA)
+  add_executable(qv_controllo_logica ${CMAKE_SOURCE_DIR}/cmake/controllo_logica.cpp)
+  set(archivi)
+  foreach(l ${logiche})
+    list(APPEND archivi $<TARGET_FILE:${l}>)
+  endforeach()
+  target_link_options(qv_controllo_logica PRIVATE -Wl,--whole-archive ${archivi} -Wl,--no-whole-archive)
+  target_link_libraries(qv_controllo_logica PRIVATE ${logiche})
+  set_target_properties(qv_controllo_logica PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   foreach(l ${logiche})
     qv_collegate_tutte(${l} tutte)
     foreach(t ${tutte})
@@ -160,9 +178,9 @@ function(qv_test name)
   if(ARG_WIDGETS)
     target_compile_definitions(${name} PRIVATE QV_TEST_WIDGETS)
     target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::PrintSupport)
-    target_precompile_headers(${name} REUSE_FROM qv_pch_test_widgets)
+    qv_pch_riusa(${name} qv_pch_test_widgets)
   else()
-    target_precompile_headers(${name} REUSE_FROM qv_pch_test)
+    qv_pch_riusa(${name} qv_pch_test)
   endif()
   target_compile_definitions(${name} PRIVATE QV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
                              QV_BIN="${CMAKE_BINARY_DIR}/bin")
