@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -31,15 +32,26 @@ public:
     Ditta()
     {
         SetUp();
-        qvtest::RiempiDittaVelocita();
+        if (!HasFatalFailure())
+            qvtest::RiempiDittaVelocita();
         if (HasFatalFailure())
-            std::abort();
+            Abbandona();
         const qv::EsitoGenerazioneXbrl e = qv::GeneraFileXbrl(File(), qv::ParametriDittaInLinea());
-        if (!e.Riuscito())
+        if (!e.Riuscito()) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.cErrore));
             std::abort();
+        }
         byte = Leggi(File());
     }
     ~Ditta() override { TearDown(); }
+    // What went wrong in the preparation, then the end.
+    [[noreturn]] static void Abbandona()
+    {
+        const ::testing::TestResult& r = ::testing::UnitTest::GetInstance()->ad_hoc_test_result();
+        for (int i = 0; i < r.total_part_count(); ++i)
+            std::fprintf(stderr, "%s\n", r.GetTestPartResult(i).message());
+        std::abort();
+    }
     void TestBody() override {}
     static QString File() { return Documenti() + QStringLiteral("ROSSI-2015.xbrl"); }
     QString Copia() const { return cartella.File("copia.xbrl"); }
@@ -113,22 +125,39 @@ void GenerazioneConRigheNote(benchmark::State& state)
     state.counters["righe"] = double(state.range(0));
 }
 
+// The instance the import reads. The import refuses the texts the filler puts in some numeric
+// notes elements: this one is generated without the notes texts (the company keeps none after).
+const QString& FileImportazione()
+{
+    static const QString cFile = [] {
+        qv::EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("UPDATE NIUfficiale SET Stringa = NULL"));
+        const QString c = D().Copia() + QStringLiteral(".importata");
+        if (!qv::GeneraFileXbrl(c, qv::ParametriDittaInLinea()).Riuscito())
+            std::abort();
+        return c;
+    }();
+    return cFile;
+}
+
 void Importazione(benchmark::State& state)
 {
+    const QString cFile = FileImportazione();
     qvtest::RisposteMessaggi messaggi;
     QString cErrore;
     for (auto _ : state) {
-        const qv::IstanzaLetta ist = qv::IstanzaLetta::Leggi(D().File(), &cErrore);
+        const qv::IstanzaLetta ist = qv::IstanzaLetta::Leggi(cFile, &cErrore);
         const qv::DestinazioneXbrl d{qv::TipoDestinazioneXbrl::SovrascriviEsercizio, qv::DatiIstanza(ist)};
-        if (!qv::ImportaIstanzaXbrl(ist, d, QStringLiteral("Importazione")))
-            state.SkipWithError("importazione fallita");
+        if (!qv::ImportaIstanzaXbrl(ist, d, QStringLiteral("Importazione"))) {
+            state.SkipWithError(("importazione fallita: " + cErrore + u' ' + messaggi.Testi().join(u'\n')).toStdString().c_str());
+            break;
+        }
     }
 }
 
 void LetturaXml(benchmark::State& state)
 {
     for (auto _ : state) {
-        QFile f(D().File());
+        QFile f(FileImportazione());
         if (!f.open(QIODevice::ReadOnly))
             state.SkipWithError("lettura fallita");
         QXmlStreamReader x(&f);
@@ -153,9 +182,12 @@ void RigheBilancio(benchmark::State& state)
 BENCHMARK(GenerazioneIntera)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(UnaScritturaDurevole)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(GenerazioneConRigheNote)->Arg(8000)->Arg(80000)->Unit(benchmark::kMillisecond);
+// After GenerazioneIntera and UnaScritturaDurevole: the import changes the company.
 BENCHMARK(Importazione)->Unit(benchmark::kMillisecond);
 BENCHMARK(LetturaXml)->Unit(benchmark::kMillisecond);
-BENCHMARK(RigheBilancio)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+// The chart of the speed company holds few complete lines: 50 and 500 copies of it make
+// about 250 and 2,500 grid rows.
+BENCHMARK(RigheBilancio)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -167,6 +199,7 @@ int main(int argc, char** argv)
     qputenv("XDG_RUNTIME_DIR", impostazioni.path().toUtf8());
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    D();   // the company is built before any measure
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
