@@ -1,7 +1,9 @@
 // Quadrelvisto: preparation of the annual accounts of Italian companies.
+#include "analysis/RegistraAnalisi.h"
 #include "balance/RegistraBilancio.h"
 #include "companies/RegistraAziende.h"
 #include "core/kxAggiornamento.h"
+#include "documents/RegistraDocumenti.h"
 #include "core/kxGestioneStringhe.h"
 #include "framework/RegistraFramework.h"
 #include "imports/RegistraImportazioni.h"
@@ -20,9 +22,49 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The benchmark mode of bench/avvio.sh (QV_BENCH_AVVIO set): the program reports when its main
+// window is first shown and when start-up has left it idle, in milliseconds since main began,
+// and ends.
+class MisuraAvvio : public QObject {
+public:
+    MisuraAvvio(QWidget& finestra, const QElapsedTimer& inizio) : m_tempo(inizio) { finestra.installEventFilter(this); }
+    void Inattivo()
+    {
+        QTimer::singleShot(0, this, [this] {
+            std::fprintf(stderr, "avvio: finestra %lld ms, inattivo %lld ms\n", m_nFinestra, qlonglong(m_tempo.elapsed()));
+            // The orderly end, so the next start finds the company in line again.
+            qv::ChiudiProgramma();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && m_nFinestra < 0)
+            m_nFinestra = m_tempo.elapsed();
+        return false;
+    }
+
+private:
+    QElapsedTimer m_tempo;
+    qlonglong m_nFinestra = -1;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer inizio;
+    inizio.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quadrelvisto"));
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
@@ -50,6 +92,8 @@ int main(int argc, char** argv)
     qv::RegistraSchede();
     qv::RegistraBilancio();
     qv::RegistraImportazioni();
+    qv::RegistraDocumenti();
+    qv::RegistraAnalisi();
 
     // The program folder (entries 0, 1 and 5), needed by the main window's menus.
     const QString cProgramma = qv::CartellaProgramma();
@@ -57,6 +101,9 @@ int main(int argc, char** argv)
         qv::Percorso(n, cProgramma);
 
     qv::frmMain principale;
+    std::unique_ptr<MisuraAvvio> misura;
+    if (qEnvironmentVariableIsSet("QV_BENCH_AVVIO"))
+        misura = std::make_unique<MisuraAvvio>(principale, inizio);
     principale.ImpostaEseguiOpzione([](const QString& c) { qv::EseguiOpzione(c); });
     principale.ImpostaRicerca([&principale](QString& c) { return qv::frmRicerca::Cerca(principale, c); });
     qv::InstallaFinestraAttesa(&principale);
@@ -67,5 +114,7 @@ int main(int argc, char** argv)
 
     if (qv::AvviaProgramma(principale) == qv::EsitoAvvio::Termina)
         return 0;
+    if (misura)
+        misura->Inattivo();
     return app.exec();
 }

@@ -183,4 +183,9 @@ QStringList AltriEserciziConDocumento(const QString& cNome, const QString& cEste
     return anni;
 }
 
+bool EliminaFileOriginale(const QString& cOrigine)
+{
+    return QFile::remove(cOrigine);
+}
+
 } // namespace qv

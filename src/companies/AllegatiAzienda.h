@@ -52,6 +52,10 @@ void ModificaDocumento(const QString& cCartella, long nId, const QString& cVecch
 // then the folder when it is left empty. Throws when the record cannot be deleted.
 void EliminaDocumento(const QString& cCartella, long nId, const QString& cNome, const QString& cEstensione);
 
+// Removes the file a new document was copied from (the user asked for it once the copy was
+// stored); false when it could not be removed.
+bool EliminaFileOriginale(const QString& cOrigine);
+
 // The years of the company in line (other than the one in line) whose list holds that file.
 QStringList AltriEserciziConDocumento(const QString& cNome, const QString& cEstensione);
 

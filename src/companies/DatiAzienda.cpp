@@ -214,4 +214,18 @@ void RiparaRecapito(QList<bool>& aRecapito)
         aRecapito[0] = true;
 }
 
+QString DescrizioneTabella(const QString& cTabella, const QString& cCodice)
+{
+    if (cCodice.isEmpty() || !DatabaseAperto(QStringLiteral("dbTabelle")))
+        return QString();
+    const QString rs = QStringLiteral("Tab") + cTabella;
+    GuardiaRecordset guardia(rs);
+    if (!ApriRecordsetParametri(QStringLiteral("dbTabelle"),
+                                QStringLiteral("SELECT Descrizione FROM %1 WHERE Codice = ?").arg(cTabella),
+                                adOpenStatic, adLockReadOnly, rs, false, {cCodice.toInt()}))
+        return QString();
+    const Recordset& r = colRecordset(rs);
+    return r.RecordCount() > 0 ? r.Campo(u"Descrizione").toString() : QString();
+}
+
 } // namespace qv

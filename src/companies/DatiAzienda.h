@@ -61,4 +61,8 @@ void ApplicaRecapito(QList<bool>& aRecapito, int nRiga, bool lSpuntato);
 // After a deletion: with rows left and none the postal address, the first one becomes it.
 void RiparaRecapito(QList<bool>& aRecapito);
 
+// The description of code cCodice in the reference table cTabella (TipoSede, TipoMansione, ...)
+// of dbTabelle; empty when the code is empty or unknown or the reference database is closed.
+QString DescrizioneTabella(const QString& cTabella, const QString& cCodice);
+
 } // namespace qv

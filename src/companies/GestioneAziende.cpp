@@ -413,4 +413,17 @@ void AvviaContabilita(const QString& cTitolo)
         QProcess::startDetached(cProgramma, {});
 }
 
+qlonglong IDAziendaInCatalogo(const QString& cCodice)
+{
+    const QString rs = QStringLiteral("rsElencoAziende");
+    GuardiaRecordset guardia(rs);
+    if (cCodice.trimmed().isEmpty()
+        || !ApriRecordsetParametri(QStringLiteral("dbDatiStudio"),
+                                   QStringLiteral("SELECT ID FROM ElencoAziende WHERE trim(Codice) = ?"), adOpenStatic,
+                                   adLockReadOnly, rs, false, {cCodice.trimmed()}))
+        return 0;
+    const Recordset& r = colRecordset(rs);
+    return r.RecordCount() > 0 ? r.Campo(u"ID").toLongLong() : 0;
+}
+
 } // namespace qv

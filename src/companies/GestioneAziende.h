@@ -57,6 +57,9 @@ void RicostruisciCatalogo();
 // database is replaced; a copy that fails leaves every database as it was.
 bool RipristinaCopieAutomatiche(const QString& cCodice, const QString& cDescrizione);
 
+// The catalogue row (ElencoAziende.ID) of the company with this code, or 0 when it has none.
+qlonglong IDAziendaInCatalogo(const QString& cCodice);
+
 // Starts the accounting program named in its settings; "Ostrel non installato!" without them.
 void AvviaContabilita(const QString& cTitolo);
 

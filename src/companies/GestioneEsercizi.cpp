@@ -313,4 +313,16 @@ bool EliminaEsercizio(const QString& cEsercizio, const QString& cTitolo)
     return true;
 }
 
+QStringList CodiciEsercizi()
+{
+    QStringList codici;
+    const QString rs = QStringLiteral("TabEsercizi");
+    GuardiaRecordset guardia(rs);
+    if (ApriRecordset(DB_DATI_GENERALI, QStringLiteral("SELECT Codice FROM ElencoEsercizi ORDER BY Codice, ID"), adOpenStatic,
+                      adLockReadOnly, rs))
+        for (Recordset& r = colRecordset(rs); !r.Eof(); r.MoveNext())
+            codici.append(r.Campo(u"Codice").toString());
+    return codici;
+}
+
 } // namespace qv

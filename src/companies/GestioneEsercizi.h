@@ -57,6 +57,9 @@ bool CostruisciEsercizioAzienda(const QString& cCartella, const QString& cUltimo
 // Throws ErroreOperazione when the list cannot be read.
 QString UltimoEsercizioElencato(const QString& cCartella);
 
+// The codes of the company's years (ElencoEsercizi of the general database), in order.
+QStringList CodiciEsercizi();
+
 // Deletes the year cEsercizio (not the year in line) of the company in line: its documents
 // folder becomes "Documenti<year>.BAK" (made when missing) and its database moves into it.
 bool EliminaEsercizio(const QString& cEsercizio, const QString& cTitolo);

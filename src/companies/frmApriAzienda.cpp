@@ -64,17 +64,8 @@ void frmApriAzienda::SchedaVisualizza(ArrayDati& /*aDati*/, int& nTipo, uint8_t&
     const QString cCodice = DittaInLinea().cDittaCodice.trimmed();
     if (nTipo != 3 || cCodice.isEmpty())
         return;
-    const QString rs = QStringLiteral("rsElencoAziende");
-    if (!ApriRecordsetParametri(DB_DATI_STUDIO,
-                                QStringLiteral("SELECT ID FROM ElencoAziende WHERE trim(Codice) = ?"),
-                                adOpenStatic, adLockOptimistic, rs, false, {cCodice}))
-        return;
-    Recordset& r = colRecordset(rs);
-    if (r.RecordCount() > 0) {
-        r.MoveFirst();
-        kxExplorerBar1()->PosizionaRecord(r.Campo("ID").toLongLong());
-    }
-    ChiudiRecordset(rs);
+    if (const qlonglong nId = IDAziendaInCatalogo(cCodice))
+        kxExplorerBar1()->PosizionaRecord(nId);
 }
 
 void frmApriAzienda::RicostruisciCatalogo()

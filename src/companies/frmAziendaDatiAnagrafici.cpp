@@ -546,18 +546,10 @@ QList<RigaPersona> frmAziendaDatiAnagrafici::PersoneGriglia() const
 void frmAziendaDatiAnagrafici::MostraDescrizione(QLabel* l, const QString& cTabella, const QString& cCodice)
 {
     l->hide();
-    if (cCodice.isEmpty() || !DatabaseAperto(DB_TABELLE))
+    const QString cDescrizione = DescrizioneTabella(cTabella, cCodice);
+    if (cDescrizione.isEmpty())
         return;
-    const QString rs = QStringLiteral("Tab") + cTabella;
-    GuardiaRecordset guardia(rs);
-    if (!ApriRecordsetParametri(DB_TABELLE,
-                                QStringLiteral("SELECT Descrizione FROM %1 WHERE Codice = ?").arg(cTabella),
-                                adOpenStatic, adLockReadOnly, rs, false, {cCodice.toInt()}))
-        return;
-    const Recordset& r = colRecordset(rs);
-    if (r.RecordCount() == 0)
-        return;
-    l->setText(r.Campo(u"Descrizione").toString());
+    l->setText(cDescrizione);
     l->setAutoFillBackground(true);
     QPalette p = l->palette();
     p.setColor(QPalette::Window, SFONDO_DESCRIZIONE);
@@ -775,8 +767,9 @@ void frmAziendaDatiAnagrafici::ConfermaDocumento(bool& Annulla)
     if (lNuovo
         && MostraMessaggio(QStringLiteral("Vuoi eliminare il file originale?"), msSINO | msDomanda | msSecondoPulsante,
                            cTitolo)
-               == mrSI)
-        QFile::remove(m_cFileOrigine);
+               == mrSI
+        && !EliminaFileOriginale(m_cFileOrigine))
+        MostraMessaggio(QStringLiteral("Impossibile eliminare il file originale ") + m_cFileOrigine, msAttenzione, cTitolo);
     if (lApri)
         ApriDocumentoAvvisando(cCartella + cNome + m_cEstensioneFile);
     AggiornaApriDocumento();

@@ -51,14 +51,7 @@ void frmEliminaEsercizio::SchedaAzzera(ArrayDati& /*aDati*/, QString& /*cIntesta
 {
     m_cmbEsercizio->clear();
     m_cmbEsercizio->addItem(QStringLiteral("Seleziona l'esercizio"));
-    const QString rs = QStringLiteral("TabEsercizi");
-    if (ApriRecordset(DB_DATI_GENERALI, QStringLiteral("SELECT Codice FROM ElencoEsercizi ORDER BY Codice, ID"), adOpenStatic,
-                      adLockReadOnly, rs)) {
-        Recordset& r = colRecordset(rs);
-        for (r.MoveFirst(); !r.Eof(); r.MoveNext())
-            m_cmbEsercizio->addItem(r.Campo("Codice").toString());
-        ChiudiRecordset(rs);
-    }
+    m_cmbEsercizio->addItems(CodiciEsercizi());
     m_cmbEsercizio->setCurrentIndex(0);
     m_txtEsercizio->setEnabled(false);
 }

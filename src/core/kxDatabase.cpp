@@ -1123,7 +1123,8 @@ bool Compatta(const QString& cFile, const QString& cTemp, const QString& cBak)
         return false;
     ConfiguraConnessione(db);
     const auto tabelle = Tabelle(db);
-    bool ok = tabelle && !tabelle->isEmpty();
+    // A damaged file is never copied over the last sound backup.
+    bool ok = tabelle && !tabelle->isEmpty() && FileIntegro(cFile);
     sqlite3_stmt* st = nullptr;
     if (ok && sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) == SQLITE_OK) {
         const QByteArray t = QFile::encodeName(cTemp);

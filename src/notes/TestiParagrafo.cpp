@@ -211,4 +211,24 @@ bool PrelevaTestoBaseAnnoPrecedente(QString& cTesto, const QString& cFile)
     return Preleva(cTesto, cCartella, cFile, cTitolo);
 }
 
+TestoBaseRiga TestoBaseDellaRiga(long nId)
+{
+    const QString rs = QStringLiteral("rsNI");
+    GuardiaRecordset guardia(rs);
+    if (!ApriRecordsetParametri(QStringLiteral("dbEsercizio"), QStringLiteral("SELECT TagTo FROM TagNI WHERE ID = ?"),
+                                adOpenStatic, adLockReadOnly, rs, false, {qlonglong(nId)}))
+        return {};
+    Recordset& r = colRecordset(rs);
+    if (r.Eof() || r.Campo(u"TagTo").toString().isEmpty())
+        return {};
+    const QString cNome = r.Campo(u"TagTo").toString() + QStringLiteral(".txt");
+    return {cNome, Percorso(pNIUtente) + cNome};
+}
+
+void ScriviTestoBaseUtente(const QString& cPercorso, const QString& cTesto)
+{
+    QDir().mkpath(QFileInfo(cPercorso).absolutePath());
+    ScriviFileUtf8(cPercorso, cTesto);
+}
+
 } // namespace qv

@@ -51,6 +51,16 @@ bool SalvaParagrafo(const QString& cFile, QString& cTesto);
 // the base-text folder (path 12).
 QString FileTestoBase(const QString& cTag);
 bool SalvaTestoBase(const QString& cFile, QString& cTesto);
+// The user's base text of the year's catalogue row nId (TagNI of dbEsercizio): its file name
+// ("<tag>.txt", empty when the row has no tag) and its path in the base-text folder (path 12).
+struct TestoBaseRiga {
+    QString cNomeFile;
+    QString cPercorso;
+};
+TestoBaseRiga TestoBaseDellaRiga(long nId);
+// Writes the user's base text as typed (the folder made when missing). Throws
+// std::runtime_error when the file cannot be written.
+void ScriviTestoBaseUtente(const QString& cPercorso, const QString& cTesto);
 
 // The paragraph folder of the year before the year in line (path 4, company, "Documenti",
 // that year's code, "NI/"); empty when there is no such year.

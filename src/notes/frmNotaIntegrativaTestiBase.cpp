@@ -60,16 +60,11 @@ void frmNotaIntegrativaTestiBase::SchedaCarica(ArrayDati& /*aDati*/, long& IDRec
     m_cPercorso.clear();
     m_txtParagrafo->clear();
     try {
-        const QString rs = QStringLiteral("rsNI");
-        GuardiaRecordset guardia(rs);
-        if (!ApriRecordsetParametri(DB_ESERCIZIO, QStringLiteral("SELECT TagTo FROM TagNI WHERE ID = ?"),
-                                    adOpenStatic, adLockReadOnly, rs, false, {qlonglong(IDRecord)}))
+        const TestoBaseRiga t = TestoBaseDellaRiga(IDRecord);
+        if (t.cNomeFile.isEmpty())
             return;
-        Recordset& r = colRecordset(rs);
-        if (r.Eof() || r.Campo(u"TagTo").toString().isEmpty())
-            return;
-        m_cNomeFile = r.Campo(u"TagTo").toString() + QStringLiteral(".txt");
-        m_cPercorso = Percorso(pNIUtente) + m_cNomeFile;
+        m_cNomeFile = t.cNomeFile;
+        m_cPercorso = t.cPercorso;
         m_txtParagrafo->setPlainText(LeggiFileUtf8(m_cPercorso));
     } catch (const std::exception& e) {
         MostraMessaggio(QString::fromUtf8(e.what()), msErrore, windowTitle());
@@ -82,8 +77,7 @@ void frmNotaIntegrativaTestiBase::SchedaConferma(ArrayDati& /*aDati*/, long& /*I
         return;
     try {
         // The text as typed: the base text keeps what the user wrote.
-        QDir().mkpath(Percorso(pNIUtente));
-        ScriviFileUtf8(m_cPercorso, m_txtParagrafo->toPlainText());
+        ScriviTestoBaseUtente(m_cPercorso, m_txtParagrafo->toPlainText());
         LasciaPassareEventi();
     } catch (const std::exception& e) {
         // The text stays in the card.

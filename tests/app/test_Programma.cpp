@@ -2,10 +2,12 @@
 // (or is listed as still to be built, as the README says), and the commands wired here work.
 #include "common/supporto.h"
 
+#include "analysis/RegistraAnalisi.h"
 #include "balance/RegistraBilancio.h"
 #include "companies/RegistraAziende.h"
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
+#include "documents/RegistraDocumenti.h"
 #include "framework/RegistraFramework.h"
 #include "imports/RegistraImportazioni.h"
 #include "framework/kxGuidaPagina.h"
@@ -58,6 +60,8 @@ protected:
         RegistraSchede();
         RegistraBilancio();
         RegistraImportazioni();
+        RegistraDocumenti();
+        RegistraAnalisi();
     }
     void SetUp() override
     {

@@ -222,3 +222,28 @@ TEST_F(Guasti, LaCompattazioneSenzaSpazioNonLasciaNulla)
         }
     }
 }
+
+TEST_F(Guasti, UnFileDanneggiatoNonSostituisceLaCopia)
+{
+    CreaBakBuono();
+    // A file whose index page is garbage: its tables still read, the whole-file check fails.
+    CreaFile(Studio(), "CREATE TABLE KXVersione (Versione TEXT(20)); CREATE TABLE Dati (N LONG);"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<5000)"
+                       " INSERT INTO Dati SELECT i FROM n; CREATE INDEX Dati_N ON Dati (N);");
+    const int nPagina = Leggi(Studio(), "SELECT rootpage FROM sqlite_master WHERE name = 'Dati_N'").toInt();
+    const int nDim = Leggi(Studio(), "PRAGMA page_size").toInt();
+    ASSERT_GT(nPagina, 1);
+    {
+        QFile f(Studio());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(nPagina - 1) * nDim));
+        f.write(QByteArray(nDim, char(0xFF)));
+    }
+    ASSERT_NE(Leggi(Studio(), "PRAGMA quick_check"), "ok");
+
+    // The compaction due today keeps yesterday's sound backup and leaves no copy behind.
+    if (ApriStudio(true))
+        ChiudiDatabase(QStringLiteral("dbDatiStudio"));
+    EXPECT_EQ(Leggi(Bak(), "SELECT COUNT(*) FROM Dati"), "20000");
+    EXPECT_FALSE(QFileInfo::exists(cartella.File("DatiStudio.mdb_")));
+}

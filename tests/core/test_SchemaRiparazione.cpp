@@ -87,6 +87,7 @@ TEST_P(SchemaRiparazione, RiparatoOSegnalato)
 {
     CartellaProva dir;
     RisposteMessaggi messaggi;
+    qvtest::OrologioProva orologio;
     const QString cNome = QStringLiteral("Ripara") + GetParam().cNome;
     const QString cFile = CreaSoci(dir, cNome);
     GetParam().danneggia(cFile);
@@ -110,7 +111,8 @@ TEST_P(SchemaRiparazione, RiparatoOSegnalato)
         EXPECT_EQ(strutture::Valore(db, "SELECT ID FROM Soci WHERE NumeroOrdine = 201").toInt(), 201);
         strutture::Chiudi(db);
 
-        // A second damage replaces the older .err.
+        // A second damage, found by the next day's check, replaces the older .err.
+        orologio.Imposta(orologio.Adesso().addDays(1));
         GetParam().danneggia(cFile);
         const QByteArray secondo = Leggi(cFile);
         EXPECT_TRUE(ApriCreaMdb(dir.Percorso(), cNome));
@@ -216,4 +218,36 @@ TEST(SchemaRiparazione, UnaCartellaDiSolaLetturaNonEDanneggiataESiDiceUnaVolta)
         return m.startsWith("Impossibile scrivere nella cartella " + QDir(cSola).absolutePath()) ? 0 : 3;
     }, 0, true);
     EXPECT_EQ(rc, 0);
+}
+
+TEST(SchemaRiparazione, IlControlloDellInteroFileSiFaUnaVoltaAlGiorno)
+{
+    // A damaged index page is seen only by the whole-file check, made on the first opening of a day.
+    CartellaProva dir;
+    RisposteMessaggi messaggi;
+    qvtest::OrologioProva orologio(QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
+    const QString cNome = QStringLiteral("Giornaliero");
+    const QString cFile = CreaSoci(dir, cNome);
+    ASSERT_TRUE(ApriCreaMdb(dir.Percorso(), cNome));
+    ChiudiMdb();
+    Rovina(cFile, PaginaRadice(cFile, "Soci_idxNumeroOrdine"));
+    const QByteArray danneggiato = Leggi(cFile);
+
+    // Later the same day the file opens as it is, without a second check.
+    orologio.Imposta(QDateTime(QDate(2024, 5, 15), QTime(23, 59)));
+    ASSERT_TRUE(ApriCreaMdb(dir.Percorso(), cNome));
+    ChiudiMdb();
+    EXPECT_EQ(Leggi(cFile), danneggiato);
+    EXPECT_FALSE(QFile::exists(dir.File(cNome + ".err")));
+
+    // The next day's first opening checks it, finds the damage and repairs the file.
+    orologio.Imposta(QDateTime(QDate(2024, 5, 16), QTime(0, 1)));
+    ASSERT_TRUE(ApriCreaMdb(dir.Percorso(), cNome));
+    ChiudiMdb();
+    EXPECT_EQ(Leggi(dir.File(cNome + ".err")), danneggiato);
+    sqlite3* db = strutture::Apri(cFile, SQLITE_OPEN_READONLY);
+    EXPECT_EQ(strutture::Valore(db, "PRAGMA quick_check").toString(), "ok");
+    EXPECT_EQ(strutture::Valore(db, "SELECT count(*) FROM Soci").toInt(), 200);
+    strutture::Chiudi(db);
+    EXPECT_EQ(messaggi.Quanti(), 0);
 }

@@ -408,14 +408,26 @@ Apertura ApriEsistente(const QString& cFile, sqlite3*& db)
         strutture::Chiudi(h);
         return Apertura::Fallito;
     }
-    const auto r = Righe(h, QStringLiteral("PRAGMA quick_check"), {}, &e);
-    if (!r) {
+    // The whole file is checked on the first opening of each day (the day of the last sound
+    // check is kept in the header); other openings read only the schema, and damage found
+    // later comes back as an engine error.
+    const int nOggi = GiornoVerificaIntegrita(Oggi());
+    const auto giorno = Righe(h, QStringLiteral("PRAGMA user_version"), {}, &e);
+    if (!giorno) {
         strutture::Chiudi(h);
         return Mancata(e.nCodice);
     }
-    if (r->size() != 1 || r->first().value(0).toString() != QLatin1String("ok")) {
-        strutture::Chiudi(h);
-        return Apertura::Danneggiato;
+    if (giorno->size() != 1 || giorno->first().value(0).toInt() != nOggi) {
+        const auto r = Righe(h, QStringLiteral("PRAGMA quick_check"), {}, &e);
+        if (!r) {
+            strutture::Chiudi(h);
+            return Danno(e.nCodice) ? Apertura::Danneggiato : Apertura::Fallito;
+        }
+        if (r->size() != 1 || r->first().value(0).toString() != QLatin1String("ok")) {
+            strutture::Chiudi(h);
+            return Apertura::Danneggiato;
+        }
+        Esegui(h, QStringLiteral("PRAGMA user_version = %1").arg(nOggi));
     }
     Esegui(h, QStringLiteral("PRAGMA foreign_keys=ON"));
     db = h;

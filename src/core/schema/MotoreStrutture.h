@@ -22,6 +22,7 @@
 
 #include "core/schema/Dichiarazioni.h"
 
+#include <QDate>
 #include <QString>
 
 struct sqlite3;
@@ -36,6 +37,9 @@ bool ApriCreaMdb(const QString& cCartella, const QString& cNome);
 // be read is copied into <temp><cNome>.mdb and, when nothing was lost, the copy takes the
 // file's place and the damaged file is kept as <cNome>.err.
 bool CompattaMdb(const QString& cCartella, const QString& cNome, bool lRipara);
+// The whole-file check of an opening runs once a day: this number of the day (days since
+// 2000-01-01) is written in the file's header after a sound check.
+inline int GiornoVerificaIntegrita(const QDate& d) { return int(QDate(2000, 1, 1).daysTo(d)); }
 void ChiudiMdb();
 // The open database being built, or nullptr; its full file name.
 sqlite3* DatabaseInCostruzione();

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Start-up of the program with a company in line against a Qt Widgets hello-world: both report
+# the time to their window shown and to idle (the program's benchmark mode, QV_BENCH_AVVIO);
+# prints the medians of N runs (default 9) and their ratios. Run after a build with benchmarks:
+#   bench/avvio.sh [build folder] [N]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin="${1:-build}/bin"
+n="${2:-9}"
+lavoro="$(mktemp -d)"
+trap 'rm -rf "$lavoro"' EXIT
+mkdir -p "$lavoro/dati" "$lavoro/run"
+chmod 700 "$lavoro/run"
+# A data folder whose structure is built at the first start (the demonstration company).
+touch "$lavoro/dati/StrutturaInCorso.Flag"
+impostazioni="$lavoro/Quadrelvisto.ini"
+printf '[Software%%2FQuorvel%%2FQuadrelvisto]\nArchiviPath=%s/\n' "$lavoro/dati" >"$impostazioni"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" XDG_RUNTIME_DIR="$lavoro/run" QUADRELVISTO_SETTINGS="$impostazioni"
+
+avvia() { QV_BENCH_AVVIO=1 "$@" 2>&1 >/dev/null | sed -n 's/^avvio: finestra \([0-9-]*\) ms, inattivo \([0-9]*\) ms$/\1 \2/p'; }
+
+# First start: builds the structure; then the demonstration company is put in line.
+avvia "$bin/quadrelvisto" >/dev/null
+ditta="$(ls "$lavoro/dati/DIT" 2>/dev/null | head -1)"
+if [ -n "$ditta" ]; then
+  anno="$(ls "$lavoro/dati/DIT/$ditta" | sed -n 's/^Esercizio\([0-9A-Z]*\)\.mdb$/\1/p' | sort | tail -1)"
+  printf 'DittaInLineaCodice=%s\nDittaInLineaEsercizio=%s\n' "$ditta" "$anno" >>"$impostazioni"
+  echo "ditta in linea: $ditta $anno"
+fi
+avvia "$bin/quadrelvisto" >/dev/null
+
+mediana() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+misura() {
+  local f="$lavoro/$1.txt"; shift
+  : >"$f"
+  for _ in $(seq "$n"); do avvia "$@" >>"$f"; done
+  echo "$(cut -d' ' -f1 "$f" | mediana) $(cut -d' ' -f2 "$f" | mediana)"
+}
+read -r pf pi < <(misura programma "$bin/quadrelvisto")
+read -r cf ci < <(misura ciao "$bin/bench_ciao")
+echo "quadrelvisto: finestra $pf ms, inattivo $pi ms (mediane di $n avvii)"
+echo "hello-world:  finestra $cf ms, inattivo $ci ms"
+awk -v pf="$pf" -v pi="$pi" -v cf="$cf" -v ci="$ci" \
+  'BEGIN { printf "rapporto: finestra %.2fx, inattivo %.2fx\n", pf / cf, pi / ci }'

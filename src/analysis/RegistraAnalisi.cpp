@@ -1,0 +1,9 @@
+#include "analysis/RegistraAnalisi.h"
+
+namespace qv {
+
+void RegistraAnalisi()
+{
+}
+
+} // namespace qv

@@ -1,0 +1,9 @@
+#include "documents/RegistraDocumenti.h"
+
+namespace qv {
+
+void RegistraDocumenti()
+{
+}
+
+} // namespace qv
