@@ -9,7 +9,7 @@
 #include "balance/ArchivioBilancio.h"
 
 #include "imports/ImportaXbrl.h"
-#include "imports/LetturaXbrl.h"
+#include "xbrl/LetturaXbrl.h"
 #include "xbrl/GenerazioneXbrl.h"
 
 #include <benchmark/benchmark.h>

@@ -28,12 +28,14 @@ QString Sospesi(const QString& cCartella)
     return c + CARTELLA_TESTI_IN_SOSPESO + u'/';
 }
 
-// The mark lives in the database header (user_version), which commits with the transaction.
+// The mark lives in a one-row table of the database, written inside the transaction whose
+// commit decides.
 qint32 Segno(sqlite3* db)
 {
     sqlite3_stmt* s = nullptr;
     qint32 n = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, "SELECT Segno FROM KXTestiInSospeso LIMIT 1", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
         n = sqlite3_column_int(s, 0);
     sqlite3_finalize(s);
     return n;
@@ -65,7 +67,8 @@ void SigillaTestiInSospeso(const QString& cCartella, const QStringList& aRimossi
     if (!f.open(QIODevice::WriteOnly) ||
         f.write((QStringList{QString::number(nSegno)} + aRimossi).join(u'\n').toUtf8() + '\n') < 0 || !f.commit())
         throw ErroreDatabase(0, QStringLiteral("Impossibile scrivere i testi in '%1'").arg(QDir::toNativeSeparators(cCartella)));
-    const QByteArray sql = "PRAGMA user_version = " + QByteArray::number(nSegno);
+    const QByteArray sql = "CREATE TABLE IF NOT EXISTS KXTestiInSospeso (Segno INTEGER); DELETE FROM KXTestiInSospeso; "
+                           "INSERT INTO KXTestiInSospeso (Segno) VALUES (" + QByteArray::number(nSegno) + ");";
     char* cErrore = nullptr;
     if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &cErrore) != SQLITE_OK) {
         const QString c = QString::fromUtf8(cErrore ? cErrore : "errore sconosciuto");

@@ -52,13 +52,6 @@ bool PassoRiuscito(const QString& cPasso)
     return true;
 }
 
-QString TestoEccezione(const std::exception& e)
-{
-    if (const auto* d = dynamic_cast<const ErroreDatabase*>(&e))
-        return d->Descrizione();
-    return QString::fromUtf8(e.what());
-}
-
 QString FileInCartella(const QString& cCartella, const QString& cNome) { return RisolviPercorso(cCartella + cNome); }
 
 bool EsisteVoce(const QString& cCartella, const QString& cNome)

@@ -4,6 +4,8 @@
 // the copy of a database file, renames and folders that either happen whole or fail with the
 // system's reason, and the closing of connections left open by a failed step.
 
+#include "core/kxDatabase.h"
+
 #include <QString>
 #include <functional>
 #include <stdexcept>
@@ -24,9 +26,6 @@ const PuntoControllo& PuntoControlloCorrente();
 void PassoOperazione(const QString& cPasso);
 // The same for code that reports failures as false: false when the check point threw.
 bool PassoRiuscito(const QString& cPasso);
-
-// The text of an exception for a message.
-QString TestoEccezione(const std::exception& e);
 
 // The existing entry of cCartella named cNome (any case), or cCartella & cNome when none.
 QString FileInCartella(const QString& cCartella, const QString& cNome);
