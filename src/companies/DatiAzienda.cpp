@@ -216,11 +216,11 @@ void RiparaRecapito(QList<bool>& aRecapito)
 
 QString DescrizioneTabella(const QString& cTabella, const QString& cCodice)
 {
-    if (cCodice.isEmpty() || !DatabaseAperto(QStringLiteral("dbTabelle")))
+    if (cCodice.isEmpty() || !DatabaseAperto(DB_TABELLE))
         return QString();
     const QString rs = QStringLiteral("Tab") + cTabella;
     GuardiaRecordset guardia(rs);
-    if (!ApriRecordsetParametri(QStringLiteral("dbTabelle"),
+    if (!ApriRecordsetParametri(DB_TABELLE,
                                 QStringLiteral("SELECT Descrizione FROM %1 WHERE Codice = ?").arg(cTabella),
                                 adOpenStatic, adLockReadOnly, rs, false, {cCodice.toInt()}))
         return QString();

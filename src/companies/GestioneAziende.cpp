@@ -418,7 +418,7 @@ qlonglong IDAziendaInCatalogo(const QString& cCodice)
     const QString rs = QStringLiteral("rsElencoAziende");
     GuardiaRecordset guardia(rs);
     if (cCodice.trimmed().isEmpty()
-        || !ApriRecordsetParametri(QStringLiteral("dbDatiStudio"),
+        || !ApriRecordsetParametri(DB_DATI_STUDIO,
                                    QStringLiteral("SELECT ID FROM ElencoAziende WHERE trim(Codice) = ?"), adOpenStatic,
                                    adLockReadOnly, rs, false, {cCodice.trimmed()}))
         return 0;

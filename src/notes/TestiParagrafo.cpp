@@ -215,7 +215,7 @@ TestoBaseRiga TestoBaseDellaRiga(long nId)
 {
     const QString rs = QStringLiteral("rsNI");
     GuardiaRecordset guardia(rs);
-    if (!ApriRecordsetParametri(QStringLiteral("dbEsercizio"), QStringLiteral("SELECT TagTo FROM TagNI WHERE ID = ?"),
+    if (!ApriRecordsetParametri(DB_ESERCIZIO, QStringLiteral("SELECT TagTo FROM TagNI WHERE ID = ?"),
                                 adOpenStatic, adLockReadOnly, rs, false, {qlonglong(nId)}))
         return {};
     Recordset& r = colRecordset(rs);

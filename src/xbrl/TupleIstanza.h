@@ -55,7 +55,7 @@ Importo SommaColonna(const QList<QVariantList>& righe, int nColonna);
 // category, the differences, shares, fair values, instruments and reserves. Throws
 // ErroreDatabase when a table cannot be read, std::runtime_error for a row the instance
 // cannot carry.
-void ScriviTupleIstanza(IstanzaXbrl& x, const QString& db = QStringLiteral("dbEsercizio"));
+void ScriviTupleIstanza(IstanzaXbrl& x, const QString& db = DB_ESERCIZIO);
 
 // The element names the tuple sections can write (the fair-value details for the groups that
 // the schedule offers).
