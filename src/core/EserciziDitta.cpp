@@ -2,6 +2,7 @@
 
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
+#include "core/kxServizi.h"
 #include "core/kxTransazione.h"
 #include "core/schema/SqliteStrutture.h"
 
@@ -16,6 +17,8 @@ namespace qv {
 namespace {
 
 const QString PREFISSO_TEMPORANEO = QStringLiteral("~Esercizio");
+// A work file untouched for this long belongs to a build that was cut short.
+constexpr qint64 nSecondiLavoroAbbandonato = 3600;
 
 // The dates a year database holds in DatiDitta; invalid when it does not read as one.
 std::pair<QDate, QDate> DateEsercizio(const QString& cFile)
@@ -55,8 +58,11 @@ QStringList RecuperaEserciziInterrotti(const QString& cGenerali, const QString& 
                                            QRegularExpression::CaseInsensitiveOption);
     QStringList aFile;
     for (const QFileInfo& f : QDir(cCartella).entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (f.fileName().startsWith(PREFISSO_TEMPORANEO, Qt::CaseInsensitive))
-            QFile::remove(f.absoluteFilePath());
+        if (f.fileName().startsWith(PREFISSO_TEMPORANEO, Qt::CaseInsensitive)) {
+            // A recent one may be a year that another workstation is building right now.
+            if (f.lastModified().secsTo(OrologioCorrente().Adesso()) > nSecondiLavoroAbbandonato)
+                QFile::remove(f.absoluteFilePath());
+        }
         else if (reAnno.match(f.fileName()).hasMatch())
             aFile << f.absoluteFilePath();
     }

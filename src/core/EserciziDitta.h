@@ -17,8 +17,8 @@ void ElencaEsercizio(const QString& cGenerali, const QString& cCodice, const QDa
                      bool lSeManca = false);
 
 // Settles what a new year stopped halfway left in the company folder cCartella, whose general
-// database is open as cGenerali: the work files of a year being built ("~Esercizio…") are
-// removed, and a year database "Esercizio<code>.MDB" that is not listed (its build was complete:
+// database is open as cGenerali: the work files of a year being built ("~Esercizio…") untouched
+// for an hour are removed, and a year database "Esercizio<code>.MDB" that is not listed (its build was complete:
 // the file takes that name only at the end) is listed with the dates it holds. A file of that
 // name that does not read as a year database is left alone. Returns the codes listed.
 QStringList RecuperaEserciziInterrotti(const QString& cGenerali, const QString& cCartella);

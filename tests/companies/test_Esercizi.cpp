@@ -209,6 +209,16 @@ TEST_F(Esercizi, EliminaEsercizioNonRiuscitaRimetteTuttoAPosto)
 
 } // namespace
 
+namespace {
+// Dates the file's last change nSecondi from the program's clock.
+void ImpostaModifica(const QString& cFile, int nSecondi)
+{
+    QFile f(cFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(OrologioCorrente().Adesso().addSecs(nSecondi), QFileDevice::FileModificationTime));
+}
+} // namespace
+
 // A program killed at each step of a new year: at the next opening of the company the year is
 // either whole and listed or gone, no work file is left, and the next new year of that calendar
 // year takes the code it should.
@@ -241,6 +251,9 @@ TEST_F(Esercizi, NuovoEsercizioInterrottoSiSistemaAllaRiapertura)
         });
         ASSERT_EQ(rc, 9);
 
+        // The company is opened again later: the work files left are old by then.
+        for (const QFileInfo& f : QDir(cCartella).entryInfoList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden))
+            ImpostaModifica(f.absoluteFilePath(), -7200);
         ApriArchiviComuni();
         InLinea(QStringLiteral("ALFA"), QStringLiteral("2014"));
         const bool lCompleto = cPasso == QLatin1String("CreaEsercizio.Rinominato");
@@ -258,6 +271,13 @@ TEST_F(Esercizi, NuovoEsercizioInterrottoSiSistemaAllaRiapertura)
     // The year listed at the reopening is a year like the others.
     InLinea(QStringLiteral("ALFA"), QStringLiteral("2015"));
     EXPECT_EQ(DittaInLinea().dFineEsercizio, QDate(2015, 12, 31));
+
+    // A recent work file may be another workstation's year in the making: it stays.
+    cartella.Scrivi("dati/DIT/ALFA/~Esercizio2016.mdb", "x");
+    ImpostaModifica(cCartella + QStringLiteral("~Esercizio2016.mdb"), -60);
+    InLinea(QStringLiteral("ALFA"), QStringLiteral("2014"));
+    EXPECT_TRUE(QFileInfo::exists(cCartella + QStringLiteral("~Esercizio2016.mdb")));
+    QFile::remove(cCartella + QStringLiteral("~Esercizio2016.mdb"));
 
     // A file of that name that is no year database is neither listed nor removed.
     cartella.Scrivi("dati/DIT/ALFA/Esercizio2019.MDB", "x");
