@@ -36,6 +36,8 @@ frmSceltaCopia::frmSceltaCopia(const QString& cArchivio, const ContenutoArchivio
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(Qt::Checked);
     }
+    // Wide enough for the longest group, check box and frame included, within the screen's reach.
+    m_lstGruppi->setMinimumWidth(qMin(m_lstGruppi->sizeHintForColumn(0) + 2 * m_lstGruppi->frameWidth() + 8, 900));
     l->addWidget(m_lstGruppi, 1);
     auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     pulsanti->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Ripristina"));

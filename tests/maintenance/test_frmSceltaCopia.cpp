@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 
 using namespace qv;
 
@@ -29,4 +30,16 @@ TEST(SceltaCopia, MostraIGruppiERestituisceQuelliSpuntati)
     EXPECT_EQ(f.Scelti(), QList<int>({0, 1, 2}));
     f.lstGruppi()->item(1)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(f.Scelti(), QList<int>({0, 2}));
+}
+
+// A long company name with the replacing note shows whole, with no horizontal scroll bar.
+TEST(SceltaCopia, LeVociLungheSiLeggonoPerIntero)
+{
+    ContenutoArchivio c;
+    c.gruppi = {{QStringLiteral("Azienda DEMO Ditta dimostrativa di prova s.r.l. (tutti gli esercizi)"), QStringLiteral("DEMO"), {}}};
+    frmSceltaCopia f(QStringLiteral("/copie/Quadrelvisto.KXB"), c, {true});
+    f.show();
+    f.adjustSize();
+    EXPECT_GE(f.lstGruppi()->viewport()->width(), f.lstGruppi()->sizeHintForColumn(0));
+    EXPECT_FALSE(f.lstGruppi()->horizontalScrollBar()->isVisible());
 }

@@ -36,6 +36,7 @@ const QList<TabellaDichiarata>& TabelleBilancioNote()
             {"FlagOstrel",       SiNo,      0,   No, "", "Flag Importazione Ostrel", "Permette di individuare i record importati da Ostrel"},
         }, {
             {"CodTagTo", false, "", false},
+            {"NumeroScheda", false, "", false},
         }},
         {"NIConferma", {
             {"ID",       Contatore, 0,   No, "", "",                              ""},
