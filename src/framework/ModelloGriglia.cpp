@@ -80,11 +80,12 @@ int ModelloGriglia::AggiungiRiga(int nPrima, const QString& cChiave)
     riga.cChiave = cChiave;
     riga.celle.resize(NumeroColonne());
     m_righe.insert(r, riga);
-    // Terms below the new row move down with their rows.
-    for (Riga& t : m_righe)
-        for (AddendoTotale& a : t.addendi)
-            if (a.nRiga > r)
-                ++a.nRiga;
+    // Terms below the new row move down with their rows (none when it is appended).
+    if (r + 1 < NumeroRighe())
+        for (Riga& t : m_righe)
+            for (AddendoTotale& a : t.addendi)
+                if (a.nRiga > r)
+                    ++a.nRiga;
     ++m_nRevisione;
     emit RigaInserita(r + 1);
     return r + 1;

@@ -11,6 +11,7 @@
 #include <QDir>
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace qv {
@@ -24,7 +25,6 @@ QList<QVariantList> Leggi(const QString& db, const QString& cSql, const QVariant
 }
 
 struct Tipo {
-    bool lPresente = false;
     QChar cPeriodo;
     QString cTipoDato;
 };
@@ -62,25 +62,22 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
     }
     cSql += QStringLiteral(" ORDER BY ID");
 
-    const QString cCatalogo = QStringLiteral("SELECT Periodo, TipoDato FROM TagNI WHERE TagTo = ? AND ifnull(%1, 0) <> 0 ORDER BY rowid LIMIT 1")
-                                  .arg(x.Parametri().lAbbreviato ? QStringLiteral("NiAbb") : QStringLiteral("Ni"));
+    // The catalogue read once: the first entry (by rowid) of each tag of the layout.
     QHash<QString, Tipo> tipi;
+    for (const QVariantList& c :
+         Leggi(db, QStringLiteral("SELECT TagTo, Periodo, TipoDato FROM TagNI WHERE ifnull(%1, 0) <> 0 ORDER BY rowid")
+                       .arg(x.Parametri().lAbbreviato ? QStringLiteral("NiAbb") : QStringLiteral("Ni")))) {
+        const QString k = c.value(0).toString().toLower();
+        if (tipi.contains(k))
+            continue;
+        const QString p = c.value(1).toString();
+        tipi.insert(k, Tipo{p.isEmpty() ? QChar(u'i') : p.at(0), c.value(2).toString()});
+    }
     QList<Fatto> fatti;
     for (const QVariantList& r : Leggi(db, cSql, valori)) {
         const QString cTag = r.value(1).toString();
-        auto it = tipi.find(cTag.toLower());
-        if (it == tipi.end()) {
-            Tipo t;
-            const QList<QVariantList> c = Leggi(db, cCatalogo, {cTag});
-            if (!c.isEmpty()) {
-                t.lPresente = true;
-                const QString p = c.first().value(0).toString();
-                t.cPeriodo = p.isEmpty() ? u'i' : p.at(0);
-                t.cTipoDato = c.first().value(1).toString();
-            }
-            it = tipi.insert(cTag.toLower(), t);
-        }
-        if (!it->lPresente)
+        const auto it = tipi.constFind(cTag.toLower());
+        if (it == tipi.cend())
             continue;
         const qint64 nId = r.value(0).toLongLong();
         const bool lAuto = r.value(5).toBool();
@@ -120,6 +117,7 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
     // One fact per element and context: the automatic row first, else the lowest Id.
     QHash<QString, int> scelto;
     QStringList conflitti;
+    QSet<QString> giaSegnalati;
     for (int i = 0; i < fatti.size(); ++i) {
         const QString k = fatti[i].cTag.toLower() + u'|' + fatti[i].cContesto;
         auto s = scelto.find(k);
@@ -129,8 +127,10 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
         }
         if (fatti[i].lAutomatico && !fatti[*s].lAutomatico)
             *s = i;
-        else if (!fatti[*s].lAutomatico && !conflitti.contains(fatti[i].cTag))
+        else if (!fatti[*s].lAutomatico && !giaSegnalati.contains(fatti[i].cTag)) {
+            giaSegnalati.insert(fatti[i].cTag);
             conflitti << fatti[i].cTag;
+        }
     }
     QList<int> ordine = scelto.values();
     std::sort(ordine.begin(), ordine.end());
