@@ -76,6 +76,7 @@ protected:
         cArchivi = cartella.Percorso() + QStringLiteral("utente/ARCHIVI.KX/Quadrelvisto/");
         AmbienteAggiornamento ambiente;
         ambiente.cEseguibile = cProgramma + QStringLiteral("quadrelvisto");
+        ambiente.cRigaComando = QString();
         ripristini.SostituisciValore(AmbienteAggiornamentoCorrente(), ambiente);
         ripristini.Dopo([] { LogAggiornamento().Azzera(); });
         ripristini.SostituisciValore(BilancioModificato(), false);
