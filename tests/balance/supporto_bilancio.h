@@ -25,7 +25,7 @@ class DittaBilancio : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qv::BilancioModificato() = false;
+        ripristini.SostituisciValore(qv::BilancioModificato(), false);
         // The demonstration year is the one before the test clock's.
         cAnno = ambiente.CreaDittaDimostrativa(cCodiceDitta);
         ASSERT_TRUE(qv::DatabaseAperto(QStringLiteral("dbEsercizio")));
@@ -33,14 +33,8 @@ protected:
 
     void TearDown() override
     {
-        for (const QString& r : qv::RecordsetAperti())
-            qv::ChiudiRecordset(r);
-        for (const QString& d : qv::DatabaseAperti())
-            qv::ChiudiDatabase(d);
-        qv::ImpostaAggiornaStrutturaVersione({});
-        qv::DittaInLinea() = qv::DittaInLineaRecord();
-        qv::ImpostaParametro(QString());
-        qv::BilancioModificato() = false;
+        ChiudiArchivi();
+        ripristini.Esegui();
     }
 
     static void Esegui(const QString& cSql, const QVariantList& valori = {})
@@ -80,6 +74,8 @@ protected:
                                       " FROM BilancioUfficiale ORDER BY ID"));
     }
 
+    // Hooks and globals a test replaces, put back at the end of the test.
+    Ripristini ripristini;
     RisposteMessaggi messaggi;
     QString cCodiceDitta = QStringLiteral("DEMO");   // a fixture may name its own before SetUp
     QString cAnno;

@@ -73,14 +73,7 @@ protected:
         d.dFineEsercizio = QDate(2015, 12, 31);
     }
 
-    void TearDown() override
-    {
-        for (const QString& r : qv::RecordsetAperti())
-            qv::ChiudiRecordset(r);
-        for (const QString& d : qv::DatabaseAperti())
-            qv::ChiudiDatabase(d);
-        qv::DittaInLinea() = qv::DittaInLineaRecord();
-    }
+    void TearDown() override { ChiudiArchivi(); }
 
     static void Esegui(const char* cSql, const QVariantList& valori = {})
     {
@@ -146,6 +139,7 @@ protected:
     }
 
     CartellaProva cartella;
+    StatoGlobale stato;
     RisposteMessaggi messaggi;
     OrologioProva orologio;
     PompaProva pompa;

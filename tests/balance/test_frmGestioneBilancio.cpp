@@ -56,7 +56,6 @@ protected:
         for (const QPointer<frmGestioneBilancio>& f : std::as_const(aperti))
             delete f.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ImpostaProgettazione(false);
         DittaBilancio::TearDown();
     }
 
@@ -131,7 +130,7 @@ protected:
 
 TEST_F(FormBilancio, AmountsTypedUpdateTotalsAndCheckAndOkStoresThem)
 {
-    ImpostaProgettazione(true);
+    ripristini.Sostituisci(ImpostaProgettazione, true);
     frmGestioneBilancio* f = Apri();
     EXPECT_EQ(f->windowTitle(), "Gestione Importi di Bilancio - frmGestioneBilancio");
     EXPECT_EQ(f->kxExplorerBar1()->SchedaInput(), 0);
@@ -435,7 +434,7 @@ protected:
     void SetUp() override
     {
         FormBilancio::SetUp();
-        ImpostaGestoreMessaggi([this](const QString& cMessaggio, int nStile, const QString&, int) {
+        ripristini.Sostituisci(ImpostaGestoreMessaggi, [this](const QString& cMessaggio, int nStile, const QString&, int) {
             aModali << cMessaggio;
             QDialog d;
             d.setWindowTitle(cMessaggio);

@@ -42,6 +42,8 @@ public:
         qv::Percorso(qv::pDoc, cDati + QStringLiteral("DOC/"));
         qv::Percorso(qv::pNIUtente, cDati + QStringLiteral("DOC/NIUtente/"));
         QDir().mkpath(cDit);
+        // The migrations' hook goes when the folders go.
+        m_ripristini.Sostituisci(qv::ImpostaAggiornaStrutturaVersione, nullptr);
         qv::InstallaMigrazioni();
         if (lStudio) {
             qv::StrutturaDatiStudio();
@@ -52,10 +54,7 @@ public:
     ~CartelleProva()
     {
         qv::ChiudiDittaInLinea(true);
-        for (const QString& r : qv::RecordsetAperti())
-            qv::ChiudiRecordset(r);
-        for (const QString& d : qv::DatabaseAperti())
-            qv::ChiudiDatabase(d);
+        ChiudiArchivi();
     }
 
     CartelleProva(const CartelleProva&) = delete;
@@ -111,6 +110,7 @@ public:
 private:
     ImpostazioniProva m_impostazioni;
     StatoGlobale m_stato;
+    Ripristini m_ripristini;
 
 public:
     const QString cProgramma;

@@ -1,6 +1,10 @@
 #include "common/supporto.h"
 
+#include "core/kxDatabase.h"
+#include "core/kxRecordset.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -53,6 +57,43 @@ void CreaFile(const QString& cFile, const char* cSql)
     sqlite3_free(e);
     sqlite3_close(db);
     ASSERT_EQ(rc, SQLITE_OK) << errore.toStdString();
+}
+
+QStringList RigheSqlite(sqlite3* db, const QString& cSql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, cSql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        return {QStringLiteral("<errore> ") + QString::fromUtf8(sqlite3_errmsg(db))};
+    QStringList r;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList c;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            c << (sqlite3_column_type(st, i) == SQLITE_NULL
+                      ? QStringLiteral("<null>")
+                      : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+        r << c.join(u'|');
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+QStringList ContenutoCartella(const QString& cCartella)
+{
+    QStringList l;
+    QDirIterator it(cCartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        l << QDir(cCartella).relativeFilePath(it.next());
+    l.sort();
+    return l;
+}
+
+void ChiudiArchivi()
+{
+    for (const QString& r : qv::RecordsetAperti())
+        qv::ChiudiRecordset(r);
+    for (const QString& d : qv::DatabaseAperti())
+        qv::ChiudiDatabase(d);
 }
 
 QStringList RigheDatabase(const QString& cFile)

@@ -2,6 +2,7 @@
 // Shared test doubles: scripted answers to messages, a clock that does not wait, an event
 // pump that counts, a wait window that records, and a temporary folder.
 
+#include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
 #include "core/kxServizi.h"
 #include "core/mDittaInLinea.h"
@@ -15,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <utility>
+
+struct sqlite3;
 
 namespace qvtest {
 
@@ -84,6 +87,13 @@ private:
 // Runs the statements on a new or existing database file, outside the data layer (a failure
 // fails the test).
 void CreaFile(const QString& cFile, const char* cSql);
+// Every row of a query on an engine handle, columns joined by "|" (Null as "<null>"); a query
+// that does not compile gives "<errore> " and the engine's text.
+QStringList RigheSqlite(sqlite3* db, const QString& cSql);
+// Every entry below a folder, hidden ones included, relative and sorted.
+QStringList ContenutoCartella(const QString& cCartella);
+// Closes every recordset, then every connection, of the data layer.
+void ChiudiArchivi();
 // Every table of a database file as text, row by row ("Tabella:a|b|c"), tables by name.
 QStringList RigheDatabase(const QString& cFile);
 
@@ -154,6 +164,21 @@ public:
     {
         auto vecchio = std::make_shared<T>(std::exchange(globale, T(std::move(nuovo))));
         Dopo([&globale, vecchio] { globale = std::move(*vecchio); });
+    }
+    // Puts a path of the path table back at the end as it is now (an empty one cannot be
+    // put back and stays as the test left it).
+    void ConservaPercorso(int nPercorso)
+    {
+        Dopo([nPercorso, cVecchio = qv::Percorso(nPercorso)] {
+            if (!cVecchio.isEmpty())
+                qv::Percorso(nPercorso, cVecchio);
+        });
+    }
+    // Points a path elsewhere now; the old one goes back at the end.
+    void SostituisciPercorso(int nPercorso, const QString& cNuovo)
+    {
+        ConservaPercorso(nPercorso);
+        qv::Percorso(nPercorso, cNuovo);
     }
     // Any other restoring action.
     void Dopo(std::function<void()> f) { m_azioni.append(std::move(f)); }

@@ -36,28 +36,6 @@ QString VersioneVicina(int nPasso)
     return p[0] + u'.' + p[1] + u'.' + QString::number(p[2].toInt() + nPasso);
 }
 
-// An environment variable set for the life of the object.
-class Variabile {
-public:
-    Variabile(const char* cNome, const QString& cValore) : m_nome(cNome), m_vecchio(qgetenv(cNome))
-    {
-        m_esisteva = qEnvironmentVariableIsSet(cNome);
-        qputenv(cNome, cValore.toUtf8());
-    }
-    ~Variabile()
-    {
-        if (m_esisteva)
-            qputenv(m_nome, m_vecchio);
-        else
-            qunsetenv(m_nome);
-    }
-
-private:
-    const char* m_nome;
-    QByteArray m_vecchio;
-    bool m_esisteva = false;
-};
-
 // A data folder with its Update folder, a temporary folder, a "Windows" folder and an
 // installed updater, all temporary; the updater and the update component record their calls.
 class VerificaAggiornamentoTest : public ::testing::Test {
@@ -75,13 +53,9 @@ protected:
         Percorso(pUpdate, dati.File("Update/"));
         aggiornatore = installato.Scrivi("kxshell", "aggiornatore installato");
         ScriviRegistro(VALORE_AGGIORNATORE, 1, aggiornatore, HKEY_CURRENT_USER_QV, CHIAVE);
-        AmbienteAggiornamentoCorrente() = AmbienteAggiornamento{QString(), false, ESEGUIBILE};
+        ripristini.SostituisciValore(AmbienteAggiornamentoCorrente(), AmbienteAggiornamento{QString(), false, ESEGUIBILE});
         LogAggiornamento().Azzera();
-    }
-    void TearDown() override
-    {
-        AmbienteAggiornamentoCorrente() = AmbienteAggiornamento{};
-        LogAggiornamento().Azzera();
+        ripristini.Dopo([] { LogAggiornamento().Azzera(); });
     }
 
     // The package of the Update folder: cCorpo, then the information block.
@@ -102,9 +76,10 @@ protected:
         return LeggiIni(dati.File("Update/UPDATE.INI"), "Configurazione", cChiave);
     }
 
+    qvtest::Ripristini ripristini;
     qvtest::CartellaProva dati, temp, windows, installato;
-    Variabile tmpdir{"XDG_RUNTIME_DIR", temp.Percorso()};
-    Variabile xdg{"XDG_DATA_HOME", windows.Percorso()};
+    qvtest::VariabileAmbiente tmpdir{"XDG_RUNTIME_DIR", temp.Percorso()};
+    qvtest::VariabileAmbiente xdg{"XDG_DATA_HOME", windows.Percorso()};
     QString aggiornatore;
     AvviatoreAggiornatoreProva avviatore;
     ServizioAggiornamentoProva servizio;

@@ -74,21 +74,14 @@ protected:
         QDir().mkpath(cProgramma);
         ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN "/Tabelle.mdb"), cProgramma + QStringLiteral("Tabelle.mdb")));
         cArchivi = cartella.Percorso() + QStringLiteral("utente/ARCHIVI.KX/Quadrelvisto/");
-        AmbienteAggiornamentoCorrente() = AmbienteAggiornamento{};
-        AmbienteAggiornamentoCorrente().cEseguibile = cProgramma + QStringLiteral("quadrelvisto");
-        AmbienteAggiornamentoCorrente().cRigaComando = QString();
+        AmbienteAggiornamento ambiente;
+        ambiente.cEseguibile = cProgramma + QStringLiteral("quadrelvisto");
+        ambiente.cRigaComando = QString();
+        ripristini.SostituisciValore(AmbienteAggiornamentoCorrente(), ambiente);
+        ripristini.Dopo([] { LogAggiornamento().Azzera(); });
+        ripristini.SostituisciValore(BilancioModificato(), false);
         QDir().mkpath(cartella.Percorso() + QStringLiteral("tmp"));
-        DittaInLinea() = DittaInLineaRecord();
-        BilancioModificato() = false;
         InstallaMigrazioni();
-    }
-    void TearDown() override
-    {
-        BaseDati::TearDown();
-        AmbienteAggiornamentoCorrente() = AmbienteAggiornamento{};
-        LogAggiornamento().Azzera();
-        DittaInLinea() = DittaInLineaRecord();
-        BilancioModificato() = false;
     }
 
     // One start with the command line given; every connection is closed afterwards as the
@@ -139,6 +132,7 @@ protected:
     VariabileAmbiente windows{"XDG_DATA_HOME", cartella.Percorso() + QStringLiteral("windows")};
     QString cProgramma;
     QString cArchivi;
+    StatoGlobale stato;
     SceltaProva scelta;
     PrelievoProva prelievo;
     PrincipaleRegistra principale;

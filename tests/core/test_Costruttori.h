@@ -19,23 +19,9 @@ inline QString SorgentiTabelle() { return QStringLiteral(QV_FIXTURES "/../../res
 // Every row of a query read directly from a file, columns joined by "|" (Null as "<null>").
 inline QStringList Righe(const QString& cFile, const QString& cSql)
 {
-    QStringList r;
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(cFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, cSql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        r << QStringLiteral("<errore> ") + QString::fromUtf8(sqlite3_errmsg(db));
-    } else {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList c;
-            for (int i = 0; i < sqlite3_column_count(st); ++i)
-                c << (sqlite3_column_type(st, i) == SQLITE_NULL
-                          ? QStringLiteral("<null>")
-                          : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
-            r << c.join(u'|');
-        }
-    }
-    sqlite3_finalize(st);
+    const QStringList r = RigheSqlite(db, cSql);
     sqlite3_close(db);
     return r;
 }
@@ -60,11 +46,7 @@ protected:
         ASSERT_TRUE(qv::CreaDatabaseTabelle(FileTabelle(), SorgentiTabelle(), &cErrore)) << cErrore.toStdString();
     }
 
-    void TearDown() override
-    {
-        BaseDati::TearDown();
-        qv::DittaInLinea() = qv::DittaInLineaRecord();
-    }
+    StatoGlobale stato;
 
     QString FileTabelle() const { return cProgramma + QStringLiteral("Tabelle.mdb"); }
     QString Ditta(const QString& cCodice) const { return cDati + QStringLiteral("DIT/") + cCodice + u'/'; }

@@ -215,7 +215,7 @@ TEST_P(Timbro, MigrazioniPoiTimbroDelProgramma)
     if (c.cCreazione)
         CreaFile(Studio(), c.cCreazione);
     QStringList chiamate;
-    ImpostaAggiornaStrutturaVersione([&](const QString& cNome, QString& cVersione) {
+    ripristini.Sostituisci(ImpostaAggiornaStrutturaVersione, [&](const QString& cNome, QString& cVersione) {
         chiamate << cNome + u'|' + cVersione;
         // The stamp is not raised before the migrations have run.
         EXPECT_EQ(Leggi(Studio(), "SELECT Versione FROM KXVersione"), cVersione);
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Connessioni, MigrazioneFallita_TimbroNonAlzato)
 {
     CreaFile(Studio(), "CREATE TABLE KXVersione (Versione TEXT(20)); INSERT INTO KXVersione VALUES ('1.0.1')");
-    ImpostaAggiornaStrutturaVersione([](const QString&, QString&) { throw ErroreDatabase(1, "passo fallito"); });
+    ripristini.Sostituisci(ImpostaAggiornaStrutturaVersione, [](const QString&, QString&) { throw ErroreDatabase(1, "passo fallito"); });
     EXPECT_THROW(ApriStudio(), ErroreDatabase);
     EXPECT_EQ(Leggi(Studio(), "SELECT Versione FROM KXVersione"), "1.0.1");
     EXPECT_TRUE(DatabaseAperto("dbDatiStudio"));
@@ -257,7 +257,7 @@ TEST_F(Connessioni, NomeGiaApertoRiusato)
     CreaFile(Studio(), "CREATE TABLE T (A TEXT(5))");
     CreaFile(cartella.File("Tabelle.mdb"), "CREATE TABLE U (A TEXT(5))");
     int nChiamate = 0;
-    ImpostaAggiornaStrutturaVersione([&](const QString&, QString&) { ++nChiamate; });
+    ripristini.Sostituisci(ImpostaAggiornaStrutturaVersione, [&](const QString&, QString&) { ++nChiamate; });
     ASSERT_TRUE(ApriStudio());
     ASSERT_TRUE(ApriDatabase(0, "Tabelle", "dbTabelle", cartella.Percorso()));
     EXPECT_EQ(DatabaseCorrente(), "dbTabelle");

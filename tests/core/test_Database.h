@@ -3,7 +3,9 @@
 // the engine (as the schema builder leaves them), and a clean collection after each test.
 
 #include "common/supporto.h"
+#include "core/kxDatabase.h"
 #include "core/kxGestioneTabelle.h"
+#include "core/kxRecordset.h"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +45,20 @@ inline QDateTime DataFile(const QString& cFile) { return QFileInfo(cFile).lastMo
 
 class BaseDati : public ::testing::Test {
 protected:
+    // The data layer's hooks start and end empty; a test installs its own through ripristini.
+    BaseDati()
+    {
+        ripristini.Sostituisci(qv::ImpostaAggiornaStrutturaVersione, nullptr);
+        ripristini.Sostituisci(qv::ImpostaCreazioneTabellaMancante, nullptr);
+    }
+
     void TearDown() override
     {
-        for (const QString& r : qv::RecordsetAperti())
-            qv::ChiudiRecordset(r);
-        for (const QString& d : qv::DatabaseAperti())
-            qv::ChiudiDatabase(d);
-        qv::ImpostaAggiornaStrutturaVersione({});
-        qv::ImpostaCreazioneTabellaMancante({});
+        ChiudiArchivi();
+        ripristini.Esegui();
     }
+
+    Ripristini ripristini;
 
     CartellaProva cartella;
     RisposteMessaggi messaggi;

@@ -395,7 +395,7 @@ TEST_F(Recordset_, ApriturFallitaLiberaIlNome)
 TEST_F(Recordset_, TabellaMancanteRicreataERiprovata)
 {
     QStringList richieste;
-    ImpostaCreazioneTabellaMancante([&](const QString& cConnessione, const QString& cTabella) {
+    ripristini.Sostituisci(ImpostaCreazioneTabellaMancante, [&](const QString& cConnessione, const QString& cTabella) {
         richieste << cConnessione + u'|' + cTabella;
         EseguiSQL(cConnessione, QStringLiteral("CREATE TABLE %1 (Codice TEXT(5), Valore CURRENCY)").arg(cTabella));
         return true;

@@ -216,8 +216,8 @@ TEST_F(DittaInLineaProva, GuastoAMetaAperturaNonLasciaNullaAperto)
          [&] { cartella.Scrivi(QStringLiteral("dati/DIT/BETA/Documenti2024"), "x"); }},
         // The year database fails its version check after the general database is open.
         {"controllo di versione",
-         [] {
-             ImpostaAggiornaStrutturaVersione([](const QString& cNome, QString&) {
+         [this] {
+             ripristini.Sostituisci(ImpostaAggiornaStrutturaVersione, [](const QString& cNome, QString&) {
                  if (cNome == QLatin1String("dbEsercizio"))
                      throw ErroreDatabase(3051, QStringLiteral("file bloccato"));
              });

@@ -33,11 +33,7 @@ protected:
                  " INSERT INTO Voci (Codice, Importo) SELECT 'C' || i, 0 FROM n;");
         // Waiting for the other process is a real wait.
         ImpostaOrologio(&m_reale);
-    }
-    void TearDown() override
-    {
-        ImpostaOrologio(&orologio);
-        BaseDati::TearDown();
+        ripristini.Dopo([this] { ImpostaOrologio(&orologio); });
     }
 
     // Saves, reads and openings for nMillisecondi; the failures seen, and each message shown.

@@ -200,13 +200,13 @@ TEST(LayoutMessaggio, LayoutCompletoDiUnaDomanda)
 // it is open, and the unload it performs.
 class FinestraScritta : public ::testing::Test {
 protected:
-    void TearDown() override { ImpostaGestoreMessaggi({}); }
+    qvtest::Ripristini ripristini;
 };
 
 TEST_F(FinestraScritta, IParametriFannoIlGiroEVengonoSvuotati)
 {
     DatiFinestraMessaggio letti;
-    ImpostaGestoreMessaggi([&](const QString& m, int s, const QString& t, int f) {
+    ripristini.Sostituisci(ImpostaGestoreMessaggi, [&](const QString& m, int s, const QString& t, int f) {
         letti = LeggiDatiFinestraMessaggio();
         EXPECT_EQ(m, letti.cMessaggio);
         EXPECT_EQ(s, letti.nCodice);
@@ -232,7 +232,7 @@ TEST_F(FinestraScritta, LaFinestraLeggeSediciBitEUnByteDiFont)
 {
     int nStile = -1;
     int nFont = -1;
-    ImpostaGestoreMessaggi([&](const QString&, int s, const QString&, int f) {
+    ripristini.Sostituisci(ImpostaGestoreMessaggi, [&](const QString&, int s, const QString&, int f) {
         nStile = s;
         nFont = f;
         return int(mrOK);

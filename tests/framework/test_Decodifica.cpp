@@ -155,11 +155,7 @@ protected:
     void TearDown() override
     {
         EXPECT_FALSE(RecordsetAperto(QString::fromLatin1(cRecordsetDecodifica)));
-        for (const QString& r : RecordsetAperti())
-            ChiudiRecordset(r);
-        for (const QString& d : DatabaseAperti())
-            ChiudiDatabase(d);
-        ImpostaParametro(QString());
+        qvtest::ChiudiArchivi();
     }
 
     Risultato Esegui(const QVariantList& regole, const QString& cValore, ModoDecodifica modo = ModoDecodifica::Scheda,
@@ -186,6 +182,7 @@ protected:
     }
 
     qvtest::CartellaProva cartella;
+    qvtest::StatoGlobale stato;
     DatoScheda dato;
     ControlloProva* controllo = nullptr;
     std::shared_ptr<EtichettaProva> etichetta;

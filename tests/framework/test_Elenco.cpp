@@ -56,11 +56,7 @@ protected:
     void TearDown() override
     {
         elenco.Chiudi();
-        for (const QString& r : RecordsetAperti())
-            ChiudiRecordset(r);
-        for (const QString& d : DatabaseAperti())
-            ChiudiDatabase(d);
-        ImpostaParametro(QString());
+        qvtest::ChiudiArchivi();
     }
 
     // The Ids of the list, in its order.
@@ -80,6 +76,7 @@ protected:
     }
 
     qvtest::CartellaProva cartella;
+    qvtest::StatoGlobale stato;
     qvtest::RisposteMessaggi messaggi;
     qvtest::OrologioProva orologio;
     qvtest::PompaProva pompa;

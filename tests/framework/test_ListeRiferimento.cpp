@@ -28,10 +28,7 @@ protected:
     void TearDown() override
     {
         elenco.Chiudi();
-        for (const QString& r : RecordsetAperti())
-            ChiudiRecordset(r);
-        for (const QString& d : DatabaseAperti())
-            ChiudiDatabase(d);
+        qvtest::ChiudiArchivi();
     }
 
     // Opens the list of the picker form's page.

@@ -24,20 +24,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.Attivo());
-        for (const char* v : {"TMPDIR", "XDG_RUNTIME_DIR"}) {
-            m_ambiente.append({v, qgetenv(v)});
-            qputenv(v, c.File("tmp").toUtf8());
-        }
         QDir().mkpath(c.File("tmp"));
-        for (int n : {qv::pDitta, qv::pSupporto, qv::pTemporaneaBackup})
-            m_percorsi.append({n, qv::Percorso(n)});
         QDir().mkpath(c.File("ditta"));
         QDir().mkpath(c.File("supporto"));
-        qv::Percorso(qv::pDitta, c.File("ditta/"));
-        qv::Percorso(qv::pSupporto, c.File("supporto/"));
+        ripristini.ConservaPercorso(qv::pTemporaneaBackup);
+        ripristini.SostituisciPercorso(qv::pDitta, c.File("ditta/"));
+        ripristini.SostituisciPercorso(qv::pSupporto, c.File("supporto/"));
         ASSERT_TRUE(qv::StrutturaSupporto(QStringLiteral("Supporto")));
         Impostazioni(server.Porta());
-        qv::ImpostaCopiaAssistenza([this](const qv::CopiaAssistenza& k) {
+        ripristini.Sostituisci(qv::ImpostaCopiaAssistenza, [this](const qv::CopiaAssistenza& k) {
             copie.append(k);
             if (lCopiaRiesce) {
                 QFile f(k.cDestinazione + qv::ARCHIVIO_ASSISTENZA);
@@ -46,19 +41,7 @@ protected:
             }
         });
     }
-    void TearDown() override
-    {
-        qv::ImpostaCopiaAssistenza({});
-        for (const auto& [n, c] : std::as_const(m_percorsi))
-            if (!c.isEmpty())
-                qv::Percorso(n, c);
-        for (const auto& [v, valore] : std::as_const(m_ambiente)) {
-            if (valore.isNull())
-                qunsetenv(v);
-            else
-                qputenv(v, valore);
-        }
-    }
+    void TearDown() override { ripristini.Esegui(); }
     void Impostazioni(int nPorta)
     {
         qv::ImpostazioniAssistenza i;
@@ -95,13 +78,15 @@ protected:
     QString Temp(const QString& cNome = QString()) const { return c.File("tmp/") + cNome; }
 
     CartellaProva c;
+    // Hooks, paths and settings replaced, put back at the end of the test.
+    Ripristini ripristini;
     ServerFtpProva server{{QStringLiteral("ASSISTENZA/INVIO"), QStringLiteral("ASSISTENZA/RICEZIONE")}};
     QList<qv::CopiaAssistenza> copie;
     bool lCopiaRiesce = true;
 
 private:
-    QList<std::pair<const char*, QByteArray>> m_ambiente;
-    QList<std::pair<int, QString>> m_percorsi;
+    VariabileAmbiente m_tmpdir{"TMPDIR", c.File("tmp")};
+    VariabileAmbiente m_runtime{"XDG_RUNTIME_DIR", c.File("tmp")};
 };
 
 } // namespace qvtest

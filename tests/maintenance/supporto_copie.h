@@ -85,23 +85,10 @@ protected:
     void SetUp() override
     {
         ArchiviDitte::SetUp();
-        for (const char* v : {"TMPDIR", "XDG_RUNTIME_DIR"}) {
-            m_ambiente.append({v, qgetenv(v)});
-            qputenv(v, cartella.File(QStringLiteral("tmp")).toUtf8());
-        }
         QDir().mkpath(cartella.File(QStringLiteral("tmp")));
         QDir().mkpath(cartella.File(QStringLiteral("copie")));
         qv::Percorso(qv::pTemporaneaBackup, QStringLiteral("-"));
         qv::StrutturaDatiStudio();
-    }
-
-    void TearDown() override
-    {
-        qv::ImpostaGuastoCopie({});
-        qv::ImpostaSpazioLibero({});
-        ArchiviDitte::TearDown();
-        for (const auto& [cNome, valore] : m_ambiente)
-            qputenv(cNome, valore);
     }
 
     // Two companies with two years each, attachments, year documents and notes texts; the
@@ -172,7 +159,8 @@ protected:
     SceltaProva scelta;
 
 private:
-    QList<std::pair<const char*, QByteArray>> m_ambiente;
+    VariabileAmbiente m_tmpdir{"TMPDIR", cartella.File(QStringLiteral("tmp"))};
+    VariabileAmbiente m_runtime{"XDG_RUNTIME_DIR", cartella.File(QStringLiteral("tmp"))};
 };
 
 } // namespace qvtest

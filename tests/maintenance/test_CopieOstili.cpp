@@ -227,7 +227,7 @@ TEST_F(CopieOstili, SpazioInsufficienteRifiutato)
     CreaDati();
     ASSERT_TRUE(Backup());
     const QMap<QString, QString> prima = Istantanea(cDati);
-    ImpostaSpazioLibero([](const QString&) { return qint64(nMargineSpazio + 1000); });
+    ripristini.Sostituisci(ImpostaSpazioLibero, [](const QString&) { return qint64(nMargineSpazio + 1000); });
     ContenutoArchivio c;
     ASSERT_TRUE(LeggiContenutoArchivio(Archivio(), c));
     QStringList voci;

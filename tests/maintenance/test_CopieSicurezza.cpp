@@ -176,7 +176,7 @@ TEST_F(CopieSicurezza, UnRipristinoNonCompletatoNonCambiaIDati)
         int nEstratte = 0;
         if (QByteArray(c.cNome) == "interrotto a metà") {
             QFile::copy(cBuono, cFile);
-            ImpostaGuastoCopie([&nEstratte, nVoci](OperazioneCopia o, const QString&) {
+            ripristini.Sostituisci(ImpostaGuastoCopie, [&nEstratte, nVoci](OperazioneCopia o, const QString&) {
                 return o == OperazioneCopia::Estrazione && ++nEstratte > nVoci / 2;
             });
         }
@@ -257,7 +257,7 @@ TEST_F(CopieSicurezza, LaCopiaCheNonRiesceChiedeCosaFare)
         SCOPED_TRACE(c.cNome);
         QFile::remove(Archivio());
         int nTentativi = 0;
-        ImpostaGuastoCopie([&nTentativi](OperazioneCopia o, const QString& p) {
+        ripristini.Sostituisci(ImpostaGuastoCopie, [&nTentativi](OperazioneCopia o, const QString& p) {
             return o == OperazioneCopia::Copia && p.endsWith(QLatin1String("123/Esercizio2015.mdb")) && nTentativi++ == 0;
         });
         RisposteMessaggi risposte(c.risposte);
@@ -334,7 +334,7 @@ TEST_F(CopieSicurezza, UnoScambioFallitoRimetteLaDittaAlSuoPosto)
     scelta.scelti = {1};
     for (int nRisposta : {int(mrIgnora), int(mrInterrompi)}) {
         SCOPED_TRACE(nRisposta);
-        ImpostaGuastoCopie([this](OperazioneCopia o, const QString& p) {
+        ripristini.Sostituisci(ImpostaGuastoCopie, [this](OperazioneCopia o, const QString& p) {
             return o == OperazioneCopia::Rinomina && p == cDit + QStringLiteral("123");
         });
         RisposteMessaggi risposte({nRisposta});

@@ -8,7 +8,6 @@
 #include "maintenance/LocalizzazioneArchivi.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,17 +18,7 @@ using qvtest::CartellaProva;
 
 namespace {
 
-// Every entry under cCartella, hidden ones included, relative and sorted.
-QStringList Contenuto(const QString& cCartella)
-{
-    QStringList l;
-    QDirIterator it(cCartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        l << QDir(cCartella).relativeFilePath(it.next());
-    l.sort();
-    return l;
-}
+QStringList Contenuto(const QString& cCartella) { return qvtest::ContenutoCartella(cCartella); }
 
 // Takes away the right to create folders in cCartella while it lives. The superuser creates
 // folders anywhere, so there a file of the probe's name stands in the way instead.

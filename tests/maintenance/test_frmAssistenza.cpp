@@ -41,9 +41,8 @@ protected:
     void SetUp() override
     {
         qvtest::AmbienteAssistenza::SetUp();
-        m_cDati = Percorso(pDati);
         QDir().mkpath(c.File("dati"));
-        Percorso(pDati, c.File("dati/"));
+        ripristini.SostituisciPercorso(pDati, c.File("dati/"));
         StrutturaDatiStudio();
         ASSERT_TRUE(ApriDatabase(pDati, QStringLiteral("DatiStudio"), QStringLiteral("dbDatiStudio")));
         for (const auto& [cCodice, cNome] : {std::pair{"ROSSI", "Rossi & Figli Srl"}, std::pair{"VERDI", "Verdi Spa"}})
@@ -54,10 +53,7 @@ protected:
     void TearDown() override
     {
         delete f.data();
-        kxExplorerBar::ImpostaEsecutoreRicerca({});
         ChiudiDatabase(QStringLiteral("dbDatiStudio"));
-        if (!m_cDati.isEmpty())
-            Percorso(pDati, m_cDati);
         qvtest::AmbienteAssistenza::TearDown();
     }
     frmServizioAssistenza* Apri()
@@ -89,7 +85,6 @@ protected:
     }
 
     QPointer<frmServizioAssistenza> f;
-    QString m_cDati;
     qvtest::OrologioProva orologio{QDateTime(QDate(2024, 5, 15), QTime(0, 0, 1, 500))};
     const QString cDescrizione = QStringLiteral("La stampa del bilancio si interrompe sempre alla seconda pagina.");
 };
@@ -269,7 +264,7 @@ TEST_F(FormAssistenza, F2SulCodiceApreIlCatalogoDelleAziende)
     Apri();
     f->NuovaRichiesta();
     QStringList aperti;
-    kxExplorerBar::ImpostaEsecutoreRicerca([&](QWidget* picker) {
+    ripristini.Sostituisci(kxExplorerBar::ImpostaEsecutoreRicerca, [&](QWidget* picker) {
         aperti << picker->objectName();
         auto* c = picker->findChild<kxExplorerBar*>();
         c->DocumentoCompletato();
@@ -287,7 +282,7 @@ TEST_F(FormAssistenza, F2SulCodiceApreIlCatalogoDelleAziende)
                   adOpenStatic, adLockOptimistic, QStringLiteral("rsVerdi"));
     const long nVerdi = colRecordset(QStringLiteral("rsVerdi")).Campo("ID").toLongLong();
     ChiudiRecordset(QStringLiteral("rsVerdi"));
-    kxExplorerBar::ImpostaEsecutoreRicerca([&](QWidget* picker) {
+    ripristini.Sostituisci(kxExplorerBar::ImpostaEsecutoreRicerca, [&](QWidget* picker) {
         aperti << picker->objectName();
         auto* c = picker->findChild<kxExplorerBar*>();
         c->DocumentoCompletato();
@@ -344,7 +339,7 @@ protected:
         i.cIndirizzo = QStringLiteral("https://assistenza.example/pacchetto");
         // Unique to this run, so that parallel runs never see each other's program.
         i.cProcesso = QStringLiteral("SessioneRemota%1.exe").arg(QCoreApplication::applicationPid());
-        ScriviImpostazioniTeleAssistenza(i);
+        ripristini.Sostituisci(ScriviImpostazioniTeleAssistenza, i);
         f = new frmTeleAssistenza;
         f->show();
         f->kxExplorerBar1()->DocumentoCompletato();
@@ -352,10 +347,11 @@ protected:
     void TearDown() override
     {
         delete f;
-        ScriviImpostazioniTeleAssistenza({});
+        ripristini.Esegui();
     }
     QPushButton* OK() const { return f->kxExplorerBar1()->ButtonOK(); }
 
+    qvtest::Ripristini ripristini;
     frmTeleAssistenza* f = nullptr;
     AvviatoreAggiornatoreProva avviatore;
     ApritoreProva apritore;
@@ -439,8 +435,8 @@ TEST(ElencoTutorialForm, MostraLaPaginaDellaCartellaDelProgramma)
 {
     qvtest::CartellaProva c;
     c.Scrivi("Tutorial/Tutorial.htm", "<html><body><a href=\"https://esempio.invalid/t1\">Primi passi</a></body></html>");
-    const QString cPrima = Percorso(pProgramma);
-    Percorso(pProgramma, c.Percorso());
+    qvtest::Ripristini ripristini;
+    ripristini.SostituisciPercorso(pProgramma, c.Percorso());
     ApritoreProva apritore;
     auto* f = new frmElencoTutorial;
     f->show();
@@ -459,6 +455,4 @@ TEST(ElencoTutorialForm, MostraLaPaginaDellaCartellaDelProgramma)
         EXPECT_EQ(r.Testi(), QStringList{"Impossibile aprire 'https://esempio.invalid/t2': nessun programma associato."});
     }
     delete f;
-    if (!cPrima.isEmpty())
-        Percorso(pProgramma, cPrima);
 }

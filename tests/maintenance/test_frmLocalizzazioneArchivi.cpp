@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileDialog>
 #include <QFile>
 #include <QLabel>
@@ -46,23 +45,14 @@ public:
     QStringList aIniziali, aTitoli;
 };
 
-QStringList Contenuto(const QString& cCartella)
-{
-    QStringList l;
-    QDirIterator it(cCartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        l << QDir(cCartella).relativeFilePath(it.next());
-    l.sort();
-    return l;
-}
+QStringList Contenuto(const QString& cCartella) { return qvtest::ContenutoCartella(cCartella); }
 
 class Localizzazione : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ImpostaSfogliaCartelle(&sfoglia);
-        ImpostaProgettazione(false);
+        ripristini.Sostituisci(ImpostaSfogliaCartelle, &sfoglia);
+        ripristini.Sostituisci(ImpostaProgettazione, false);
         c.Scrivi("dati/ARCHIVI.KX/Quadrelvisto/DatiStudio.MDB", "x");
         QDir().mkpath(c.File("vuota"));
         QDir().mkpath(c.File("nuova"));
@@ -71,9 +61,7 @@ protected:
     {
         for (const QPointer<frmLocalizzazioneArchivi>& f : std::as_const(forms))
             delete f.data();
-        ImpostaSfogliaCartelle(nullptr);
-        ImpostaEsecutoreLocalizzazione({});
-        ImpostaProgettazione(false);
+        ripristini.Esegui();
     }
 
     // The dialog shown for the data folder in use, its card set up.
@@ -98,6 +86,7 @@ protected:
     CartellaProva c;
     SfogliaProva sfoglia;
     QList<QPointer<frmLocalizzazioneArchivi>> forms;
+    qvtest::Ripristini ripristini;
 };
 
 } // namespace
@@ -149,7 +138,7 @@ TEST_F(Localizzazione, OgniModalitaMostraIsuoiTesti)
 
 TEST_F(Localizzazione, InProgettazioneIlTitoloPortaIlNomeDelForm)
 {
-    ImpostaProgettazione(true);
+    ripristini.Sostituisci(ImpostaProgettazione, true);
     EXPECT_EQ(Apri(QString())->windowTitle(), "Localizzazione Archivi - frmLocalizzazioneArchivi");
 }
 
@@ -395,7 +384,7 @@ TEST_F(Localizzazione, MostraLocalizzazioneArchiviRestituisceIRisultati)
     const QStringList prima = Contenuto(c.Percorso());
     RisposteMessaggi r({mrSI});
     QString cVisto;
-    ImpostaEsecutoreLocalizzazione([&](frmLocalizzazioneArchivi& f) {
+    ripristini.Sostituisci(ImpostaEsecutoreLocalizzazione, [&](frmLocalizzazioneArchivi& f) {
         f.show();
         f.kxExplorerBar1()->DocumentoCompletato();
         cVisto = f.txtTarget()->text();
@@ -409,7 +398,7 @@ TEST_F(Localizzazione, MostraLocalizzazioneArchiviRestituisceIRisultati)
     EXPECT_EQ(Contenuto(c.Percorso()), prima);
 
     // Closed without confirming: nothing comes back. No dialog stays behind.
-    ImpostaEsecutoreLocalizzazione([](frmLocalizzazioneArchivi& f) {
+    ripristini.Sostituisci(ImpostaEsecutoreLocalizzazione, [](frmLocalizzazioneArchivi& f) {
         f.show();
         f.kxExplorerBar1()->DocumentoCompletato();
         f.close();

@@ -39,17 +39,12 @@ protected:
         qv::Percorso(qv::pNIUtente, cartella.File("NIUtente/"));
         qv::Percorso(qv::pNIProgramma, cartella.File("KXNIProg/"));
         qv::Percorso(qv::pDocumentiEsercizio, cartella.File("nessuna/"));
-        qv::DittaInLinea() = qv::DittaInLineaRecord();
     }
 
     void TearDown() override
     {
         ripristini.Esegui();
-        for (const QString& r : qv::RecordsetAperti())
-            qv::ChiudiRecordset(r);
-        for (const QString& d : qv::DatabaseAperti())
-            qv::ChiudiDatabase(d);
-        qv::DittaInLinea() = qv::DittaInLineaRecord();
+        ChiudiArchivi();
     }
 
     // The company ROSSI with the years listed (code, start, end), the last one in line with
@@ -95,6 +90,7 @@ protected:
     }
 
     CartellaProva cartella;
+    StatoGlobale stato;
     // Hooks a test installs, put back first thing at the end of the test.
     Ripristini ripristini;
     RisposteMessaggi messaggi;
@@ -125,11 +121,7 @@ protected:
     void TearDown() override
     {
         ripristini.Esegui();
-        for (const QString& r : qv::RecordsetAperti())
-            qv::ChiudiRecordset(r);
-        for (const QString& d : qv::DatabaseAperti())
-            qv::ChiudiDatabase(d);
-        qv::ImpostaAggiornaStrutturaVersione({});
+        ChiudiArchivi();
     }
 
     static void Esegui(const char* cSql, const QVariantList& valori = {})

@@ -39,15 +39,14 @@ protected:
     void SetUp() override
     {
         ripristini.SostituisciValore(Minimize(), StatoMinimize{});
-        ImpostaParametro(QString());
         ripristini.Sostituisci(ImpostaApertoreForm, [this](const QString& n) { aperti << n; });
     }
     void TearDown() override
     {
         ripristini.Esegui();
-        ImpostaParametro(QString());
     }
     QStringList aperti;
+    qvtest::StatoGlobale stato;
     qvtest::Ripristini ripristini;
 };
 

@@ -40,21 +40,7 @@ inline QString FileTassonomia(const QString& cRuolo)
 // Every row of a query on a named connection, columns joined by "|" (Null as "<null>").
 inline QStringList RigheDb(const QString& cConnessione, const QString& cSql)
 {
-    QStringList r;
-    sqlite3* db = qv::ConnessioneSqlite(cConnessione);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, cSql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-        return {QStringLiteral("<errore> ") + QString::fromUtf8(sqlite3_errmsg(db))};
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        QStringList c;
-        for (int i = 0; i < sqlite3_column_count(st); ++i)
-            c << (sqlite3_column_type(st, i) == SQLITE_NULL
-                      ? QStringLiteral("<null>")
-                      : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
-        r << c.join(u'|');
-    }
-    sqlite3_finalize(st);
-    return r;
+    return qvtest::RigheSqlite(qv::ConnessioneSqlite(cConnessione), cSql);
 }
 
 // An empty reference database open as "dbTabelle", with the test doubles of the services.
