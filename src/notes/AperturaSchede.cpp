@@ -2,6 +2,7 @@
 
 #include "core/kxMessaggio.h"
 #include "core/mConfermaScheda.h"
+#include "notes/ElementiAstratti.h"
 #include "shell/kxComandi.h"
 
 #include <QObject>
@@ -14,6 +15,9 @@ const QString NON_DISPONIBILE = QStringLiteral("Opzione non disponibile in quest
 const QString DA_BILANCIO = QStringLiteral(
     "Questa voce è del tipo \r\nValore di inizio anno\r\nVariazioni dell'anno\r\nValore di fine anno\r\n"
     "I valori saranno prelevati dal Bilancio (se presenti) e saranno automaticamente inseriti nel file XBRL");
+
+const QString TITOLO_SENZA_TESTO =
+    QStringLiteral("Questa voce è un titolo della tassonomia XBRL e non può contenere un testo.");
 
 bool DaBilancio(int n) { return n == 1 || n == 101; }
 
@@ -45,7 +49,11 @@ AperturaMembro AperturaDellaRiga(const RigaApertura& riga)
 std::optional<bool> ApriSchedaDettaglio(const RigaApertura& riga, QWidget* owner, const QString& cTitolo)
 {
     bool lNuova = riga.lConferma;
-    if (riga.nTipoTag == 1 || riga.nTipoTag == 2) {
+    if ((riga.nTipoTag == 1 || riga.nTipoTag == 2) && ElementoAstratto(riga.cTagTo)) {
+        // A title of the taxonomy holds no text: no fact may stand on it.
+        MostraMessaggio(TITOLO_SENZA_TESTO, msInformazione, cTitolo);
+        return std::nullopt;
+    } else if (riga.nTipoTag == 1 || riga.nTipoTag == 2) {
         SchedaConDati() = riga.lConferma;
         const QString cCaption = riga.nTipoTag == 1 ? QStringLiteral("Introduzione") : QStringLiteral("Commento");
         const QString cDescrizione = riga.cDescrizione.trimmed();

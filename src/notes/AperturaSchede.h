@@ -30,7 +30,8 @@ struct RigaApertura {
 AperturaMembro AperturaDellaRiga(const RigaApertura& riga);
 
 // Opens the row (owned by owner, messages under cTitolo) and returns its new mark, or nothing
-// when the mark stays as it is. A mark that changed is stored in NIConferma at once.
+// when the mark stays as it is. A paragraph row on a title of the taxonomy (an abstract
+// element) opens no editor: it says so and keeps the mark. A mark that changed is stored in NIConferma at once.
 std::optional<bool> ApriSchedaDettaglio(const RigaApertura& riga, QWidget* owner, const QString& cTitolo);
 
 } // namespace qv

@@ -2,6 +2,7 @@
 
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
+#include "notes/ElementiAstratti.h"
 #include "xbrl/FattiBilancio.h"
 #include "xbrl/IstanzaXbrl.h"
 #include "xbrl/TupleIstanza.h"
@@ -116,6 +117,8 @@ EsitoControlloIstanza ControllaIstanza(const QByteArray& cXml, const std::functi
         } else if (!f.cDecimali.isNull()) {
             e.aErrori << r + QStringLiteral(": decimals su un fatto non numerico");
         }
+        if (ElementoAstratto(f.cNome))
+            e.aErrori << r + QStringLiteral(": fatto su un elemento astratto (titolo) della tassonomia");
         if (f.nTupla < 0) {
             const QString k = f.cNome + u'\n' + f.cContesto;
             if (visti.contains(k))

@@ -1,7 +1,8 @@
 #pragma once
 // The structural check of a written instance, before it is lodged: well-formed XML, every
 // contextRef and unitRef defined, numeric facts with decimals and a number as value, no fact
-// repeated for one element and context, every element of the taxonomy's namespace known.
+// repeated for one element and context, no fact on an abstract (title) element, every element
+// of the taxonomy's namespace known.
 
 #include "core/kxNomiDatabase.h"
 #include <QByteArray>

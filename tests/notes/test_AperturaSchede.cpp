@@ -312,6 +312,26 @@ TEST_F(AperturaSchede, ParagraphRowsOpenTheEditorWithItsVariables)
     EXPECT_TRUE(SchedaConDati());
 }
 
+TEST_F(AperturaSchede, ATitleOfTheTaxonomyOffersNoText)
+{
+    // Paragraph rows on abstract elements open no editor and keep their mark; nothing is stored.
+    for (const char* cTag : {"NotaIntegrativaImmobilizzazioni", "itcc-ci:Attivo"}) {
+        for (const int nTipo : {1, 2}) {
+            SCOPED_TRACE(cTag);
+            RigaApertura r;
+            r.nTipoTag = nTipo;
+            r.cTagTo = QString::fromLatin1(cTag);
+            const int nPrima = messaggi.Quanti();
+            EXPECT_EQ(Apri(r), std::nullopt);
+            ASSERT_EQ(messaggi.Quanti(), nPrima + 1);
+            EXPECT_EQ(messaggi.Mostrati().last().cMessaggio,
+                      "Questa voce è un titolo della tassonomia XBRL e non può contenere un testo.");
+        }
+    }
+    EXPECT_TRUE(aperture.isEmpty());
+    EXPECT_TRUE(Conferme().isEmpty());
+}
+
 TEST_F(AperturaSchede, AMarkIsStoredWhenItChangesAndOnlyThen)
 {
     // The schedule answers the mark it was given: nothing is written, so a mark another form

@@ -5,6 +5,7 @@
 #include "supporto_generazione.h"
 
 #include "core/kxRecordset.h"
+#include "notes/ElementiAstratti.h"
 #include "xbrl/GeneraIstanza.h"
 
 #include <QRegularExpression>
@@ -86,6 +87,20 @@ inline void RiempiDittaVelocita()
         scritti.insert(m.next().captured(1));
     qv::EseguiSQL(db, QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Stringa) SELECT TagTo,"
                                      " 0, ID * 10000, ID * 5000, CASE WHEN TipoDato = 'string' THEN 'Testo ' || ID END FROM TagNI"));
+    // The titles of the taxonomy hold no value (a schedule's row title such as
+    // ValoreInizioEsercizioCostiImpiantoAmpliamento is a text element only by its declaration).
+    QStringList astratti;
+    {
+        const QString rs = QStringLiteral("rsTagVelocita");
+        qv::GuardiaRecordset g(rs);
+        ASSERT_TRUE(qv::ApriRecordset(db, QStringLiteral("SELECT DISTINCT CodTagTo FROM NIUfficiale"), qv::adOpenStatic,
+                                      qv::adLockReadOnly, rs));
+        for (qv::Recordset& r = qv::colRecordset(rs); !r.Eof(); r.MoveNext())
+            if (qv::ElementoAstratto(r.Campo(0).toString()))
+                astratti << r.Campo(0).toString();
+    }
+    for (const QString& n : astratti)
+        qv::EseguiSQL(db, QStringLiteral("DELETE FROM NIUfficiale WHERE CodTagTo = ?"), {n});
     for (const QString& n : scritti)
         qv::EseguiSQL(db, QStringLiteral("DELETE FROM NIUfficiale WHERE CodTagTo = ? AND ifnull(Automatico, 0) = 0"), {n});
 }

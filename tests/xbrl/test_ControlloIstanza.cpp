@@ -1,6 +1,7 @@
 // The structural check of an instance: what it accepts and the hand-broken instances it refuses.
 #include "xbrl/ControlloIstanza.h"
 #include "xbrl/IstanzaXbrl.h"
+#include "notes/ElementiAstratti.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,17 @@ TEST(ControlloIstanza, RifiutaIstanzeGuastate)
          "<itcc-ci:A contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">1</itcc-ci:A>\r\n"
          "<itcc-ci:A contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">2</itcc-ci:A>",
          "fatto ripetuto nel contesto i_Attuale"},
+        {"testo in un fatto numerico",
+         "<itcc-ci:CostoCostiImpiantoAmpliamento contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">Testo 487</itcc-ci:CostoCostiImpiantoAmpliamento>",
+         "CostoCostiImpiantoAmpliamento: valore non numerico \"Testo 487\""},
+        {"testo su un titolo",
+         "<itcc-ci:NotaIntegrativaImmobilizzazioni contextRef=\"i_Attuale\">Le immobilizzazioni</itcc-ci:NotaIntegrativaImmobilizzazioni>",
+         "NotaIntegrativaImmobilizzazioni: fatto su un elemento astratto (titolo)"},
+        {"testo su una riga titolo di prospetto",
+         "<itcc-ci:ValoreInizioEsercizioCostiImpiantoAmpliamento contextRef=\"i_Attuale\">Testo 487</itcc-ci:ValoreInizioEsercizioCostiImpiantoAmpliamento>",
+         "ValoreInizioEsercizioCostiImpiantoAmpliamento: fatto su un elemento astratto (titolo)"},
+        {"titolo in una tupla", "<itcc-ci:Riga>\r\n<itcc-ci:Attivo contextRef=\"d_Attuale\">x</itcc-ci:Attivo>\r\n</itcc-ci:Riga>",
+         "Attivo: fatto su un elemento astratto (titolo)"},
         {"xml guasto", "<itcc-ci:A contextRef=\"i_Attuale\">Rossi & Figli</itcc-ci:A>", "XML non valido"},
         {"tag non chiuso", "<itcc-ci:A contextRef=\"i_Attuale\">x", "XML non valido"},
     };
@@ -76,4 +88,31 @@ TEST(ControlloIstanza, ElementiSconosciutiEFileNonIstanza)
     // Well-formed XML that is no instance.
     EXPECT_FALSE(ControllaIstanza("<?xml version=\"1.0\"?><altro/>").Valida());
     EXPECT_FALSE(ControllaIstanza(QByteArray()).Valida());
+}
+
+TEST(ControlloIstanza, ElementiAstrattiDalloSchemaDellaTassonomia)
+{
+    // Titles of the taxonomy are abstract; items with a value, names the schema does not declare
+    // (the years before 2016) and tuples are not.
+    const struct {
+        const char* nome;
+        bool lAstratto;
+    } casi[] = {
+        {"NotaIntegrativaImmobilizzazioni", true},
+        {"itcc-ci:NotaIntegrativaImmobilizzazioni", true},
+        {"Attivo", true},
+        {"ValoreInizioEsercizioCostiImpiantoAmpliamento", true},
+        {"CostoCostiImpiantoAmpliamento", false},
+        {"TotaleAttivo", false},
+        {"InformazioniExArt2545-sexiesCodiceCivile", true},
+        {"ImmobilizzazioniImmaterialiCostiRicercaSviluppoPubblicita", false},
+        {"", false},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(ElementoAstratto(QString::fromUtf8(c.nome)), c.lAstratto) << c.nome;
+
+    // A good instance with an item of a pre-2016 chart line passes.
+    const EsitoControlloIstanza e = ControllaIstanza(Istanza(cBuono + QStringLiteral(
+        "<itcc-ci:ImmobilizzazioniImmaterialiCostiRicercaSviluppoPubblicita contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">5</itcc-ci:ImmobilizzazioniImmaterialiCostiRicercaSviluppoPubblicita>\r\n")));
+    EXPECT_TRUE(e.Valida()) << e.aErrori.join(u'\n').toStdString();
 }

@@ -33,4 +33,20 @@ TEST_F(VelocitaIstanza, LIstanzaGrandeSiGeneraESiScriveIntera)
     EXPECT_EQ(QDir(Documenti()).entryList({"*.xbrl*"}, QDir::Files), QStringList{"ROSSI-2015.xbrl"});
 }
 
+TEST_F(VelocitaIstanza, UnTestoSuUnTitoloFermaLaGenerazionePrimaDelFile)
+{
+    // A text stored on a schedule's row title (an abstract element) would reach the instance and
+    // make the import refuse it: the check names the element and nothing is written.
+    EseguiSQL(QStringLiteral("dbEsercizio"),
+              QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Stringa) VALUES (?, 0, 'Testo 487')"),
+              {QStringLiteral("ValoreInizioEsercizioCostiImpiantoAmpliamento")});
+    const QString cFile = Documenti() + "ROSSI-2015.xbrl";
+    const EsitoGenerazioneXbrl e = GeneraFileXbrl(cFile, ParametriDittaInLinea());
+    EXPECT_EQ(e.nStato, EsitoGenerazioneXbrl::ControlloFallito);
+    ASSERT_EQ(e.aRilievi.size(), 1) << e.aRilievi.join(u'\n').toStdString();
+    EXPECT_TRUE(e.aRilievi[0].contains("ValoreInizioEsercizioCostiImpiantoAmpliamento: fatto su un elemento astratto"))
+        << e.aRilievi[0].toStdString();
+    EXPECT_FALSE(QFile::exists(cFile));
+}
+
 } // namespace
