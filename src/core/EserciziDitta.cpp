@@ -1,7 +1,7 @@
 #include "core/EserciziDitta.h"
 
 #include "core/kxDatabase.h"
-#include "core/kxRecordset.h"
+#include "core/kxRighe.h"
 #include "core/kxServizi.h"
 #include "core/kxTransazione.h"
 #include "core/schema/SqliteStrutture.h"
@@ -70,14 +70,8 @@ QStringList RecuperaEserciziInterrotti(const QString& cGenerali, const QString& 
         return {};
 
     QSet<QString> elencati;
-    {
-        const QString rs = QStringLiteral("rsEserciziElencati");
-        GuardiaRecordset g(rs);
-        if (!ApriRecordset(cGenerali, QStringLiteral("SELECT Codice FROM ElencoEsercizi"), adOpenStatic, adLockReadOnly, rs))
-            return {};
-        for (Recordset& r = colRecordset(rs); !r.Eof(); r.MoveNext())
-            elencati.insert(r.Campo(0).toString().trimmed().toUpper());
-    }
+    for (const QVariantList& r : LeggiRighe(cGenerali, QStringLiteral("SELECT Codice FROM ElencoEsercizi")))
+        elencati.insert(r.value(0).toString().trimmed().toUpper());
     QStringList aElencati;
     for (const QString& cFile : std::as_const(aFile)) {
         const QString cCodice = reAnno.match(QFileInfo(cFile).fileName()).captured(1).toUpper();

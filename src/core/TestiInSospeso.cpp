@@ -1,6 +1,8 @@
 #include "core/TestiInSospeso.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxRighe.h"
+#include "core/schema/SqliteStrutture.h"
 #include "platform/kxFile.h"
 
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
-#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -22,23 +23,18 @@ const QString FILE_ELENCO = QStringLiteral("~ELENCO.txt");
 
 QString Sospesi(const QString& cCartella)
 {
-    QString c = QDir::fromNativeSeparators(cCartella);
-    if (!c.endsWith(u'/'))
-        c += u'/';
-    return c + CARTELLA_TESTI_IN_SOSPESO + u'/';
+    return ConBarraFinale(QDir::fromNativeSeparators(cCartella)) + CARTELLA_TESTI_IN_SOSPESO + u'/';
 }
 
 // The mark lives in a one-row table of the database, written inside the transaction whose
 // commit decides.
-qint32 Segno(sqlite3* db)
+const QString TABELLA_SEGNO = QStringLiteral("KXTestiInSospeso");
+
+qint32 Segno(const QString& cConnessione)
 {
-    sqlite3_stmt* s = nullptr;
-    qint32 n = 0;
-    if (sqlite3_prepare_v2(db, "SELECT Segno FROM KXTestiInSospeso LIMIT 1", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW)
-        n = sqlite3_column_int(s, 0);
-    sqlite3_finalize(s);
-    return n;
+    if (!strutture::EsisteTabella(ConnessioneSqlite(cConnessione), TABELLA_SEGNO))
+        return 0;
+    return LeggiRighe(cConnessione, QStringLiteral("SELECT Segno FROM %1 LIMIT 1").arg(TABELLA_SEGNO)).value(0).value(0).toInt();
 }
 
 bool Sposta(const QString& cDa, const QString& cA)
@@ -59,22 +55,16 @@ QString PreparaTestiInSospeso(const QString& cCartella)
 
 void SigillaTestiInSospeso(const QString& cCartella, const QStringList& aRimossi, const QString& cConnessione)
 {
-    sqlite3* db = ConnessioneSqlite(cConnessione);
     qint32 nSegno = 0;
-    while (nSegno == 0 || nSegno == Segno(db))
+    while (nSegno == 0 || nSegno == Segno(cConnessione))
         nSegno = qint32(QRandomGenerator::global()->bounded(1, 0x7FFFFFFF));
     QSaveFile f(Sospesi(cCartella) + FILE_ELENCO);
     if (!f.open(QIODevice::WriteOnly) ||
         f.write((QStringList{QString::number(nSegno)} + aRimossi).join(u'\n').toUtf8() + '\n') < 0 || !f.commit())
         throw ErroreDatabase(0, QStringLiteral("Impossibile scrivere i testi in '%1'").arg(QDir::toNativeSeparators(cCartella)));
-    const QByteArray sql = "CREATE TABLE IF NOT EXISTS KXTestiInSospeso (Segno INTEGER); DELETE FROM KXTestiInSospeso; "
-                           "INSERT INTO KXTestiInSospeso (Segno) VALUES (" + QByteArray::number(nSegno) + ");";
-    char* cErrore = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &cErrore) != SQLITE_OK) {
-        const QString c = QString::fromUtf8(cErrore ? cErrore : "errore sconosciuto");
-        sqlite3_free(cErrore);
-        throw ErroreDatabase(0, c);
-    }
+    EseguiSQL(cConnessione, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Segno INTEGER)").arg(TABELLA_SEGNO));
+    EseguiSQL(cConnessione, QStringLiteral("DELETE FROM %1").arg(TABELLA_SEGNO));
+    EseguiSQL(cConnessione, QStringLiteral("INSERT INTO %1 (Segno) VALUES (?)").arg(TABELLA_SEGNO), {nSegno});
 }
 
 bool CompletaTestiInSospeso(const QString& cCartella, const QString& cConnessione)
@@ -94,15 +84,14 @@ bool CompletaTestiInSospeso(const QString& cCartella, const QString& cConnession
     if (!righe.isEmpty()) {
         bool ok = false;
         const qint32 nSegno = righe.constFirst().toInt(&ok);
-        lConfermato = ok && nSegno != 0 && nSegno == Segno(ConnessioneSqlite(cConnessione));
+        lConfermato = ok && nSegno != 0 && nSegno == Segno(cConnessione);
     }
     if (!lConfermato) {
         ScartaTestiInSospeso(cCartella);
         return true;
     }
     // Every step can be done again: a cut here leaves the list, and the next opening goes on.
-    const QString cDestinazione = QDir::fromNativeSeparators(cCartella).endsWith(u'/') ? QDir::fromNativeSeparators(cCartella)
-                                                                                      : QDir::fromNativeSeparators(cCartella) + u'/';
+    const QString cDestinazione = ConBarraFinale(QDir::fromNativeSeparators(cCartella));
     bool lTutti = true;
     for (const QString& cNome : QDir(cSospesi).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         if (cNome == FILE_ELENCO)
