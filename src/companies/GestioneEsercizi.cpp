@@ -4,6 +4,7 @@
 #include "companies/RipresaAnnoPrecedente.h"
 #include "core/EserciziDitta.h"
 #include "core/kxDatabase.h"
+#include "core/kxRighe.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
 #include "core/kxMigrazioni.h"
@@ -117,15 +118,9 @@ QString UltimoEsercizioElencato(const QString& cCartella)
         throw ErroreOperazione(QStringLiteral("Impossibile aprire l'archivio dell'azienda"));
     QString cUltimo;
     try {
-        const QString rs = QStringLiteral("tmpElencoEsercizi");
-        GuardiaRecordset g(rs);
-        if (ApriRecordset(cGenerali,
-                          QStringLiteral("SELECT Codice FROM ElencoEsercizi ORDER BY FineEsercizio DESC, Codice DESC LIMIT 1"),
-                          adOpenStatic, adLockReadOnly, rs) &&
-            colRecordset(rs).RecordCount() > 0) {
-            colRecordset(rs).MoveFirst();
-            cUltimo = colRecordset(rs).Campo(0).toString();
-        }
+        cUltimo = LeggiRighe(cGenerali, QStringLiteral("SELECT Codice FROM ElencoEsercizi "
+                                                       "ORDER BY FineEsercizio DESC, Codice DESC LIMIT 1"))
+                      .value(0).value(0).toString();
     } catch (...) {
         ChiudiSeAperto(cGenerali);
         throw;
