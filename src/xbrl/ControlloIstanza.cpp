@@ -5,22 +5,13 @@
 #include "notes/ElementiAstratti.h"
 #include "xbrl/FattiBilancio.h"
 #include "xbrl/IstanzaXbrl.h"
+#include "xbrl/LetturaXbrl.h"
 #include "xbrl/TupleIstanza.h"
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
 namespace qv {
-
-namespace {
-
-bool NamespaceTassonomia(QStringView ns)
-{
-    return ns.startsWith(TassonomiaIstanza::cBase);
-}
-
-} // namespace
 
 EsitoControlloIstanza ControllaIstanza(const QByteArray& cXml, const std::function<bool(const QString&)>& elementoNoto)
 {
@@ -28,83 +19,28 @@ EsitoControlloIstanza ControllaIstanza(const QByteArray& cXml, const std::functi
     static const QRegularExpression reNumero(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
     static const QRegularExpression reDecimali(QStringLiteral("^(-?[0-9]+|INF)$"));
 
-    struct Fatto {
-        QString cNome, cContesto, cUnita, cDecimali, cValore;
-        qint64 nRiga = 0;
-        int nTupla = -1;   // index of the enclosing tuple, -1 at the top level
-    };
-    QList<Fatto> fatti;
-    QSet<QString> contesti, unita;
-    QSet<QString> ignoti;
-
-    QXmlStreamReader x(cXml);
-    int nProfondita = 0;
-    int nTuple = 0;
-    QList<int> pilaTuple;
-    bool lRadice = false;
-    while (!x.atEnd()) {
-        const auto t = x.readNext();
-        if (t == QXmlStreamReader::StartElement) {
-            ++nProfondita;
-            if (nProfondita == 1) {
-                lRadice = x.name() == QLatin1String("xbrl") && x.namespaceUri() == TassonomiaIstanza::nsIstanza;
-                continue;
-            }
-            const auto a = x.attributes();
-            if (nProfondita == 2 && x.namespaceUri() == TassonomiaIstanza::nsIstanza) {
-                if (x.name() == QLatin1String("context"))
-                    contesti.insert(a.value("id").toString());
-                else if (x.name() == QLatin1String("unit"))
-                    unita.insert(a.value("id").toString());
-                x.skipCurrentElement();
-                --nProfondita;
-                continue;
-            }
-            if (!NamespaceTassonomia(x.namespaceUri()))
-                continue;
-            const QString cNome = x.name().toString();
-            if (elementoNoto && !elementoNoto(cNome) && !ignoti.contains(cNome)) {
-                ignoti.insert(cNome);
-                e.aErrori << QStringLiteral("Riga %1: elemento sconosciuto alla tassonomia: %2").arg(x.lineNumber()).arg(cNome);
-            }
-            if (!a.hasAttribute(QStringLiteral("contextRef"))) {
-                // A tuple.
-                pilaTuple << nTuple++;
-                continue;
-            }
-            Fatto f;
-            f.cNome = cNome;
-            f.cContesto = a.value("contextRef").toString();
-            f.cUnita = a.hasAttribute(QStringLiteral("unitRef")) ? a.value("unitRef").toString() : QString();
-            f.cDecimali = a.hasAttribute(QStringLiteral("decimals")) ? a.value("decimals").toString() : QString();
-            f.nRiga = x.lineNumber();
-            f.nTupla = pilaTuple.isEmpty() ? -1 : pilaTuple.last();
-            f.cValore = x.readElementText(QXmlStreamReader::SkipChildElements);
-            --nProfondita;
-            fatti << f;
-        } else if (t == QXmlStreamReader::EndElement) {
-            if (nProfondita >= 2 && NamespaceTassonomia(x.namespaceUri()) && !pilaTuple.isEmpty())
-                pilaTuple.removeLast();
-            --nProfondita;
-        }
-    }
-    if (x.hasError()) {
-        e.aErrori << QStringLiteral("XML non valido alla riga %1, colonna %2: %3")
-                         .arg(x.lineNumber())
-                         .arg(x.columnNumber())
-                         .arg(x.errorString());
+    const StrutturaXbrl s = LeggiStrutturaXbrl(cXml);
+    if (!s.cErrore.isEmpty()) {
+        e.aErrori << s.cErrore;
         return e;
     }
-    if (!lRadice)
+    if (!s.lRadice)
         e.aErrori << QStringLiteral("Manca l'elemento radice xbrl dell'istanza");
 
+    QSet<QString> ignoti;
     QHash<QString, qint64> visti;
-    for (const Fatto& f : fatti) {
+    for (const ElementoScritto& f : s.aElementi) {
+        if (elementoNoto && !elementoNoto(f.cNome) && !ignoti.contains(f.cNome)) {
+            ignoti.insert(f.cNome);
+            e.aErrori << QStringLiteral("Riga %1: elemento sconosciuto alla tassonomia: %2").arg(f.nRiga).arg(f.cNome);
+        }
+        if (!f.lFatto)
+            continue;
         const QString r = QStringLiteral("Riga %1: %2").arg(f.nRiga).arg(f.cNome);
-        if (!contesti.contains(f.cContesto))
+        if (!s.aContesti.contains(f.cContesto))
             e.aErrori << r + QStringLiteral(": contesto non definito \"%1\"").arg(f.cContesto);
         if (!f.cUnita.isNull()) {
-            if (!unita.contains(f.cUnita))
+            if (!s.aUnita.contains(f.cUnita))
                 e.aErrori << r + QStringLiteral(": unità non definita \"%1\"").arg(f.cUnita);
             if (f.cDecimali.isNull())
                 e.aErrori << r + QStringLiteral(": manca l'attributo decimals");
@@ -119,7 +55,7 @@ EsitoControlloIstanza ControllaIstanza(const QByteArray& cXml, const std::functi
         }
         if (ElementoAstratto(f.cNome))
             e.aErrori << r + QStringLiteral(": fatto su un elemento astratto (titolo) della tassonomia");
-        if (f.nTupla < 0) {
+        if (!f.lInTupla) {
             const QString k = f.cNome + u'\n' + f.cContesto;
             if (visti.contains(k))
                 e.aErrori << r + QStringLiteral(": fatto ripetuto nel contesto %1 (già alla riga %2)").arg(f.cContesto).arg(visti[k]);

@@ -185,8 +185,17 @@ QString DecodificaTestoXml(const QString& cTesto)
 // One pass over the document with QXmlStreamReader.
 class LettoreXbrl {
 public:
-    static IstanzaLetta Leggi(const QByteArray& aTesto, QString* pErrore);
+    // With pStruttura the pass collects the document as written into it and applies none of
+    // the import's rules.
+    static IstanzaLetta Leggi(const QByteArray& aTesto, QString* pErrore, StrutturaXbrl* pStruttura = nullptr);
 };
+
+StrutturaXbrl LeggiStrutturaXbrl(const QByteArray& aTesto)
+{
+    StrutturaXbrl s;
+    LettoreXbrl::Leggi(aTesto, nullptr, &s);
+    return s;
+}
 
 IstanzaLetta IstanzaLetta::Leggi(const QString& cPercorso, QString* pErrore)
 {
@@ -212,17 +221,18 @@ IstanzaLetta IstanzaLetta::DaTesto(const QByteArray& aTesto, QString* pErrore)
     return LettoreXbrl::Leggi(aTesto, pErrore);
 }
 
-IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
+IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, StrutturaXbrl* pStruttura)
 {
     const auto rifiuta = [pErrore](const QString& cMessaggio) {
         if (pErrore)
             *pErrore = cMessaggio;
         return IstanzaLetta{};
     };
-    if (aTesto.size() > LimitiXbrl::nDimensioneMassima)
+    const bool lStruttura = pStruttura != nullptr;
+    if (!lStruttura && aTesto.size() > LimitiXbrl::nDimensioneMassima)
         return rifiuta(QStringLiteral("Il file selezionato è troppo grande per un bilancio Xbrl (oltre %1 MB).")
                            .arg(LimitiXbrl::nDimensioneMassima / (1024 * 1024)));
-    {
+    if (!lStruttura) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         [[maybe_unused]] const QString cProva = utf8.decode(aTesto);
         if (utf8.hasError())
@@ -258,6 +268,8 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
         }
     };
     const auto nsFatti = [&](const QStringView ns) {
+        if (lStruttura)   // the check looks at every version's elements
+            return ns.startsWith(TassonomiaIstanza::cBase);
         for (const QString& v : aVersioni)
             if (ns.compare(QString(TassonomiaIstanza::cBase + v), Qt::CaseInsensitive) == 0) {
                 if (cVersioneFatti.isEmpty())
@@ -294,12 +306,29 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
     int nIgnorati = 0;               // depth inside elements of other namespaces within a fact
     Contesto ctx;
     QString cDataTesto, cDataNome;
+    QList<qsizetype> aScrittiAperti;   // with pStruttura: the elements of the facts' namespaces open
+    const auto scritto = [&](const QXmlStreamAttributes& a, bool lInTupla) {
+        if (!lStruttura)
+            return;
+        ElementoScritto e;
+        e.cNome = x.name().toString();
+        e.nRiga = x.lineNumber();
+        e.lFatto = a.hasAttribute(QString(), QLatin1String("contextRef"));
+        e.lInTupla = lInTupla;
+        e.cContesto = a.value(QString(), QLatin1String("contextRef")).toString();
+        if (a.hasAttribute(QString(), QLatin1String("unitRef")))
+            e.cUnita = a.value(QString(), QLatin1String("unitRef")).toString();
+        if (a.hasAttribute(QString(), QLatin1String("decimals")))
+            e.cDecimali = a.value(QString(), QLatin1String("decimals")).toString();
+        aScrittiAperti.append(pStruttura->aElementi.size());
+        pStruttura->aElementi.append(e);
+    };
 
     while (!x.atEnd()) {
         const auto t = x.readNext();
         switch (t) {
         case QXmlStreamReader::StartDocument:
-            if (!x.documentEncoding().isEmpty() && x.documentEncoding().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0 &&
+            if (!lStruttura && !x.documentEncoding().isEmpty() && x.documentEncoding().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0 &&
                 x.documentEncoding().compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0)
                 return rifiuta(QStringLiteral("Il file selezionato non è in codifica UTF-8: non è un bilancio Xbrl."));
             break;
@@ -309,6 +338,11 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
             break;
         case QXmlStreamReader::DTD:
         case QXmlStreamReader::EntityReference:
+            if (lStruttura) {
+                pStruttura->cErrore = QStringLiteral("XML non valido alla riga %1: dichiarazioni DTD o di entità non ammesse")
+                                          .arg(x.lineNumber());
+                return {};
+            }
             return rifiuta(QStringLiteral("Il file selezionato contiene dichiarazioni DTD o di entità, "
                                           "non ammesse in un bilancio Xbrl."));
         case QXmlStreamReader::StartElement: {
@@ -318,9 +352,11 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
             const QStringView ns = x.namespaceUri();
             const QStringView nome = x.name();
             if (nProfondita == 1) {
-                if (nome != QLatin1String("xbrl") || ns != nsIstanza)
+                lRadice = nome == QLatin1String("xbrl") && ns == nsIstanza;
+                if (lStruttura)
+                    pStruttura->lRadice = lRadice;
+                else if (!lRadice)
                     return rifiuta(QStringLiteral("Il file selezionato non è un'istanza Xbrl."));
-                lRadice = true;
                 break;
             }
             if (nProfondita == 2) {
@@ -331,13 +367,18 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
                     aperto = Aperto::Contesto;
                     ctx = Contesto{};
                     ctx.cId = x.attributes().value(QString(), QLatin1String("id")).toString();
-                    if (!ctx.cId.isEmpty() && aIdContesti.contains(ctx.cId))
+                    if (lStruttura)
+                        pStruttura->aContesti.insert(ctx.cId);
+                    else if (!ctx.cId.isEmpty() && aIdContesti.contains(ctx.cId))
                         return rifiuta(QStringLiteral("L'istanza contiene più contesti con l'identificativo '%1' "
                                                       "(riga %2): non è possibile stabilire a quale periodo "
                                                       "appartengono i valori.")
                                            .arg(ctx.cId.left(60))
                                            .arg(x.lineNumber()));
                     aIdContesti.insert(ctx.cId);
+                } else if (lStruttura && ns == nsIstanza && nome == QLatin1String("unit")) {
+                    pStruttura->aUnita.insert(x.attributes().value(QString(), QLatin1String("id")).toString());
+                    aperto = Aperto::Altro;
                 } else if (nsFatti(ns)) {
                     aperto = Aperto::Fatto;
                     fatto = FattoXbrl{nome.toString(), x.attributes().value(QString(), QLatin1String("contextRef")).toString(), {},
@@ -349,6 +390,8 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
                     aMembriAperti.clear();
                     aConFigli.clear();
                     nIgnorati = 0;
+                    aScrittiAperti.clear();
+                    scritto(x.attributes(), false);
                 } else {
                     aperto = Aperto::Altro;
                 }
@@ -371,6 +414,7 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
                     break;
                 }
                 lTupla = true;
+                scritto(x.attributes(), true);
                 if (!aConFigli.isEmpty())
                     aConFigli.last() = true;
                 aMembriAperti.append(FattoXbrl{nome.toString(),
@@ -399,7 +443,7 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
                 ctx.cAsse += u'/';
             } else if (aperto == Aperto::Contesto && !cDataNome.isEmpty() && x.name() == cDataNome) {
                 const QDate d = DataPeriodo(cDataTesto);
-                if (!d.isValid())
+                if (!d.isValid() && !lStruttura)
                     return rifiuta(QStringLiteral("Il contesto '%1' dell'istanza ha una data non valida: '%2'.")
                                        .arg(ctx.cId, cDataTesto.trimmed().left(40)));
                 if (cDataNome == QLatin1String("startDate"))
@@ -411,10 +455,14 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
             } else if (aperto == Aperto::Fatto && nProfondita > 2) {
                 if (nIgnorati > 0) {
                     --nIgnorati;
-                } else if (!aMembriAperti.isEmpty()) {
-                    const FattoXbrl m = aMembriAperti.takeLast();
-                    if (!aConFigli.takeLast() && m.nRiga >= 0)
-                        tupla.aMembri.append(m);
+                } else {
+                    if (!aScrittiAperti.isEmpty())
+                        aScrittiAperti.removeLast();
+                    if (!aMembriAperti.isEmpty()) {
+                        const FattoXbrl m = aMembriAperti.takeLast();
+                        if (!aConFigli.takeLast() && m.nRiga >= 0)
+                            tupla.aMembri.append(m);
+                    }
                 }
             }
             --nProfondita;
@@ -425,6 +473,8 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
             else if (aperto == Aperto::Contesto && ctx.nAsse > 0)
                 ctx.cAsse += x.text().trimmed();
             else if (aperto == Aperto::Fatto && nIgnorati == 0) {
+                if (!aScrittiAperti.isEmpty())
+                    pStruttura->aElementi[aScrittiAperti.last()].cValore += x.text();
                 if (!aMembriAperti.isEmpty())
                     aMembriAperti.last().cValore += x.text();
                 else if (nProfondita == 2)
@@ -434,6 +484,14 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore)
         default:
             break;
         }
+    }
+    if (lStruttura) {
+        if (x.hasError())
+            pStruttura->cErrore = QStringLiteral("XML non valido alla riga %1, colonna %2: %3")
+                                      .arg(x.lineNumber())
+                                      .arg(x.columnNumber())
+                                      .arg(x.errorString());
+        return {};
     }
     if (x.hasError()) {
         if (x.error() == QXmlStreamReader::PrematureEndOfDocumentError && !lRadice)

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -86,6 +87,26 @@ private:
 
     friend class LettoreXbrl;
 };
+
+// One element of the taxonomy's namespaces as the document writes it.
+struct ElementoScritto {
+    QString cNome;
+    qint64 nRiga = 0;
+    bool lFatto = false;      // it carries a contextRef; else it is a tuple
+    bool lInTupla = false;    // inside a tuple
+    QString cContesto, cValore;
+    QString cUnita, cDecimali;   // null when the attribute is absent
+};
+
+// The document as written, for the structural check of an instance before it is lodged: the
+// same pass as the import's reading, which here collects instead of refusing.
+struct StrutturaXbrl {
+    QString cErrore;          // not well-formed, or with DTD or entity declarations: nothing else is valid
+    bool lRadice = false;     // the root is an XBRL instance
+    QSet<QString> aContesti, aUnita;   // the ids declared
+    QList<ElementoScritto> aElementi;  // facts and tuples of any itcc-ci namespace, document order
+};
+StrutturaXbrl LeggiStrutturaXbrl(const QByteArray& aTesto);
 
 // A plain decimal number in XBRL form ("-1500.50", " 12 ", ".5"): point as decimal separator,
 // optional sign, no exponent, no grouping. Empty when the text is anything else or too large.
