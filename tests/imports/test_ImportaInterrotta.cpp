@@ -32,7 +32,7 @@ protected:
     {
         AmbienteImportazioni::SetUp();
         // Every writer the import has, the notes texts last: an amount, then the paragraphs.
-        ImpostaPassiImportazioneXbrl({
+        ripristini.Sostituisci(ImpostaPassiImportazioneXbrl, QList<PassoImportazioneXbrl>{
             {QString(), false,
              [](const IstanzaLetta&, ContestoImportazioneXbrl& c) {
                  EseguiSQL(c.cConnessione, QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, "
@@ -49,12 +49,6 @@ protected:
              }},
         });
     }
-    void TearDown() override
-    {
-        ImpostaPassiImportazioneXbrl({});
-        AmbienteImportazioni::TearDown();
-    }
-
     QString NI(const QString& cAnno) const { return cDati + QStringLiteral("DIT/ALFA/Documenti") + cAnno + QStringLiteral("/NI/"); }
 
     static IstanzaLetta Istanza(int nAnno)

@@ -73,18 +73,13 @@ protected:
     void SetUp() override
     {
         AmbienteImportazioni::SetUp();
-        ImpostaSceltaFileXbrl([this](QWidget*, const QString&, const QString&) { return cScelto; });
+        ripristini.Sostituisci(ImpostaSceltaFileXbrl, SceltaFileXbrl([this](QWidget*, const QString&, const QString&) { return cScelto; }));
         Anno(QStringLiteral("2016"), QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale) "
                                                     "VALUES ('VECCHIO', 10000)"));
         Anno(QStringLiteral("2016"), QStringLiteral("INSERT INTO CatalogoDocumenti (NomeFile) VALUES ('Bilancio.rtf')"));
         Anno(QStringLiteral("2016"), QStringLiteral("INSERT INTO Soci (RagioneSociale) VALUES ('Socio vecchio')"));
         // The year in line has no tax code: its VAT number tells its own files.
         Anno(QStringLiteral("2015"), QStringLiteral("UPDATE DatiDitta SET PartitaIva = '01234567890'"));
-    }
-    void TearDown() override
-    {
-        ImpostaSceltaFileXbrl({});
-        AmbienteImportazioni::TearDown();
     }
 
     QString Scrivi(const QByteArray& a, const QString& cNome = QStringLiteral("istanza.xbrl"))

@@ -111,7 +111,6 @@ protected:
     {
         for (const QPointer<frmGenerazioneXBRL>& f : aperti)
             delete f.data();
-        ImpostaProgettazione(false);
         DittaRossi::TearDown();
     }
 
@@ -143,7 +142,7 @@ protected:
 
 TEST_F(FormXbrl, ProponeIlNomeEChiedeDelRendiconto)
 {
-    ImpostaProgettazione(true);
+    ripristini.Sostituisci(ImpostaProgettazione, true);
     frmGenerazioneXBRL* f = Apri();
     EXPECT_EQ(f->windowTitle(), "Generazione file XBRL - frmGenerazioneXBRL");
     EXPECT_EQ(f->txtFile()->text(), "ROSSI-2015");
