@@ -139,10 +139,11 @@ TEST_F(CatalogoProspetti, OgniProspettoSiLeggeConUnLettoreRtf)
         QProcess p;
         p.start(cUnrtf, {QStringLiteral("--text"), cFile});
         ASSERT_TRUE(p.waitForFinished(20000)) << cCodice.toStdString();
-        const QString cTesto = QString::fromLatin1(p.readAllStandardOutput());
+        // The reader folds runs of blanks into one.
+        const QString cTesto = QString::fromLatin1(p.readAllStandardOutput()).simplified();
         const int nFunzione = t[QStringLiteral("TipoFunzione")].toInt();
         for (const RigaProspetto& r : righe) {
-            EXPECT_TRUE(cTesto.contains(r.cDescrizione.trimmed())) << cCodice.toStdString() << ": " << r.cDescrizione.toStdString();
+            EXPECT_TRUE(cTesto.contains(r.cDescrizione.simplified())) << cCodice.toStdString() << ": " << r.cDescrizione.toStdString();
             const qv::Importo v = nFunzione == 52 ? r.Colonna(2) : r.Colonna(1);
             EXPECT_TRUE(cTesto.contains(TestoImportoProspetto(v, nFunzione == 32)))
                 << cCodice.toStdString() << ": " << TestoImportoProspetto(v).toStdString();

@@ -259,6 +259,7 @@ TEST_F(ProspettiEditorDb, AnteprimaScriveIlDocumentoDelProspetto)
     EXPECT_EQ(f.readAll(), (QStringLiteral("{\\rtf\\ansi\r\n{\\header \\qc {}\\par}\r\n{\\footer \\qc {}}\r\n")
                             + CreaProspettoRtf(nID) + QStringLiteral("\r\n}"))
                                .toLatin1());
+    f.close();
     EXPECT_FALSE(QFile::exists(cCartella + QStringLiteral("/Temporaneo.rtf")));
 
     // A table without rows: the head and the end only.

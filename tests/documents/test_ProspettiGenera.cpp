@@ -131,11 +131,11 @@ TEST_F(ProspettiGenera, GuastoARigheScritteLasciaTuttoComEra)
 TEST_F(ProspettiGenera, PiuDi255RigheRifiutate)
 {
     // With AT.B.I.1, 255 accounts.
-    for (int i = 10; i < 10 + 254; ++i) {
-        const QString c = QStringLiteral("AT.B.I.%1").arg(i);
-        Esegui("INSERT INTO PianoContiCee (Classe, CodiceCee, Livello, Denominazione, Completo) VALUES (1, ?, 3, 'x', 1)", {c});
-        Importo(c, "1");
-    }
+    Esegui("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 263) "
+           "INSERT INTO PianoContiCee (Classe, CodiceCee, Livello, Denominazione, Completo) "
+           "SELECT 1, 'AT.B.I.' || i, 3, 'x', 1 FROM n");
+    Esegui("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente) "
+           "SELECT CodiceCee, 10000, 0 FROM PianoContiCee WHERE Denominazione = 'x'");
     const long nID = Tabella("AT.B.I", 11, 1);
     GeneraProspetto(QStringLiteral("AT.B.I"), nID);
     const QStringList prima = Righe(nID);
