@@ -21,24 +21,18 @@ constexpr int LUNGHEZZA_DESCRIZIONE = 80;
 
 QVariant V(Importo v) { return QVariant::fromValue(v); }
 
-// The current amount of a balance line, 0 without a row.
-Importo Attuale(const QString& cCodice)
+// An amount of a balance line (ImportoAnnoAttuale or ImportoAnnoPrecedente), 0 without a row.
+Importo ImportoBilancio(const QString& cCodice, const QString& cCampo)
 {
     const auto r = LeggiPrimaRiga(DB_ESERCIZIO,
-                                  QStringLiteral("SELECT ImportoAnnoAttuale FROM BilancioUfficiale WHERE codPianoContiCee = ? "
-                                                 "COLLATE NOCASE ORDER BY ID"),
+                                  QStringLiteral("SELECT %1 FROM BilancioUfficiale WHERE codPianoContiCee = ? COLLATE NOCASE "
+                                                 "ORDER BY ID").arg(cCampo),
                                   {cCodice});
-    return r ? r->Ammontare(QStringLiteral("ImportoAnnoAttuale")) : Importo();
+    return r ? r->Ammontare(cCampo) : Importo();
 }
 
-Importo Precedente(const QString& cCodice)
-{
-    const auto r = LeggiPrimaRiga(DB_ESERCIZIO,
-                                  QStringLiteral("SELECT ImportoAnnoPrecedente FROM BilancioUfficiale WHERE codPianoContiCee = ? "
-                                                 "COLLATE NOCASE ORDER BY ID"),
-                                  {cCodice});
-    return r ? r->Ammontare(QStringLiteral("ImportoAnnoPrecedente")) : Importo();
-}
+Importo Attuale(const QString& cCodice) { return ImportoBilancio(cCodice, QStringLiteral("ImportoAnnoAttuale")); }
+Importo Precedente(const QString& cCodice) { return ImportoBilancio(cCodice, QStringLiteral("ImportoAnnoPrecedente")); }
 
 void AggiungiRiga(long nIDMacro, const RigaProspetto& r)
 {

@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 
@@ -172,6 +174,19 @@ TEST_F(FormProspetti, EliminaRigaEProspettoManuale)
     ASSERT_EQ(f->grdInput0()->NumeroRighe(), 1);
     EXPECT_EQ(LeggiRigheProspetto(nID)[0].nLivello, 5);
     EXPECT_FALSE(Rtf(nID).isEmpty());
+
+    // A double click or Enter on the grid opens the current row, only while the row card is hidden.
+    f->grdInput0()->ImpostaRigaSelezionata(1);
+    QMouseEvent doppio(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->grdInput0()->viewport(), &doppio);
+    ASSERT_TRUE(f->corScheda0()->isVisible());
+    EXPECT_EQ(f->Campo(cpDescrizione)->text(), QStringLiteral("Fabbricati"));
+    Digita(f->Campo(cpDescrizione), QStringLiteral("Fabbricati civili"));
+    QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->grdInput0(), &invio);
+    EXPECT_EQ(f->Campo(cpDescrizione)->text(), QStringLiteral("Fabbricati civili"));
+    f->kxExplorerBar1()->ButtonANNULLA()->click();
+    EXPECT_FALSE(f->corScheda0()->isVisible());
 
     // Deleting asks; No keeps the row, Yes deletes it with the rendering.
     const int nPrima = messaggi.Quanti();
