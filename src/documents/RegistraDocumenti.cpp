@@ -1,9 +1,27 @@
 #include "documents/RegistraDocumenti.h"
 
+#include "core/kxDatabase.h"
+#include "core/kxMessaggio.h"
+#include "core/mDittaInLinea.h"
+#include "documents/ProspettiGenera.h"
+#include "documents/frmProspetti.h"
+#include "shell/kxComandi.h"
+#include "shell/kxTabellaComandi.h"
+
 namespace qv {
 
 void RegistraDocumenti()
 {
+    RegistraForm(QStringLiteral("frmProspetti"), [](QWidget* owner) { return new frmProspetti(owner); });
+    // The notes tables belong to the year in line.
+    Azioni().VerificaGeneraProspetti = [](bool lNonChiedere) {
+        if (!DittaInLinea().InLinea() || !DatabaseAperto(DB_ESERCIZIO)) {
+            MostraMessaggio(QStringLiteral("Nessuna ditta in linea!"), msOK | msErrore, TITOLO_PROSPETTI);
+            return false;
+        }
+        return VerificaGeneraProspetti(lNonChiedere);
+    };
+    Azioni().CreaProspettiTripli = [] { CreaProspettiTripli(); };
 }
 
 } // namespace qv

@@ -42,7 +42,7 @@ const QStringList DA_COSTRUIRE = {
     "CaricaDatiEsterni",
     "Soci", "Partecipazioni", "BeniInLeasing", "AreaCreditiImmobilizzati",
     "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "RendicontoDiretto",
-    "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "Prospetti",
+    "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato",
     "NotaIntegrativaCreazione", "NotaIntegrativaGestione", "ElaborazioneDocumenti", "Rol", "DocumentiStandard",
     "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",
     "ContoEconomicoRiclassificato", "ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita"};

@@ -287,7 +287,7 @@ TEST_F(Comandi, AzioniNonAncoraPresentiSonoNonDisponibili)
 {
     form.lTutti = true;
     principale.voci = {"ABC/2015 - Alfa"};
-    for (const char* k : {"ChiudiAzienda", "MRUList1", "Prospetti", "NotaIntegrativaGestione", "RipristinoCopia",
+    for (const char* k : {"ChiudiAzienda", "MRUList1", "NotaIntegrativaGestione", "RipristinoCopia",
                           "ConfigurazioneRete", "CreaStrutture", "Guida", "Upgrade", "Aggiornamento"}) {
         RisposteMessaggi r;
         EseguiComando(k, form);

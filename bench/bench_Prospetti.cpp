@@ -1,0 +1,90 @@
+// Every notes table of the shipped catalogue generated for one year of the demonstration
+// company, an amount on every line of the full chart (a few hundred rows, rendered and
+// stored), against the plain queries that write the same rows: one INSERT ... SELECT per table
+// on the engine, in one transaction.
+#include "notes/supporto_note.h"
+
+#include "core/kxDatabase.h"
+#include "core/kxRighe.h"
+#include "documents/ProspettiGenera.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+class Ditta : public qvtest::DittaNote {
+public:
+    Ditta()
+    {
+        SetUp();
+        if (HasFatalFailure())
+            std::abort();
+        Esegui("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente) "
+               "SELECT CodiceCee, ID * 1234567 + 5000, ID * 370000 FROM PianoContiCee");
+    }
+    ~Ditta() override { TearDown(); }
+    void TestBody() override {}
+};
+
+Ditta& DittaProva()
+{
+    static Ditta d;
+    return d;
+}
+
+int RigheScritte()
+{
+    return qv::LeggiRighe(QStringLiteral("dbEsercizio"), QStringLiteral("SELECT count(*) FROM MacroDettagli")).value(0).value(0).toInt();
+}
+
+void BM_GeneraTuttiIProspetti(benchmark::State& state)
+{
+    DittaProva();
+    for (auto _ : state) {
+        if (!qv::RigeneraProspetti())
+            std::abort();
+    }
+    state.counters["righe"] = RigheScritte();
+}
+BENCHMARK(BM_GeneraTuttiIProspetti)->Unit(benchmark::kMillisecond);
+
+void BM_QueryDelleStesseRighe(benchmark::State& state)
+{
+    DittaProva();
+    sqlite3* db = qv::ConnessioneSqlite(QStringLiteral("dbEsercizio"));
+    const QList<QVariantList> tabelle = qv::LeggiRighe(
+        QStringLiteral("dbEsercizio"),
+        QStringLiteral("SELECT m.ID, m.CodiceMacro, ifnull(p.Livello, 0) FROM Macro AS m LEFT JOIN PianoContiCee AS p "
+                       "ON p.CodiceCee = m.CodiceMacro WHERE m.FlagProspetto AND m.FlagGeneraProspetto"));
+    QByteArray sql = "BEGIN; DELETE FROM MacroDettagli;";
+    for (const QVariantList& t : tabelle)
+        sql += QStringLiteral(
+                   "INSERT INTO MacroDettagli (IDMacro, Sequenza, Descrizione, Colonna1, Colonna2, Livello, Tipo) "
+                   "SELECT %1, row_number() OVER (ORDER BY p.Classe || p.CodiceCee), substr(p.Denominazione, 1, 80), "
+                   "b.ImportoAnnoAttuale, b.ImportoAnnoPrecedente, p.Livello, ifnull(p.Tipo, '') FROM BilancioUfficiale AS b "
+                   "JOIN PianoContiCee AS p ON b.codPianoContiCee = p.CodiceCee WHERE p.Completo AND p.Livello = %2 "
+                   "AND substr(b.codPianoContiCee, 1, %3) = '%4.' AND (b.ImportoAnnoAttuale <> 0 OR b.ImportoAnnoPrecedente <> 0);")
+                   .arg(t.value(0).toLongLong())
+                   .arg(t.value(2).toInt() + 1)
+                   .arg(t.value(1).toString().size() + 1)
+                   .arg(t.value(1).toString())
+                   .toUtf8();
+    sql += "COMMIT;";
+    for (auto _ : state) {
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+            std::abort();
+        }
+    }
+    state.counters["righe"] = RigheScritte();
+}
+BENCHMARK(BM_QueryDelleStesseRighe)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,43 @@
+#pragma once
+// The notes tables built from the balance sheet of the year in line (BilancioUfficiale and
+// PianoContiCee of dbEsercizio), the bulk generation, and the four fixed rows of the four-row
+// tables. Every operation is one transaction (a savepoint inside a caller's): on a failure
+// nothing it wrote stays. The tables generated are the notes tables (FlagProspetto) flagged
+// FlagGeneraProspetto; other catalogue rows, such as the balance sheet kept by its own code,
+// are never touched.
+
+#include <QString>
+
+namespace qv {
+
+// The most rows a table holds (its row number is a byte).
+inline constexpr int MAX_RIGHE_PROSPETTO = 255;
+
+// Rebuilds the rows of table nIDMacro (code cCodiceMacro) by its family and stores its
+// has-rows flag and rendering. Throws ErroreDatabase (the table as it was) on a failure, on a
+// code that is no notes table, or when more than 255 accounts would become rows.
+void GeneraProspetto(const QString& cCodiceMacro, long nIDMacro);
+
+// When no generated table has a row: asks (unless lNonChiedere) and generates them all.
+// False when the user declined or the generation failed (one message; nothing written).
+bool VerificaGeneraProspetti(bool lNonChiedere);
+
+// Every four-row table without rows gets its four rows. False after a message when it failed
+// (nothing written).
+bool CreaProspettiTripli();
+
+// Gives table nIDMacro its four fixed rows when it is a four-row table without rows; with
+// lNonCancellare false its rows are deleted first, whatever its family. Throws ErroreDatabase.
+void AzzeraProspettoTriplo(const QString& cCodiceMacro, long nIDMacro, bool lNonCancellare);
+
+// The editor's "Rigenera": the rows of every generated table deleted and generated again, then
+// the four-row tables completed, all in one transaction. False after a message on a failure.
+bool RigeneraProspetti();
+
+// The message of a failed generation, with its reason.
+QString MessaggioErroreGenerazione(const QString& cMotivo);
+
+// Title of the questions and messages of the notes tables.
+inline const QString TITOLO_PROSPETTI = QStringLiteral("Gestione Prospetti Contabili");
+
+} // namespace qv
