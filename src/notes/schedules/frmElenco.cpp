@@ -57,6 +57,9 @@ frmElenco::frmElenco(const DefinizioneElenco& d, ContestoElenco ctx, QWidget* pa
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(m_d.cCaption);
 
+    // The register of holdings lists every kind unless its opener chose one.
+    if (m_d.specie == Specie::Partecipazioni && !EsisteParametro(QStringLiteral("FiltroPartecipazioni")))
+        ImpostaParametro(QStringLiteral("FiltroPartecipazioni"), 0);
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
     m_dbgElenco = new QTableView(this);
     m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
@@ -92,7 +95,8 @@ frmElenco::frmElenco(const DefinizioneElenco& d, ContestoElenco ctx, QWidget* pa
             if (c.lTotale || c.cControllo == QLatin1String("txtPrecedente") || c.cControllo == QLatin1String("txtAttuale"))
                 connect(e, &QLineEdit::editingFinished, this, [this, i] { LasciaCampo(i); });
         }
-        if (i == 0 || (c.genere == GenereCampo::Testo && i == 1 && m_d.campi[0].genere == GenereCampo::Scelta))
+        // The first box typed in takes the focus when the card opens.
+        if (i == (m_d.campi[0].genere == GenereCampo::Scelta ? 1 : 0))
             ImpostaTag(w, QStringLiteral("*"));
         m_caselle.insert(i, w);
         m_controlli.insert(c.cControllo, w);

@@ -15,6 +15,11 @@ protected:
     {
         EsercizioNote::SetUp();
         ApriDitta2015();
+        // The catalogues copied from the reference database into a year in use.
+        Esegui("CREATE TABLE IF NOT EXISTS Macro (ID LONG, Sequenza INTEGER, CodiceMacro TEXT(20) COLLATE NOCASE, "
+               "ProspettoRtf MEMO, PresenzaRighe YESNO)");
+        Esegui("CREATE TABLE IF NOT EXISTS ValoreImmobilizzazioni (ID LONG, Mastro TEXT(40) COLLATE NOCASE, "
+               "Denominazione TEXT(100) COLLATE NOCASE)");
         int n = 1;
         for (const char* c : {"Partecipazioni", "Soci", "BeniInLeasing"})
             Esegui("INSERT INTO Macro (ID, Sequenza, CodiceMacro, ProspettoRtf, PresenzaRighe) VALUES (?, ?, ?, '', 0)",

@@ -67,6 +67,8 @@ TEST_F(Elenchi, RegoleDeiDatiPerRigheCompleteEAbbreviate)
         EXPECT_EQ(ElencoConDati(Def(c.cAperto), {}), std::optional<bool>(c.lDati)) << c.cForm << " " << c.cTotale << " " << c.cAperto;
     }
     // An abridged row keeps the full layout's columns at their defaults.
+    Esegui("DELETE FROM AreaCreditiImmobilizzati");
+    SalvaRigaElenco(Def("frmAreaCreditiImmobilizzatiAbb"), 0, {{"AreaGeografica", "UE"}, {"CreditiTotaleAbb", V("3")}}, {});
     const auto r = Righe("SELECT * FROM AreaCreditiImmobilizzati");
     EXPECT_TRUE(r[0].Vero("Abbreviato"));
     EXPECT_TRUE(r[0].Ammontare("CreditiTotale").Zero());

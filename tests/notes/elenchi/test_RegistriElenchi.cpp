@@ -38,7 +38,7 @@ TEST_F(Registri, PartecipazioniSiScrivonoConITestiProtetti)
                      {"UtilePerditaEsercizio", V("-2500")},
                      {"ValoreDiBilancio", V("100")},
                      {"QuoteAzioniPossedute", V("-100")},
-                     {"Percentuale", V("12.5")},
+                     {"Percentuale", V("12,5")},
                      {"UlterioreDescrizione", "Nota \\b1 x"}},
                     {});
     AggiornaProspettoRegistro(Def("frmPartecipazioni"));
@@ -71,7 +71,7 @@ TEST_F(Registri, SociNellOrdineDelRegistro)
                      {"ComuneNascita", QString::fromUtf8("Forlì")},
                      {"DataInizio", QDate(2015, 1, 1)},
                      {"DataFine", QDate(2020, 12, 31)},
-                     {"Quota", V("1234.5")}},
+                     {"Quota", V("1234,5")}},
                     {});
     SalvaRigaElenco(d, 0, {{"NumeroOrdine", 1}, {"RagioneSociale", "Alfa {S.p.A.}"}, {"DataFine", QDate(2019, 6, 30)}}, {});
     AggiornaProspettoRegistro(d);
@@ -90,9 +90,9 @@ TEST_F(Registri, BeniInLeasingConLaTabellaDiNoveRighe)
                      {"NumeroContrattoLeasing", "L'1"},
                      {"DataContratto", QDate(2015, 3, 1)},
                      {"DurataContratto", 60},
-                     {"ValoreCanoni", V("-1234.5")},
+                     {"ValoreCanoni", V("-1234,5")},
                      {"OnereFinanziario", V("10")},
-                     {"PercentualeInteresse", V("7.5")},
+                     {"PercentualeInteresse", V("7,5")},
                      {"ValoreBilancio", V("2000000")},
                      {"Annotazioni", QString::fromUtf8("Nota à €")}},
                     {});
@@ -129,8 +129,10 @@ TEST_F(Registri, IlFrammentoSiApreInUnLettoreRtfConITestiIntatti)
     QProcess pr;
     pr.start(unrtf, {"--text", cFile});
     ASSERT_TRUE(pr.waitForFinished(20000));
-    const QString testo = QString::fromUtf8(pr.readAllStandardOutput());
-    EXPECT_TRUE(testo.contains(QString::fromUtf8("D'Amico {x} Lucà €"))) << testo.toStdString();
+    // The reader writes the text in the document's code page (the euro sign as its own).
+    const QByteArray testo = pr.readAllStandardOutput();
+    EXPECT_TRUE(testo.contains("D'Amico {x} Luc\xe0 ")) << testo.toStdString();
+    EXPECT_FALSE(testo.contains("\\")) << testo.toStdString();
 }
 
 } // namespace

@@ -89,11 +89,16 @@ TEST_F(FormElenchi, UnaRigaDigitataEConfermataSiSalvaEPosizionaLElenco)
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].Ammontare("DebitiTotale"), E("1234"));
     EXPECT_FALSE(r[0].Vero("Abbreviato"));
-    EXPECT_EQ(Barra()->Visualizza(), vsElenco);
-    EXPECT_EQ(Barra()->IDRecord(), r[0]["ID"].toLongLong());
+    // The list stands on the new row while a new card waits for the next one.
+    const qint64 nId = r[0]["ID"].toLongLong();
+    EXPECT_EQ(Barra()->ElencoDati()->IdCorrente(), nId);
+    EXPECT_EQ(Barra()->Visualizza(), vsScheda);
+    EXPECT_EQ(f->EtichettaTotale()->text(), "0 ");
+    Barra()->ChiudiScheda(1, false, false);
+    Barra()->ImpostaVisualizza(vsElenco);
 
     // Opened again, the stored total is shown.
-    Barra()->ModificaScheda(Barra()->IDRecord());
+    Barra()->ModificaScheda(long(nId));
     EXPECT_EQ(Testo("txtAreaGeografica"), "Europa");
     EXPECT_EQ(f->EtichettaTotale()->text(), "1.234 ");
 }
@@ -153,7 +158,7 @@ TEST_F(FormElenchi, IlRegistroDelleParticipazioniRifiutaLaSchedaSenzaTipo)
     EXPECT_EQ(qobject_cast<QComboBox*>(f->Casella(0))->currentText(), "Seleziona Tipo Partecipazione");
     Digita("txtRagSoc", "Alfa S.r.l.");
     Barra()->Conferma();
-    ASSERT_EQ(messaggi.Quanti(), 1);
+    ASSERT_EQ(messaggi.Quanti(), 1) << messaggi.Testi().join('|').toStdString();
     EXPECT_EQ(messaggi.Mostrati()[0].cMessaggio, "E' necessario selezionare il tipo di partecipazione");
     EXPECT_EQ(messaggi.Mostrati()[0].cTitolo, "Attenzione");
     EXPECT_EQ(Conta("Partecipazioni"), 0);
@@ -200,11 +205,12 @@ TEST_F(FormElenchi, OgniSchedaSiApreDallaNotaEDiceSeHaDati)
         a.aParametri = v.aParametri;
         a.lConDati = true;
         const std::optional<bool> l = ApriMembro(a, &principale);
-        if (!l)
+        if (!l) {
             nonAperte << v.nScheda;
-        // No rows anywhere: every schedule that decides says it has none.
-        else if (v.cMembro != "Partecipazioni")
+        } else if (v.cMembro != "Partecipazioni") {
+            // No rows anywhere: every schedule that decides says it has none.
             EXPECT_FALSE(*l) << v.nScheda;
+        }
     }
     EXPECT_EQ(nonAperte, QList<int>{});
     for (const QString& c : std::as_const(aperti))
