@@ -80,6 +80,30 @@ CampoElenco Aliquota(const char* cControllo, const char* cColonna, const char* c
     return c;
 }
 
+// The head of a definition: window, card, table and the delete question.
+DefinizioneElenco Testa(const char* cForm, const char* cCaption, const char* cScheda, const char* cTabella,
+                        const char* cDomanda, Specie specie = Specie::Elenco)
+{
+    DefinizioneElenco d;
+    d.cForm = L(cForm);
+    d.cCaption = L(cCaption);
+    d.cScheda = L(cScheda);
+    d.cTabella = L(cTabella);
+    d.cDomanda = L(cDomanda);
+    d.specie = specie;
+    return d;
+}
+
+// The order number of a register: a whole number from 1, required.
+CampoElenco NumeroOrdine(const char* cControllo, const char* cCaption, const char* cEtichetta)
+{
+    CampoElenco c = Campo(cControllo, "NumeroOrdine", cCaption, G::NumeroOrdine, cEtichetta);
+    c.lObbligatorio = true;
+    c.nLunghezza = 9;
+    c.vMinimo = 1;
+    return c;
+}
+
 QString HaRighe(const char* cTabella, const char* cCondizione = "")
 {
     return QStringLiteral("SELECT count(*) FROM ") + L(cTabella)
@@ -129,12 +153,8 @@ QList<DefinizioneElenco> Costruisci()
 
     // Registers.
     {
-        DefinizioneElenco d;
-        d.cForm = L("frmPartecipazioni");
-        d.cCaption = L("Partecipazioni");
-        d.cScheda = L("Impresa Partecipata");
-        d.cTabella = L("Partecipazioni");
-        d.specie = Specie::Partecipazioni;
+        DefinizioneElenco d = Testa("frmPartecipazioni", "Partecipazioni", "Impresa Partecipata", "Partecipazioni",
+                                    "Confermi l'eliminazione della partecipazione", Specie::Partecipazioni);
         CampoElenco tipo = Campo("cmbTipo", "Tipo", "Tipo Partecipazione", G::Scelta, "Tipo Partecipazione");
         tipo.aScelte = {L("Seleziona Tipo Partecipazione"), L("Impresa Controllata"), L("Impresa Collegata")};
         CampoElenco nome = Testo("txtRagSoc", "RagioneSociale", "Denominazione", 60);
@@ -154,25 +174,15 @@ QList<DefinizioneElenco> Costruisci()
                    Euro("txtQuote", "QuoteAzioniPossedute", "Quote o azioni possedute", "Quota posseduta in euro"),
                    Aliquota("txtPercentuale", "Percentuale", "Percentuale", 100, "Quota posseduta in percentuale"),
                    note};
-        d.cDomanda = L("Confermi l'eliminazione della partecipazione");
         d.cCodiceMacro = L("Partecipazioni");
         r << d;
     }
     {
-        DefinizioneElenco d;
-        d.cForm = L("frmSoci");
-        d.cCaption = L("Soci");
-        d.cScheda = L("Finanziamento Soci");
-        d.cTabella = L("Soci");
-        d.specie = Specie::Soci;
-        CampoElenco codice = Campo("txtCodice", "NumeroOrdine", "Codice", G::NumeroOrdine, "Nr. ordine");
-        codice.lObbligatorio = true;
-        codice.nLunghezza = 9;
-        codice.vMinimo = 1;
+        DefinizioneElenco d = Testa("frmSoci", "Soci", "Finanziamento Soci", "Soci", "Confermi l'eliminazione del socio", Specie::Soci);
         auto data = [](const char* c, const char* col, const char* cap, const char* et) {
             return Campo(c, col, cap, G::Data, et);
         };
-        d.campi = {codice,
+        d.campi = {NumeroOrdine("txtCodice", "Codice", "Nr. ordine"),
                    Testo("txtRagSoc", "RagioneSociale", "Ragione sociale", 60, "Ragione Sociale"),
                    Campo("txtCodiceFiscale", "CodiceFiscale", "Codice fiscale", G::CodiceFiscale),
                    Testo("txtCognome", "Cognome", "Cognome", 24),
@@ -184,28 +194,19 @@ QList<DefinizioneElenco> Costruisci()
                    Euro("txtQuota", "Quota", "Quota in scadenza", ""),
                    Euro("txtClausola", "QuotaClausola", "Quota con clausola di Postergazione",
                         "Quota con Clausola Postergazione")};
-        d.cDomanda = L("Confermi l'eliminazione del socio");
         d.cSqlConDati = HaRighe("Soci");
         d.cCodiceMacro = L("Soci");
         r << d;
     }
     {
-        DefinizioneElenco d;
-        d.cForm = L("frmLeasing");
-        d.cCaption = L("Beni in leasing");
-        d.cScheda = L("Informazioni del leasing");
-        d.cTabella = L("Leasing");
-        d.specie = Specie::Leasing;
-        CampoElenco codice = Campo("txtNrOrdine", "NumeroOrdine", "Numero ordine", G::NumeroOrdine, "Num. ordine");
-        codice.lObbligatorio = true;
-        codice.nLunghezza = 9;
-        codice.vMinimo = 1;
+        DefinizioneElenco d = Testa("frmLeasing", "Beni in leasing", "Informazioni del leasing", "Leasing",
+                                    "Confermi l'eliminazione del bene in leasing ", Specie::Leasing);
         CampoElenco bene = Testo("txtDescrizione", "Descrizione", "Descrizione bene", 60, "Bene utilizzato");
         bene.lObbligatorio = true;
         CampoElenco durata = Campo("txtDurata", "DurataContratto", "Durata contratto", G::Intero);
         durata.nLunghezza = 9;
         CampoElenco note = Campo("txtNote", "Annotazioni", "Altre annotazioni", G::Memo);
-        d.campi = {codice,
+        d.campi = {NumeroOrdine("txtNrOrdine", "Numero ordine", "Num. ordine"),
                    bene,
                    Testo("txtNrContratto", "NumeroContrattoLeasing", "Numero contratto", 30),
                    Campo("txtData", "DataContratto", "Data contratto", G::Data),
@@ -220,7 +221,6 @@ QList<DefinizioneElenco> Costruisci()
                             "Saggio di interesse effettivo"),
                    Decimale("txtValoreBilancio", "ValoreBilancio", "Valore di bilancio", ""),
                    note};
-        d.cDomanda = L("Confermi l'eliminazione del bene in leasing ");
         d.cSqlConDati = HaRighe("Leasing");
         d.cCodiceMacro = L("BeniInLeasing");
         r << d;
@@ -330,11 +330,8 @@ QList<DefinizioneElenco> Costruisci()
 
     // Shares and other instruments.
     {
-        DefinizioneElenco d;
-        d.cForm = L("frmSchedaAzioni");
-        d.cCaption = L("Azioni emesse dalla società per categorie");
-        d.cScheda = L("Azioni Emesse dalla Società per Categorie");
-        d.cTabella = L("Azioni");
+        DefinizioneElenco d = Testa("frmSchedaAzioni", "Azioni emesse dalla società per categorie",
+                                    "Azioni Emesse dalla Società per Categorie", "Azioni", "Confermi l'eliminazione dell'azione");
         d.campi = {Nome("txtDescrizione", "Descrizione", "Descrizione"),
                    Ammontare("txtAzioniNumero", "AzioniNumero", "Azioni sottoscritte nell'esercizio, numero"),
                    Ammontare("txtAzioniValore", "AzioniValore", "Azioni sottoscritte nell'esercizio, valore nominale"),
@@ -343,23 +340,19 @@ QList<DefinizioneElenco> Costruisci()
                    Ammontare("txtConsistenzaInizialeValore", "ConsistenzaInizialeValore",
                              "Consistenza iniziale, valore nominale"),
                    Ammontare("txtConsistenzaFinaleValore", "ConsistenzaFinaleValore", "Consistenza finale, valore nominale")};
-        d.cDomanda = L("Confermi l'eliminazione dell'azione");
         d.cSqlConDati = HaRighe("Azioni");
         r << d;
     }
     {
-        DefinizioneElenco d;
-        d.cForm = L("frmSchedaStrumenti");
-        d.cCaption = L("Altri Strumenti Finanziari Emessi dalla Società");
-        d.cScheda = d.cCaption;
-        d.cTabella = L("Strumenti");
+        DefinizioneElenco d = Testa("frmSchedaStrumenti", "Altri Strumenti Finanziari Emessi dalla Società",
+                                    "Altri Strumenti Finanziari Emessi dalla Società", "Strumenti",
+                                    "Confermi l'eliminazione dello strumento");
         d.campi = {Nome("txtDenominazione", "Denominazione", "Denominazione"),
                    Ammontare("txtNumero", "Numero", "Numero"),
                    Nome("txtCaratteristiche", "Caratteristiche", "Caratteristiche"),
                    Nome("txtPatrimoniali", "Patrimoniali", "Diritti patrimoniali concessi"),
                    Nome("txtPartecipativi", "Partecipativi", "Diritti partecipativi concessi"),
                    Nome("txtPrincipali", "Principali", "Principali caratteristiche delle operazioni relative")};
-        d.cDomanda = L("Confermi l'eliminazione dello strumento");
         d.nColonneDomanda = 1;
         d.cSqlConDati = HaRighe("Strumenti");
         r << d;

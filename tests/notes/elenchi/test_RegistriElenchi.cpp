@@ -3,6 +3,7 @@
 #include "supporto_elenchi.h"
 
 #include "core/kxRichText.h"
+#include "notes/ValutaMacro.h"
 #include "notes/schedules/RegistriElenchi.h"
 
 #include <QDate>
@@ -112,6 +113,19 @@ TEST_F(Registri, BeniInLeasingConLaTabellaDiNoveRighe)
     AggiornaProspettoRegistro(d);
     EXPECT_FALSE(LeggiPrimaRiga("dbEsercizio", "SELECT PresenzaRighe FROM Macro WHERE CodiceMacro = 'BeniInLeasing'")->Vero("PresenzaRighe"));
     EXPECT_EQ(DocumentoAnteprimaRegistro("BeniInLeasing"), RtfInizioDocumento(QString(), false) + RtfFineDocumento());
+}
+
+TEST_F(Registri, LaPaginaDiAiutoDelLeasingMostraITestiComeTesti)
+{
+    SalvaRigaElenco(Def("frmLeasing"), 0,
+                    {{"NumeroOrdine", 1}, {"Descrizione", "Gru <b>A & B</b>"}, {"NumeroContrattoLeasing", "<1>"},
+                     {"Annotazioni", "\"x\" <script>"}},
+                    {});
+    const QString h = HtmlProspettoLeasing();
+    EXPECT_TRUE(h.contains("Gru &lt;b&gt;A &amp; B&lt;/b&gt;")) << h.toStdString();
+    EXPECT_TRUE(h.contains("&lt;1&gt;"));
+    EXPECT_TRUE(h.contains("&quot;x&quot; &lt;script&gt;"));
+    EXPECT_FALSE(h.contains("<script>"));
 }
 
 TEST_F(Registri, IlFrammentoSiApreInUnLettoreRtfConITestiIntatti)
