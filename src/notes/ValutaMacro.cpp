@@ -211,8 +211,9 @@ QString HtmlProspettoLeasing()
     QString cRisultato;
     for (const Riga& r : Righe(QStringLiteral("SELECT * FROM Leasing ORDER BY NumeroOrdine"))) {
         const auto migliaia = [&r](const char* cCampo) { return TestoMigliaia(r.Ammontare(QLatin1String(cCampo))); };
-        QString c = HtmlRigaTitolo(r.Testo(QStringLiteral("Descrizione")));
-        c += HtmlRiga(QStringLiteral("Numero contratto leasing"), r.Testo(QStringLiteral("NumeroContrattoLeasing")), 1, 0);
+        // Texts typed by the user stay text in the page.
+        QString c = HtmlRigaTitolo(r.Testo(QStringLiteral("Descrizione")).toHtmlEscaped());
+        c += HtmlRiga(QStringLiteral("Numero contratto leasing"), r.Testo(QStringLiteral("NumeroContrattoLeasing")).toHtmlEscaped(), 1, 0);
         c += HtmlRiga(QStringLiteral("Data di stipula del contratto"), TestoData(r.Data(QStringLiteral("DataContratto")), u'/'), 1, 0);
         c += HtmlRiga(QStringLiteral("Durata del contratto"),
                       QString::number(r[QStringLiteral("DurataContratto")].toLongLong()), 1, 2);
@@ -223,7 +224,7 @@ QString HtmlProspettoLeasing()
         c += HtmlRiga(QStringLiteral("Fondo ammortamento virtuale"), migliaia("FondoAmmortamento"), 1, 2);
         c += HtmlRiga(QStringLiteral("Saggio di interesse effettivo"), migliaia("PercentualeInteresse"), 1, 2);
         c += HtmlRiga(QStringLiteral("Valore di bilancio"), TestoMigliaiaOVuoto(r.Ammontare(QStringLiteral("ValoreBilancio"))), 1, 2);
-        c += HtmlRigaTitolo(r.Testo(QStringLiteral("Annotazioni")));
+        c += HtmlRigaTitolo(r.Testo(QStringLiteral("Annotazioni")).toHtmlEscaped());
         cRisultato += HtmlApriTabella() + c + HtmlChiudiTabella();
     }
     return cRisultato;

@@ -40,9 +40,7 @@ namespace {
 // The commands whose forms or actions are still to be built.
 const QStringList DA_COSTRUIRE = {
     "CaricaDatiEsterni",
-    "Soci", "Partecipazioni", "BeniInLeasing", "AreaCreditiImmobilizzati",
-    "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "RendicontoDiretto",
-    "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato",
+    "RendicontoDiretto", "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato",
     "NotaIntegrativaCreazione", "NotaIntegrativaGestione", "ElaborazioneDocumenti", "Rol", "DocumentiStandard",
     "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",
     "ContoEconomicoRiclassificato", "ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita"};

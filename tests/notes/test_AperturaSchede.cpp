@@ -174,7 +174,7 @@ TEST_F(AperturaSchede, TipoIsAlwaysGivenToTheParticipationsRegister)
 
 TEST_F(AperturaSchede, NumbersNoHostCanOpenAnswerAndKeepOrRewriteTheMark)
 {
-    // The hosts of the program as registered: no family engine opens anything yet.
+    // The hosts of the program as registered: these numbers belong to families not built yet.
     RegistraSchede();
     const QString cNonDisponibile = "Opzione non disponibile in questa versione!";
     const QString cDaBilancio = "Questa voce è del tipo \r\nValore di inizio anno\r\nVariazioni dell'anno\r\nValore di fine anno\r\n"
@@ -194,7 +194,6 @@ TEST_F(AperturaSchede, NumbersNoHostCanOpenAnswerAndKeepOrRewriteTheMark)
         {250, cNonDisponibile, 16, true},
         // Numbers of the table: their families' engines are still to be built.
         {55, cNonDisponibile, 16, true},
-        {69, cNonDisponibile, 16, true},
         {241, cNonDisponibile, 16, true},
     };
     for (const auto& c : casi) {
@@ -254,6 +253,7 @@ TEST_F(AperturaSchede, CommandKeysReachTheMembersByTheirWindowNames)
 
     // Until a family creates windows its members' names are not available to the dispatcher.
     RegistraSchede();
+    RegistraHostFamiglia(FamigliaScheda::Elenco, {});
     EXPECT_FALSE(OpzioneDisponibile(QStringLiteral("VenditeArea")));
     // A family host that creates windows: the key finds the member of its window whose
     // line's parameters the dispatcher set, and the window keeps the member's name.
@@ -276,8 +276,9 @@ TEST_F(AperturaSchede, CommandKeysReachTheMembersByTheirWindowNames)
     EXPECT_EQ(w->objectName(), "frmSchedaGenerica");
     for (const char* c : {"frmSchedaGenerica", "frmSoci"})
         delete FormCaricato(QString::fromLatin1(c));
+    // The program's own host of the list schedules creates their windows.
     RegistraSchede();
-    EXPECT_FALSE(OpzioneDisponibile(QStringLiteral("Soci")));
+    EXPECT_TRUE(OpzioneDisponibile(QStringLiteral("Soci")));
     EXPECT_EQ(messaggi.Quanti(), 0);
 }
 

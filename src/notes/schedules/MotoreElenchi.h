@@ -1,0 +1,176 @@
+#pragma once
+// The list schedules and the registers: one row of a table per item, typed on one card. Each
+// form is a definition (table, fields with their columns and checks, captions, total, columns
+// written besides the fields, the rule that says whether the schedule holds data); the engine
+// loads, saves and deletes a row in one transaction on the year database and answers the
+// has-data question. What a member has of its own is a kind (Specie) the engine switches on.
+
+#include "core/Importo.h"
+#include "framework/DisposizioneScheda.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+#include <stdexcept>
+
+namespace qv {
+
+enum class GenereCampo {
+    Testo,          // text of nLunghezza characters
+    Memo,           // text without limit, several lines
+    Importo,        // whole euro, -999,999,999 to 999,999,999 unless the field says otherwise
+    Decimale,       // a number with nDecimali decimals
+    Aliquota,       // a percentage, 2 decimals, 0 to 99.99 (0 to 100 in the registers)
+    Data,           // a date, may stay empty
+    CodiceFiscale,
+    PartitaIva,
+    NumeroOrdine,   // the register's order number (a whole number, required)
+    Intero,         // a whole number
+    Scelta,         // a drop-down list; the entry's index is the value
+};
+
+struct CampoElenco {
+    QString cControllo;        // the box's objectName
+    QString cColonna;          // the column it shows ("" none)
+    QString cCaption;          // the descriptor's caption (its messages)
+    QString cEtichetta;        // the label on the card ("" the caption)
+    GenereCampo genere = GenereCampo::Testo;
+    int nLunghezza = 0;
+    int nDecimali = 0;
+    QVariant vMinimo, vMassimo;
+    bool lObbligatorio = false;
+    QString cCodiceCee;        // balance-sheet value shown beside the box
+    bool lTotale = false;      // counts in the row's total
+    bool lCalcolato = false;   // computed, not typed (the box is disabled)
+    QStringList aScelte;       // entries of a drop-down list
+    QString cGruppo;           // "" the card; else the name of the frame that may be hidden
+};
+
+// A column written on every save that no field shows: a constant or a global parameter.
+struct ColonnaFissa {
+    QString cColonna;
+    QVariant vValore;
+    QString cParametro;        // when set, the value of that global parameter
+};
+
+// Captions that depend on the kind of the list (a global parameter).
+struct DidascalieTipo {
+    QVariant vTipo;
+    QString cCaption;          // the window
+    QString cTitoloElenco;     // the list's title
+    QString cScheda;           // the card
+    QString cEtichetta0;       // label and caption of field 0 ("" unchanged)
+    QString cEtichetta1;       // label and caption of field 1 ("" unchanged)
+};
+
+enum class Specie {
+    Elenco,          // nothing of its own
+    Differenze,      // variation = current - previous, after every change and load
+    Riserve,         // two schedules on one table with their marks
+    Partecipazioni,  // register: type required, marks of the associates, RTF fragment
+    Soci,            // register: order number (unique), search key, RTF fragment
+    Leasing,         // register: order number, RTF fragment with the nine-row table, help page
+};
+
+struct DefinizioneElenco {
+    QString cForm;                 // window name, as the dispatcher knows it
+    QString cCaption;              // window caption
+    QString cScheda;               // card caption
+    QString cTabella;
+    Specie specie = Specie::Elenco;
+    QList<CampoElenco> campi;
+    QString cColonnaTotale;        // "" no total
+    QString cCodiceTotale;         // balance value beside the total
+    QList<ColonnaFissa> fissi;
+    QString cParametroTipo;        // the global parameter choosing the captions
+    QList<DidascalieTipo> didascalie;
+    QString cDomanda;              // first line of the delete question
+    int nColonneDomanda = 2;       // list columns in its second line
+    QString cAvvertenza;           // a line after the question ("" none)
+    QString cSqlConDati;           // SELECT count(*) ... ; "?" bound to the parameters below
+    QStringList aParametriConDati; // global parameter names bound in cSqlConDati
+    QString cCodiceMacro;          // registers: the Macro row of their fragment
+
+    const CampoElenco* Campo(const QString& cColonna) const;
+    int IndiceCampo(const QString& cControllo) const;
+};
+
+// Every definition, in schedule order, and the one of a window.
+const QList<DefinizioneElenco>& DefinizioniElenchi();
+const DefinizioneElenco* DefinizioneElencoDiForm(const QString& cForm);
+
+// What a card opened from: the notes schedule number (0 from a command) and the row's tag.
+struct ContestoElenco {
+    int nScheda = 0;
+    QString cTag;
+};
+
+// A card's values by column (the fields' own values; amounts as Importo, dates as QDate).
+using ValoriElenco = QVariantMap;
+
+// A failure the user is told about, with the card left as typed.
+class ErroreElenco : public std::runtime_error {
+public:
+    explicit ErroreElenco(const QString& c) : std::runtime_error(c.toStdString()) {}
+    QString Testo() const { return QString::fromStdString(what()); }
+};
+
+// The column a field writes in this context (the reserves' amount moves with the schedule).
+QString ColonnaCampo(const DefinizioneElenco& d, const CampoElenco& c, const ContestoElenco& ctx);
+
+// Row nId as the card shows it (every field's column, the total); nothing when it is gone.
+std::optional<ValoriElenco> CaricaRigaElenco(const DefinizioneElenco& d, long nId, const ContestoElenco& ctx);
+
+// The total of the card: the sum of the total's fields, an empty one as 0.
+Importo TotaleElenco(const DefinizioneElenco& d, const ValoriElenco& v);
+// The variation of a difference: current - previous.
+Importo VariazioneDifferenza(const ValoriElenco& v);
+
+// Checks across fields before a save: the message to show, empty when the card is sound.
+QString VerificaElenco(const DefinizioneElenco& d, const ValoriElenco& v, long nId);
+
+// Saves the card as row nId (0: a new row) in one transaction with the columns of its own and
+// returns the row's ID. Throws ErroreElenco (nothing stored) on any failure.
+long SalvaRigaElenco(const DefinizioneElenco& d, long nId, const ValoriElenco& v, const ContestoElenco& ctx);
+// Deletes row nId in one transaction; throws ErroreElenco when it could not.
+void EliminaRigaElenco(const DefinizioneElenco& d, long nId);
+
+// Whether the schedule holds data (the global parameters of the list as they stand); nothing
+// when the schedule leaves the notes row's mark as it stands.
+std::optional<bool> ElencoConDati(const DefinizioneElenco& d, const ContestoElenco& ctx);
+// What the schedule leaves on closing besides its answer (the associates' confirmation marks).
+void ChiusuraElenco(const DefinizioneElenco& d, const ContestoElenco& ctx, bool lConDati);
+
+// The question before a delete, from the texts of the list's first columns.
+QString DomandaEliminazione(const DefinizioneElenco& d, const QString& cColonna0, const QString& cColonna1);
+
+// The next order number of a register: the highest + 1, 1 when empty.
+long ProssimoNumeroOrdine(const QString& cTabella);
+
+// The fair value of financial fixed assets: detail rows under a line of the catalogue.
+struct DettaglioFair {
+    long nId = 0;
+    QString cDescrizione;
+    Importo valore, fair;
+};
+// The code (Mastro) of catalogue line nId; empty when it has none.
+QString MastroValoreImmobilizzazioni(long nId);
+// The details of a line, in ID order.
+QList<DettaglioFair> CaricaDettagliFair(const QString& cMastro);
+// Saves a detail under cMastro (nId 0: a new one) in one transaction; returns its ID. Throws
+// ErroreElenco when nothing was stored.
+long SalvaDettaglioFair(const QString& cMastro, const DettaglioFair& r);
+void EliminaDettaglioFair(long nId);
+// The abridged schedule ("Abb") has data with one detail under the abridged line, the full
+// schedule with one detail under any other line.
+bool FairConDati(const QString& cFiltro);
+
+// The card of a definition as a layout table: one row per field (label, box, balance
+// value), the total under them; fields of a group in a frame of their own.
+DisposizioneScheda DisposizioneElenco(const DefinizioneElenco& d);
+
+} // namespace qv

@@ -1,0 +1,263 @@
+#include "notes/schedules/frmSchedaValoreImmobilizzazioniFinanziarie.h"
+
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
+#include "core/kxSistema.h"
+#include "core/mDittaInLinea.h"
+#include "framework/DatoSchedaQt.h"
+#include "framework/kxDisposizione.h"
+#include "framework/kxExplorerBar.h"
+#include "shell/mMenuPrincipale.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTableWidget>
+
+namespace qv {
+
+namespace {
+
+template <typename W>
+W* In(W* w, int x, int y, int nLarghezza, int nAltezza)
+{
+    w->setGeometry(RettangoloPixel(QRect(x, y, nLarghezza, nAltezza)));
+    return w;
+}
+
+QTableWidgetItem* Cella(const QString& c, Qt::Alignment a = Qt::AlignLeft)
+{
+    auto* i = new QTableWidgetItem(c);
+    i->setTextAlignment(a | Qt::AlignVCenter);
+    return i;
+}
+
+} // namespace
+
+frmSchedaValoreImmobilizzazioniFinanziarie::frmSchedaValoreImmobilizzazioniFinanziarie(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmSchedaValoreImmobilizzazioniFinanziarie"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Valore Immobilizzazioni Finanziarie"));
+    resize(PixelDa(14000), PixelDa(8000));
+
+    m_kxExplorerBar1 = new kxExplorerBar(this, this);
+    m_dbgElenco = new QTableView(this);
+    m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
+
+    auto* c = new QFrame(this);
+    c->setObjectName(QStringLiteral("corInput_0"));
+    ImpostaDidascalia(c, QStringLiteral("Dettaglio Valori"));
+    m_grdInput0 = In(new QTableWidget(0, 4, c), 60, 60, 10500, 3600);
+    m_grdInput0->setObjectName(QStringLiteral("grdInput0"));
+    m_grdInput0->setHorizontalHeaderLabels(
+        {QStringLiteral("Descrizione"), QStringLiteral("Valore contabile"), QStringLiteral("Fair value"), QStringLiteral("ID")});
+    m_grdInput0->setColumnHidden(3, true);
+    m_grdInput0->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_grdInput0->setColumnWidth(1, PixelDa(1500));
+    m_grdInput0->setColumnWidth(2, PixelDa(1500));
+    m_grdInput0->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grdInput0->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grdInput0->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grdInput0->verticalHeader()->hide();
+    m_grdInput0->installEventFilter(this);
+    m_grdInput0->viewport()->installEventFilter(this);
+
+    auto* interna = In(new QFrame(c), 60, 4200, 10500, 1500);
+    interna->setObjectName(QStringLiteral("corScheda_0"));
+    interna->setFrameShape(QFrame::StyledPanel);
+    const char* etichette[3] = {"Descrizione", "Valore contabile", "Fair value"};
+    for (int i = 0; i < 3; ++i) {
+        In(new QLabel(QString::fromUtf8(etichette[i]), interna), 90, 90 + i * 450, 1800, 345);
+        m_caselle[i] = In(new QLineEdit(interna), 1950, 60 + i * 450, i == 0 ? 8300 : 2000, 375);
+        if (i > 0)
+            m_caselle[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    m_caselle[0]->setObjectName(QStringLiteral("txtDescrizione"));
+    m_caselle[1]->setObjectName(QStringLiteral("txtValore"));
+    m_caselle[2]->setObjectName(QStringLiteral("txtFair"));
+    ImpostaTag(m_caselle[0], QStringLiteral("*"));
+    interna->hide();
+    c->hide();
+}
+
+void frmSchedaValoreImmobilizzazioniFinanziarie::InizializzaForm(QString& cDatabase, uint8_t& nInput)
+{
+    cDatabase = Percorso(pDitta) + QStringLiteral("Esercizio") + DittaInLinea().cEsercizioCodice;
+    nInput = 3;
+    if (Progettazione())
+        setWindowTitle(windowTitle() + QStringLiteral(" - ") + objectName());
+}
+
+void frmSchedaValoreImmobilizzazioniFinanziarie::InizializzaInput(ArrayDati& aDati)
+{
+    const char* caption[3] = {"Descrizione", "Valore contabile", "Fair value"};
+    for (int i = 0; i < 3; ++i) {
+        DatoScheda& d = *aDati[i];
+        CollegaControllo(d, m_caselle[i]);
+        d.ImpostaCaption(QString::fromUtf8(caption[i]));
+        if (i == 0) {
+            d.ImpostaTipo(tdTesto);
+            d.ImpostaLunghezzaMassima(100);
+            d.ImpostaObbligatorio(true);
+        } else {
+            d.ImpostaTipo(tdNumero);
+            d.ImpostaDecimali(0);
+            d.ImpostaLunghezzaMassima(12);
+            d.ImpostaValoreMinimo(qlonglong(-999999999));
+            d.ImpostaValoreMassimo(qlonglong(999999999));
+        }
+    }
+}
+
+bool frmSchedaValoreImmobilizzazioniFinanziarie::CaricaGriglia()
+{
+    QList<DettaglioFair> righe;
+    bool ok = true;
+    try {
+        righe = CaricaDettagliFair(m_cMastroCorrente);
+    } catch (const std::exception& e) {
+        // The grid never shows the rows of another line.
+        MostraMessaggio(QStringLiteral("Impossibile leggere i dettagli della voce.\r\n") + QString::fromUtf8(e.what()), msErrore,
+                        windowTitle());
+        ok = false;
+    }
+    m_grdInput0->setRowCount(0);
+    for (const DettaglioFair& r : std::as_const(righe)) {
+        const int n = m_grdInput0->rowCount();
+        m_grdInput0->insertRow(n);
+        m_grdInput0->setItem(n, 0, Cella(r.cDescrizione));
+        m_grdInput0->setItem(n, 1, Cella(r.valore.Formato(0), Qt::AlignRight));
+        m_grdInput0->setItem(n, 2, Cella(r.fair.Formato(0), Qt::AlignRight));
+        m_grdInput0->setItem(n, 3, Cella(QString::number(r.nId)));
+    }
+    if (m_grdInput0->rowCount() > 0)
+        m_grdInput0->selectRow(0);
+    return ok;
+}
+
+int frmSchedaValoreImmobilizzazioniFinanziarie::RigaSelezionata() const
+{
+    const QModelIndexList s = m_grdInput0->selectionModel()->selectedRows();
+    return s.isEmpty() ? 0 : s.first().row() + 1;
+}
+
+void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaCarica(ArrayDati& /*aDati*/, long& IDRecord, QString& /*cIntestazione*/,
+                                                             uint8_t& /*nScheda*/)
+{
+    try {
+        m_cMastroCorrente = MastroValoreImmobilizzazioni(IDRecord);
+    } catch (const std::exception& e) {
+        m_cMastroCorrente.clear();
+        MostraMessaggio(QString::fromUtf8(e.what()), msErrore, windowTitle());
+    }
+    CaricaGriglia();
+}
+
+void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaModificata(ArrayDati& /*aDati*/, bool& lModificata)
+{
+    lModificata = false;
+}
+
+void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaInternaVisualizza(ArrayDati& aDati, uint8_t& nScheda, int& nOperazione,
+                                                                        bool& /*Annulla*/)
+{
+    if (nScheda != 0)
+        return;
+    const int r = RigaSelezionata();
+    if (nOperazione == 1 || (nOperazione == 2 && r < 1)) {
+        m_nIDDettaglio = 0;
+        aDati[0]->ImpostaValore(QString());
+        aDati[1]->ImpostaValore(0);
+        aDati[2]->ImpostaValore(0);
+    } else if (nOperazione == 2) {
+        m_nIDDettaglio = m_grdInput0->item(r - 1, 3)->text().toLong();
+        aDati[0]->ImpostaValore(m_grdInput0->item(r - 1, 0)->text());
+        aDati[1]->ImpostaValore(QVariant::fromValue(ValoreImporto(m_grdInput0->item(r - 1, 1)->text())));
+        aDati[2]->ImpostaValore(QVariant::fromValue(ValoreImporto(m_grdInput0->item(r - 1, 2)->text())));
+    }
+}
+
+void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaInternaConferma(ArrayDati& aDati, uint8_t& nScheda, int& /*nOperazione*/,
+                                                                      bool& Annulla)
+{
+    if (nScheda != 0)
+        return;
+    for (int i = 0; i < 3; ++i)
+        if (!aDati[i]->Valida()) {
+            Annulla = true;
+            m_caselle[i]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    if (m_cMastroCorrente.isEmpty()) {
+        MostraMessaggio(QStringLiteral("La voce del prospetto non è stata letta: il dettaglio non può essere salvato."),
+                        msErrore, windowTitle());
+        Annulla = true;
+        return;
+    }
+    DettaglioFair d{m_nIDDettaglio, aDati[0]->ValoreTesto(), aDati[1]->ValoreImporto(), aDati[2]->ValoreImporto()};
+    long nId = 0;
+    try {
+        nId = SalvaDettaglioFair(m_cMastroCorrente, d);
+    } catch (const ErroreElenco& e) {
+        // The internal card stays open with what was typed; the grid shows the table.
+        MostraMessaggio(QStringLiteral("Impossibile salvare il dettaglio.\r\n") + e.Testo(), msErrore, windowTitle());
+        Annulla = true;
+        CaricaGriglia();
+        return;
+    }
+    m_nIDDettaglio = nId;
+    CaricaGriglia();
+    for (int i = 0; i < m_grdInput0->rowCount(); ++i)
+        if (m_grdInput0->item(i, 3)->text().toLong() == nId)
+            m_grdInput0->selectRow(i);
+}
+
+void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaInternaElimina(ArrayDati& /*aDati*/, uint8_t& nScheda, bool& Annulla)
+{
+    if (nScheda != 0)
+        return;
+    const int r = RigaSelezionata();
+    if (r < 1) {
+        Annulla = true;
+        return;
+    }
+    const QString cDomanda = QStringLiteral("Confermi l'eliminazione del Dettaglio Valore\r\n")
+                             + m_grdInput0->item(r - 1, 0)->text().trimmed() + u'?';
+    if (MostraMessaggio(cDomanda, msSINO | msDomanda | msSecondoPulsante, windowTitle()) != mrSI) {
+        Annulla = true;
+        return;
+    }
+    try {
+        EliminaDettaglioFair(m_grdInput0->item(r - 1, 3)->text().toLong());
+    } catch (const ErroreElenco& e) {
+        MostraMessaggio(QStringLiteral("Impossibile eliminare il dettaglio.\r\n") + e.Testo(), msErrore, windowTitle());
+        Annulla = true;
+    }
+    CaricaGriglia();
+    if (m_grdInput0->rowCount() > 0)
+        m_grdInput0->selectRow(std::min(r - 1, m_grdInput0->rowCount() - 1));
+}
+
+bool frmSchedaValoreImmobilizzazioniFinanziarie::eventFilter(QObject* o, QEvent* e)
+{
+    // A double click or Enter on the grid changes the selected row, unless the internal card is open.
+    const bool lGriglia = o == m_grdInput0 || o == m_grdInput0->viewport();
+    if (lGriglia && m_kxExplorerBar1->OperazioneInterna() == 0) {
+        const bool lDoppio = e->type() == QEvent::MouseButtonDblClick;
+        const bool lInvio = e->type() == QEvent::KeyPress
+                            && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter);
+        if (lDoppio || lInvio) {
+            m_kxExplorerBar1->ModificaSchedaInterna();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+} // namespace qv

@@ -1,0 +1,320 @@
+// The list schedules driven offscreen: rows typed, confirmed and deleted through the real
+// card, a failed save that keeps the card, every member opened from the notes and the
+// command keys that open theirs.
+#include "supporto_elenchi.h"
+
+#include "framework/kxElenco.h"
+#include "framework/kxExplorerBar.h"
+#include "notes/schedules/HostFamiglie.h"
+#include "notes/schedules/MembriSchede.h"
+#include "notes/schedules/RegistraSchede.h"
+#include "notes/schedules/frmElenco.h"
+#include "notes/schedules/frmSchedaValoreImmobilizzazioniFinanziarie.h"
+#include "shell/kxComandi.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+class FormElenchi : public EsercizioElenchi {
+protected:
+    void SetUp() override
+    {
+        EsercizioElenchi::SetUp();
+        principale.setObjectName("frmMain");
+        ripristini.Sostituisci(kxExplorerBar::ImpostaFinestraBase, [this] { return &principale; });
+        Importo("PA.D.01", "1500");
+    }
+    void TearDown() override
+    {
+        delete f.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EsercizioElenchi::TearDown();
+    }
+
+    void Apri(const char* cForm, ContestoElenco ctx = {})
+    {
+        f = new frmElenco(Def(cForm), ctx);
+        f->show();
+        f->kxExplorerBar1()->DocumentoCompletato();
+    }
+    void Digita(const char* cControllo, const QString& c)
+    {
+        auto* e = qobject_cast<QLineEdit*>(f->Casella(QString::fromLatin1(cControllo)));
+        ASSERT_NE(e, nullptr) << cControllo;
+        e->setText(c);
+        emit e->textEdited(c);
+        emit e->editingFinished();
+    }
+    QString Testo(const char* cControllo) const
+    {
+        return qobject_cast<QLineEdit*>(f->Casella(QString::fromLatin1(cControllo)))->text();
+    }
+    kxExplorerBar* Barra() const { return f->kxExplorerBar1(); }
+
+    QWidget principale;
+    QPointer<frmElenco> f;
+};
+
+TEST_F(FormElenchi, UnaRigaDigitataEConfermataSiSalvaEPosizionaLElenco)
+{
+    Apri("frmAreaDebiti");
+    ASSERT_EQ(Barra()->Visualizza(), vsElenco);
+    // The balance value beside the box, with its code as tooltip; a code without row shows 0.
+    auto* b0 = qobject_cast<QLabel*>(f->Controllo("etcCodCee_0"));
+    EXPECT_EQ(b0->text(), "1.500");
+    EXPECT_EQ(b0->toolTip(), "PA.D.01");
+    EXPECT_EQ(qobject_cast<QLabel*>(f->Controllo("etcCodCee_14"))->text(), "0");
+
+    Barra()->NuovoRecord();
+    ASSERT_EQ(Barra()->Visualizza(), vsScheda);
+    EXPECT_EQ(f->EtichettaTotale()->text(), "0 ");
+    Digita("txtAreaGeografica", "Europa");
+    EXPECT_EQ(f->EtichettaTotale()->text(), "0 ");
+    Digita("txtBanche", "1000");
+    Digita("txtAltri", "234");
+    EXPECT_EQ(f->EtichettaTotale()->text(), "1.234 ");
+    Barra()->Conferma();
+    EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join('|').toStdString();
+    const auto r = Righe("SELECT * FROM AreaDebiti");
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].Ammontare("DebitiTotale"), E("1234"));
+    EXPECT_FALSE(r[0].Vero("Abbreviato"));
+    // The list stands on the new row while a new card waits for the next one.
+    const qint64 nId = r[0]["ID"].toLongLong();
+    EXPECT_EQ(Barra()->ElencoDati()->IdCorrente(), nId);
+    EXPECT_EQ(Barra()->Visualizza(), vsScheda);
+    EXPECT_EQ(f->EtichettaTotale()->text(), "0 ");
+    Barra()->ChiudiScheda(1, false, false);
+    Barra()->ImpostaVisualizza(vsElenco);
+
+    // Opened again, the stored total is shown.
+    Barra()->ModificaScheda(long(nId));
+    EXPECT_EQ(Testo("txtAreaGeografica"), "Europa");
+    EXPECT_EQ(f->EtichettaTotale()->text(), "1.234 ");
+}
+
+TEST_F(FormElenchi, UnSalvataggioFallitoLasciaLaSchedaApertaELoDice)
+{
+    Apri("frmSchedaAzioni");
+    GuastaTabella("Azioni");
+    Barra()->NuovoRecord();
+    Digita("txtDescrizione", "Ordinarie");
+    Digita("txtAzioniNumero", "100");
+    Barra()->Conferma();
+    ASSERT_GE(messaggi.Quanti(), 1);
+    EXPECT_TRUE(messaggi.Testi().join('|').contains("disco guasto")) << messaggi.Testi().join('|').toStdString();
+    EXPECT_EQ(Barra()->Visualizza(), vsScheda);
+    EXPECT_EQ(Testo("txtDescrizione"), "Ordinarie");
+    EXPECT_EQ(Conta("Azioni"), 0);
+}
+
+TEST_F(FormElenchi, SiEliminaSoloConLaRispostaSi)
+{
+    Esegui("INSERT INTO AreaCreditiCircolante (AreaGeografica, CreditiTotale, Abbreviato) VALUES ('Asia', 50000, 0)");
+    Apri("frmAreaCreditiCircolante");
+    ASSERT_EQ(Barra()->ElencoDati()->NumeroRighe(), 1);
+    for (int nRisposta : {mrNO, mrAnnulla}) {
+        RisposteMessaggi r({nRisposta});
+        Barra()->EliminaRecord();
+        ASSERT_EQ(r.Quanti(), 1);
+        EXPECT_EQ(r.Mostrati()[0].cMessaggio, "Confermi l'eliminazione del credito\r\nAsia - 5?");
+        EXPECT_EQ(r.Mostrati()[0].nStile, msSINO | msDomanda | msSecondoPulsante);
+        EXPECT_EQ(Conta("AreaCreditiCircolante"), 1);
+    }
+    RisposteMessaggi r({mrSI});
+    Barra()->EliminaRecord();
+    EXPECT_EQ(Conta("AreaCreditiCircolante"), 0);
+    EXPECT_EQ(Barra()->ElencoDati()->NumeroRighe(), 0);
+}
+
+TEST_F(FormElenchi, LaVariazioneSegueGliImportiEIlTipoDaLeDidascalie)
+{
+    ImpostaParametro("TipoDifferenze", qint16(2));
+    Esegui("INSERT INTO NIDifferenze (Descrizione, ImportoPrecedente, ImportoAttuale, Variazione, Tipo) "
+           "VALUES ('Ammortamenti', 10000000, 15000000, 999, 2)");
+    Apri("frmSchedaDifferenze");
+    EXPECT_EQ(f->windowTitle(), "Dettaglio Differenze temporanee Imponibili");
+    Barra()->ModificaScheda(Barra()->IDRecord());
+    EXPECT_EQ(Testo("txtVariazione"), "500");
+    EXPECT_FALSE(f->Casella("txtVariazione")->isEnabled());
+    Digita("txtPrecedente", "abc");
+    EXPECT_EQ(Testo("txtVariazione"), "1500");
+}
+
+TEST_F(FormElenchi, IlRegistroDelleParticipazioniRifiutaLaSchedaSenzaTipo)
+{
+    Apri("frmPartecipazioni");
+    Barra()->NuovoRecord();
+    EXPECT_EQ(qobject_cast<QComboBox*>(f->Casella(0))->currentText(), "Seleziona Tipo Partecipazione");
+    Digita("txtRagSoc", "Alfa S.r.l.");
+    Barra()->Conferma();
+    ASSERT_EQ(messaggi.Quanti(), 1) << messaggi.Testi().join('|').toStdString();
+    EXPECT_EQ(messaggi.Mostrati()[0].cMessaggio, "E' necessario selezionare il tipo di partecipazione");
+    EXPECT_EQ(messaggi.Mostrati()[0].cTitolo, "Attenzione");
+    EXPECT_EQ(Conta("Partecipazioni"), 0);
+    qobject_cast<QComboBox*>(f->Casella(0))->setCurrentIndex(2);
+    Barra()->Conferma();
+    EXPECT_EQ(Righe("SELECT Tipo FROM Partecipazioni")[0]["Tipo"].toInt(), 2);
+    EXPECT_FALSE(Prospetto("Partecipazioni").isEmpty());
+}
+
+TEST_F(FormElenchi, IlRegistroDeiSociProponeIlNumeroSuccessivo)
+{
+    Esegui("INSERT INTO Soci (NumeroOrdine, Cognome) VALUES (1, 'A'), (2, 'B'), (7, 'C')");
+    Apri("frmSoci");
+    Barra()->NuovoRecord();
+    EXPECT_EQ(Testo("txtCodice"), "8");
+    Digita("txtCodice", "7");
+    Digita("txtCognome", "Verdi");
+    Barra()->Conferma();
+    ASSERT_EQ(messaggi.Quanti(), 1);
+    EXPECT_EQ(messaggi.Mostrati()[0].cMessaggio,
+              "Il numero d'ordine 7 è già assegnato a un altro finanziamento: indicarne un altro.");
+    EXPECT_EQ(Barra()->Visualizza(), vsScheda);
+    EXPECT_EQ(Conta("Soci"), 3);
+}
+
+TEST_F(FormElenchi, OgniSchedaSiApreDallaNotaEDiceSeHaDati)
+{
+    RegistraSchede();
+    ImpostaParametro("TipoElenco", qint16(1));
+    QStringList aperti;
+    ripristini.Sostituisci(frmElenco::ImpostaEsecutoreModale, [&aperti](QWidget* w) {
+        kxExplorerBar* b = w->findChild<kxExplorerBar*>();
+        b->DocumentoCompletato();
+        aperti << w->objectName() + (b->Visualizza() == vsElenco ? "" : "!");
+        w->close();
+    });
+    QList<int> nonAperte;
+    for (const VoceApertura& v : TabellaAperturaSchede()) {
+        if (v.famiglia != FamigliaScheda::Elenco)
+            continue;
+        AperturaMembro a;
+        a.membro = MembroDiNome(v.cMembro);
+        a.nScheda = v.nScheda;
+        a.aParametri = v.aParametri;
+        a.lConDati = true;
+        const std::optional<bool> l = ApriMembro(a, &principale);
+        if (!l) {
+            nonAperte << v.nScheda;
+        } else if (v.cMembro != "Partecipazioni") {
+            // No rows anywhere: every schedule that decides says it has none.
+            EXPECT_FALSE(*l) << v.nScheda;
+        }
+    }
+    EXPECT_EQ(nonAperte, QList<int>{});
+    for (const QString& c : std::as_const(aperti))
+        EXPECT_FALSE(c.endsWith('!')) << c.toStdString();
+    EXPECT_TRUE(aperti.contains("frmSchedaVarieAltreRiserve"));
+    EXPECT_TRUE(aperti.contains("frmAreaDebitiAbb"));
+}
+
+TEST_F(FormElenchi, LeChiaviDelMenuApronoIlLoroForm)
+{
+    RegistraSchede();
+    const QList<std::pair<const char*, const char*>> chiavi = {
+        {"AreaCreditiImmobilizzati", "frmAreaCreditiImmobilizzati"}, {"AreaCreditiCircolante", "frmAreaCreditiCircolante"},
+        {"AreaDebiti", "frmAreaDebiti"}, {"VenditeArea", "frmSchedaGenerica"}, {"Soci", "frmSoci"},
+        {"Partecipazioni", "frmPartecipazioni"}, {"BeniInLeasing", "frmLeasing"}};
+    for (const auto& [k, cForm] : chiavi) {
+        EXPECT_TRUE(OpzioneDisponibile(k)) << k;
+        EseguiOpzione(k);
+        QWidget* w = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == QLatin1String(cForm) && t->isVisible())
+                w = t;
+        ASSERT_NE(w, nullptr) << k;
+        if (QLatin1String(k) == QLatin1String("VenditeArea")) {
+            auto* fe = qobject_cast<frmElenco*>(w);
+            fe->kxExplorerBar1()->DocumentoCompletato();
+            // The kind the key asked for gives the captions and the rows' Tipo.
+            EXPECT_EQ(w->windowTitle(), "Dettagli sui ricavi delle vendite e delle prestazioni suddivisi per area geografica");
+        }
+        delete w;
+    }
+    EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join('|').toStdString();
+}
+
+TEST_F(FormElenchi, IDettagliDelFairValueSiSalvanoPrimaDiComparireNellaGriglia)
+{
+    Esegui("DELETE FROM ValoreImmobilizzazioni");
+    Esegui("INSERT INTO ValoreImmobilizzazioni (ID, Mastro, Denominazione) VALUES "
+           "(7, 'AltriTitoli', 'Altri titoli'), (8, 'ImmobilizzazioniFinanziarieAbbreviato', 'Abbreviato')");
+    ImpostaParametro("Filtro", QStringLiteral("Ese"));
+    QPointer<frmSchedaValoreImmobilizzazioniFinanziarie> g = new frmSchedaValoreImmobilizzazioniFinanziarie;
+    g->show();
+    kxExplorerBar* b = g->kxExplorerBar1();
+    b->DocumentoCompletato();
+    // The full schedule lists the full lines only.
+    ASSERT_EQ(b->ElencoDati()->NumeroRighe(), 1);
+    b->ModificaScheda(7);
+    ASSERT_EQ(b->Visualizza(), vsScheda);
+    EXPECT_EQ(g->grdInput0()->rowCount(), 0);
+    auto aggiungi = [&](int nPulsante, const char* c, const char* v, const char* fv) {
+        b->cmdGrid_Click(nPulsante);
+        for (auto [i, t] : {std::pair{0, c}, {1, v}, {2, fv}}) {
+            g->Casella(i)->setText(QString::fromUtf8(t));
+            emit g->Casella(i)->textEdited(g->Casella(i)->text());
+        }
+        b->Conferma();
+    };
+    aggiungi(0, "BTP 2030", "1000", "1100");
+    aggiungi(0, "Obbligazioni Beta", "500", "450");
+    EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join('|').toStdString();
+    auto righe = Righe("SELECT * FROM ValueDettagli ORDER BY ID");
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_EQ(righe[1].Testo("MastroImmobilizzazioni"), "AltriTitoli");
+    ASSERT_EQ(g->grdInput0()->rowCount(), 2);
+    EXPECT_EQ(g->grdInput0()->item(1, 2)->text(), "450");
+
+    // A change rewrites the row and keeps its line.
+    g->grdInput0()->selectRow(0);
+    aggiungi(1, "BTP 2030", "1000", "1.234");
+    righe = Righe("SELECT * FROM ValueDettagli ORDER BY ID");
+    EXPECT_EQ(righe[0].Ammontare("Fair"), E("1234"));
+    EXPECT_EQ(righe[0].Testo("MastroImmobilizzazioni"), "AltriTitoli");
+
+    // A failed save says so, keeps the internal card open and the grid as the table has it.
+    GuastaTabella("ValueDettagli");
+    aggiungi(0, "Perso", "1", "1");
+    EXPECT_EQ(messaggi.Quanti(), 1);
+    EXPECT_EQ(b->OperazioneInterna(), 2);
+    EXPECT_EQ(g->Casella(0)->text(), "Perso");
+    EXPECT_EQ(g->grdInput0()->rowCount(), 2);
+    EXPECT_EQ(Conta("ValueDettagli"), 2);
+    b->ChiudiScheda(1, false, false);
+    Esegui("DROP TRIGGER guasto_ValueDettagli_DELETE");
+
+    // The delete asks with the description; only Yes deletes.
+    if (b->Visualizza() != vsScheda)
+        b->ModificaScheda(7);
+    g->grdInput0()->selectRow(1);
+    {
+        RisposteMessaggi r({mrNO});
+        b->cmdGrid_Click(2);
+        ASSERT_EQ(r.Quanti(), 1);
+        EXPECT_EQ(r.Mostrati()[0].cMessaggio, "Confermi l'eliminazione del Dettaglio Valore\r\nObbligazioni Beta?");
+    }
+    EXPECT_EQ(Conta("ValueDettagli"), 2);
+    {
+        RisposteMessaggi r({mrSI});
+        b->cmdGrid_Click(2);
+    }
+    EXPECT_EQ(Conta("ValueDettagli"), 1);
+    EXPECT_EQ(g->grdInput0()->rowCount(), 1);
+    EXPECT_TRUE(FairConDati("Ese"));
+    EXPECT_FALSE(FairConDati("Abb"));
+    delete g.data();
+}
+
+} // namespace
