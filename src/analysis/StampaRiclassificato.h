@@ -1,0 +1,25 @@
+#pragma once
+// The print of a reclassified statement as its grid shows it (trial amounts included), with,
+// on request, the chart accounts under each line as stored, through the print engine; the
+// engine's data table gets the same lines.
+
+#include "analysis/ProspettoRiclassificato.h"
+#include "stampa/AmbienteStampa.h"
+
+class QWidget;
+
+namespace qv {
+
+struct OpzioniStampaRiclassificato {
+    bool lDettaglioConti = false;   // the accounts under each line
+    bool lZero = false;             // also the accounts with both amounts 0
+    QString cDataAttuale;           // dd/mm/yyyy
+    QString cDataPrecedente;
+    UscitaStampa uscita = UscitaStampaPredefinita();
+    QWidget* pForm = nullptr;
+};
+
+// False when the job did not start or the user stopped it.
+bool StampaRiclassificato(const DefinizioneProspetto& d, const ModelloGriglia& m, const OpzioniStampaRiclassificato& o);
+
+} // namespace qv
