@@ -15,9 +15,11 @@ namespace {
 
 using G = GrigliaProspetto;
 
+} // namespace
+
 // "codice fiscale - ragione sociale - R.E.A. numero"; a year without company rows gives empty
 // fields rather than an error.
-QString RigaDitta()
+QString RigaDittaStampa()
 {
     const auto ditta = LeggiPrimaRiga(DB_ESERCIZIO, QStringLiteral("SELECT CodiceFiscale, RagioneSociale FROM DatiDitta"));
     const auto cee = LeggiPrimaRiga(DB_ESERCIZIO, QStringLiteral("SELECT ReaNumero FROM DatiDittaCee"));
@@ -26,8 +28,6 @@ QString RigaDitta()
     const QString cRea = cee ? cee->Testo(QStringLiteral("ReaNumero")) : QString();
     return cCodice + QStringLiteral(" - ") + cNome + QStringLiteral(" - R.E.A. ") + cRea;
 }
-
-} // namespace
 
 bool StampaRiclassificato(const DefinizioneProspetto& d, const ModelloGriglia& g, const OpzioniStampaRiclassificato& o)
 {
@@ -43,7 +43,7 @@ bool StampaRiclassificato(const DefinizioneProspetto& d, const ModelloGriglia& g
     m.ACapo();
     m.Font().Bold = false;
     m.Font().Size = 8;
-    m.StampaTesto(RigaDitta(), 6, 0, 0, true);
+    m.StampaTesto(RigaDittaStampa(), 6, 0, 0, true);
     m.ACapo();
     m.Font().Size = 7;
     m.StampaTesto(QStringLiteral("Data ") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat), 2, 7, 190, true);

@@ -19,6 +19,10 @@ struct OpzioniStampaRiclassificato {
     QWidget* pForm = nullptr;
 };
 
+// The company line of the analysis prints: "codice fiscale - ragione sociale - R.E.A. numero",
+// with empty fields when the year holds no company rows.
+QString RigaDittaStampa();
+
 // False when the job did not start or the user stopped it.
 bool StampaRiclassificato(const DefinizioneProspetto& d, const ModelloGriglia& m, const OpzioniStampaRiclassificato& o);
 

@@ -43,9 +43,7 @@ const QStringList DA_COSTRUIRE = {
     "Soci", "Partecipazioni", "BeniInLeasing", "AreaCreditiImmobilizzati",
     "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "RendicontoDiretto",
     "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "Prospetti",
-    "NotaIntegrativaCreazione", "NotaIntegrativaGestione", "ElaborazioneDocumenti", "Rol", "DocumentiStandard",
-    "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",
-    "ContoEconomicoRiclassificato", "ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita"};
+    "NotaIntegrativaCreazione", "NotaIntegrativaGestione", "ElaborazioneDocumenti", "DocumentiStandard"};
 
 class Programma : public ::testing::Test {
 protected:
