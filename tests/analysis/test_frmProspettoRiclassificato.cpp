@@ -81,8 +81,9 @@ TEST_F(FormProspetti, EachKeyOpensItsStatementAndTheHeaderMovesTheEditableYear)
 
 TEST_F(FormProspetti, ALinkOpensTheAccountsOfItsLine)
 {
-    Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ?, ImportoAnnoPrecedente = ?"
-                          " WHERE codPianoContiCee = 'AT.C.IV.1'"),
+    Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE codPianoContiCee = 'AT.C.IV.1'"));
+    Esegui(QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente)"
+                          " VALUES ('AT.C.IV.1', ?, ?)"),
            {QVariant::fromValue(Importo::DaUnita(12345)), QVariant::fromValue(Importo::DaUnita(678))});
     auto* f = new frmStatoPatrimonialeFinanziario;
     aperti << f;
