@@ -13,13 +13,6 @@ namespace {
 
 const char* const CODICI[] = {"EC.A", "EC.B", "EC.B.08", "EC.B.10", "EC.C.17", "EC.C.16"};
 
-Importo Ammontare(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Importo>())
-        return v.value<Importo>();
-    return Importo::DaDecimillesimi(std::llround(v.toDouble()));
-}
-
 } // namespace
 
 Importo AumentoQuotaRol(int nAnno)
@@ -79,7 +72,7 @@ EsitoRol CalcolaRolEsercizio()
     for (const RigaCampi& r : LeggiRigheCampi(DB_ESERCIZIO, QStringLiteral(
              "SELECT codPianoContiCee, ImportoAnnoAttuale FROM BilancioUfficiale WHERE codPianoContiCee IN"
              " ('EC.A', 'EC.B', 'EC.B.08', 'EC.B.10', 'EC.C.17', 'EC.C.16') ORDER BY ID DESC")))
-        importi.insert(r.Testo(QStringLiteral("codPianoContiCee")), Ammontare(r[QStringLiteral("ImportoAnnoAttuale")]));
+        importi.insert(r.Testo(QStringLiteral("codPianoContiCee")), AmmontareCalcolato(r[QStringLiteral("ImportoAnnoAttuale")]));
     for (const RigaCampi& r : LeggiRigheCampi(DB_ESERCIZIO, QStringLiteral(
              "SELECT CodiceCee, Denominazione FROM PianoContiCee WHERE CodiceCee IN"
              " ('EC.A', 'EC.B', 'EC.B.08', 'EC.B.10', 'EC.C.17', 'EC.C.16') ORDER BY ID DESC")))

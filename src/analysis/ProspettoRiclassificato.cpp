@@ -20,15 +20,6 @@ FormulaSubtotale F(const char* cRiga, std::initializer_list<QPair<int, const cha
 
 QString Connessione(const QString& c) { return c.isEmpty() ? DB_ESERCIZIO : c; }
 
-// An amount computed by a statement (a sum, ifnull): the stored ten-thousandths, no longer
-// typed by their column.
-Importo Ammontare(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Importo>())
-        return v.value<Importo>();
-    return Importo::DaDecimillesimi(std::llround(v.toDouble()));
-}
-
 // A cell: text, value, text flags, picture, colours, font, skipped by the editor.
 CellaGriglia Cl(const QString& cTesto, const QVariant& vValore = QVariant(), int nAllineamento = 0, int nIcona = -1,
                 long nSfondo = coloreNessuno, long nTesto = coloreNessuno, const QString& cFont = QString(),
@@ -133,6 +124,13 @@ const DefinizioneProspetto& Prospetto(TipoProspetto tipo)
     return eco;
 }
 
+Importo AmmontareCalcolato(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Importo>())
+        return v.value<Importo>();
+    return Importo::DaDecimillesimi(std::llround(v.toDouble()));
+}
+
 QString TestoImporto(Importo n) { return n.Formato(0, true); }
 QString TestoPercentuale(Importo n) { return n.Formato(2, false); }
 
@@ -159,8 +157,8 @@ QList<RigaProspetto> LeggiProspetto(const DefinizioneProspetto& d, const QString
         p.cTipo = r.Testo(QStringLiteral("Tipo"));
         p.nSequenza = r[QStringLiteral("Sequenza")].toInt();
         p.cDescrizione = QString(qMax(0, p.nLivello) * 5, u' ') + r.Testo(QStringLiteral("Descrizione"));
-        p.nAttuale = Ammontare(r[QStringLiteral("AnnoAttuale")]);
-        p.nPrecedente = Ammontare(r[QStringLiteral("AnnoPrecedente")]);
+        p.nAttuale = AmmontareCalcolato(r[QStringLiteral("AnnoAttuale")]);
+        p.nPrecedente = AmmontareCalcolato(r[QStringLiteral("AnnoPrecedente")]);
         righe.append(p);
     }
     return righe;
@@ -180,7 +178,7 @@ QList<ContoAnalisi> ContiSigla(const QString& cColonna, const QString& cSigla, b
     QList<ContoAnalisi> conti;
     for (const RigaCampi& r : LeggiRigheCampi(Connessione(cConnessione), cSql, {cSigla.trimmed()}))
         conti.append({r.Testo(QStringLiteral("CodiceCee")), r.Testo(QStringLiteral("Denominazione")),
-                      Ammontare(r[QStringLiteral("AnnoAttuale")]), Ammontare(r[QStringLiteral("AnnoPrecedente")])});
+                      AmmontareCalcolato(r[QStringLiteral("AnnoAttuale")]), AmmontareCalcolato(r[QStringLiteral("AnnoPrecedente")])});
     return conti;
 }
 
@@ -191,7 +189,7 @@ Importo SommaSigla(const QString& cColonna, const QString& cSigla, bool lAttuale
         " ON p.CodiceCee = b.codPianoContiCee WHERE p.%1 = ?")
         .arg(ColonnaSicura(cColonna), lAttuale ? QStringLiteral("ImportoAnnoAttuale") : QStringLiteral("ImportoAnnoPrecedente"));
     const QList<QVariantList> r = LeggiRighe(Connessione(cConnessione), cSql, {cSigla});
-    return r.isEmpty() || r[0].isEmpty() ? Importo() : Ammontare(r[0][0]);
+    return r.isEmpty() || r[0].isEmpty() ? Importo() : AmmontareCalcolato(r[0][0]);
 }
 
 // ---- Grid ---------------------------------------------------------------------------------

@@ -79,6 +79,10 @@ QList<ContoAnalisi> ContiSigla(const QString& cColonna, const QString& cSigla, b
 // The sum of the accounts carrying cSigla in cColonna for one year (0 when none).
 Importo SommaSigla(const QString& cColonna, const QString& cSigla, bool lAttuale, const QString& cConnessione = QString());
 
+// An amount computed by a statement (a sum, ifnull): the stored ten-thousandths, no longer
+// typed by their column.
+Importo AmmontareCalcolato(const QVariant& v);
+
 // Colours as 0x00BBGGRR.
 inline constexpr long coloreGrigioProspetto = 0xF2F2F2;
 inline constexpr long coloreBiancoProspetto = 0xFFFFFF;

@@ -25,24 +25,7 @@ void Data(MotoreStampa& m)
 bool StampaIndici(const QList<RigaIndice>& righe, const OpzioniStampaIndici& o)
 {
     MotoreStampa m;
-    m.FormProprietario(o.pForm);
-    m.Modalita(1);
-    m.OpzioneTabella(true);
-    m.NomeLavoro(SoloAlfanumerici(o.cTitolo + DittaInLinea().cDittaCodice, true));
-    m.Uscita(o.uscita);
-    m.NuovoDocumento();
-    m.IniziaIntestazione();
-    m.Font().Name = QStringLiteral("Arial");
-    m.ACapo();
-    m.Font().Bold = false;
-    m.Font().Size = 8;
-    m.StampaTesto(RigaDittaStampa(), 6, 0, 0, true);
-    m.ACapo();
-    Data(m);
-    m.StampaTesto(QStringLiteral(" "), 0, 0, 0, true);
-    m.Font().Size = 14;
-    m.StampaTesto(o.cTitolo, 6, 0, 0, true);
-    m.StampaTesto(QStringLiteral(" "), 0, 0, 0, true);
+    IntestazioneStampaAnalisi(m, o.cTitolo, o.uscita, o.pForm);
     m.Font().Size = 8;
     m.Font().Bold = true;
     m.StampaTesto(QStringLiteral("Indice"), 1, 0, 10, false);

@@ -29,14 +29,13 @@ QString RigaDittaStampa()
     return cCodice + QStringLiteral(" - ") + cNome + QStringLiteral(" - R.E.A. ") + cRea;
 }
 
-bool StampaRiclassificato(const DefinizioneProspetto& d, const ModelloGriglia& g, const OpzioniStampaRiclassificato& o)
+void IntestazioneStampaAnalisi(MotoreStampa& m, const QString& cTitolo, const UscitaStampa& uscita, QWidget* pForm)
 {
-    MotoreStampa m;
-    m.FormProprietario(o.pForm);
+    m.FormProprietario(pForm);
     m.Modalita(1);
     m.OpzioneTabella(true);
-    m.NomeLavoro(SoloAlfanumerici(d.cTitolo + DittaInLinea().cDittaCodice, true));
-    m.Uscita(o.uscita);
+    m.NomeLavoro(SoloAlfanumerici(cTitolo + DittaInLinea().cDittaCodice, true));
+    m.Uscita(uscita);
     m.NuovoDocumento();
     m.IniziaIntestazione();
     m.Font().Name = QStringLiteral("Arial");
@@ -49,8 +48,14 @@ bool StampaRiclassificato(const DefinizioneProspetto& d, const ModelloGriglia& g
     m.StampaTesto(QStringLiteral("Data ") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat), 2, 7, 190, true);
     m.StampaTesto(QStringLiteral(" "), 0, 0, 0, true);
     m.Font().Size = 14;
-    m.StampaTesto(d.cTitolo, 6, 0, 0, true);
+    m.StampaTesto(cTitolo, 6, 0, 0, true);
     m.StampaTesto(QStringLiteral(" "), 0, 0, 0, true);
+}
+
+bool StampaRiclassificato(const DefinizioneProspetto& d, const ModelloGriglia& g, const OpzioniStampaRiclassificato& o)
+{
+    MotoreStampa m;
+    IntestazioneStampaAnalisi(m, d.cTitolo, o.uscita, o.pForm);
     m.Font().Size = 8;
     m.Font().Bold = true;
     m.StampaTesto(QStringLiteral("Descrizione"), 1, 0, 10, false);

@@ -10,6 +10,8 @@ class QWidget;
 
 namespace qv {
 
+class MotoreStampa;
+
 struct OpzioniStampaRiclassificato {
     bool lDettaglioConti = false;   // the accounts under each line
     bool lZero = false;             // also the accounts with both amounts 0
@@ -22,6 +24,10 @@ struct OpzioniStampaRiclassificato {
 // The company line of the analysis prints: "codice fiscale - ragione sociale - R.E.A. numero",
 // with empty fields when the year holds no company rows.
 QString RigaDittaStampa();
+
+// Starts the document of an analysis print on m: the engine settings, then the page header up
+// to the centred title (company line, date, title, empty lines); the header stays open.
+void IntestazioneStampaAnalisi(MotoreStampa& m, const QString& cTitolo, const UscitaStampa& uscita, QWidget* pForm);
 
 // False when the job did not start or the user stopped it.
 bool StampaRiclassificato(const DefinizioneProspetto& d, const ModelloGriglia& m, const OpzioniStampaRiclassificato& o);
