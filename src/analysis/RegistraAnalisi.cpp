@@ -1,9 +1,22 @@
 #include "analysis/RegistraAnalisi.h"
 
+#include "analysis/frmIndici.h"
+#include "analysis/frmProspettoRiclassificato.h"
+#include "analysis/frmRol.h"
+#include "shell/kxComandi.h"
+
 namespace qv {
 
 void RegistraAnalisi()
 {
+    RegistraForm(QStringLiteral("frmStatoPatrimonialeFinanziario"),
+                 [](QWidget* owner) { return new frmStatoPatrimonialeFinanziario(owner); });
+    RegistraForm(QStringLiteral("frmStatoPatrimonialeAreeFunzionali"),
+                 [](QWidget* owner) { return new frmStatoPatrimonialeAreeFunzionali(owner); });
+    RegistraForm(QStringLiteral("frmContoEconomicoRiclassificato"),
+                 [](QWidget* owner) { return new frmContoEconomicoRiclassificato(owner); });
+    RegistraForm(QStringLiteral("frmIndici"), [](QWidget* owner) { return new frmIndici(owner); });
+    RegistraForm(QStringLiteral("frmRol"), [](QWidget* owner) { return new frmRol(owner); });
 }
 
 } // namespace qv

@@ -41,9 +41,7 @@ namespace {
 const QStringList DA_COSTRUIRE = {
     "CaricaDatiEsterni",
     "RendicontoDiretto", "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato",
-    "NotaIntegrativaCreazione", "NotaIntegrativaGestione", "ElaborazioneDocumenti", "Rol", "DocumentiStandard",
-    "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",
-    "ContoEconomicoRiclassificato", "ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita"};
+    "NotaIntegrativaCreazione", "NotaIntegrativaGestione", "ElaborazioneDocumenti", "DocumentiStandard"};
 
 class Programma : public ::testing::Test {
 protected:

@@ -1,0 +1,128 @@
+// The ratio form and the ROL worksheet on the demonstration company, offscreen: the four keys
+// and "Rol" open their forms, a group switch reopens the form, tooltips, the calculation page.
+#include "supporto_bilancio.h"
+
+#include "analysis/RegistraAnalisi.h"
+#include "analysis/frmIndici.h"
+#include "analysis/frmRol.h"
+#include "framework/kxExplorerBar.h"
+#include "framework/kxGriglia.h"
+#include "shell/kxComandi.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+class FormIndici : public DittaBilancio {
+protected:
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmIndici") || w->objectName() == QLatin1String("frmRol"))
+                delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DittaBilancio::TearDown();
+    }
+    static frmIndici* Aperto()
+    {
+        QCoreApplication::processEvents();
+        auto* f = qobject_cast<frmIndici*>(FormCaricato(QStringLiteral("frmIndici")));
+        if (f)
+            f->kxExplorerBar1()->DocumentoCompletato();
+        return f;
+    }
+    RisposteMessaggi messaggi;
+};
+
+TEST_F(FormIndici, TheFourKeysOpenTheirGroupAndAGroupSwitchReopensTheForm)
+{
+    RegistraAnalisi();
+    const struct {
+        const char* cChiave;
+        const char* cTitolo;
+    } casi[] = {{"ComposizioneImpieghiFonti", "Composizione Impieghi e Fonti"},
+                {"Solidita", "Indici di Solidità"},
+                {"EquilibrioFinanziario", "Equilibrio Finanziario"},
+                {"Redditivita", "Indici di Redditività"}};
+    for (const auto& c : casi) {
+        ASSERT_TRUE(OpzioneDisponibile(QLatin1String(c.cChiave)));
+        EseguiOpzione(QLatin1String(c.cChiave));
+        frmIndici* f = Aperto();
+        ASSERT_NE(f, nullptr) << c.cChiave;
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.cTitolo));
+        ASSERT_GT(f->Modello().NumeroRighe(), 2) << c.cChiave;
+        for (const RigaIndice& r : f->Righe())
+            EXPECT_EQ(r.nTipo, GruppoIndici(QString::fromUtf8(c.cTitolo))) << c.cChiave;
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    EseguiOpzione(QStringLiteral("Solidita"));
+    QPointer<frmIndici> f = Aperto();
+    ASSERT_TRUE(f);
+    int nTipo = 2;
+    QString cComando = QStringLiteral("Solidita");
+    uint8_t nScheda = 0;
+    bool lAnnulla = false;
+    f->MenuComando(nTipo, cComando, nScheda, lAnnulla);
+    EXPECT_TRUE(f && f->isVisible());
+    cComando = QStringLiteral("Redditivita");
+    f->MenuComando(nTipo, cComando, nScheda, lAnnulla);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f);
+    frmIndici* g = Aperto();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->windowTitle(), QStringLiteral("Indici di Redditività"));
+    EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join(u'\n').toStdString();
+}
+
+TEST_F(FormIndici, TooltipsAndTheCalculationPage)
+{
+    ImpostaParametro(QStringLiteral("Indici"), QStringLiteral("Composizione Impieghi e Fonti"));
+    auto* f = new frmIndici;
+    f->show();
+    f->kxExplorerBar1()->DocumentoCompletato();
+    const ModelloGriglia& m = f->Modello();
+    const int nRigi = m.RigaDaChiave(QStringLiteral("RIGI"));
+    ASSERT_GT(nRigi, 0);
+    EXPECT_EQ(f->Suggerimento(nRigi, frmIndici::colAttuale), m.Testo(nRigi, frmIndici::colCalcoloAttuale));
+    EXPECT_EQ(f->Suggerimento(nRigi, frmIndici::colLink), QStringLiteral("Visualizza Dettagli"));
+    EXPECT_EQ(f->Suggerimento(1, frmIndici::colLink), QString());   // the heading row has no link
+    QString cTitolo, cPagina;
+    f->ImpostaApertura([&](QDialog* d) {
+        cTitolo = d->windowTitle();
+        cPagina = static_cast<frmIndiciDettagli*>(d)->html()->toPlainText();
+        delete d;
+    });
+    ASSERT_TRUE(f->ApriDettagli(nRigi));
+    EXPECT_FALSE(f->ApriDettagli(1));
+    EXPECT_EQ(cTitolo, QStringLiteral("Composizione Impieghi e Fonti - Indice di rigidità degli impieghi"));
+    EXPECT_TRUE(cPagina.contains(QStringLiteral("Attivo fisso"))) << cPagina.toStdString();
+    EXPECT_FALSE(m.Testo(nRigi, frmIndici::colSviluppo).isEmpty());
+    QFile file(frmIndiciDettagli::FilePagina());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("rigidit&agrave")));
+}
+
+TEST_F(FormIndici, TheRolKeyOpensTheWorksheet)
+{
+    RegistraAnalisi();
+    ASSERT_TRUE(OpzioneDisponibile(QStringLiteral("Rol")));
+    EseguiOpzione(QStringLiteral("Rol"));
+    QCoreApplication::processEvents();
+    auto* f = qobject_cast<frmRol*>(FormCaricato(QStringLiteral("frmRol")));
+    ASSERT_NE(f, nullptr);
+    f->kxExplorerBar1()->DocumentoCompletato();
+    ASSERT_EQ(f->lswRol()->topLevelItemCount(), 17);
+    EXPECT_EQ(f->lswRol()->topLevelItem(5)->text(2), QStringLiteral("ROL"));
+    EXPECT_EQ(f->lswRol()->topLevelItem(16)->text(2), QStringLiteral("Importo Interessi Deducibili"));
+}
+
+} // namespace
