@@ -85,7 +85,7 @@ void Regole::StatoPatrimoniale()
         A("AT.B");
     if (Ti("totaleimmobilizzazioniimmateriali") || Ti("immobilizzazioniimmateriali"))
         A("AT.B.I");
-    SuT({{"costiimpiantoampliamento", "AT.B.I.1"}, {"costiricercasviluppopubblicita", "AT.B.I.2"},
+    SuT({{"costiimpiantoampliamento", "AT.B.I.1"}, {"costiricercasviluppopubblicita", "AT.B.I.2"}, {"costisviluppo", "AT.B.I.2"},
          {"dirittiutilizzazioneopereingegno", "AT.B.I.3"}, {"marchidirittisimili", "AT.B.I.4"}, {"avviamento", "AT.B.I.5"}});
     if (Th("immobilizzazioniimmateriali")) {
         SuT({{"corsoacconti", "AT.B.I.6"}, {"altreimmobilizzazioni", "AT.B.I.7"}});
@@ -259,6 +259,9 @@ void Regole::NIAttivo()
     SuT({{"dovutirichiamati", "AT.A.II"}, {"dovutinonrichiamati", "AT.A.I"}});
     if (Th("analisimovimentiimmobilizzazioni"))
         SuT({{"immateriali", "AT.B.I"}, {"immobilizzazionimateriali", "AT.B.II"}, {"partecipazioni", "AT.B.III.1"}});
+    // The financial fixed assets' table of the later layouts is named after its holdings.
+    if (Th("analisimovimentipartecipazioni"))
+        A("AT.B.III.1");
     if (Th("variazioniesercizio"))
         SuT({{"partecipazioninonimmobilizzateimpresecontrollate", "AT.C.III.1"},
              {"partecipazioninonimmobilizzateimpresecollegate", "AT.C.III.2"},

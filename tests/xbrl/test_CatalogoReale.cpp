@@ -54,6 +54,7 @@ TEST(LinkbaseReali, AttivoDellaNotaCompletaEAbbreviata)
     EXPECT_EQ(p->cDescrizione, QStringLiteral("Immobilizzazioni Immateriali"));
     const std::pair<const char*, const char*> valori[] = {
         {"CostoCostiImpiantoAmpliamento", "AT.B.I.1"},
+        {"CostoCostiSviluppo", "AT.B.I.2"},
         {"VariazioniEsercizioAmmortamentoEsercizioTerreniFabbricati", "AT.B.II.1"},
         {"VariazioniEsercizioIncrementiAcquisizioniPartecipazioniImpreseControllate", "AT.B.III.1.a"},
         {"AnalisiMovimentiImmobilizzazioniMaterialiProspetto", "AT.B.II"},
@@ -64,6 +65,11 @@ TEST(LinkbaseReali, AttivoDellaNotaCompletaEAbbreviata)
         ASSERT_TRUE(r) << cTag;
         EXPECT_EQ(r->cOldCodiceCee, QString::fromLatin1(cCodice)) << cTag;
     }
+    // The financial fixed assets' table opens the movements of the holdings.
+    const RigaTagNI* f = Trova(righe, QStringLiteral("AnalisiMovimentiPartecipazioniAltriTitoliStrumentiFinanziariDerivatiAttiviImmobilizzatiProspetto"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->cOldCodiceCee, QStringLiteral("AT.B.III.1"));
+    EXPECT_EQ(f->nTipoFunzione, 52);
     const RigaTagNI* v = Trova(righe, QStringLiteral("CostoCostiImpiantoAmpliamento"));
     EXPECT_EQ(v->nTipoTag, ttValore);
     EXPECT_EQ(v->nTipoFunzione, 0);

@@ -127,6 +127,7 @@ TEST(Classificazione, RegoleDeiRuoli)
         {"niattivo", "", "DettaglioValoreCreditiImmobilizzatiImpreseControllateProspetto", "X", 3, "FV3", 13, 0},
         {"niattivo", "", "DettagliPartecipazioniInterpostaPersona", "X", 0, "", 53, 0},
         {"niattivo", "", "AnalisiMovimentiImmobilizzazioniImmaterialiProspetto", "X", 3, "AT.B.I", 50, 3},
+        {"niattivo", "", "AnalisiMovimentiPartecipazioniAltriTitoliStrumentiFinanziariDerivatiAttiviImmobilizzatiProspetto", "X", 3, "AT.B.III.1", 52, 3},
         {"niattivo", "", "AnalisiOneriFinanziariCapitalizzatiAbbreviatoProspetto", "X", 3, "OneriCapitalizzati", 159, 3},
         {"niattivo", "", "Immobilizzazioni", "NotaIntegrativaAttivo", 0, "TITOLO", 0, 4},
         {"nipassivo", "", "AnalisiVariazioniVociPatrimonioNettoProspetto", "X", 3, "Patrimonio", 60, 3},

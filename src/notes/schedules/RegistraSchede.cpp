@@ -2,6 +2,7 @@
 
 #include "notes/schedules/HostFamiglie.h"
 #include "notes/schedules/RegistraElenchi.h"
+#include "notes/schedules/RegistraMovimentiRighe.h"
 
 namespace qv {
 
@@ -11,6 +12,7 @@ void RegistraSchede()
     for (FamigliaScheda f : Famiglie())
         RegistraHostFamiglia(f, {});
     RegistraHostFamiglia(FamigliaScheda::Elenco, HostElenchi());
+    RegistraHostMovimentiRighe();
 }
 
 } // namespace qv
