@@ -20,35 +20,6 @@ CercaEditore& Cercatore()
     return f;
 }
 
-// Splits an Exec line into words, honouring double quotes and backslash escapes.
-QStringList Parole(const QString& c)
-{
-    QStringList a;
-    QString w;
-    bool lVirgolette = false, lParola = false;
-    for (qsizetype i = 0; i < c.size(); ++i) {
-        const QChar ch = c[i];
-        if (ch == u'\\' && i + 1 < c.size()) {
-            w += c[++i];
-            lParola = true;
-        } else if (ch == u'"') {
-            lVirgolette = !lVirgolette;
-            lParola = true;
-        } else if (ch.isSpace() && !lVirgolette) {
-            if (lParola)
-                a << w;
-            w.clear();
-            lParola = false;
-        } else {
-            w += ch;
-            lParola = true;
-        }
-    }
-    if (lParola)
-        a << w;
-    return a;
-}
-
 bool ProgrammaLibreOffice(const QString& cProgramma)
 {
     const QString n = QFileInfo(cProgramma).fileName();
@@ -103,7 +74,8 @@ int SessioneEditor::nAffidamentoMs = 5000;
 
 QStringList ComandoDaVoceDesktop(const QString& cExec, const QString& cFile, const QString& cProfilo)
 {
-    const QStringList parole = Parole(cExec);
+    // Words as a shell would split them (quotes kept together).
+    const QStringList parole = QProcess::splitCommand(cExec);
     if (parole.isEmpty())
         return {};
     QStringList a;

@@ -166,6 +166,28 @@ TEST_F(FormDocumenti, TheLinkReportsAMissingFile)
     EXPECT_TRUE(editor.file.isEmpty());
 }
 
+TEST_F(FormDocumenti, TheYearsLinkOpensTheDocumentOrReportsItsMissingFile)
+{
+    Ditta();
+    EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("INSERT INTO CatalogoDocumenti (NumeroOrdine, NomeFile) VALUES (1, 'Lettera')"));
+    auto* f = Apri<frmElaborazioneDocumenti>();
+    f->kxExplorerBar1()->ModificaScheda(f->kxExplorerBar1()->IDRecord());
+    ASSERT_EQ(f->kxExplorerBar1()->Visualizza(), vsScheda);
+    ApritoreProva apritore;
+    {
+        RisposteMessaggi r;
+        f->ApriDocumentoScheda();
+        EXPECT_EQ(r.Testi(), QStringList{"Il file specificato non esiste!"});
+    }
+    const QString cFile = CatalogoElaborati().cCartella + QStringLiteral("LETTERA.rtf");
+    Scrivi(cFile, "{\\rtf1 x}");
+    f->kxExplorerBar1()->ModificaScheda(f->kxExplorerBar1()->IDRecord());
+    RisposteMessaggi r;
+    f->ApriDocumentoScheda();
+    EXPECT_EQ(r.Quanti(), 0);
+    EXPECT_EQ(apritore.Richieste(), QStringList{cFile});
+}
+
 TEST(SessioneEditor, EndsOnExitOnFineModificaAndOnTheTimeLimit)
 {
     // Completion when the program ends.
