@@ -38,12 +38,13 @@ QLabel* Testo(QWidget* p, const QString& c, bool lGrassetto = false, double nPun
     return l;
 }
 
-// The picture of the first and last page: a drawn sheet.
+// The picture of the first and last page: a band with the kind of document.
 QLabel* Immagine(QWidget* p)
 {
-    auto* l = new QLabel(QStringLiteral("🗎"), p);
+    auto* l = new QLabel(QStringLiteral("RTF"), p);
     QFont f = l->font();
-    f.setPointSize(48);
+    f.setPointSize(24);
+    f.setBold(true);
     l->setFont(f);
     l->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     l->setFixedWidth(PixelDa(1800));
