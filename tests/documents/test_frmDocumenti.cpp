@@ -26,6 +26,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTableView>
 #include <QTextTable>
 #include <QTreeWidget>
 
@@ -304,6 +305,10 @@ TEST_F(FormDocumenti, ANewYearDocumentComesFromTheWizardAndTheListIsReadAgain)
     const QString cFile = CatalogoElaborati().cCartella + QStringLiteral("LETTERAALCLIENTEN1.rtf");
     EXPECT_EQ(Leggi(cFile), QByteArray("{\\rtf\\ansi\r\n}"));
     EXPECT_EQ(apritore.Richieste(), QStringList{cFile});
+    // The list shows the new row.
+    auto* elenco = f->findChild<QTableView*>(QStringLiteral("dbgElenco"));
+    ASSERT_TRUE(elenco && elenco->model());
+    EXPECT_EQ(elenco->model()->rowCount(), 1);
     EXPECT_GT(f->kxExplorerBar1()->IDRecord(), 0);
 }
 
