@@ -1,0 +1,152 @@
+#include "documents/frmNotaIntegrativaCreazione.h"
+
+#include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
+#include "core/mDittaInLinea.h"
+#include "documents/CatalogoDocumenti.h"
+#include "framework/kxDisposizione.h"
+#include "platform/ApriDocumento.h"
+#include "shell/kxComandi.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString CAPTION = QStringLiteral("Creazione Nota Integrativa");
+
+void Apri(const QString& cFile, const QString& cTitolo)
+{
+    if (!ApriDocumento(cFile))
+        MostraMessaggio(QStringLiteral("Impossibile aprire il documento ") + cFile
+                            + (ErroreApriDocumento().isEmpty() ? QString() : QStringLiteral("\r\n") + ErroreApriDocumento()),
+                        msErrore, cTitolo);
+}
+
+} // namespace
+
+frmNotaIntegrativaCreazione::frmNotaIntegrativaCreazione(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmNotaIntegrativaCreazione"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(CAPTION);
+    setFixedSize(PixelDa(11820), PixelDa(7320));
+    auto* l = new QVBoxLayout(this);
+    auto* cornice = new QLabel(QStringLiteral("Elaborazione Automatica Nota Integrativa"), this);
+    QFont f = cornice->font();
+    f.setBold(true);
+    cornice->setFont(f);
+    l->addWidget(cornice);
+    m_lswProspetto = new QTreeWidget(this);
+    m_lswProspetto->setObjectName(QStringLiteral("lswProspetto"));
+    m_lswProspetto->setRootIsDecorated(false);
+    m_lswProspetto->setHeaderLabels({QString(), QStringLiteral("Nr."), QStringLiteral("Codice"), QStringLiteral("Descrizione")});
+    m_lswProspetto->setColumnWidth(0, PixelDa(350));
+    l->addWidget(m_lswProspetto, 1);
+    auto* b = new QHBoxLayout;
+    const char* link[] = {"Deseleziona tutti", "Seleziona tutti"};
+    for (int i = 1; i >= 0; --i) {
+        auto* e = new QPushButton(QString::fromUtf8(link[i]), this);
+        e->setObjectName(QStringLiteral("etcSeleziona_%1").arg(i));
+        e->setFlat(true);
+        e->setStyleSheet(QStringLiteral("color: #0000FF; text-decoration: underline;"));
+        e->setCursor(Qt::PointingHandCursor);
+        connect(e, &QPushButton::clicked, this, [this, i] { Seleziona(i != 0); });
+        b->addWidget(e);
+    }
+    b->addStretch();
+    m_cmdConferma = new QPushButton(QStringLiteral("&Conferma"), this);
+    m_cmdConferma->setObjectName(QStringLiteral("cmdConferma"));
+    auto* annulla = new QPushButton(QStringLiteral("Annulla"), this);
+    b->addWidget(m_cmdConferma);
+    b->addWidget(annulla);
+    l->addLayout(b);
+    connect(m_cmdConferma, &QPushButton::clicked, this, [this] {
+        if (Conferma())
+            accept();
+    });
+    connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
+    Carica();
+}
+
+void frmNotaIntegrativaCreazione::Carica()
+{
+    m_lswProspetto->clear();
+    try {
+        for (const SezioneNota& s : SezioniNotaIntegrativa()) {
+            auto* i = new QTreeWidgetItem(m_lswProspetto, {QString(), QString::number(s.nSequenza), s.cCodice, s.cTitolo});
+            i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
+            i->setCheckState(0, s.lSpuntata ? Qt::Checked : Qt::Unchecked);
+            i->setData(0, Qt::UserRole, qlonglong(s.nID));
+            i->setTextAlignment(1, Qt::AlignCenter);
+        }
+    } catch (const std::exception& e) {
+        MostraMessaggio(TestoEccezione(e), msErrore, CAPTION);
+    }
+    for (int k = 1; k <= 3; ++k)
+        m_lswProspetto->resizeColumnToContents(k);
+}
+
+void frmNotaIntegrativaCreazione::Seleziona(bool lTutti)
+{
+    for (int i = 0; i < m_lswProspetto->topLevelItemCount(); ++i)
+        m_lswProspetto->topLevelItem(i)->setCheckState(0, lTutti ? Qt::Checked : Qt::Unchecked);
+}
+
+bool frmNotaIntegrativaCreazione::Conferma()
+{
+    QStringList codici;
+    for (int i = 0; i < m_lswProspetto->topLevelItemCount(); ++i)
+        if (m_lswProspetto->topLevelItem(i)->checkState(0) == Qt::Checked)
+            codici << m_lswProspetto->topLevelItem(i)->text(2);
+    if (codici.isEmpty()) {
+        MostraMessaggio(QStringLiteral("Nessun elemento selezionato!"), msAttenzione, CAPTION);
+        return false;
+    }
+    const QString cFile = FileNotaIntegrativa();
+    if (QFileInfo::exists(cFile)
+        && MostraMessaggio(QStringLiteral("La precedente Nota Integrativa (") + cFile + QStringLiteral(") verrà sovrascritta.")
+                               + QStringLiteral("\r\n") + QStringLiteral("Vuoi continuare?"),
+                           msSINO | msDomanda | msSecondoPulsante, QStringLiteral("Avvertenza"))
+               != mrSI)
+        return false;
+    const bool lStandard = EsisteParametro(QStringLiteral("NIStandard")) && LeggiParametro(QStringLiteral("NIStandard")).toBool();
+    try {
+        CreaNotaIntegrativa(codici, lStandard);
+    } catch (const ErroreDocumento& e) {
+        MostraMessaggio(e.Messaggio(), msErrore, CAPTION);
+        return false;
+    } catch (const std::exception& e) {
+        MostraMessaggio(QStringLiteral("Errore nell'apertura del file o file già aperto!") + QStringLiteral("\r\n") + TestoEccezione(e),
+                        msErrore, CAPTION);
+        return false;
+    }
+    if (MostraMessaggio(QStringLiteral("Vuoi visualizzare il risultato?"), msSINO | msDomanda | msSecondoPulsante, CAPTION) == mrSI)
+        Apri(cFile, CAPTION);
+    return true;
+}
+
+void ApriNotaIntegrativa()
+{
+    const QString cFile = FileNotaIntegrativa();
+    if (QFileInfo::exists(cFile)) {
+        Apri(cFile, QStringLiteral("Gestione nota integrativa"));
+        return;
+    }
+    if (MostraMessaggio(QStringLiteral("Occorre eseguire la creazione della nota integrativa!") + QStringLiteral("\r\n")
+                            + QStringLiteral("Vuoi crearla adesso?"),
+                        msSINO | msDomanda | msSecondoPulsante, QStringLiteral("Gestione nota integrativa"))
+        == mrSI)
+        EseguiOpzione(QStringLiteral("NotaIntegrativaCreazione"));
+}
+
+} // namespace qv

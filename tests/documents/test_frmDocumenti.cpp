@@ -1,0 +1,488 @@
+// The documents forms driven offscreen: the standard-documents card (number proposal, skeleton
+// and test sheet, the editor session with a stand-in word processor), the documents of the year
+// and their wizard, the preview's one-line cells, the notes document and its offer to create it.
+#include "supporto_documenti.h"
+
+#include "documents/NotaIntegrativaRtf.h"
+#include "documents/RegistraDocumenti.h"
+#include "documents/SessioneEditor.h"
+#include "documents/frmAnteprimaRTF.h"
+#include "documents/frmCatalogoDocumenti.h"
+#include "documents/frmNotaIntegrativaCreazione.h"
+#include "documents/frmSelezionaMacro.h"
+#include "documents/frmWizard.h"
+#include "framework/kxExplorerBar.h"
+#include "platform/ApriDocumento.h"
+#include "shell/kxComandi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTableView>
+#include <QTextTable>
+#include <QTreeWidget>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+// A word processor that ends at once; records the command lines it was given.
+struct EditorFinto {
+    explicit EditorFinto(QStringList comando = {QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("exit 0")})
+    {
+        ImpostaCercaEditore([this, comando](const QString& cFile) {
+            file << cFile;
+            return comando;
+        });
+        nAffidamento = SessioneEditor::nAffidamentoMs;
+        nLimite = SessioneEditor::nLimiteMs;
+        SessioneEditor::nAffidamentoMs = 0;
+    }
+    ~EditorFinto()
+    {
+        ImpostaCercaEditore({});
+        SessioneEditor::nAffidamentoMs = nAffidamento;
+        SessioneEditor::nLimiteMs = nLimite;
+    }
+    QStringList file;
+    int nAffidamento, nLimite;
+};
+
+class FormDocumenti : public AmbienteDocumenti {
+protected:
+    void SetUp() override
+    {
+        AmbienteDocumenti::SetUp();
+        RegistraDocumenti();
+        principale.setObjectName(QStringLiteral("frmMain"));
+        ripristini.Sostituisci(kxExplorerBar::ImpostaFinestraBase, [this] { return &principale; });
+        ripristini.Sostituisci(ImpostaEsecutoreModale, [this](QWidget* w) {
+            modali << w->objectName();
+            if (azioneModale)
+                azioneModale(w);
+        });
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName().startsWith(QStringLiteral("frm")) && w != &principale)
+                delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ripristini.Esegui();
+        AmbienteDocumenti::TearDown();
+    }
+    template <typename F>
+    F* Apri()
+    {
+        auto* f = new F;
+        f->show();
+        f->kxExplorerBar1()->DocumentoCompletato();
+        return f;
+    }
+    static void Digita(QPlainTextEdit* e, const QString& c) { e->setPlainText(c); }
+
+    QWidget principale;
+    Ripristini ripristini;
+    QStringList modali;
+    std::function<void(QWidget*)> azioneModale;
+};
+
+TEST_F(FormDocumenti, ANewStandardDocumentIsNumberedAfterTheLastAndGetsItsSkeleton)
+{
+    EseguiSQL(DB_DOCUMENTI, QStringLiteral("INSERT INTO CatalogoDocumenti (NumeroOrdine, NomeFile) VALUES (4, 'Uno'), (9, 'Due')"));
+    auto* f = Apri<frmDocumentiStandard>();
+    f->kxExplorerBar1()->NuovoRecord();
+    ASSERT_EQ(f->kxExplorerBar1()->Visualizza(), vsScheda);
+    EXPECT_EQ(f->txtNumero()->text(), QStringLiteral("10"));
+    EXPECT_TRUE(f->chkApri()->isVisibleTo(f));
+    EXPECT_FALSE(f->etcApri()->isVisibleTo(f));
+    Digita(f->txtTitolo(), QStringLiteral("Lettera al cliente"));
+    RisposteMessaggi r;
+    f->kxExplorerBar1()->Conferma();
+    EXPECT_EQ(r.Quanti(), 0) << r.Testi().join(u'|').toStdString();
+    EXPECT_EQ(Leggi(Cartella() + QStringLiteral("LETTERAALCLIENTE.rtf")), ScheletroDocumento());
+    EXPECT_EQ(Righe(DB_DOCUMENTI), 3);
+}
+
+TEST_F(FormDocumenti, RefusedTitlesAndNumbersKeepTheCardOpen)
+{
+    EseguiSQL(DB_DOCUMENTI, QStringLiteral("INSERT INTO CatalogoDocumenti (NumeroOrdine, NomeFile) VALUES (1, 'Uno')"));
+    auto* f = Apri<frmDocumentiStandard>();
+    f->kxExplorerBar1()->NuovoRecord();
+    {
+        // The number of another row: asked, answered No, nothing stored.
+        f->txtNumero()->setText(QStringLiteral("1"));
+        Digita(f->txtTitolo(), QStringLiteral("Temporaneo"));
+        RisposteMessaggi r({mrNO});
+        f->kxExplorerBar1()->Conferma();
+        EXPECT_EQ(r.Testi(), QStringList{"Numero d'ordine esistente. Vuoi modificarlo?"});
+    }
+    {
+        f->txtNumero()->setText(QStringLiteral("2"));
+        RisposteMessaggi r;
+        f->kxExplorerBar1()->Conferma();
+        EXPECT_EQ(r.Testi(), QStringList{"Nome file non consentito!"});
+    }
+    EXPECT_EQ(f->kxExplorerBar1()->Visualizza(), vsScheda);
+    EXPECT_EQ(Righe(DB_DOCUMENTI), 1);
+}
+
+TEST_F(FormDocumenti, OpeningANewDocumentRunsTheEditorSessionUntilTheProgramEnds)
+{
+    EditorFinto editor;
+    auto* f = Apri<frmDocumentiStandard>();
+    f->kxExplorerBar1()->NuovoRecord();
+    Digita(f->txtTitolo(), QStringLiteral("Verbale"));
+    f->chkApri()->setChecked(true);
+    RisposteMessaggi r;
+    f->kxExplorerBar1()->Conferma();
+    EXPECT_EQ(editor.file, QStringList{Cartella() + QStringLiteral("VERBALE.rtf")});
+    EXPECT_EQ(r.Quanti(), 0);
+    EXPECT_FALSE(f->etcAttesa()->isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QStringLiteral("frmSelezionaMacro") && w->isVisible());
+}
+
+TEST_F(FormDocumenti, TheLinkReportsAMissingFile)
+{
+    EditorFinto editor;
+    EseguiSQL(DB_DOCUMENTI, QStringLiteral("INSERT INTO CatalogoDocumenti (NumeroOrdine, NomeFile) VALUES (1, 'Sparito')"));
+    auto* f = Apri<frmDocumentiStandard>();
+    f->kxExplorerBar1()->ModificaScheda(f->kxExplorerBar1()->IDRecord());
+    ASSERT_EQ(f->kxExplorerBar1()->Visualizza(), vsScheda);
+    EXPECT_TRUE(f->etcApri()->isVisibleTo(f));
+    EXPECT_FALSE(f->chkApri()->isVisibleTo(f));
+    RisposteMessaggi r;
+    f->ApriDocumentoScheda();
+    EXPECT_EQ(r.Testi(), QStringList{"Il file specificato non esiste!"});
+    EXPECT_TRUE(editor.file.isEmpty());
+}
+
+TEST_F(FormDocumenti, TheYearsLinkOpensTheDocumentOrReportsItsMissingFile)
+{
+    Ditta();
+    EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("INSERT INTO CatalogoDocumenti (NumeroOrdine, NomeFile) VALUES (1, 'Lettera')"));
+    auto* f = Apri<frmElaborazioneDocumenti>();
+    f->kxExplorerBar1()->ModificaScheda(f->kxExplorerBar1()->IDRecord());
+    ASSERT_EQ(f->kxExplorerBar1()->Visualizza(), vsScheda);
+    ApritoreProva apritore;
+    {
+        RisposteMessaggi r;
+        f->ApriDocumentoScheda();
+        EXPECT_EQ(r.Testi(), QStringList{"Il file specificato non esiste!"});
+    }
+    const QString cFile = CatalogoElaborati().cCartella + QStringLiteral("LETTERA.rtf");
+    Scrivi(cFile, "{\\rtf1 x}");
+    f->kxExplorerBar1()->ModificaScheda(f->kxExplorerBar1()->IDRecord());
+    RisposteMessaggi r;
+    f->ApriDocumentoScheda();
+    EXPECT_EQ(r.Quanti(), 0);
+    EXPECT_EQ(apritore.Richieste(), QStringList{cFile});
+}
+
+TEST(SessioneEditor, EndsOnExitOnFineModificaAndOnTheTimeLimit)
+{
+    // Completion when the program ends.
+    {
+        EditorFinto editor;
+        SessioneEditor s;
+        ASSERT_TRUE(s.Avvia(QStringLiteral("/tmp/x.rtf")));
+        EXPECT_EQ(s.Attendi(), SessioneEditor::Esito::Chiuso);
+    }
+    // A program that hands the file on and ends at once: only "Fine modifica" ends the session.
+    {
+        EditorFinto editor;
+        SessioneEditor::nAffidamentoMs = 60000;
+        SessioneEditor s;
+        bool lAttesa = false;
+        QObject::connect(&s, &SessioneEditor::InAttesaDiFine, [&] {
+            lAttesa = true;
+            s.FineModifica();
+        });
+        ASSERT_TRUE(s.Avvia(QStringLiteral("/tmp/x.rtf")));
+        EXPECT_EQ(s.Attendi(), SessioneEditor::Esito::FineModifica);
+        EXPECT_TRUE(lAttesa);
+        EXPECT_TRUE(s.Affidato());
+    }
+    // A program that never ends: the time limit.
+    {
+        EditorFinto editor({QStringLiteral("/bin/sleep"), QStringLiteral("1")});
+        SessioneEditor::nLimiteMs = 50;
+        SessioneEditor s;
+        ASSERT_TRUE(s.Avvia(QStringLiteral("/tmp/x.rtf")));
+        EXPECT_EQ(s.Attendi(), SessioneEditor::Esito::TempoScaduto);
+    }
+    // Nothing to start.
+    {
+        EditorFinto editor{QStringList()};
+        SessioneEditor s;
+        EXPECT_FALSE(s.Avvia(QStringLiteral("/tmp/x.rtf")));
+        EXPECT_EQ(s.Attendi(), SessioneEditor::Esito::NonAvviato);
+        EXPECT_TRUE(s.Errore().startsWith(QStringLiteral("Nessun programma associato")));
+    }
+    {
+        EditorFinto editor({QStringLiteral("/nessun/programma")});
+        SessioneEditor s;
+        EXPECT_FALSE(s.Avvia(QStringLiteral("/tmp/x.rtf")));
+        EXPECT_TRUE(s.Errore().startsWith(QStringLiteral("Impossibile avviare il programma /nessun/programma")));
+    }
+}
+
+TEST(SessioneEditor, DesktopEntriesBecomeCommandsWithAPrivateLibreOfficeProfile)
+{
+    const struct {
+        const char* cExec;
+        QStringList atteso;
+    } casi[] = {
+        {"libreoffice --writer %U", {"libreoffice", "-env:UserInstallation=file:///p/profilo", "--writer", "file:///d/a%20b.rtf"}},
+        {"/usr/bin/soffice %F", {"/usr/bin/soffice", "-env:UserInstallation=file:///p/profilo", "/d/a b.rtf"}},
+        {"abiword %f --nosplash", {"abiword", "/d/a b.rtf", "--nosplash"}},
+        {"\"/opt/my editor/ed\" %i %c", {"/opt/my editor/ed", "/d/a b.rtf"}},
+        {"", {}},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(ComandoDaVoceDesktop(QString::fromUtf8(c.cExec), QStringLiteral("/d/a b.rtf"), QStringLiteral("/p/profilo")),
+                  c.atteso)
+            << c.cExec;
+}
+
+TEST_F(FormDocumenti, ThePickerPutsTheChosenMacroOnTheClipboard)
+{
+    Ditta();
+    SessioneEditor s;
+    frmSelezionaMacro p(&s);
+    EXPECT_FALSE(p.Espanso());
+    p.Espandi();
+    ASSERT_EQ(p.lstGruppi()->currentRow(), 0);
+    ASSERT_GT(p.grdInput0()->topLevelItemCount(), 20);
+    p.Scegli(0);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("[@0102]"));
+    // Accounts under the first mode.
+    p.lstGruppi()->setCurrentRow(2);
+    int n = -1;
+    for (int i = 0; i < p.grdInput0()->topLevelItemCount(); ++i)
+        if (p.grdInput0()->topLevelItem(i)->text(0) == QStringLiteral("[@CEE_/1EC.A]"))
+            n = i;
+    ASSERT_GE(n, 0);
+    p.Scegli(n);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("[@CEE_/1EC.A]"));
+    RisposteMessaggi r;
+    p.Scegli(-1);
+    EXPECT_EQ(r.Testi(), QStringList{"Nessuna riga selezionata!"});
+}
+
+TEST_F(FormDocumenti, ANewYearDocumentComesFromTheWizardAndTheListIsReadAgain)
+{
+    Ditta();
+    auto* f = Apri<frmElaborazioneDocumenti>();
+    azioneModale = [](QWidget* w) {
+        auto* z = qobject_cast<frmWizard*>(w);
+        ASSERT_TRUE(z);
+        z->chkPreleva()->setChecked(false);
+        z->Naviga(3);
+        z->Naviga(3);
+        z->txtTitolo()->setPlainText(QStringLiteral("Lettera al cliente n. 1"));
+        z->Naviga(3);
+        z->Naviga(3);
+        z->chkApri()->setChecked(true);
+        z->Naviga(4);
+    };
+    ApritoreProva apritore;
+    f->kxExplorerBar1()->NuovoRecord();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modali, QStringList{"frmWizard"});
+    EXPECT_NE(f->kxExplorerBar1()->Visualizza(), vsScheda);
+    EXPECT_EQ(Righe(QStringLiteral("dbEsercizio")), 1);
+    const QString cFile = CatalogoElaborati().cCartella + QStringLiteral("LETTERAALCLIENTEN1.rtf");
+    EXPECT_EQ(Leggi(cFile), QByteArray("{\\rtf\\ansi\r\n}"));
+    EXPECT_EQ(apritore.Richieste(), QStringList{cFile});
+    // The list shows the new row.
+    auto* elenco = f->findChild<QTableView*>(QStringLiteral("dbgElenco"));
+    ASSERT_TRUE(elenco && elenco->model());
+    EXPECT_EQ(elenco->model()->rowCount(), 1);
+    EXPECT_GT(f->kxExplorerBar1()->IDRecord(), 0);
+}
+
+TEST_F(FormDocumenti, WizardPagesButtonsAndChecks)
+{
+    Ditta();
+    EseguiSQL(DB_DOCUMENTI, QStringLiteral("INSERT INTO CatalogoDocumenti (NumeroOrdine, NomeFile) VALUES (1, 'Lettera'), (2, 'Verbale')"));
+    frmWizard z;
+    const auto stato = [&] {
+        return QStringLiteral("%1:%2%3%4").arg(z.PassoCorrente()).arg(z.cmdNav(2)->isEnabled()).arg(z.cmdNav(3)->isEnabled())
+            .arg(z.cmdNav(4)->isEnabled());
+    };
+    EXPECT_EQ(stato(), QStringLiteral("0:010"));
+    EXPECT_EQ(z.windowTitle(), QStringLiteral("Elaborazione guidata nuovo documento"));
+    z.Naviga(3);
+    EXPECT_EQ(stato(), QStringLiteral("1:110"));
+    {
+        RisposteMessaggi r;
+        z.Naviga(3);
+        EXPECT_EQ(r.Testi(), QStringList{"E' obbligatorio selezionare un documento standard!"});
+        EXPECT_EQ(z.PassoCorrente(), 1);
+    }
+    z.SpuntaRiga(1);
+    z.SpuntaRiga(0);
+    EXPECT_EQ(z.lswElenco()->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(z.lswElenco()->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    z.Naviga(3);
+    // The title proposed is the ticked document's.
+    EXPECT_EQ(z.txtTitolo()->toPlainText(), QStringLiteral("Lettera"));
+    const struct {
+        const char* cTitolo;
+        const char* cMessaggio;
+    } casi[] = {{"x", "Nome file non consentito! Lunghezza minima 2 caratteri."},
+                {" -- ", "Nome file non consentito! Lunghezza minima 2 caratteri."},
+                {"temporaneo", "Nome file non consentito: specificare un altro nome da assegnare!"}};
+    for (const auto& c : casi) {
+        z.txtTitolo()->setPlainText(QString::fromUtf8(c.cTitolo));
+        RisposteMessaggi r;
+        z.Naviga(3);
+        EXPECT_EQ(r.Testi(), QStringList{QString::fromUtf8(c.cMessaggio)}) << c.cTitolo;
+        EXPECT_EQ(z.PassoCorrente(), 2);
+    }
+    z.txtTitolo()->setPlainText(QStringLiteral("Lettera al cliente"));
+    z.Naviga(3);
+    z.Naviga(3);
+    EXPECT_EQ(stato(), QStringLiteral("4:101"));
+    EXPECT_EQ(z.etcRiepilogo(1)->text(), QStringLiteral("Lettera"));
+    z.Naviga(2);
+    EXPECT_EQ(stato(), QStringLiteral("3:110"));
+    z.Naviga(3);
+    EXPECT_EQ(stato(), QStringLiteral("4:101"));
+}
+
+TEST_F(FormDocumenti, ThePreviewKeepsTableCellsOnOneLine)
+{
+    frmAnteprimaRTF a;
+    const QString cRtf = QStringLiteral(
+        "{\\rtf1\\ansi {\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs20 Testo libero\\par"
+        "\\trowd\\cellx1500\\cellx3000\\intbl Corta\\cell Una voce molto lunga che non sta nella sua cella\\cell\\row"
+        "\\trowd\\cellx1500\\cellx3000\\intbl {\\b Altra voce lunghissima e fuori misura}\\cell 1\\cell\\row\\pard Fine\\par}");
+    a.Imposta(cRtf, QStringLiteral("Anteprima: prova"));
+    EXPECT_EQ(a.windowTitle(), QStringLiteral("Anteprima: prova"));
+    EXPECT_EQ(a.rtf()->textInteractionFlags(), Qt::NoTextInteraction);
+    QTextTable* t = nullptr;
+    for (QTextFrame* fr : a.rtf()->document()->rootFrame()->childFrames())
+        if ((t = qobject_cast<QTextTable*>(fr)))
+            break;
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->rows(), 2);
+    const auto testo = [&](int r, int c) {
+        QTextCursor i = t->cellAt(r, c).firstCursorPosition();
+        i.setPosition(t->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return i.selectedText();
+    };
+    EXPECT_EQ(testo(0, 0), QStringLiteral("Corta"));
+    EXPECT_TRUE(testo(0, 1).startsWith(QStringLiteral("Una voce"))) << testo(0, 1).toStdString();
+    EXPECT_TRUE(testo(0, 1).endsWith(QStringLiteral(" ...")));
+    EXPECT_TRUE(testo(1, 0).endsWith(QStringLiteral(" ...")));
+    EXPECT_TRUE(t->cellAt(1, 0).firstCursorPosition().charFormat().font().bold());
+    EXPECT_EQ(testo(1, 1), QStringLiteral("1"));
+    EXPECT_TRUE(a.rtf()->toPlainText().startsWith(QStringLiteral("Testo libero")));
+    EXPECT_TRUE(a.rtf()->toPlainText().endsWith(QStringLiteral("Fine")));
+}
+
+class NotaDocumento : public FormDocumenti {
+protected:
+    void SetUp() override
+    {
+        FormDocumenti::SetUp();
+        Ditta();
+        Percorso(pNIEsercizio, dati.cDati + QStringLiteral("NIanno/"));
+        QDir().mkpath(Percorso(pNIEsercizio));
+        EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("DELETE FROM Macro"));
+        EseguiSQL(QStringLiteral("dbEsercizio"),
+                  QStringLiteral("INSERT INTO Macro (Sequenza, CodiceMacro, CodiceInterno, Titolo, FlagTestoBase) VALUES "
+                                 "(1, 'A', '', 'Sezione A', 1), (2, 'Bilancio', 'TAB_', 'Bilancio', 1), (3, 'C', '', 'C', 1)"));
+    }
+    void Testo(const char* cCodice, const QByteArray& b) { Scrivi(Percorso(pNIEsercizio) + QLatin1String(cCodice) + ".rtf", b); }
+};
+
+TEST_F(NotaDocumento, TheDocumentIsTheFirstHeadAndTheExpandedBodies)
+{
+    Testo("A", "{\\rtf\\ansi{\\header A}[@INIZIODOCUMENTO]Primo [@0180]\r\n}");
+    Testo("C", "{\\rtf\\ansi{\\header C}[@INIZIODOCUMENTO]Terzo\r\n}");
+    CreaNotaIntegrativa({QStringLiteral("Z"), QStringLiteral("A"), QStringLiteral("C")}, false);
+    const QString cAnno = QString::number(DittaInLinea().dFineEsercizio.year());
+    EXPECT_EQ(QString::fromLatin1(Leggi(FileNotaIntegrativa())),
+              QStringLiteral("{\\rtf\\ansi{\\header A}Primo ") + cAnno + QStringLiteral("\r\nTerzo\r\n}"));
+
+    // A text without its marker: named, and the previous document kept.
+    Testo("C", "{\\rtf\\ansi Terzo}");
+    try {
+        CreaNotaIntegrativa({QStringLiteral("A"), QStringLiteral("C")}, false);
+        ADD_FAILURE();
+    } catch (const ErroreDocumento& e) {
+        EXPECT_TRUE(e.Messaggio().startsWith(QStringLiteral("Verificare che nel documento ") + Percorso(pNIEsercizio)));
+    }
+    EXPECT_TRUE(Leggi(FileNotaIntegrativa()).contains("Terzo\r\n}"));
+    // No text at all: its own message, and the previous document kept.
+    EXPECT_THROW(CreaNotaIntegrativa({QStringLiteral("Z")}, false), ErroreDocumento);
+    EXPECT_TRUE(Leggi(FileNotaIntegrativa()).startsWith("{\\rtf\\ansi{\\header A}"));
+}
+
+TEST_F(NotaDocumento, TheFormProposesTheSectionsWithRowsButTheBalanceSheet)
+{
+    const bool lPresenza = !LeggiRighe(QStringLiteral("dbEsercizio"),
+                                       QStringLiteral("SELECT 1 FROM pragma_table_info('Macro') WHERE name = 'PresenzaRighe'"))
+                                .isEmpty();
+    if (lPresenza)
+        EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("UPDATE Macro SET PresenzaRighe = 1 WHERE CodiceMacro <> 'C'"));
+    frmNotaIntegrativaCreazione f;
+    ASSERT_EQ(f.lswProspetto()->topLevelItemCount(), 3);
+    EXPECT_EQ(f.lswProspetto()->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(f.lswProspetto()->topLevelItem(2)->checkState(0), Qt::Unchecked);
+    if (lPresenza) {
+        EXPECT_EQ(f.lswProspetto()->topLevelItem(0)->checkState(0), Qt::Checked);
+    }
+    f.Seleziona(false);
+    {
+        RisposteMessaggi r;
+        EXPECT_FALSE(f.Conferma());
+        EXPECT_EQ(r.Testi(), QStringList{"Nessun elemento selezionato!"});
+    }
+    Testo("A", "{\\rtf\\ansi{\\header A}[@INIZIODOCUMENTO]Primo\r\n}");
+    Scrivi(FileNotaIntegrativa(), "vecchia");
+    f.Seleziona(true);
+    {
+        // The old document stays when the user says No.
+        RisposteMessaggi r({mrNO});
+        EXPECT_FALSE(f.Conferma());
+        EXPECT_EQ(Leggi(FileNotaIntegrativa()), QByteArray("vecchia"));
+    }
+    ApritoreProva apritore;
+    RisposteMessaggi r({mrSI, mrSI});
+    EXPECT_TRUE(f.Conferma());
+    EXPECT_EQ(Leggi(FileNotaIntegrativa()), QByteArray("{\\rtf\\ansi{\\header A}Primo\r\n}"));
+    EXPECT_EQ(apritore.Richieste(), QStringList{FileNotaIntegrativa()});
+}
+
+TEST_F(NotaDocumento, OpeningWithoutADocumentOffersTheCreationForm)
+{
+    QFile::remove(FileNotaIntegrativa());
+    {
+        RisposteMessaggi r({mrSI});
+        ApriNotaIntegrativa();
+        EXPECT_EQ(r.Testi(), QStringList{"Occorre eseguire la creazione della nota integrativa!\r\nVuoi crearla adesso?"});
+        EXPECT_NE(FormCaricato(QStringLiteral("frmNotaIntegrativaCreazione")), nullptr);
+    }
+    Scrivi(FileNotaIntegrativa(), "{\\rtf1 x}");
+    ApritoreProva apritore;
+    RisposteMessaggi r;
+    ApriNotaIntegrativa();
+    EXPECT_EQ(r.Quanti(), 0);
+    EXPECT_EQ(apritore.Richieste(), QStringList{FileNotaIntegrativa()});
+}
+
+} // namespace
