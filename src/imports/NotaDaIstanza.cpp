@@ -4,6 +4,7 @@
 #include "imports/TupleDaIstanza.h"
 #include "imports/ValoriXbrl.h"
 #include "notes/TestiParagrafo.h"
+#include "notes/schedules/ValoriNote.h"
 #include "core/kxRighe.h"
 
 #include <QHash>
@@ -87,40 +88,26 @@ bool ScriviValoreNI(const QString& db, const QString& cTagTo, const QString& cVa
                     int nNumeroScheda, QString* pErrore)
 {
     return EsitoImportazione(pErrore, [&] {
-        QString cColonna;
+        ColonnaNI colonna = ColonnaNI::Stringa;
         QVariant v;
         switch (nTipoValore) {
         case 0:
-            cColonna = QStringLiteral("Stringa");
             v = DecodificaTestoXml(cValore);
             break;
         case 1:
         case 2:
-            cColonna = nTipoValore == 1 ? QStringLiteral("Importo") : QStringLiteral("ImportoPrec");
+            colonna = nTipoValore == 1 ? ColonnaNI::Importo : ColonnaNI::ImportoPrec;
             v = QVariant::fromValue(NumeroElemento(cTagTo, cValore));
             break;
         case 3:
         case 4:
-            cColonna = nTipoValore == 3 ? QStringLiteral("Importo") : QStringLiteral("ImportoPrec");
+            colonna = nTipoValore == 3 ? ColonnaNI::Importo : ColonnaNI::ImportoPrec;
             v = QVariant::fromValue(PercentualeElemento(cTagTo, cValore));
             break;
         default:
             return;
         }
-        const QList<QVariantList> r = LeggiRighe(
-            db,
-            QStringLiteral("SELECT ID FROM NIUfficiale WHERE CodTagTo = ? AND ifnull(Automatico, 0) = 0 ORDER BY ID LIMIT 1"),
-            {cTagTo});
-        if (r.isEmpty())
-            EseguiSQL(db, QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, Importo, ImportoPrec, Stringa, NumeroScheda) "
-                                         "VALUES (?, 0, 0, '', ?)"),
-                      {cTagTo, nNumeroScheda});
-        EseguiSQL(db,
-                  QStringLiteral("UPDATE NIUfficiale SET %1 = ?, NumeroScheda = ? WHERE ID = "
-                                 "(SELECT ID FROM NIUfficiale WHERE CodTagTo = ? AND ifnull(Automatico, 0) = 0 "
-                                 "ORDER BY ID LIMIT 1)")
-                      .arg(cColonna),
-                  {v, nNumeroScheda, cTagTo});
+        ScriviValoriNI(db, nNumeroScheda, {{cTagTo, colonna, v}});
     });
 }
 

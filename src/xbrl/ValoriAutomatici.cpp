@@ -4,6 +4,7 @@
 #include "core/kxRecordset.h"
 #include "core/mConfermaScheda.h"
 #include "core/kxRighe.h"
+#include "notes/schedules/ValoriNote.h"
 
 #include <functional>
 
@@ -305,9 +306,8 @@ void CalcolaMatricePatrimonioNetto(const QString& db)
         for (const QString& cTag : slot) {
             if (cTag.isEmpty())
                 continue;
-            const QList<QVariantList> v =
-                Leggi(db, QStringLiteral("SELECT Importo FROM NIUfficiale WHERE CodTagTo = ? ORDER BY ID LIMIT 1"), {cTag});
-            if (!v.isEmpty() && !Importo::DaVariant(v.first().value(0)).Zero())
+            const std::optional<QVariant> v = LeggiValoreNI(db, cTag, ColonnaNI::Importo);
+            if (v && !Importo::DaVariant(*v).Zero())
                 lMovimenti = true;
         }
         if (lMovimenti)

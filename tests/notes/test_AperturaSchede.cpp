@@ -193,7 +193,6 @@ TEST_F(AperturaSchede, NumbersNoHostCanOpenAnswerAndKeepOrRewriteTheMark)
         {165, cNonDisponibile, 16, true},
         {250, cNonDisponibile, 16, true},
         // Numbers of the table: their families' engines are still to be built.
-        {55, cNonDisponibile, 16, true},
         {241, cNonDisponibile, 16, true},
     };
     for (const auto& c : casi) {

@@ -3,6 +3,7 @@
 #include "notes/schedules/HostFamiglie.h"
 #include "notes/schedules/RegistraElenchi.h"
 #include "notes/schedules/RegistraMovimentiRighe.h"
+#include "notes/schedules/frmSchedaValori.h"
 
 namespace qv {
 
@@ -13,6 +14,7 @@ void RegistraSchede()
         RegistraHostFamiglia(f, {});
     RegistraHostFamiglia(FamigliaScheda::Elenco, HostElenchi());
     RegistraHostMovimentiRighe();
+    RegistraHostFamiglia(FamigliaScheda::PaginaValori, HostPaginaValori());
 }
 
 } // namespace qv

@@ -1,0 +1,103 @@
+#include "notes/schedules/ValoriNote.h"
+
+#include "core/kxDatabase.h"
+#include "core/kxRighe.h"
+#include "core/kxTransazione.h"
+
+namespace qv {
+
+namespace {
+
+const QString SQL_RIGA_UTENTE = QStringLiteral(
+    "SELECT ID, Importo, ImportoPrec, Stringa FROM NIUfficiale WHERE CodTagTo = ? AND ifnull(Automatico, 0) = 0 "
+    "ORDER BY ID LIMIT 1");
+
+} // namespace
+
+QString NomeColonnaNI(ColonnaNI c)
+{
+    switch (c) {
+    case ColonnaNI::Importo:
+        return QStringLiteral("Importo");
+    case ColonnaNI::ImportoPrec:
+        return QStringLiteral("ImportoPrec");
+    case ColonnaNI::Stringa:
+        break;
+    }
+    return QStringLiteral("Stringa");
+}
+
+QString CondizioneRigaUtenteNI()
+{
+    return QStringLiteral("ifnull(n.Automatico, 0) = 0 AND n.ID = (SELECT min(u.ID) FROM NIUfficiale u "
+                          "WHERE u.CodTagTo = n.CodTagTo AND ifnull(u.Automatico, 0) = 0)");
+}
+
+std::optional<qint64> RigaUtenteNI(const QString& cConnessione, const QString& cTag)
+{
+    const QList<QVariantList> r = LeggiRighe(cConnessione, SQL_RIGA_UTENTE, {cTag});
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.first().value(0).toLongLong();
+}
+
+std::optional<QVariant> LeggiValoreNI(const QString& cConnessione, const QString& cTag, ColonnaNI c)
+{
+    const QList<QVariantList> r = LeggiRighe(cConnessione, SQL_RIGA_UTENTE, {cTag});
+    if (r.isEmpty())
+        return std::nullopt;
+    const QVariantList& riga = r.first();
+    switch (c) {
+    case ColonnaNI::Importo:
+        return QVariant::fromValue(Importo::DaVariant(riga.value(1)));
+    case ColonnaNI::ImportoPrec:
+        return QVariant::fromValue(Importo::DaVariant(riga.value(2)));
+    case ColonnaNI::Stringa:
+        break;
+    }
+    return QVariant(riga.value(3).toString());
+}
+
+void ScriviValoriNI(const QString& cConnessione, int nScheda, const QList<ValoreNI>& valori)
+{
+    Transazione t(cConnessione);
+    for (const ValoreNI& v : valori) {
+        std::optional<qint64> nId = RigaUtenteNI(cConnessione, v.cTag);
+        if (!nId) {
+            EseguiSQL(cConnessione,
+                      QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Stringa) "
+                                     "VALUES (?, ?, ?, ?, '')"),
+                      {v.cTag, nScheda, QVariant::fromValue(Importo()), QVariant::fromValue(Importo())});
+            nId = RigaUtenteNI(cConnessione, v.cTag);
+        }
+        const QVariant valore = v.colonna == ColonnaNI::Stringa ? QVariant(v.valore.toString())
+                                                                : QVariant::fromValue(Importo::DaVariant(v.valore));
+        EseguiSQL(cConnessione,
+                  QStringLiteral("UPDATE NIUfficiale SET NumeroScheda = ?, %1 = ? WHERE ID = ?").arg(NomeColonnaNI(v.colonna)),
+                  {nScheda, valore, nId.value_or(0)});
+    }
+    t.Conferma();
+}
+
+bool ValoreConDati(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<QString>())
+        return !v.toString().isEmpty();
+    return !Importo::DaVariant(v).Zero();
+}
+
+void CalcolaTotali(const QList<TotaleSlot>& totali, QList<QVariant>& valori)
+{
+    for (const TotaleSlot& t : totali) {
+        Importo somma;
+        for (const auto& [nSlot, nSegno] : t.termini) {
+            const Importo v = Importo::DaVariant(valori.value(nSlot));
+            somma += nSegno < 0 ? -v : v;
+        }
+        while (valori.size() <= t.nSlot)
+            valori.append(QVariant());
+        valori[t.nSlot] = QVariant::fromValue(somma);
+    }
+}
+
+} // namespace qv

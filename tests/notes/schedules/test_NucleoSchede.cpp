@@ -1,0 +1,159 @@
+// The kernel the schedules stand on: binding catalogue tags to slots by pieces of their names,
+// and the notes values read from and written into the user's row of each tag.
+#include "common/supporto.h"
+#include "core/kxDatabase.h"
+#include "core/kxRighe.h"
+#include "notes/schedules/LegameTag.h"
+#include "notes/schedules/ValoriNote.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+// Texts in the messages of failed checks.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// Slot tags as "slot=tag" for the bound slots.
+QString Legati(const QStringList& aTag)
+{
+    QStringList r;
+    for (int i = 0; i < aTag.size(); ++i)
+        if (!aTag[i].isEmpty())
+            r << QString::number(i) + u'=' + aTag[i];
+    return r.join(u' ');
+}
+
+struct CasoLegame {
+    const char* nome;
+    LegameTag legame;
+    QStringList tag;
+    const char* atteso;
+};
+
+TEST(LegameTag, RulesBindTagsToSlotsByPiecesOfTheirNames)
+{
+    // The template's five slots: four inputs and the total.
+    const LegameTag modello{5, {}, {}, {{{0}, {"controllate"}}, {{1}, {"collegate"}}, {{2}, {"controllanti"}},
+                                        {{3}, {"altri"}}, {{4}, {"totale"}}}};
+    // Two columns chosen by a key, a total needing two pieces, one tag filling a pair of slots.
+    const LegameTag colonne{6, {}, QStringLiteral("ultimoesercizio"),
+                            {{{0}, {"crediti"}, {}, {3}}, {{1}, {"patrimonionetto", "totale"}, {}, {4}},
+                             {{2, 5}, {"garanzie"}, {}, {}}}};
+    const LegameTag coppie{4, {"perditefiscali"}, {}, {{{0, 1}, {"esercizioammontare"}}, {{2, 3}, {"totale"}}}};
+    const LegameTag esclusi{3, {}, {}, {{{0}, {"corsoacconti", "immateriali"}}, {{1}, {"corsoacconti"}, {"immateriali"}}}};
+    const LegameTag senzaTest{1, {}, {}, {{{0}, {}}}};
+    const CasoLegame casi[] = {
+        {"each test on its own", modello, {"CreditiControllate", "CreditiAltri", "CreditiTotale"}, "0=CreditiControllate 3=CreditiAltri 4=CreditiTotale"},
+        {"a tag fills every slot whose test it passes", modello, {"TotaleControllate"}, "0=TotaleControllate 4=TotaleControllate"},
+        {"a later row replaces an earlier one", modello, {"AControllate", "BControllate"}, "0=BControllate"},
+        {"the tag is kept as the catalogue spells it, the test ignores case", modello, {"CREDITIALTRI"}, "3=CREDITIALTRI"},
+        {"no tag: nothing bound", modello, {}, ""},
+        {"the key chooses the first column", colonne, {"CreditiUltimoEsercizio"}, "0=CreditiUltimoEsercizio"},
+        {"without the key the other column", colonne, {"CreditiPrecedente"}, "3=CreditiPrecedente"},
+        {"all pieces needed", colonne, {"PatrimonioNettoPrecedente", "TotalePatrimonioNettoPrecedente"}, "4=TotalePatrimonioNettoPrecedente"},
+        {"a column may be empty for a rule", colonne, {"GaranziePrecedente"}, ""},
+        {"paired slots share one tag", colonne, {"GaranzieUltimoEsercizio"}, "2=GaranzieUltimoEsercizio 5=GaranzieUltimoEsercizio"},
+        {"a required piece filters every rule", coppie, {"EsercizioAmmontare", "PerditeFiscaliEsercizioAmmontare"},
+         "0=PerditeFiscaliEsercizioAmmontare 1=PerditeFiscaliEsercizioAmmontare"},
+        {"none-of tests exclude", esclusi, {"MaterialiCorsoAcconti", "ImmaterialiCorsoAcconti"}, "0=ImmaterialiCorsoAcconti 1=MaterialiCorsoAcconti"},
+        {"a rule without tests takes any tag", senzaTest, {"Uno", "Due"}, "0=Due"},
+    };
+    for (const CasoLegame& c : casi)
+        EXPECT_EQ(Legati(c.legame.Lega(c.tag)), QString::fromUtf8(c.atteso)) << c.nome;
+}
+
+class ValoriNote : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qvtest::CreaFile(cartella.File("Anno.mdb"),
+                 "CREATE TABLE NIUfficiale (ID INTEGER PRIMARY KEY AUTOINCREMENT, CodTagTo TEXT(255) COLLATE NOCASE,"
+                 " Importo CURRENCY, ImportoPrec CURRENCY, Stringa MEMO, NumeroScheda LONG, Automatico YESNO, FlagOstrel YESNO);"
+                 "CREATE TABLE _TagNI (ID INTEGER PRIMARY KEY AUTOINCREMENT, TagTo TEXT(255) COLLATE NOCASE,"
+                 " OldCodiceCee TEXT(50) COLLATE NOCASE);"
+                 "INSERT INTO _TagNI (ID, TagTo, OldCodiceCee) VALUES (3, 'Tre', 'X'), (1, 'Uno', 'X'), (2, 'Due', 'Y'),"
+                 " (4, 'Quattro', 'O''Brien');");
+        ASSERT_TRUE(ApriDatabase(-1, QStringLiteral("Anno"), db, cartella.Percorso()));
+    }
+    void TearDown() override { qvtest::ChiudiArchivi(); }
+
+    void Esegui(const char* cSql) { EseguiSQL(db, QString::fromUtf8(cSql)); }
+    QStringList Righe()
+    {
+        QStringList r;
+        for (const QVariantList& v : LeggiRighe(db, QStringLiteral("SELECT ID, CodTagTo, NumeroScheda, Importo, ImportoPrec, "
+                                                                   "Stringa, ifnull(Automatico, 0) FROM NIUfficiale ORDER BY ID")))
+            r << QStringLiteral("%1 %2 n%3 %4 %5 '%6'%7")
+                     .arg(v[0].toString(), v[1].toString(), v[2].toString(), Importo::DaVariant(v[3]).Formato(2, false),
+                          Importo::DaVariant(v[4]).Formato(2, false), v[5].toString(), v[6].toInt() ? QStringLiteral(" auto") : QString());
+        return r;
+    }
+
+    qvtest::CartellaProva cartella;
+    const QString db = QStringLiteral("dbProvaValori");
+};
+
+TEST_F(ValoriNote, TheCatalogueIsReadInItsOrderWithTheCodeBound)
+{
+    EXPECT_EQ(TagDelCodice(QStringLiteral("x"), db), (QStringList{"Uno", "Tre"}));
+    // A quote in a code is a value like any other.
+    EXPECT_EQ(TagDelCodice(QStringLiteral("O'Brien"), db), QStringList{"Quattro"});
+    EXPECT_EQ(TagDiNome(QStringLiteral("Due"), db), QStringList{"Due"});
+    EXPECT_TRUE(TagDiNome(QStringLiteral("Nessuno"), db).isEmpty());
+}
+
+TEST_F(ValoriNote, TheUserRowOfATagIsItsFirstOneNotComputedByTheGeneration)
+{
+    Esegui("INSERT INTO NIUfficiale (ID, CodTagTo, Importo, ImportoPrec, Stringa, NumeroScheda, Automatico) VALUES"
+           " (5, 'A', 10000, 0, NULL, 50, 1), (7, 'A', 20000, 30000, 'x', 51, 0), (6, 'a', 40000, 0, NULL, 52, 0)");
+    EXPECT_EQ(RigaUtenteNI(db, QStringLiteral("A")), 6);
+    EXPECT_EQ(LeggiValoreNI(db, QStringLiteral("A"), ColonnaNI::Importo)->value<Importo>(), Importo::DaUnita(4));
+    EXPECT_EQ(LeggiValoreNI(db, QStringLiteral("A"), ColonnaNI::Stringa)->toString(), QString());
+    EXPECT_FALSE(LeggiValoreNI(db, QStringLiteral("B"), ColonnaNI::Importo).has_value());
+    const QList<QVariantList> r =
+        LeggiRighe(db, QStringLiteral("SELECT n.ID FROM NIUfficiale n WHERE ") + CondizioneRigaUtenteNI() + QStringLiteral(" ORDER BY n.ID"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0][0].toInt(), 6);
+}
+
+TEST_F(ValoriNote, WritingUpdatesTheUserRowWhateverItsScheduleOrAddsOne)
+{
+    Esegui("INSERT INTO NIUfficiale (ID, CodTagTo, Importo, ImportoPrec, Stringa, NumeroScheda, Automatico) VALUES"
+           " (1, 'A', 10000, 90000, 'resta', 50, 0), (2, 'A', 20000, 0, NULL, 55, 0), (3, 'C', 70000, 0, NULL, 0, 1)");
+    ScriviValoriNI(db, 97,
+                   {{QStringLiteral("A"), ColonnaNI::Importo, QVariant::fromValue(Importo::DaUnita(5))},
+                    {QStringLiteral("B"), ColonnaNI::ImportoPrec, QVariant::fromValue(Importo::DaDecimillesimi(275000))},
+                    {QStringLiteral("B"), ColonnaNI::Importo, 3},
+                    {QStringLiteral("C"), ColonnaNI::Stringa, QStringLiteral("testo")}});
+    EXPECT_EQ(Righe(), (QStringList{"1 A n97 5,00 9,00 'resta'", "2 A n55 2,00 0,00 ''", "3 C n0 7,00 0,00 '' auto",
+                                    "4 B n97 3,00 27,50 ''", "5 C n97 0,00 0,00 'testo'"}));
+}
+
+TEST_F(ValoriNote, AFailedWriteLeavesTheDatabaseAsItWas)
+{
+    Esegui("INSERT INTO NIUfficiale (ID, CodTagTo, Importo, NumeroScheda) VALUES (1, 'A', 10000, 50)");
+    Esegui("CREATE TRIGGER rifiuta BEFORE INSERT ON NIUfficiale WHEN NEW.CodTagTo = 'Z' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    const QStringList prima = Righe();
+    EXPECT_THROW(ScriviValoriNI(db, 55,
+                                {{QStringLiteral("A"), ColonnaNI::Importo, QVariant::fromValue(Importo::DaUnita(9))},
+                                 {QStringLiteral("Z"), ColonnaNI::Importo, QVariant::fromValue(Importo::DaUnita(1))}}),
+                 ErroreDatabase);
+    EXPECT_EQ(Righe(), prima);
+}
+
+TEST(TotaliSlot, TotalsAddTheirSignedTermsInOrderAndMayBuildOnEarlierOnes)
+{
+    QList<QVariant> v = {QVariant::fromValue(Importo::DaUnita(1000)), qlonglong(800), QVariant::fromValue(Importo::DaUnita(-50)),
+                         QVariant(), QVariant(), QVariant()};
+    CalcolaTotali({{3, {{0, 1}, {1, -1}, {2, 1}}}, {5, {{3, 1}, {4, 1}, {0, 1}}}}, v);
+    EXPECT_EQ(v[3].value<Importo>(), Importo::DaUnita(150));
+    EXPECT_EQ(v[5].value<Importo>(), Importo::DaUnita(1150));
+    EXPECT_FALSE(ValoreConDati(QVariant::fromValue(Importo())));
+    EXPECT_FALSE(ValoreConDati(QString()));
+    EXPECT_TRUE(ValoreConDati(QStringLiteral("x")));
+    EXPECT_TRUE(ValoreConDati(qlonglong(-1)));
+}
+
+} // namespace
