@@ -41,8 +41,7 @@ namespace {
 const QStringList DA_COSTRUIRE = {
     "CaricaDatiEsterni",
     "Soci", "Partecipazioni", "BeniInLeasing", "AreaCreditiImmobilizzati",
-    "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "RendicontoDiretto",
-    "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "Prospetti",
+    "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "Prospetti",
     "NotaIntegrativaCreazione", "NotaIntegrativaGestione", "ElaborazioneDocumenti", "Rol", "DocumentiStandard",
     "StatoPatrimonialeFinanziario", "StatoPatrimonialeAreeFunzionali",
     "ContoEconomicoRiclassificato", "ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita"};
