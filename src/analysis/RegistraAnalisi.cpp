@@ -4,6 +4,8 @@
 #include "analysis/frmProspettoRiclassificato.h"
 #include "analysis/frmRol.h"
 #include "shell/kxComandi.h"
+#include "analysis/frmRendiconto.h"
+#include "notes/schedules/RegistraGriglia.h"
 
 namespace qv {
 
@@ -17,6 +19,13 @@ void RegistraAnalisi()
                  [](QWidget* owner) { return new frmContoEconomicoRiclassificato(owner); });
     RegistraForm(QStringLiteral("frmIndici"), [](QWidget* owner) { return new frmIndici(owner); });
     RegistraForm(QStringLiteral("frmRol"), [](QWidget* owner) { return new frmRol(owner); });
+    RegistraFormGriglia(QStringLiteral("Rendiconto"), [](const AperturaMembro& a, bool lAperturaDaMenu, QWidget* owner) -> QWidget* {
+        int nMetodo = SCHEDA_RENDICONTO_DIRETTO_NI;
+        for (const ParametroApertura& p : a.aParametri)
+            if (p.cNome == QLatin1String("Metodo"))
+                nMetodo = p.vValore.toInt();
+        return new frmRendiconto(nMetodo, lAperturaDaMenu, owner);
+    });
 }
 
 } // namespace qv

@@ -131,6 +131,12 @@ bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImport
     nota.lDisponibile = cVersione == u"2014-11-17" || cVersione == u"2015-12-14";
     const bool lOk = !nota.lDisponibile || EsitoImportazione(pErrore, [&] {
         const QHash<QString, QList<VoceCatalogo>> catalogo = Catalogo(db);
+        // The cash-flow lines go back under their statement: 250 both methods, 251 direct, 252 indirect.
+        QHash<QString, int> rendiconto;
+        for (const QVariantList& r : LeggiRighe(db, QStringLiteral("SELECT TagTo, max(ifnull(Diretto, 0) <> 0), "
+                                                                   "max(ifnull(Indiretto, 0) <> 0) FROM TagRendi "
+                                                                   "WHERE ifnull(TagTo, '') <> '' GROUP BY TagTo")))
+            rendiconto.insert(r.value(0).toString(), r.value(1).toBool() ? (r.value(2).toBool() ? 250 : 251) : 252);
         QString cNonDistribuibile;
         bool lNonDistribuibileAttuale = false, lNonDistribuibile = false;
 
@@ -159,12 +165,13 @@ bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImport
                 }
                 const int nScheda = SchedaImmobilizzazioni(v.cCodice);
                 const int nPatrimonio = nScheda == 0 ? SchedaPatrimonio(v.cCodice, f.cNome) : 0;
+                const int nRendiconto = v.cCodice.startsWith(u"Rendiconto") ? rendiconto.value(f.cNome) : 0;
                 const bool lNumero = nScheda > 0 || v.cTipoDato == u"monetary" || v.cTipoDato == u"decimal" ||
                                      v.cTipoDato == u"shares";
                 if (nScheda == 0 && v.cTipoDato == u"string")
                     Scrivi(db, f.cNome, f.cValore, 0, 0);
                 else if ((lNumero || v.cTipoDato == u"num:percent") && (lAttuale || lPrecedente))
-                    Scrivi(db, f.cNome, f.cValore, (lNumero ? 1 : 3) + (lAttuale ? 0 : 1), nScheda + nPatrimonio);
+                    Scrivi(db, f.cNome, f.cValore, (lNumero ? 1 : 3) + (lAttuale ? 0 : 1), nScheda + nPatrimonio + nRendiconto);
             }
         }
 

@@ -40,7 +40,7 @@ namespace {
 // The commands whose forms or actions are still to be built.
 const QStringList DA_COSTRUIRE = {
     "CaricaDatiEsterni",
-    "RendicontoDiretto", "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato"};
+};
 
 class Programma : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "notes/schedules/RegistraElenchi.h"
 #include "notes/schedules/RegistraMovimentiRighe.h"
 #include "notes/schedules/frmSchedaValori.h"
+#include "notes/schedules/RegistraGriglia.h"
 
 namespace qv {
 
@@ -15,6 +16,7 @@ void RegistraSchede()
     RegistraHostFamiglia(FamigliaScheda::Elenco, HostElenchi());
     RegistraHostMovimentiRighe();
     RegistraHostFamiglia(FamigliaScheda::PaginaValori, HostPaginaValori());
+    RegistraGriglie();
 }
 
 } // namespace qv
