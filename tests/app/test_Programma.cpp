@@ -39,7 +39,6 @@ namespace {
 
 // The commands whose forms or actions are still to be built.
 const QStringList DA_COSTRUIRE = {
-    "CaricaDatiEsterni",
     "Soci", "Partecipazioni", "BeniInLeasing", "AreaCreditiImmobilizzati",
     "AreaCreditiCircolante", "VenditeArea", "AreaDebiti", "RendicontoDiretto",
     "RendicontoIndiretto", "LocazionePatrimonio", "LocazioneRisultato", "Prospetti",
