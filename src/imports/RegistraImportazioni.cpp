@@ -4,6 +4,8 @@
 #include "imports/ImportaBilancio.h"
 #include "imports/PrelievoOstrel.h"
 #include "imports/frmCaricaBilancioXbrlEsterno.h"
+#include "imports/frmCaricaDatiEsterni.h"
+#include "imports/frmWizardImporta.h"
 #include "shell/kxComandi.h"
 
 namespace qv {
@@ -12,6 +14,8 @@ void RegistraImportazioni()
 {
     RegistraForm(QStringLiteral("frmCaricaBilancioXbrlEsterno"),
                  [](QWidget* owner) { return new frmCaricaBilancioXbrlEsterno(owner); });
+    RegistraForm(QStringLiteral("frmCaricaDatiEsterni"), [](QWidget* owner) { return new frmCaricaDatiEsterni(owner); });
+    RegistraForm(QStringLiteral("frmWizardImporta"), [](QWidget* owner) { return new frmWizardImporta(owner); }, true);
     static PrelievoOstrel prelievo;
     ImpostaPrelievoContabilita(&prelievo);
     ImpostaImportazioneBilancio([](const QString& cComando, const QString& cDataAttuale, const QString& cDataPrecedente,

@@ -31,16 +31,46 @@ SceltaFileXbrl& SceltaInstallata()
     return f;
 }
 
-QString ScegliFile(QWidget* proprietario, const QString& cFiltro, const QString& cIniziale)
+} // namespace
+
+void ImpostaSceltaFileXbrl(SceltaFileXbrl f) { SceltaInstallata() = std::move(f); }
+
+QString ScegliFileEsterno(QWidget* proprietario, const QString& cFiltro, const QString& cIniziale)
 {
     if (SceltaInstallata())
         return SceltaInstallata()(proprietario, cFiltro, cIniziale);
     return QFileDialog::getOpenFileName(proprietario, QString(), cIniziale, cFiltro);
 }
 
-} // namespace
+SchedaFileEsterno CreaSchedaFileEsterno(QWidget* form, const QString& cEtichetta, const QString& cSuggerimentoNome,
+                                        const QString& cSuggerimentoSfoglia)
+{
+    SchedaFileEsterno f;
+    f.scheda = new QFrame(form);
+    f.scheda->setObjectName(QStringLiteral("corInput_0"));
+    f.griglia = new QGridLayout(f.scheda);
+    auto* etcLabel = new QLabel(cEtichetta, f.scheda);
+    etcLabel->setObjectName(QStringLiteral("etcLabel"));
+    f.txtFileName = new QLineEdit(f.scheda);
+    f.txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    f.txtFileName->setToolTip(cSuggerimentoNome);
+    f.cmdSfoglia = new QPushButton(QStringLiteral("&Sfoglia"), f.scheda);
+    f.cmdSfoglia->setObjectName(QStringLiteral("cmdSfoglia"));
+    f.cmdSfoglia->setToolTip(cSuggerimentoSfoglia);
+    f.griglia->addWidget(etcLabel, 0, 0, 1, 2);
+    f.griglia->addWidget(f.txtFileName, 1, 0);
+    f.griglia->addWidget(f.cmdSfoglia, 1, 1);
+    return f;
+}
 
-void ImpostaSceltaFileXbrl(SceltaFileXbrl f) { SceltaInstallata() = std::move(f); }
+void VisualizzaFileXml(const QString& cFile)
+{
+    // A copy under a fixed name, so that the system opens it with its XML viewer.
+    const QString cCopia = CartellaTemporanea() + QStringLiteral("Visualizza.xml");
+    QFile::remove(cCopia);
+    if (QFile::copy(cFile, cCopia))
+        ApriDocumentoAvvisando(cCopia);
+}
 
 frmCaricaBilancioXbrlEsterno::frmCaricaBilancioXbrlEsterno(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -52,18 +82,14 @@ frmCaricaBilancioXbrlEsterno::frmCaricaBilancioXbrlEsterno(QWidget* parent) : QW
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
     ImpostaOkPredefinito(this, m_kxExplorerBar1);
 
-    auto* scheda = new QFrame(this);
-    scheda->setObjectName(QStringLiteral("corInput_0"));
-    auto* g = new QGridLayout(scheda);
-    auto* etcLabel = new QLabel(QStringLiteral("Seleziona File Bilancio Xbrl da importare:"), scheda);
-    etcLabel->setObjectName(QStringLiteral("etcLabel"));
-    m_txtFileName = new QLineEdit(scheda);
-    m_txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    const SchedaFileEsterno f =
+        CreaSchedaFileEsterno(this, QStringLiteral("Seleziona File Bilancio Xbrl da importare:"),
+                              QStringLiteral("Inserire il file Xbrl da caricare"), QStringLiteral("Ricerca il file Bilancio Xbrl esterno"));
+    QFrame* scheda = f.scheda;
+    QGridLayout* g = f.griglia;
+    m_txtFileName = f.txtFileName;
     m_txtFileName->setReadOnly(true);
-    m_txtFileName->setToolTip(QStringLiteral("Inserire il file Xbrl da caricare"));
-    m_cmdSfoglia = new QPushButton(QStringLiteral("&Sfoglia"), scheda);
-    m_cmdSfoglia->setObjectName(QStringLiteral("cmdSfoglia"));
-    m_cmdSfoglia->setToolTip(QStringLiteral("Ricerca il file Bilancio Xbrl esterno"));
+    m_cmdSfoglia = f.cmdSfoglia;
     connect(m_cmdSfoglia, &QPushButton::clicked, this, &frmCaricaBilancioXbrlEsterno::cmdSfoglia_Click);
     auto* label1 = new QLabel(QStringLiteral("(importa Anagrafica, Bilancio e Nota Integrativa)"), scheda);
     label1->setObjectName(QStringLiteral("Label1"));
@@ -71,9 +97,6 @@ frmCaricaBilancioXbrlEsterno::frmCaricaBilancioXbrlEsterno(QWidget* parent) : QW
     m_etcXml->setObjectName(QStringLiteral("etcXml"));
     m_etcXml->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_etcXml->setWordWrap(true);
-    g->addWidget(etcLabel, 0, 0, 1, 2);
-    g->addWidget(m_txtFileName, 1, 0);
-    g->addWidget(m_cmdSfoglia, 1, 1);
     g->addWidget(label1, 2, 0, 1, 2);
     g->addWidget(m_etcXml, 3, 0, 1, 2);
     g->setRowStretch(3, 1);
@@ -93,7 +116,7 @@ bool frmCaricaBilancioXbrlEsterno::CaricaFile(const QString& cPercorso)
 
 void frmCaricaBilancioXbrlEsterno::cmdSfoglia_Click()
 {
-    const QString c = ScegliFile(this, QStringLiteral("File Xbrl o Xml (*.Xbrl *.xbrl *.Xml *.xml);;Tutti i file (*)"),
+    const QString c = ScegliFileEsterno(this, QStringLiteral("File Xbrl o Xml (*.Xbrl *.xbrl *.Xml *.xml);;Tutti i file (*)"),
                                  m_txtFileName->text().isEmpty() ? QDir::homePath() : m_txtFileName->text());
     if (c.isEmpty())
         return;
@@ -123,11 +146,7 @@ void frmCaricaBilancioXbrlEsterno::MenuComando(int& nTipo, QString& cComando, ui
 {
     if (nTipo != 2 || cComando != QLatin1String("VisualizzaXML") || m_txtFileName->text().isEmpty())
         return;
-    // A copy under a fixed name, so that the system opens it with its XML viewer.
-    const QString cCopia = CartellaTemporanea() + QStringLiteral("Visualizza.xml");
-    QFile::remove(cCopia);
-    if (QFile::copy(m_txtFileName->text(), cCopia))
-        ApriDocumentoAvvisando(cCopia);
+    VisualizzaFileXml(m_txtFileName->text());
 }
 
 void frmCaricaBilancioXbrlEsterno::SchedaModificata(ArrayDati& /*aDati*/, bool& lModificata) { lModificata = false; }

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <functional>
 
+class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +24,22 @@ class kxExplorerBar;
 // cancels. Empty restores the system's open dialog; tests install their own.
 using SceltaFileXbrl = std::function<QString(QWidget* proprietario, const QString& cFiltro, const QString& cIniziale)>;
 void ImpostaSceltaFileXbrl(SceltaFileXbrl f);
+// The installed picker, else the system's open dialog (the imports' forms share both).
+QString ScegliFileEsterno(QWidget* proprietario, const QString& cFiltro, const QString& cIniziale);
+// The page command "VisualizzaXML": a copy of the file under a fixed name in the temporary
+// folder, opened with the system's program for it; every error is ignored.
+void VisualizzaFileXml(const QString& cFile);
+
+// The input card of the imports' file forms: the frame "corInput_0" of the form with the label
+// etcLabel over the file name box txtFileName and the browse button cmdSfoglia (grid rows 0, 1).
+struct SchedaFileEsterno {
+    QFrame* scheda = nullptr;
+    QGridLayout* griglia = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QPushButton* cmdSfoglia = nullptr;
+};
+SchedaFileEsterno CreaSchedaFileEsterno(QWidget* form, const QString& cEtichetta, const QString& cSuggerimentoNome,
+                                        const QString& cSuggerimentoSfoglia);
 
 class frmCaricaBilancioXbrlEsterno : public QWidget, public EventiExplorerBar {
     Q_OBJECT

@@ -99,6 +99,7 @@ const QList<VoceComando>& TabellaComandi()
         {"Guida",                              false, A::Guida,              "__Quadrelvisto.htm"},
         {"Aggiornamento",                      false, A::Aggiornamento,      "frmAvvertenzaAggiornamento"},
         {"CaricaTabellaTag",                   false, A::Form,               "frmCaricaTabellaTag"},
+        {"ImportaDatiDos",                     false, A::FormModale,         "frmWizardImporta"},
         // Developers' form for trying the framework control (registered in design mode only).
         {"ProvaControllo",                     false, A::Form,               "frmProvaControllo"},
         {"Upgrade",                            false, A::Upgrade,            "Upgrade.htm"},

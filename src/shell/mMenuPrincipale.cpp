@@ -116,6 +116,7 @@ QList<VoceMenu> CostruisciAlbero()
         C(1, "Crea &tabelle strutture", "CreaStrutture", -1, false, P),
         C(1, "Aggiorna &documenti", "AggiornaDocumenti", -1, false, P),
         C(1, "&Carica Tabella Tag", "CaricaTabellaTag", -1, false, P),
+        C(1, "&Importazione dati DOS guidata", "ImportaDatiDos", -1, false, P),
         C(1, "TAGNI - Nota &Integrativa", "NotaIntegrativaPersonalizza", 17, false, P),
         C(1, "&Prova modulo con menu laterale", "ProvaControllo", -1, false, P),
 

@@ -38,9 +38,7 @@ using qvtest::RisposteMessaggi;
 namespace {
 
 // The commands whose forms or actions are still to be built.
-const QStringList DA_COSTRUIRE = {
-    "CaricaDatiEsterni",
-};
+const QStringList DA_COSTRUIRE = {};
 
 class Programma : public ::testing::Test {
 protected:

@@ -7,6 +7,10 @@
 #include "imports/ArchivioEsterno.h"
 #include "platform/RegistroSistema.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QMap>
+
 #include <ostream>
 
 // Readable values in the failures.
@@ -71,6 +75,28 @@ protected:
         return Righe(cConnessione, QStringLiteral("SELECT codPianoContiCee, ImportoAnnoAttuale / 10000, "
                                                   "ImportoAnnoPrecedente / 10000 FROM BilancioUfficiale "
                                                   "ORDER BY codPianoContiCee"));
+    }
+
+    // Every file of the data folder; databases by the content of their tables.
+    QMap<QString, QByteArray> Istantanea() const
+    {
+        QMap<QString, QByteArray> m;
+        QDirIterator it(cDati, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (f.endsWith(QStringLiteral(".Flag"), Qt::CaseInsensitive))
+                continue;
+            QByteArray c;
+            if (f.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive)) {
+                c = RigheDatabase(f).join(u'\n').toUtf8();
+            } else {
+                QFile file(f);
+                file.open(QIODevice::ReadOnly);
+                c = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+            }
+            m.insert(QDir(cDati).relativeFilePath(f), c);
+        }
+        return m;
     }
 
     // Every step named by the operations fails at cPasso.

@@ -105,28 +105,6 @@ protected:
 
     static QString Stato() { return DittaInLinea().cDittaCodice + u'/' + DittaInLinea().cEsercizioCodice; }
 
-    // Every file of the data folder; databases by the content of their tables.
-    QMap<QString, QByteArray> Istantanea() const
-    {
-        QMap<QString, QByteArray> m;
-        QDirIterator it(cDati, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString f = it.next();
-            if (f.endsWith(QStringLiteral(".Flag"), Qt::CaseInsensitive))
-                continue;
-            QByteArray c;
-            if (f.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive)) {
-                c = RigheDatabase(f).join(u'\n').toUtf8();
-            } else {
-                QFile file(f);
-                file.open(QIODevice::ReadOnly);
-                c = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
-            }
-            m.insert(QDir(cDati).relativeFilePath(f), c);
-        }
-        return m;
-    }
-
     QStringList Studio(const QString& cSql) const { return Righe(QStringLiteral("dbDatiStudio"), cSql); }
 
     PassiProva passi;

@@ -115,6 +115,7 @@ QList<Voce> AlberoAtteso(bool lProgettazione)
         {1, "Crea &tabelle strutture", "CreaStrutture", true},
         {1, "Aggiorna &documenti", "AggiornaDocumenti", true},
         {1, "&Carica Tabella Tag", "CaricaTabellaTag", true},
+        {1, "&Importazione dati DOS guidata", "ImportaDatiDos", true},
         {1, "TAGNI - Nota &Integrativa", "NotaIntegrativaPersonalizza", true},
         {1, "&Prova modulo con menu laterale", "ProvaControllo", true},
         {0, "&?", "mnuHelp"},
@@ -355,7 +356,7 @@ TEST_F(FinestraPrincipale, SenzaMarcatoreNessunaVoceDiProgettazioneENessunaDoman
     EXPECT_EQ(risposte.Quanti(), 0);
     EXPECT_FALSE(Progettazione());
     for (const char* k : {"CaricaDatiEsterni", "ElencoMacro", "AggiornaBeta", "CreaStrutture", "AggiornaDocumenti",
-                          "CaricaTabellaTag", "NotaIntegrativaPersonalizza", "ProvaControllo"})
+                          "CaricaTabellaTag", "ImportaDatiDos", "NotaIntegrativaPersonalizza", "ProvaControllo"})
         EXPECT_EQ(f->Voce(QString::fromLatin1(k)), nullptr) << k;
     f->AttivaOpzione(0, true);   // nothing to switch for the missing item
 }

@@ -1,0 +1,60 @@
+#pragma once
+// The XML export of the earlier balance program: read once with an XML reader (no DTD, no
+// entity declarations, a size limit), checked for the program's marker, and written as both
+// years' amounts of every chart line into a year database, all in one transaction.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace qv {
+
+// The marker every export of the earlier program carries (any letter case, anywhere).
+inline const QString MARCATORE_DATI_ESTERNI = QStringLiteral("Xml-Dantelo-Mervantilog");
+inline const QString FILE_NON_VALIDO = QStringLiteral("Il file selezionato non è valido!");
+// Larger files are refused unread.
+constexpr qint64 DIMENSIONE_MASSIMA_DATI_ESTERNI = 16 * 1024 * 1024;
+
+class EsportazioneLetta {
+public:
+    // The file's bytes as single-byte text. A refused text gives an invalid object and the
+    // reason in *pErrore, beginning with FILE_NON_VALIDO.
+    static EsportazioneLetta DaTesto(const QByteArray& aTesto, QString* pErrore);
+    static EsportazioneLetta Leggi(const QString& cFile, QString* pErrore);
+
+    bool Valida() const { return m_lValida; }
+    // The trimmed text of the first CodiceFiscaleDitta element (any case); empty when none.
+    const QString& CodiceFiscale() const { return m_cCodiceFiscale; }
+    // The amount of the chart line cCodice for one year, in whole units rounded half away from
+    // zero: the first element named after the code (any case) whose opening tag or content
+    // carries the year's word; the second element is looked at only when the first one's name
+    // has the code's exact case. 0 when none; empty when the number is out of range.
+    std::optional<qint64> ImportoVoce(const QString& cCodice, bool lAttuale) const;
+
+private:
+    struct Elemento {
+        QString cNome;
+        QString cIntestazione;   // name, attributes and content, for the year's word
+        QString cValore;         // the text after the last child element
+    };
+    bool m_lValida = false;
+    QString m_cCodiceFiscale;
+    QHash<QString, QList<Elemento>> m_voci;   // lower-case name -> the first two elements
+};
+
+// The leading number of a text (blanks skipped, point as decimal separator, reading stops at the
+// first character that cannot continue it; 0 when there is none) rounded to whole units, halves
+// away from zero. Empty when it does not fit an amount.
+std::optional<qint64> UnitaIniziali(const QString& cTesto);
+
+// The year tables emptied before the amounts are written.
+const QStringList& TabelleDatiEsterni();
+
+// Empties the year tables of cConnessione and writes one BilancioUfficiale row per line of its
+// chart with both years' amounts from the export, in one transaction. Throws (nothing written).
+void ScriviDatiEsterni(const EsportazioneLetta& e, const QString& cConnessione);
+
+} // namespace qv

@@ -1,0 +1,257 @@
+#include "imports/LetturaDbf.h"
+
+#include "core/Importo.h"
+
+#include <QDate>
+#include <QFile>
+#include <QHash>
+
+namespace qv {
+
+namespace {
+
+// The upper halves of the two DOS code pages.
+constexpr char16_t CP850[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+constexpr char16_t CP437[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// The language-driver byte of the header: 0x01 code page 437, otherwise 850.
+constexpr unsigned char DRIVER_CP437 = 0x01;
+
+QString TestoDos(const char* p, int n, const char16_t* tabella)
+{
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
+        --n;
+    QString s(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        s[i] = QChar(b < 128 ? char16_t(b) : tabella[b - 128]);
+    }
+    return s;
+}
+
+quint32 Intero(const QByteArray& a, int nPos, int nByte)
+{
+    quint32 n = 0;
+    for (int i = nByte - 1; i >= 0; --i)
+        n = (n << 8) | static_cast<unsigned char>(a[nPos + i]);
+    return n;
+}
+
+// A number field: whole numbers without decimals, amounts with them; Null when blank.
+// Throws nothing: false in *pOk when the text is no number.
+QVariant Numero(const QString& cTesto, int nDecimali, bool* pOk)
+{
+    *pOk = true;
+    const QString t = cTesto.trimmed();
+    if (t.isEmpty())
+        return QVariant();
+    qsizetype i = 0;
+    bool lNegativo = false;
+    if (t[0] == u'-' || t[0] == u'+') {
+        lNegativo = t[0] == u'-';
+        ++i;
+    }
+    qint64 nIntero = 0;
+    qint64 nFrazione = 0;   // ten-thousandths
+    int nCifreFrazione = 0;
+    bool lCifre = false;
+    bool lPunto = false;
+    bool lArrotonda = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'.' && !lPunto) {
+            lPunto = true;
+            continue;
+        }
+        if (c.unicode() < u'0' || c.unicode() > u'9') {
+            *pOk = false;
+            return QVariant();
+        }
+        lCifre = true;
+        const int d = c.unicode() - u'0';
+        if (!lPunto) {
+            nIntero = nIntero * 10 + d;
+            if (nIntero > Importo::MASSIMO / Importo::SCALA - 1) {
+                *pOk = false;
+                return QVariant();
+            }
+        } else if (nCifreFrazione < 4) {
+            nFrazione = nFrazione * 10 + d;
+            ++nCifreFrazione;
+        } else if (nCifreFrazione++ == 4) {
+            lArrotonda = d >= 5;
+        }
+    }
+    if (!lCifre) {
+        *pOk = false;
+        return QVariant();
+    }
+    if (nDecimali == 0 && !lPunto)
+        return lNegativo ? -nIntero : nIntero;
+    for (int k = nCifreFrazione; k < 4; ++k)
+        nFrazione *= 10;
+    qint64 n = nIntero * Importo::SCALA + nFrazione + (lArrotonda ? 1 : 0);
+    return QVariant::fromValue(Importo::DaDecimillesimi(lNegativo ? -n : n));
+}
+
+} // namespace
+
+TabellaDbf TabellaDbf::DaBytes(const QByteArray& a, QString* pErrore)
+{
+    const auto rifiuta = [pErrore](const QString& cMotivo) {
+        if (pErrore)
+            *pErrore = cMotivo;
+        return TabellaDbf();
+    };
+    if (a.size() < 33)
+        return rifiuta(QStringLiteral("il file è troppo corto per una tabella dBASE"));
+    const auto nVersione = static_cast<unsigned char>(a[0]);
+    if (nVersione != 0x03 && nVersione != 0x83)
+        return rifiuta(QStringLiteral("il file non è una tabella dBASE III"));
+    const qint64 nRecord = Intero(a, 4, 4);
+    const int nIntestazione = int(Intero(a, 8, 2));
+    const int nLunghezzaRecord = int(Intero(a, 10, 2));
+    const char16_t* tabella = static_cast<unsigned char>(a[29]) == DRIVER_CP437 ? CP437 : CP850;
+    if (nIntestazione < 33 || nIntestazione > a.size() || nLunghezzaRecord < 1)
+        return rifiuta(QStringLiteral("l'intestazione della tabella è danneggiata"));
+
+    TabellaDbf t;
+    int nPos = 32;
+    int nTotale = 1;   // the deletion flag
+    while (nPos < nIntestazione && a[nPos] != '\r') {
+        if (nPos + 32 > nIntestazione)
+            return rifiuta(QStringLiteral("l'elenco dei campi della tabella è danneggiato"));
+        CampoDbf c;
+        const char* p = a.constData() + nPos;
+        int nNome = 0;
+        while (nNome < 11 && p[nNome] != '\0')
+            ++nNome;
+        c.cNome = QString::fromLatin1(p, nNome).trimmed();
+        c.cTipo = p[11];
+        c.nLunghezza = static_cast<unsigned char>(p[16]);
+        c.nDecimali = static_cast<unsigned char>(p[17]);
+        if (c.nLunghezza == 0)
+            return rifiuta(QStringLiteral("il campo ") + c.cNome + QStringLiteral(" ha lunghezza nulla"));
+        nTotale += c.nLunghezza;
+        t.m_campi.append(c);
+        nPos += 32;
+    }
+    if (nPos >= nIntestazione || t.m_campi.isEmpty())
+        return rifiuta(QStringLiteral("l'elenco dei campi della tabella è danneggiato"));
+    if (nTotale != nLunghezzaRecord)
+        return rifiuta(QStringLiteral("la lunghezza dei record non corrisponde ai campi"));
+    if (nIntestazione + nRecord * nLunghezzaRecord > a.size())
+        return rifiuta(QStringLiteral("il file è troncato: mancano ") +
+                       QString::number(nRecord - (a.size() - nIntestazione) / nLunghezzaRecord) +
+                       QStringLiteral(" record"));
+
+    for (qint64 r = 0; r < nRecord; ++r) {
+        const char* p = a.constData() + nIntestazione + r * nLunghezzaRecord;
+        if (*p == '*')
+            continue;
+        if (*p != ' ')
+            return rifiuta(QStringLiteral("il record ") + QString::number(r + 1) + QStringLiteral(" è danneggiato"));
+        QVariantList valori;
+        int nCampo = 1;
+        for (const CampoDbf& c : std::as_const(t.m_campi)) {
+            const QString cTesto = TestoDos(p + nCampo, c.nLunghezza, tabella);
+            nCampo += c.nLunghezza;
+            bool lOk = true;
+            switch (c.cTipo) {
+            case 'N':
+            case 'F':
+                valori.append(Numero(cTesto, c.nDecimali, &lOk));
+                break;
+            case 'D': {
+                const QString d = cTesto.trimmed();
+                const QDate data = QDate::fromString(d, QStringLiteral("yyyyMMdd"));
+                lOk = d.isEmpty() || d == QLatin1String("00000000") || data.isValid();
+                valori.append(data.isValid() ? QVariant(data) : QVariant());
+                break;
+            }
+            case 'L': {
+                const QString l = cTesto.trimmed().toUpper();
+                valori.append(l == u'T' || l == u'Y' ? QVariant(true) : l == u'F' || l == u'N' ? QVariant(false) : QVariant());
+                break;
+            }
+            default:
+                valori.append(cTesto);
+                break;
+            }
+            if (!lOk)
+                return rifiuta(QStringLiteral("valore non valido nel campo ") + c.cNome + QStringLiteral(" del record ") +
+                               QString::number(r + 1));
+        }
+        t.m_record.append(valori);
+    }
+    t.m_lValida = true;
+    return t;
+}
+
+TabellaDbf TabellaDbf::Leggi(const QString& cFile, QString* pErrore)
+{
+    QFile f(cFile);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (pErrore)
+            *pErrore = QStringLiteral("impossibile leggere ") + cFile + QStringLiteral(" (") + f.errorString() + u')';
+        return TabellaDbf();
+    }
+    if (f.size() > DIMENSIONE_MASSIMA_DBF) {
+        if (pErrore)
+            *pErrore = QStringLiteral("il file ") + cFile + QStringLiteral(" è troppo grande");
+        return TabellaDbf();
+    }
+    return DaBytes(f.readAll(), pErrore);
+}
+
+int TabellaDbf::IndiceCampo(const QString& cNome) const
+{
+    for (int i = 0; i < m_campi.size(); ++i)
+        if (m_campi[i].cNome.compare(cNome, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant TabellaDbf::Valore(qsizetype nRecord, const QString& cCampo) const
+{
+    const int i = IndiceCampo(cCampo);
+    if (i < 0 || nRecord < 0 || nRecord >= m_record.size())
+        return QVariant();
+    return m_record[nRecord][i];
+}
+
+} // namespace qv

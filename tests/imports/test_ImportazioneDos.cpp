@@ -1,0 +1,466 @@
+// The DOS-era data: the dBASE reader on tables the tests write, the listing of the companies
+// under search roots, the CEE code of a balance line, and the take-over of a company into a
+// temporary data folder (ALFA with 2015 and 2016 is there, 2015 in line).
+#include "dbf_prova.h"
+#include "supporto_importazioni.h"
+
+#include "core/Importo.h"
+#include "imports/ImportazioneDos.h"
+#include "imports/LetturaDbf.h"
+#include "imports/frmWizardImporta.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+const QList<CampoDbfProva> CAMPI_PROVA = {{"NOME", 'C', 10}, {"IMPORTO", 'N', 12, 2}, {"QUANTI", 'N', 4},
+                                          {"DATA", 'D', 8},  {"FLAG", 'L', 1}};
+
+QString Riga(const TabellaDbf& t, qsizetype r)
+{
+    QStringList c;
+    for (const CampoDbf& f : t.Campi()) {
+        const QVariant v = t.Valore(r, f.cNome);
+        c << (v.isNull() ? QStringLiteral("<null>")
+              : v.canConvert<Importo>() && v.metaType() == QMetaType::fromType<Importo>() ? v.value<Importo>().Testo()
+                                                                                          : v.toString());
+    }
+    return c.join(u'|');
+}
+
+} // namespace
+
+TEST(TabellaDbf, TipiVuotiCancellatiECodicePagina)
+{
+    const TabellaDbf t = TabellaDbf::DaBytes(
+        Dbf(CAMPI_PROVA, {{{"Citt\x85  ", "-1234.56", "7", "20051231", "T"}},
+                          {{"cancellato", "1", "1", "20050101", "F"}, true},
+                          {{"", "", "", "", ""}},
+                          {{"  a b", ".5", "0", "00000000", "?"}}}),
+        nullptr);
+    ASSERT_TRUE(t.Valida());
+    ASSERT_EQ(t.NumeroRecord(), 3);
+    // Trailing blanks go, leading ones stay; blank numbers, dates and logicals are Null.
+    EXPECT_EQ(Riga(t, 0), QStringLiteral("Città|-1234.56|7|2005-12-31|true"));
+    EXPECT_EQ(Riga(t, 1), QStringLiteral("|<null>|<null>|<null>|<null>"));
+    EXPECT_EQ(Riga(t, 2), QStringLiteral("  a b|0.5|0|<null>|<null>"));
+    EXPECT_EQ(t.IndiceCampo(QStringLiteral("importo")), 1);
+    EXPECT_TRUE(t.Valore(0, QStringLiteral("MANCA")).isNull());
+    // The same byte in code page 437, when the table says so.
+    const TabellaDbf t437 = TabellaDbf::DaBytes(Dbf({{"NOME", 'C', 4}}, {{{"\x9B\x85"}}}, 0x01), nullptr);
+    ASSERT_TRUE(t437.Valida());
+    EXPECT_EQ(t437.Testo(0, QStringLiteral("nome")), QStringLiteral("¢à"));
+    const TabellaDbf t850 = TabellaDbf::DaBytes(Dbf({{"NOME", 'C', 4}}, {{{"\x9B\x85"}}}), nullptr);
+    EXPECT_EQ(t850.Testo(0, QStringLiteral("nome")), QStringLiteral("øà"));
+}
+
+TEST(TabellaDbf, FileDanneggiatiRifiutati)
+{
+    const QByteArray buono = Dbf(CAMPI_PROVA, {{{"a", "1", "1", "20050101", "T"}}, {{"b", "2", "2", "20050102", "F"}}});
+    QByteArray versione = buono;
+    versione[0] = 0x30;
+    QByteArray lunghezza = buono;
+    lunghezza[10] = char(lunghezza[10] + 1);
+    QByteArray intestazione = buono;
+    intestazione[8] = char(0xFF);
+    intestazione[9] = char(0x7F);
+    QByteArray marca = buono;
+    marca[32 + 32 * CAMPI_PROVA.size() + 1] = 'X';
+    struct Caso {
+        const char* nome;
+        QByteArray dati;
+        const char* motivo;
+    };
+    const Caso casi[] = {
+        {"troncato", buono.left(buono.size() - 10), "troncato"},
+        {"solo intestazione", buono.left(40), "danneggiat"},
+        {"vuoto", QByteArray(), "troppo corto"},
+        {"versione", versione, "dBASE III"},
+        {"lunghezza record", lunghezza, "lunghezza dei record"},
+        {"intestazione oltre il file", intestazione, "intestazione"},
+        {"marca di cancellazione", marca, "record 1"},
+        {"numero", Dbf({{"N", 'N', 5}}, {{{"12x"}}}), "campo N"},
+        {"data", Dbf({{"D", 'D', 8}}, {{{"20051340"}}}), "campo D"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QString cErrore;
+        const TabellaDbf t = TabellaDbf::DaBytes(c.dati, &cErrore);
+        EXPECT_FALSE(t.Valida());
+        EXPECT_EQ(t.NumeroRecord(), 0);
+        EXPECT_TRUE(cErrore.contains(QString::fromUtf8(c.motivo))) << cErrore.toStdString();
+    }
+    EXPECT_TRUE(TabellaDbf::DaBytes(buono, nullptr).Valida());
+}
+
+TEST(CodiceDos, RegolaDelCodice)
+{
+    const QVariant n;
+    struct Caso {
+        QVariant classe, g, s, v, w;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"0", "B", "II", "1", "", "AT.B.II.1"},
+        {"1", "A", n, n, n, "PA.A"},
+        {"9", "B", "", "7", n, "EC.B..7"},
+        {"2", "", "", "", "", "OR"},
+        {n, "A", "", "", "", "EC.A"},
+        {"0", "C", "II", "1", "a", "AT.C.II.1.a"},
+        {"1", "", "VII", "", "", "PA..VII"},
+        {"0", " B ", " I", "2 ", n, "AT.B.I.2"},
+        // Blanks only in the last level still leave its dot.
+        {"0", "B", "", "", " ", "AT.B."},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(CodiceDos(c.classe, c.g, c.s, c.v, c.w), QString::fromLatin1(c.atteso)) << c.atteso;
+}
+
+namespace {
+
+const QList<CampoDbfProva> CAMPI_DITTA = {
+    {"CODICE", 'C', 8},  {"DENOMI", 'C', 40}, {"PARIVA", 'C', 16}, {"CODFIS", 'C', 16}, {"DATDAL", 'D', 8},
+    {"DATAL", 'D', 8},   {"INDIRI", 'C', 40}, {"CAP", 'C', 5},     {"COMUNE", 'C', 50}, {"PROVIN", 'C', 2},
+    {"TELEFO", 'C', 15}, {"CAPSOC", 'N', 15, 2}, {"CAPVER", 'N', 15, 2}, {"CIACOM", 'C', 20}, {"CCIAA", 'N', 10},
+    {"TIPAMM", 'N', 1},  {"AMMUNI", 'C', 30}, {"SCACON", 'D', 8},  {"COLLEG", 'C', 1},  {"SCACOL", 'D', 8},
+    {"TIPBIL", 'N', 1}};
+
+RecordDbfProva Ditta(const char* codice, const char* nome, const char* pariva, const char* tipamm, const char* colleg,
+                     bool lCancellata = false)
+{
+    return {{codice, nome, pariva, "RSSMRA80A01H501U", "20050101", "20051231",
+             "Via Lunghissima dei Cento Passi Nuovi 40", "00100", "Roma", "RM", "06-12345678901", "10000.00", "", "RM",
+             "", tipamm, "Mario Rossi", "20061231", colleg, "", "0"},
+            lCancellata};
+}
+
+const QList<CampoDbfProva> CAMPI_BILANCIO = {{"CLASSE", 'C', 1}, {"GRUPPO", 'C', 2}, {"SGRUPP", 'C', 4}, {"VOCE", 'C', 2},
+                                             {"SVOCE", 'C', 2},  {"IMPATT", 'N', 15, 2}, {"IMPPRE", 'N', 15, 2},
+                                             {"COMPLE", 'C', 1}};
+
+const QList<RecordDbfProva> BILANCIO = {
+    {{"0", "B", "II", "1", "", "1500.50", "1200", "1"}},
+    // A second line of the same code gives a second row.
+    {{"0", "B", "II", "1", "", "10", "20", "1"}},
+    // A total line of the chart takes no amounts.
+    {{"0", "B", "II", "", "", "1510.50", "1220", "1"}},
+    // Not taken: not flagged, or no line of the chart.
+    {{"0", "B", "II", "2", "", "999", "999", "0"}},
+    {{"0", "Z", "", "", "", "5", "5", "1"}},
+    // The chart's two-digit number.
+    {{"9", "B", "", "6", "", "-300", "", "1"}},
+    {{"1", "A", "I", "", "", "10000", "10000", "1"}},
+};
+
+class ImportazioneDos : public AmbienteImportazioni {
+protected:
+    void SetUp() override
+    {
+        AmbienteImportazioni::SetUp();
+        cRadice = cartella.Percorso() + QStringLiteral("disco/");
+        Sorgente(cRadice, {Ditta("12", "Dodici S.r.l.", "01234567890", "1", "S"),
+                           Ditta("beta", "Beta & Figli s.n.c.", "RSSMRA80A01H501U", "2", "s"),
+                           Ditta("GAMMA", "Gamma", "123", "0", "N"),
+                           Ditta("ALFA", "Alfa dal DOS", "01234567890", "0", "S")});
+    }
+
+    // The DOS folder under cRadice (names in the case given) with DITT0 and one BI005 per company.
+    void Sorgente(const QString& r, const QList<RecordDbfProva>& ditte, const QString& cZef = QStringLiteral("ZEF05"),
+                  const QString& cDitte = QStringLiteral("DITT0.DBF"))
+    {
+        const QString c = r + cZef + QStringLiteral("/DIT/");
+        QDir().mkpath(c);
+        ScriviFile(c + cDitte, Dbf(CAMPI_DITTA, ditte));
+        for (const RecordDbfProva& d : ditte) {
+            const QString cDitta = c + QString::fromLatin1(d.valori[0]) + u'/';
+            QDir().mkpath(cDitta);
+            ScriviFile(cDitta + QStringLiteral("BI005.DBF"), Dbf(CAMPI_BILANCIO, BILANCIO));
+        }
+    }
+
+    bool Importa(const QString& cCodice)
+    {
+        QString c = cCodice;
+        return ImportaAziendaDos(c, cRadice, QString());
+    }
+
+    QStringList Studio(const QString& cSql) const { return Righe(QStringLiteral("dbDatiStudio"), cSql); }
+
+    QString cRadice;
+};
+
+} // namespace
+
+TEST_F(ImportazioneDos, AziendeElencateDaOgniRadice)
+{
+    const QString r2 = cartella.Percorso() + QStringLiteral("altro/");
+    // Names in another case; a code met twice ends the listing of its root.
+    Sorgente(r2, {Ditta("12", "Dodici bis", "", "0", ""), Ditta("DELTA", "Delta", "", "0", ""), Ditta("12", "Doppia", "", "0", ""),
+                  Ditta("EPSILON", "Epsilon", "", "0", "")},
+             QStringLiteral("zef05"), QStringLiteral("ditt0.dbf"));
+    const QString r3 = cartella.Percorso() + QStringLiteral("vuota/");
+    QDir().mkpath(r3);
+    QStringList righe;
+    for (const AziendaDos& a : CercaAziendeDos({cRadice, r2, r3, cartella.Percorso() + QStringLiteral("manca/")}))
+        righe << QDir(a.cRadice).dirName() + u'|' + a.cCodice + u'|' + a.cDescrizione;
+    EXPECT_EQ(righe, (QStringList{"disco|12|Dodici S.r.l.", "disco|beta|Beta & Figli s.n.c.", "disco|GAMMA|Gamma",
+                                  "disco|ALFA|Alfa dal DOS", "altro|12|Dodici bis", "altro|DELTA|Delta"}));
+}
+
+TEST_F(ImportazioneDos, AziendaNuovaConIlBilancioSulPiano)
+{
+    ASSERT_TRUE(Importa(QStringLiteral("beta"))) << messaggi.Testi().join(u'\n').toStdString();
+    EXPECT_EQ(messaggi.Quanti(), 0);
+    EXPECT_EQ(DittaInLinea().cDittaCodice, QStringLiteral("BETA"));
+    EXPECT_EQ(DittaInLinea().cEsercizioCodice, QStringLiteral("2005"));
+    EXPECT_EQ(Studio(QStringLiteral("SELECT Codice, Descrizione, Chiave FROM ElencoAziende WHERE trim(Codice) = 'BETA'")),
+              QStringList{"BETA|Beta & Figli s.n.c.|BETAFIGLISNC"});
+    EXPECT_EQ(Anno(QStringLiteral("BETA"), QStringLiteral("2005"),
+                   QStringLiteral("SELECT RagioneSociale, CodiceFiscale, PartitaIva, Note, InizioEsercizio, FineEsercizio "
+                                  "FROM DatiDitta")),
+              QStringList{"Beta & Figli s.n.c.|RSSMRA80A01H501U||<null>|2005-01-01|2005-12-31"}
+                  .replaceInStrings(QStringLiteral("<null>"), QString()));
+    EXPECT_EQ(Anno(QStringLiteral("BETA"), QStringLiteral("2005"),
+                   QStringLiteral("SELECT TipoSede, Indirizzo, CAP, Comune, Provincia, Telefono, Fax FROM DatiDittaSedi")),
+              QStringList{"0|Via Lunghissima dei Cento Passi Nuo|00100|Roma|RM|06-123456789|"});
+    EXPECT_EQ(Anno(QStringLiteral("BETA"), QStringLiteral("2005"),
+                   QStringLiteral("SELECT CapitaleSociale / 10000, CapitaleVersato / 10000, Rea, ReaNumero / 10000, TipoAmministrazione, "
+                                  "Amministratore, ScadenzaAmministrazione, CollegioSindacale, ScadenzaCollegio, "
+                                  "BilancioAbbreviato FROM DatiDittaCee")),
+              QStringList{"10000|0|RM|0|1|Mario Rossi|2006-12-31|false|<null>|true"});
+    EXPECT_EQ(Bilancio(QStringLiteral("dbEsercizio")),
+              (QStringList{"AT.B.II|0|0", "AT.B.II.1|1500|1200", "AT.B.II.1|10|20", "EC.B.06|-300|0", "PA.A.I|10000|10000"}));
+    EXPECT_EQ(Righe(QStringLiteral("dbDatiGenerali"), QStringLiteral("SELECT Codice, InizioEsercizio, FineEsercizio FROM ElencoEsercizi")),
+              QStringList{"2005|2005-01-01|2005-12-31"});
+}
+
+TEST_F(ImportazioneDos, PartitaIvaAmministrazioneCollegio)
+{
+    struct Caso {
+        const char* codice;
+        const char* atteso;   // CodiceFiscale|PartitaIva|TipoAmministrazione|CollegioSindacale
+    };
+    const Caso casi[] = {{"12", "RSSMRA80A01H501U|01234567890|2|true"},
+                         {"BETA", "RSSMRA80A01H501U||1|false"},
+                         {"GAMMA", "RSSMRA80A01H501U||0|false"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.codice);
+        ASSERT_TRUE(Importa(QString::fromLatin1(c.codice)));
+        EXPECT_EQ(Righe(QStringLiteral("dbEsercizio"),
+                        QStringLiteral("SELECT CodiceFiscale, PartitaIva, TipoAmministrazione, CollegioSindacale "
+                                       "FROM DatiDitta, DatiDittaCee")),
+                  QStringList{QString::fromLatin1(c.atteso)});
+    }
+    // The all-digit code is right-aligned in the catalogue.
+    EXPECT_EQ(Studio(QStringLiteral("SELECT Codice FROM ElencoAziende WHERE trim(Codice) = '12'")),
+              QStringList{QStringLiteral("              12")});
+}
+
+TEST_F(ImportazioneDos, StessaSiglaSostituisceLAziendaELaSuaRigaDiCatalogo)
+{
+    const QStringList id = Studio(QStringLiteral("SELECT ID FROM ElencoAziende WHERE trim(Codice) = 'ALFA'"));
+    ASSERT_EQ(id.size(), 1);
+    // Twice: the second import replaces the first one's company as well.
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(Importa(QStringLiteral("alfa"))) << messaggi.Testi().join(u'\n').toStdString();
+        EXPECT_EQ(Studio(QStringLiteral("SELECT ID, Descrizione FROM ElencoAziende WHERE trim(Codice) = 'ALFA'")),
+                  QStringList{id[0] + QStringLiteral("|Alfa dal DOS")});
+        QStringList file = QDir(ambiente.cDit + QStringLiteral("ALFA")).entryList(QDir::Files);
+        file = file.filter(QStringLiteral(".mdb"), Qt::CaseInsensitive).replaceInStrings(QStringLiteral(".mdb"), QString(), Qt::CaseInsensitive);
+        file.sort();
+        EXPECT_EQ(file, (QStringList{"DatiGenerali", "Esercizio2005"}));
+        // Nothing set aside is left beside the companies.
+        EXPECT_EQ(QDir(ambiente.cDit).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"ALFA"});
+        EXPECT_EQ(DittaInLinea().cDittaCodice + u'/' + DittaInLinea().cEsercizioCodice, QStringLiteral("ALFA/2005"));
+    }
+}
+
+TEST_F(ImportazioneDos, UnFallimentoLasciaLAziendaComEra)
+{
+    struct Caso {
+        const char* nome;
+        const char* passo;           // a step that fails, or nullptr
+        const char* codice;
+        std::function<void()> prepara;
+        const char* motivo;
+    };
+    const QString cBilancio = cRadice + QStringLiteral("ZEF05/DIT/ALFA/BI005.DBF");
+    const Caso casi[] = {
+        {"prima di spostare", "ImportaAziendaDos.Accantona", "ALFA", nullptr, "guasto di prova"},
+        {"scrivendo il bilancio", "ImportaAziendaDos.Bilancio", "ALFA", nullptr, "guasto di prova"},
+        {"dopo la creazione", "ImportaAziendaDos.Catalogo", "ALFA", nullptr, "guasto di prova"},
+        {"nel motore", "CreaAzienda.Catalogo", "ALFA", nullptr, "guasto di prova"},
+        {"azienda assente", nullptr, "OMEGA", nullptr, "non è presente in DITT0.DBF"},
+        {"bilancio troncato", nullptr, "ALFA",
+         [&] {
+             QFile f(cBilancio);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.resize(f.size() - 40);
+         },
+         "troncato"},
+        {"numero non valido", nullptr, "ALFA",
+         [&] {
+             QList<RecordDbfProva> d{Ditta("ALFA", "Alfa", "", "0", "")};
+             d[0].valori[11] = "12,50";
+             ScriviFile(cRadice + QStringLiteral("ZEF05/DIT/DITT0.DBF"), Dbf(CAMPI_DITTA, d));
+         },
+         "campo CAPSOC"},
+    };
+    const auto prima = Istantanea();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ripristini.Esegui();
+        if (c.passo)
+            GuastoA(QString::fromLatin1(c.passo));
+        if (c.prepara)
+            c.prepara();
+        const int n = messaggi.Quanti();
+        EXPECT_FALSE(Importa(QString::fromLatin1(c.codice)));
+        ASSERT_EQ(messaggi.Quanti(), n + 1);
+        EXPECT_EQ(messaggi.Mostrati().last().cTitolo, QStringLiteral("Errore importazione"));
+        EXPECT_TRUE(messaggi.Testi().last().startsWith(QStringLiteral("Errore durante l'importazione dati: ")));
+        EXPECT_TRUE(messaggi.Testi().last().contains(QString::fromUtf8(c.motivo))) << messaggi.Testi().last().toStdString();
+        // The company in line is open again, and the data folder is as it was.
+        EXPECT_EQ(DittaInLinea().cDittaCodice + u'/' + DittaInLinea().cEsercizioCodice, QStringLiteral("ALFA/2015"));
+        EXPECT_TRUE(DatabaseAperto(QStringLiteral("dbEsercizio")));
+        EXPECT_EQ(Istantanea(), prima);
+    }
+}
+
+namespace {
+
+class WizardImporta : public ImportazioneDos {
+protected:
+    void SetUp() override
+    {
+        ImportazioneDos::SetUp();
+        cAltra = cartella.Percorso() + QStringLiteral("rete/");
+        Sorgente(cAltra, {Ditta("12", "Dodici in rete", "", "0", "")});
+        ImpostaRadiciDos({cRadice});
+        ImpostaSceltaCartellaDos([this](QWidget*) { return cAltra; });
+    }
+    void TearDown() override
+    {
+        ImpostaRadiciDos({});
+        ImpostaSceltaCartellaDos({});
+        ImportazioneDos::TearDown();
+    }
+
+    // Enabled state of Annulla, Indietro, Avanti, Fine.
+    static QString Pulsanti(const frmWizardImporta& w)
+    {
+        QString s;
+        for (int i = 1; i <= 4; ++i)
+            s += w.cmdNav(i)->isEnabled() ? u'1' : u'0';
+        return s;
+    }
+    static QStringList Spuntate(const frmWizardImporta& w)
+    {
+        QStringList r;
+        for (int i = 0; i < w.lswElenco()->topLevelItemCount(); ++i)
+            if (w.lswElenco()->topLevelItem(i)->checkState(0) == Qt::Checked)
+                r << w.lswElenco()->topLevelItem(i)->text(1);
+        return r;
+    }
+    QTreeWidgetItem* Riga(const frmWizardImporta& w, const QString& cRadiceRiga, const QString& cCodice) const
+    {
+        for (int i = 0; i < w.lswElenco()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* x = w.lswElenco()->topLevelItem(i);
+            if (x->data(0, Qt::UserRole).toString() == cRadiceRiga && x->text(1) == cCodice)
+                return x;
+        }
+        return nullptr;
+    }
+
+    QString cAltra;
+};
+
+} // namespace
+
+TEST_F(WizardImporta, PagineSceltaEFine)
+{
+    frmWizardImporta w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Importazione dati guidata"));
+    EXPECT_EQ(w.Passaggio(), 0);
+    EXPECT_EQ(Pulsanti(w), QStringLiteral("1010"));
+    EXPECT_EQ(w.Ricerche(), 0);
+
+    w.cmdNav_Click(3);
+    EXPECT_EQ(w.Passaggio(), 1);
+    EXPECT_EQ(Pulsanti(w), QStringLiteral("1110"));
+    EXPECT_EQ(w.lswElenco()->topLevelItemCount(), 4);
+    // Forward without a ticked row: the message, and the page stays.
+    w.cmdNav_Click(3);
+    EXPECT_EQ(w.Passaggio(), 1);
+    ASSERT_EQ(messaggi.Quanti(), 1);
+    EXPECT_EQ(messaggi.Testi()[0], QStringLiteral("E' obbligatorio effettuare una selezione!"));
+    EXPECT_EQ(messaggi.Mostrati()[0].nStile, msErrore);
+
+    // A second root chosen by the user: the same code there is another row.
+    w.cmdAggiungi_Click();
+    EXPECT_EQ(w.lswElenco()->topLevelItemCount(), 5);
+    QTreeWidgetItem* dodici = Riga(w, cRadice, QStringLiteral("12"));
+    QTreeWidgetItem* rete = Riga(w, cAltra, QStringLiteral("12"));
+    ASSERT_TRUE(dodici && rete);
+    EXPECT_NE(dodici->text(0), rete->text(0));
+    // One row at most is ticked; the ticked one stays ticked when clicked again, also through
+    // its check box.
+    w.Seleziona(dodici);
+    w.Seleziona(rete);
+    EXPECT_EQ(Spuntate(w), QStringList{"12"});
+    EXPECT_EQ(rete->checkState(0), Qt::Checked);
+    rete->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(rete->checkState(0), Qt::Checked);
+    Riga(w, cRadice, QStringLiteral("beta"))->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(Spuntate(w), QStringList{"beta"});
+
+    w.cmdNav_Click(3);
+    EXPECT_EQ(w.Passaggio(), 2);
+    EXPECT_EQ(Pulsanti(w), QStringLiteral("1101"));
+    EXPECT_EQ(w.etcInfo(1)->text(), QDir::toNativeSeparators(cRadice));
+    EXPECT_EQ(w.etcInfo(2)->text(), QStringLiteral("beta - Beta & Figli s.n.c."));
+    // Back and forward again: no new search, the choice kept.
+    w.cmdNav_Click(2);
+    EXPECT_EQ(Pulsanti(w), QStringLiteral("1110"));
+    w.cmdNav_Click(3);
+    EXPECT_EQ(w.Passaggio(), 2);
+    EXPECT_EQ(w.Ricerche(), 1);
+    EXPECT_EQ(w.lswElenco()->topLevelItemCount(), 5);
+
+    w.cmdNav_Click(4);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.lGestioneBilancio);
+    EXPECT_EQ(Pulsanti(w), QStringLiteral("0000"));
+    EXPECT_EQ(DittaInLinea().cDittaCodice + u'/' + DittaInLinea().cEsercizioCodice, QStringLiteral("BETA/2005"));
+}
+
+TEST_F(WizardImporta, AnnullaEImportazioneFallitaNonSegnanoNulla)
+{
+    {
+        frmWizardImporta w;
+        w.show();
+        w.cmdNav_Click(3);
+        w.cmdNav_Click(1);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(w.lGestioneBilancio);
+    }
+    GuastoA(QStringLiteral("ImportaAziendaDos.Bilancio"));
+    frmWizardImporta w;
+    w.show();
+    w.cmdNav_Click(3);
+    w.Seleziona(Riga(w, cRadice, QStringLiteral("GAMMA")));
+    w.cmdNav_Click(3);
+    w.cmdNav_Click(4);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.lGestioneBilancio);
+    EXPECT_EQ(messaggi.Mostrati().last().cTitolo, QStringLiteral("Errore importazione"));
+    EXPECT_FALSE(QFileInfo::exists(ambiente.cDit + QStringLiteral("GAMMA")));
+    EXPECT_EQ(DittaInLinea().cDittaCodice, QStringLiteral("ALFA"));
+}
