@@ -20,8 +20,9 @@ protected:
     void SetUp() override
     {
         ImportazioneIstanza::SetUp();
-        if (!HasFatalFailure() && !DatabaseAperto(QStringLiteral("dbTabelle")))
+        if (!HasFatalFailure() && !DatabaseAperto(QStringLiteral("dbTabelle"))) {
             ASSERT_TRUE(ApriDatabase(pProgramma, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle")));
+        }
     }
 
     // The card of a tangible line typed and saved through the schedule's engine.
@@ -92,6 +93,7 @@ TEST_F(MovimentiIstanza, TangibleMovementsGiveTheScheduleFactsAndTheirTotals)
     EXPECT_FALSE(fonte.isEmpty());
     const QStringList letti = Righe(dbDestinazione, cSql);
     for (const QString& r : fonte)
-        if (!r.contains(QStringLiteral("|0|0")))
+        if (!r.contains(QStringLiteral("|0|0"))) {
             EXPECT_TRUE(letti.contains(r)) << r.toStdString();
+        }
 }

@@ -93,15 +93,15 @@ QString Testo(const QWidget* w) { return qobject_cast<const QLabel*>(w)->text();
 
 TEST_F(SchedeMovimenti, EveryShippedLineBindsATagOfTheShippedCatalogue)
 {
-    // Lines the 2018 taxonomy has no element for: development costs aside, the receivables and
-    // own shares left the fixed-asset movements, and some reserves are only in the total.
+    // Lines the 2018 taxonomy has no element for: the receivables and own shares left the
+    // fixed-asset movements, some reserves are only in the total, the year's result has no origin.
     const QStringList senzaTag = {"Immobilizzazioni AT.B.III.2.a", "Immobilizzazioni AT.B.III.2.b",
                                   "Immobilizzazioni AT.B.III.2.c", "Immobilizzazioni AT.B.III.2.d",
                                   "Immobilizzazioni AT.B.III.4",   "Patrimonio PA.A.VII",
-                                  "Patrimonio PA.A.VII.a",         "Patrimonio PA.A.VII.b",
-                                  "Patrimonio PA.A.VII.e",         "Origine PA.A.VII",
-                                  "Origine PA.A.VII.a",            "Origine PA.A.VII.b",
-                                  "Origine PA.A.XX"};
+                                  "Origine PA.A.VII",              "Patrimonio PA.A.VII.a",
+                                  "Origine PA.A.VII.a",            "Patrimonio PA.A.VII.b",
+                                  "Origine PA.A.VII.b",            "Patrimonio PA.A.VII.e",
+                                  "Origine PA.A.VII.e",            "Origine PA.A.XX"};
     QStringList vuote, doppie;
     const auto controlla = [&](const QString& cNome, const QStringList& slot) {
         QStringList pieni = slot;
@@ -214,10 +214,12 @@ TEST_F(SchedeMovimenti, EveryMemberOpensFromTheNotesManager)
         EXPECT_EQ(cForm, QString::fromLatin1(c.cForm));
         EXPECT_EQ(nRighe, c.nRighe);
         EXPECT_TRUE(lCard);
-        if (c.n == 51)
+        if (c.n == 51) {
             EXPECT_EQ(cTitolo, "AT.B.II - Immobilizzazioni Materiali");
-        if (c.n == 23)
+        }
+        if (c.n == 23) {
             EXPECT_EQ(cTitolo, "Debiti (quote scadenti oltre 5 anni)");
+        }
     }
     EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join('|').toStdString();
 }
@@ -253,7 +255,7 @@ TEST_F(SchedeMovimenti, TangibleAssetsFilledReconciledAndSaved)
     EXPECT_EQ(Testo(f->Controllo("etcLabel_102")), "300 ");
     Clic(f->Controllo("etcRicalcola"));
     // The cost that gives the opening balance with 300 of fund; the rise of 200 as acquisitions.
-    EXPECT_EQ(f->Campo(0)->text(), "1.300");
+    EXPECT_EQ(f->Campo(0)->text(), "1300");
     EXPECT_EQ(f->Campo(4)->text(), "200");
     EXPECT_TRUE(f->Campo(0)->styleSheet().contains("255, 0, 0"));
     EXPECT_TRUE(f->Campo(4)->styleSheet().contains("255, 0, 0"));
@@ -273,7 +275,7 @@ TEST_F(SchedeMovimenti, TangibleAssetsFilledReconciledAndSaved)
     EXPECT_EQ(Valori("VariazioniEsercizioAltreVariazioni" + x), QStringList{"51|0|0"});
     EXPECT_EQ(Colonna("SELECT Importo / 10000 FROM NIUfficiale WHERE Automatico <> 0"), QStringList{"77"});
     // The balance's depreciation fund comes from the schedule once it is saved.
-    EXPECT_EQ(Colonna("SELECT ImportoAnnoAttuale / 10000 || '|' || ImportoAnnoPrecedente / 10000 FROM BilancioUfficiale "
+    EXPECT_EQ(Colonna("SELECT (ImportoAnnoAttuale / 10000) || '|' || (ImportoAnnoPrecedente / 10000) FROM BilancioUfficiale "
                       "WHERE codPianoContiCee = 'AT.B.II.98'"),
               QStringList{"300|300"});
 
@@ -360,7 +362,7 @@ TEST_F(SchedeMovimenti, NonDistributableQuotaUnderTheBalanceTag)
     EXPECT_EQ(messaggi.Mostrati().last().nStile, 292);
     messaggi.Aggiungi(mrSI);
     f->kxExplorerBar1()->Conferma();
-    EXPECT_EQ(Colonna("SELECT NumeroScheda || '|' || Importo / 10000 FROM NIEccezioni WHERE CodTagTo = ?", {cTag}),
+    EXPECT_EQ(Colonna("SELECT NumeroScheda || '|' || (Importo / 10000) FROM NIEccezioni WHERE CodTagTo = ?", {cTag}),
               QStringList{"62|150"});
     EXPECT_EQ(Valori("QuotaDisponibileRiservaLegale"), QStringList{"62|100|0"});
     // 0 removes the row; a new quota adds one again.

@@ -60,7 +60,7 @@ DisposizioneScheda Disposizione(const DefinizioneRighe& def)
         campo(3);
         break;
     case TipoRighe::OriginePatrimonio:
-        d << Didascalia(QStringLiteral("etcDidascalia_5"), y, QStringLiteral("Importo (da Bilancio)"), scGrassetto);
+        d << Didascalia(QStringLiteral("etcDidascalia_50"), y, QStringLiteral("Importo (da Bilancio)"), scGrassetto);
         d << CifraMovimenti(QStringLiteral("etcLabel_5"), {XV, y, WV, H});
         y += PASSO;
         // The two texts are wide boxes of several lines, made by the form.
@@ -218,13 +218,11 @@ void frmSchedaRighe::SchedaVisualizza(ArrayDati& /*aDati*/, int& /*nTipo*/, uint
     if (m_tipo != TipoRighe::CreditiDebiti)
         return;
     const TestiCinqueAnni t = TestiCreditiDebiti(m_cParametro);
-    if (!t.cCaption.isEmpty()) {
-        setWindowTitle(t.cCaption);
-        m_dbgElenco->setProperty("Tag", t.cTitolo);
-        ImpostaDidascalia(m_corInput, t.cTitolo);
-    }
-    if (Progettazione())
-        setWindowTitle(windowTitle() + QStringLiteral(" - ") + objectName());
+    if (t.cCaption.isEmpty())
+        return;
+    setWindowTitle(Progettazione() ? t.cCaption + QStringLiteral(" - ") + objectName() : t.cCaption);
+    m_dbgElenco->setProperty("Tag", t.cTitolo);
+    ImpostaDidascalia(m_corInput, t.cTitolo);
 }
 
 void frmSchedaRighe::SchedaCarica(ArrayDati& aDati, long& IDRecord, QString& /*cIntestazione*/, uint8_t& /*nScheda*/)
