@@ -20,11 +20,7 @@ void RegistraAnalisi()
     RegistraForm(QStringLiteral("frmIndici"), [](QWidget* owner) { return new frmIndici(owner); });
     RegistraForm(QStringLiteral("frmRol"), [](QWidget* owner) { return new frmRol(owner); });
     RegistraFormGriglia(QStringLiteral("Rendiconto"), [](const AperturaMembro& a, bool lAperturaDaMenu, QWidget* owner) -> QWidget* {
-        int nMetodo = SCHEDA_RENDICONTO_DIRETTO_NI;
-        for (const ParametroApertura& p : a.aParametri)
-            if (p.cNome == QLatin1String("Metodo"))
-                nMetodo = p.vValore.toInt();
-        return new frmRendiconto(nMetodo, lAperturaDaMenu, owner);
+        return new frmRendiconto(MetodoApertura(a, SCHEDA_RENDICONTO_DIRETTO_NI), lAperturaDaMenu, owner);
     });
 }
 

@@ -49,19 +49,19 @@ DisposizioneScheda DisposizioneQuadratura()
                  {34, 3, 4020, "Variazione delle disponibilità liquide", true}};
     for (const auto& r : righe) {
         const int g = r.lGrassetto ? scGrassetto : 0;
-        etichetta(r.nDidascalia, {120, r.y, 6900, 300}, g, 12, QString::fromUtf8(r.cTesto));
-        etichetta(r.nValore, {7100, r.y, 1900, 300}, g | scDestra, 9.75);
+        etichetta(r.nDidascalia, {120, r.y, 7800, 300}, g, 12, QString::fromUtf8(r.cTesto));
+        etichetta(r.nValore, {7950, r.y, 1100, 300}, g | scDestra, 9.75);
     }
-    etichetta(9, {9100, 1890, 900, 330}, scGrassetto, 13.5, QStringLiteral("OK"), 0x00C000);
+    etichetta(9, {9150, 1890, 850, 330}, scGrassetto, 13.5, QStringLiteral("OK"), 0x00C000);
     ControlloScheda linea;
     linea.cNome = QStringLiteral("Line1");
     linea.nTipo = TipoControllo::Linea;
     linea.rettangolo = {120, 2500, 9800, 15};
     d << linea;
     etichetta(0, {120, 2700, 9800, 330}, scGrassetto | scCentro, 12, QStringLiteral("Valori del Bilancio"));
-    etichetta(26, {120, 4680, 6900, 330}, scGrassetto, 13.5, QStringLiteral("ATTENZIONE! Differenza tra Bilancio e Rendiconto:"),
+    etichetta(26, {120, 4680, 7800, 330}, scGrassetto, 13.5, QStringLiteral("ATTENZIONE! Differenza tra Bilancio e Rendiconto:"),
               coloreRosso);
-    etichetta(8, {7100, 4680, 1900, 330}, scGrassetto | scDestra, 13.5, QString(), coloreRosso);
+    etichetta(8, {7950, 4680, 1100, 330}, scGrassetto | scDestra, 13.5, QString(), coloreRosso);
     return d;
 }
 
@@ -234,6 +234,7 @@ void frmRendiconto::DimensionaColonne()
     g->ImpostaLarghezzaColonna(colAttuale, 90);
     g->ImpostaLarghezzaColonna(colPrecedente, 90);
     g->ImpostaLarghezzaColonna(colDescrizione, qMax(100, g->LarghezzaUtile() - 180 - (Progettazione() ? 70 : 0)));
+    AdattaAltezze();
 }
 
 void frmRendiconto::SchedaVisualizza(ArrayDati& /*aDati*/, int& /*nTipo*/, uint8_t& /*nScheda*/) { AggiornaQuadratura(); }

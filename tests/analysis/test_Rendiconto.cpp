@@ -2,6 +2,7 @@
 // the cash check, the fill from the balance sheet, the takeovers and the save.
 
 #include "balance/supporto_stampa.h"
+#include "common/StampaProva.h"
 
 #include "analysis/Rendiconto.h"
 #include "core/kxMessaggio.h"
@@ -42,23 +43,11 @@ protected:
     }
 };
 
-// Every element name of the shipped taxonomy.
-QSet<QString> ElementiTassonomia()
-{
-    QFile f(QStringLiteral(QV_FIXTURES "/../../resources/taxonomy/2018-11-04/itcc-ci-2018-11-04.xsd"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    QSet<QString> s;
-    const QRegularExpression re(QStringLiteral(" name=\"([^\"]+)\""));
-    for (auto it = re.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();)
-        s.insert(it.next().captured(1));
-    return s;
-}
-
 } // namespace
 
 TEST_F(Rendiconto, LeRigheSpediteReggonoLeRegoleDelProspetto)
 {
-    const QSet<QString> tassonomia = ElementiTassonomia();
+    const QSet<QString> tassonomia = qvtest::ElementiTassonomia();
     QSet<QString> catalogo;
     for (const QVariantList& r : LeggiRighe(DB_ESERCIZIO, QStringLiteral("SELECT TagTo FROM TagNI WHERE ifnull(Ni, 0) <> 0")))
         catalogo.insert(r.value(0).toString());

@@ -2,6 +2,7 @@
 // the notes, the fill, the check panel, OK, a failed save, the method switch, the print.
 
 #include "balance/supporto_bilancio.h"
+#include "common/StampaProva.h"
 
 #include "analysis/RegistraAnalisi.h"
 #include "analysis/frmRendiconto.h"
@@ -27,32 +28,6 @@ using namespace qv;
 using namespace qvtest;
 
 namespace {
-
-// Records the documents printed; prints go to a PDF file.
-class StampeRegistrate : public AmbienteStampa {
-public:
-    explicit StampeRegistrate(const QString& cPdf)
-    {
-        ImpostaAmbienteStampa(this);
-        ImpostaUscitaStampaPredefinita({TipoUscitaStampa::FilePdf, cPdf});
-    }
-    ~StampeRegistrate() override
-    {
-        ImpostaUscitaStampaPredefinita(UscitaStampa{});
-        ImpostaAmbienteStampa(nullptr);
-    }
-    void StampaConclusa(const MotoreStampa& m) override { documenti << m.Documento(); }
-    QList<DocumentoStampa> documenti;
-};
-
-QString TestoPdf(const QString& cFile)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cFile, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The texts of a printed line, joined by "|".
 QString Linea(const RigaStampa& r)

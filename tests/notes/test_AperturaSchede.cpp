@@ -193,7 +193,6 @@ TEST_F(AperturaSchede, NumbersNoHostCanOpenAnswerAndKeepOrRewriteTheMark)
         {165, cNonDisponibile, 16, true},
         {250, cNonDisponibile, 16, true},
         // Numbers of the table: their families' engines are still to be built.
-        {241, cNonDisponibile, 16, true},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.n);
@@ -264,7 +263,8 @@ TEST_F(AperturaSchede, CommandKeysReachTheMembersByTheirWindowNames)
                           }});
     for (const char* c : {"VenditeArea", "Soci", "AreaDebiti", "BeniInLeasing"})
         EXPECT_TRUE(OpzioneDisponibile(QString::fromLatin1(c))) << c;
-    EXPECT_FALSE(OpzioneDisponibile(QStringLiteral("LocazionePatrimonio")));
+    // The template-line grids create their windows already.
+    EXPECT_TRUE(OpzioneDisponibile(QStringLiteral("LocazionePatrimonio")));
     EseguiOpzione(QStringLiteral("VenditeArea"));
     EseguiOpzione(QStringLiteral("Soci"));
     ASSERT_EQ(create.size(), 2);

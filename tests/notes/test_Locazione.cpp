@@ -2,6 +2,7 @@
 // the special lines, the check of line C.4, one line per tag, the save.
 
 #include "balance/supporto_stampa.h"
+#include "common/StampaProva.h"
 
 #include "core/kxRighe.h"
 #include "core/mConfermaScheda.h"
@@ -50,12 +51,7 @@ protected:
 
 TEST_F(Locazione, IlModelloSpeditoReggeLeRegoleDelProspetto)
 {
-    QFile f(QStringLiteral(QV_FIXTURES "/../../resources/taxonomy/2018-11-04/itcc-ci-2018-11-04.xsd"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QSet<QString> tassonomia;
-    const QRegularExpression re(QStringLiteral(" name=\"([^\"]+)\""));
-    for (auto it = re.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();)
-        tassonomia.insert(it.next().captured(1));
+    const QSet<QString> tassonomia = qvtest::ElementiTassonomia();
     QSet<QString> usati;
     for (int n : {SCHEDA_LOCAZIONE_PATRIMONIO, SCHEDA_LOCAZIONE_RISULTATO}) {
         SCOPED_TRACE(n);

@@ -3,6 +3,7 @@
 // on OK, a template that cannot be read.
 
 #include "supporto_note.h"
+#include "common/StampaProva.h"
 
 #include "core/kxMessaggio.h"
 #include "core/mConfermaScheda.h"
@@ -27,22 +28,6 @@ using namespace qv;
 using namespace qvtest;
 
 namespace {
-
-class StampeLocazione : public AmbienteStampa {
-public:
-    explicit StampeLocazione(const QString& cPdf)
-    {
-        ImpostaAmbienteStampa(this);
-        ImpostaUscitaStampaPredefinita({TipoUscitaStampa::FilePdf, cPdf});
-    }
-    ~StampeLocazione() override
-    {
-        ImpostaUscitaStampaPredefinita(UscitaStampa{});
-        ImpostaAmbienteStampa(nullptr);
-    }
-    void StampaConclusa(const MotoreStampa& m) override { documenti << m.Documento(); }
-    QList<DocumentoStampa> documenti;
-};
 
 class FormLocazione : public DittaNote {
 protected:
@@ -111,7 +96,7 @@ TEST_F(FormLocazione, DalMenuModificaControllaStampaESalva)
 
     const QString cPdf = cartella.File(QStringLiteral("locazione.pdf"));
     {
-        StampeLocazione stampe(cPdf);
+        StampeRegistrate stampe(cPdf);
         ASSERT_TRUE(f->kxExplorerBar1()->HTMLMenu()->ClicVoce(QStringLiteral("mnuStampa")));
         ASSERT_EQ(stampe.documenti.size(), 1);
         const DocumentoStampa& d = stampe.documenti.first();
@@ -127,10 +112,7 @@ TEST_F(FormLocazione, DalMenuModificaControllaStampaESalva)
             }
         EXPECT_TRUE(lTrovata);
     }
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cPdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString pdf = QString::fromUtf8(p.readAllStandardOutput());
+    const QString pdf = TestoPdf(cPdf);
     for (const char* t : {"Operazioni di locazione finanziaria (locatario)", "( effetto sul patrimonio netto )", "Pag. 1", "Totale attività"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(t))) << t << "\n" << pdf.toStdString();
 

@@ -49,14 +49,18 @@ std::optional<bool> Apri(const AperturaMembro& a, QWidget* owner)
 
 void RegistraFormGriglia(const QString& cMembro, FabbricaGriglia f) { Fabbriche().insert(cMembro, std::move(f)); }
 
+int MetodoApertura(const AperturaMembro& a, int nAltro)
+{
+    for (const ParametroApertura& p : a.aParametri)
+        if (p.cNome == QLatin1String("Metodo"))
+            return p.vValore.toInt();
+    return nAltro;
+}
+
 void RegistraGriglie()
 {
     RegistraFormGriglia(QStringLiteral("Locazione"), [](const AperturaMembro& a, bool lMenu, QWidget* owner) -> QWidget* {
-        int nMetodo = SCHEDA_LOCAZIONE_PATRIMONIO;
-        for (const ParametroApertura& p : a.aParametri)
-            if (p.cNome == QLatin1String("Metodo"))
-                nMetodo = p.vValore.toInt();
-        return new frmLocazione(nMetodo, lMenu, owner);
+        return new frmLocazione(MetodoApertura(a, SCHEDA_LOCAZIONE_PATRIMONIO), lMenu, owner);
     });
     RegistraHostFamiglia(FamigliaScheda::GrigliaModello, HostFamiglia{Apri, Crea});
 }

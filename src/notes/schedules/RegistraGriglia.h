@@ -13,6 +13,8 @@ namespace qv {
 
 using FabbricaGriglia = std::function<QWidget*(const AperturaMembro& a, bool lAperturaDaMenu, QWidget* owner)>;
 void RegistraFormGriglia(const QString& cMembro, FabbricaGriglia f);
+// The value of the parameter "Metodo" the member opens with; nAltro when it has none.
+int MetodoApertura(const AperturaMembro& a, int nAltro);
 
 // Installs the host of family GrigliaModello (and the lease grid's window).
 void RegistraGriglie();

@@ -114,6 +114,15 @@ void frmGrigliaModello::MostraRighe(const std::function<void(int nRiga, const Ri
     g->Ridisegna(true);
 }
 
+void frmGrigliaModello::AdattaAltezze()
+{
+    kxGriglia* g = m_grdInput0;
+    g->Ridisegna(false);
+    for (int i = 1; i <= g->NumeroRighe(); ++i)
+        g->AltezzaRiga(i, 17);
+    g->Ridisegna(true);
+}
+
 void frmGrigliaModello::ComandoStampa()
 {
     if (m_lAperturaDaMenu) {

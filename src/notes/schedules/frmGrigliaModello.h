@@ -73,6 +73,8 @@ protected:
     static CellaGriglia CellaNascosta(const QString& cTesto, const QVariant& vValore = QVariant());
     // Writes an amount cell with its text and colours.
     void ScriviImporto(int nRiga, int nCol, Importo n, long nSfondo, long nTesto);
+    // Fits every row to its text (at least 17 pixels) once the columns have their widths.
+    void AdattaAltezze();
     // Fills the grid with the lines (emptied first).
     void MostraRighe(const std::function<void(int nRiga, const RigaModello&)>& scrivi);
     // Runs f; an error is shown, never let through.

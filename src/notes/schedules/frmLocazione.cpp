@@ -65,6 +65,7 @@ void frmLocazione::InizializzaInput(ArrayDati& /*aDati*/)
     connect(g, &kxGriglia::LarghezzaUtileCambiata, this, [this] {
         kxGriglia* g = m_grdInput0;
         g->ImpostaLarghezzaColonna(colDescrizione, qMax(100, g->LarghezzaUtile() - 90 - (Progettazione() ? 70 : 0)));
+        AdattaAltezze();
     });
 }
 
