@@ -192,7 +192,6 @@ TEST_F(AperturaSchede, NumbersNoHostCanOpenAnswerAndKeepOrRewriteTheMark)
         {63, cNonDisponibile, 16, true},
         {165, cNonDisponibile, 16, true},
         {250, cNonDisponibile, 16, true},
-        // Numbers of the table: their families' engines are still to be built.
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.n);
