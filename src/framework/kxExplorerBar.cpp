@@ -256,7 +256,9 @@ void kxExplorerBar::CaricaPagina()
 {
     m_barTitle->clear();
     m_etcTitolo->clear();
-    const QString nome = NomePaginaMenu(m_host ? m_host->objectName() : QString());
+    // A host may name a page shared with other forms (property cPaginaMenu).
+    const QVariant pagina = m_host ? m_host->property("cPaginaMenu") : QVariant();
+    const QString nome = pagina.isValid() ? pagina.toString() : NomePaginaMenu(m_host ? m_host->objectName() : QString());
     const QString file = RisolviPercorso(m_cPercorsoProgramma + QStringLiteral("Menu/") + nome);
     if (QFileInfo(file).isFile() && m_pagina.Carica(file)) {
         m_cPagina = file;

@@ -6,7 +6,8 @@
 // receives the control's events through EventiExplorerBar and calls its public members.
 //
 // The host names itself (objectName "frm<X>") before it creates the control: the menu page is
-// the program folder's Menu/mnu<X>.HTM, or the copy built into the program. The page is read at
+// the program folder's Menu/mnu<X>.HTM (or the file its property cPaginaMenu names), or the copy
+// built into the program. The page is read at
 // once; the control initialises from it when control returns to the event loop (or when
 // DocumentoCompletato is called), so the host may first build its cards.
 

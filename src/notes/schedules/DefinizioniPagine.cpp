@@ -241,6 +241,7 @@ DefinizionePagina SPCoordinamento()
 {
     DefinizionePagina d = Pagina("SPCoordinamento", "Stato Patrimoniale Società di coordinamento",
                                  "Stato Patrimoniale Società di Coordinamento", "Prospetto riepilogativo Stato Patrimoniale");
+    d.nLarghezzaEtichetta = 5400;
     d.lDate = true;
     d.lAzzeraPrecedente = true;
     d.legame.cChiaveColonna = QStringLiteral("ultimoesercizio");
@@ -296,6 +297,7 @@ DefinizionePagina CECoordinamento()
 {
     DefinizionePagina d = Pagina("CECoordinamento", "Conto Economico Società di coordinamento",
                                  "Conto Economico Società di Coordinamento", "Prospetto riepilogativo Conto Economico");
+    d.nLarghezzaEtichetta = 5400;
     d.lDate = true;
     d.lAzzeraPrecedente = true;
     d.legame.cChiaveColonna = QStringLiteral("ultimoesercizio");

@@ -36,6 +36,8 @@ frmSchedaValori::frmSchedaValori(const DefinizionePagina& d, const QString& cFor
     setObjectName(cForm);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(d.cCaption);
+    // Every page shares one menu page; the card takes its own caption at load.
+    setProperty("cPaginaMenu", QStringLiteral("mnuSchedaValori.HTM"));
 
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
     auto* c = new QFrame(this);
@@ -60,6 +62,8 @@ frmSchedaValori::frmSchedaValori(const DefinizionePagina& d, const QString& cFor
         w->setSizePolicy(p);
         if (d.Input(n)) {
             w->setProperty("nSlot", n);
+            if (auto* t = qobject_cast<QLineEdit*>(w); t && d.slot[n].tipo != TipoSlot::Testo)
+                t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (d.slot[n].lValidaUscita)
                 w->installEventFilter(this);
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
@@ -119,6 +123,7 @@ void frmSchedaValori::InizializzaInput(ArrayDati& aDati)
 void frmSchedaValori::SchedaCarica(ArrayDati& aDati, long& /*IDRecord*/, QString& cIntestazione, uint8_t& /*nScheda*/)
 {
     const DefinizionePagina& d = m_modello.Definizione();
+    ImpostaDidascalia(m_corInput0, d.cCornice);
     if (d.lIntestazioneCodice)
         cIntestazione = m_cCodice;
     else if (!d.cIntestazione.isEmpty())
