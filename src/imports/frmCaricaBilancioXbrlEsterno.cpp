@@ -42,6 +42,17 @@ QString ScegliFileEsterno(QWidget* proprietario, const QString& cFiltro, const Q
     return QFileDialog::getOpenFileName(proprietario, QString(), cIniziale, cFiltro);
 }
 
+bool FileEsternoValido(const QString& cCaption, QLineEdit* txtFileName, const std::function<bool(const QString&)>& fLeggi)
+{
+    if (txtFileName->text().trimmed().isEmpty())
+        MostraMessaggio(QStringLiteral("Campo ") + cCaption + QStringLiteral(" obbligatorio!"), msErrore,
+                        QStringLiteral("ERRORE!!!"));
+    else if (fLeggi(txtFileName->text()))
+        return true;
+    txtFileName->setFocus();
+    return false;
+}
+
 SchedaFileEsterno CreaSchedaFileEsterno(QWidget* form, const QString& cEtichetta, const QString& cSuggerimentoNome,
                                         const QString& cSuggerimentoSfoglia)
 {
@@ -159,17 +170,9 @@ void frmCaricaBilancioXbrlEsterno::SchedaValidate(ArrayDati& aDati, bool& Annull
         Annulla = true;
         return;
     }
-    if (aDati[0]->ValoreTesto().trimmed().isEmpty()) {
-        MostraMessaggio(QStringLiteral("Campo ") + aDati[0]->Caption() + QStringLiteral(" obbligatorio!"), msErrore,
-                        QStringLiteral("ERRORE!!!"));
-        Annulla = true;
-        m_txtFileName->setFocus();
-        return;
-    }
     // The file is read again now, and what is checked here is what the confirmation imports.
-    if (!CaricaFile(m_txtFileName->text())) {
+    if (!FileEsternoValido(aDati[0]->Caption(), m_txtFileName, [this](const QString& c) { return CaricaFile(c); })) {
         Annulla = true;
-        m_txtFileName->setFocus();
         return;
     }
     m_destinazione = ScegliDestinazioneXbrl(m_istanza, windowTitle());

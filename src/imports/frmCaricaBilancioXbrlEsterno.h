@@ -38,6 +38,9 @@ struct SchedaFileEsterno {
     QLineEdit* txtFileName = nullptr;
     QPushButton* cmdSfoglia = nullptr;
 };
+// The file named in the card read again at validation by fLeggi (which tells the user why it
+// refuses it); false, with the focus on the box, when the name is missing or the file refused.
+bool FileEsternoValido(const QString& cCaption, QLineEdit* txtFileName, const std::function<bool(const QString&)>& fLeggi);
 SchedaFileEsterno CreaSchedaFileEsterno(QWidget* form, const QString& cEtichetta, const QString& cSuggerimentoNome,
                                         const QString& cSuggerimentoSfoglia);
 

@@ -93,17 +93,9 @@ void frmCaricaDatiEsterni::SchedaValidate(ArrayDati& aDati, bool& Annulla, uint8
 {
     if (nControllo != NESSUNA_SCHEDA)
         return;
-    if (aDati[0]->ValoreTesto().trimmed().isEmpty()) {
-        MostraMessaggio(QStringLiteral("Campo ") + aDati[0]->Caption() + QStringLiteral(" obbligatorio!"), msErrore,
-                        QStringLiteral("ERRORE!!!"));
-        Annulla = true;
-        m_txtFileName->setFocus();
-        return;
-    }
     // The file named now is read now: the tax code checked is the one of the text written.
-    if (!LeggiFileXml(m_txtFileName->text())) {
+    if (!FileEsternoValido(aDati[0]->Caption(), m_txtFileName, [this](const QString& c) { return LeggiFileXml(c); })) {
         Annulla = true;
-        m_txtFileName->setFocus();
         return;
     }
     QString cCodiceDitta;
