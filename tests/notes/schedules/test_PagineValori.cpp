@@ -306,8 +306,8 @@ TEST(PagineValori, TheShippedCatalogueServesEveryPageBut2018Gaps)
 TEST(PagineValori, EveryNumberOfTheOpeningTableIsReachedByACatalogueRowOrListed)
 {
     // In the 2018 taxonomy most abridged tables share the full table's element, so no row carries
-    // their numbers; 52, 164, 242, 251 and 252 have no table row of their own either.
-    const QList<int> senzaRiga = {52, 153, 154, 155, 156, 157, 158, 164, 166, 168, 242, 251, 252};
+    // their numbers; 164, 242, 251 and 252 have no table row of their own either.
+    const QList<int> senzaRiga = {153, 154, 155, 156, 157, 158, 164, 166, 168, 242, 251, 252};
     QList<int> mancanti;
     for (const VoceApertura& v : TabellaAperturaSchede()) {
         bool lRiga = false;
