@@ -288,18 +288,18 @@ ValoreIndice CalcolaIndice(const DefinizioneIndice& d, const std::function<Impor
     return v;
 }
 
-QList<RigaIndice> CalcolaIndici(int nGruppo)
+QList<RigaIndiceBilancio> CalcolaIndici(int nGruppo)
 {
     QHash<QString, Importo> aggregati[2];
     for (int a = 0; a < 2; ++a)
         for (const QString& c : AggregatiGruppo(nGruppo))
             aggregati[a].insert(c, ValoreAggregato(c, a == 0));
-    QList<RigaIndice> righe;
+    QList<RigaIndiceBilancio> righe;
     const QString cSql = QStringLiteral(
         "SELECT Sigla, Descrizione, DescrizioneFormula, Tipo, Livello, Commento, Numeratore, Denominatore"
         " FROM IndiciBilancio WHERE Tipo = ? AND Livello > 0 ORDER BY Sequenza, ID");
     for (const RigaCampi& r : LeggiRigheCampi(DB_ESERCIZIO, cSql, {nGruppo})) {
-        RigaIndice ri;
+        RigaIndiceBilancio ri;
         ri.cSigla = r.Testo(QStringLiteral("Sigla"));
         ri.cDescrizione = r.Testo(QStringLiteral("Descrizione"));
         ri.cFormula = r.Testo(QStringLiteral("DescrizioneFormula"));

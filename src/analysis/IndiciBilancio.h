@@ -66,7 +66,7 @@ struct ValoreIndice {
 ValoreIndice CalcolaIndice(const DefinizioneIndice& d, const std::function<Importo(const QString&)>& aggregato);
 
 // A row of the ratio grid.
-struct RigaIndice {
+struct RigaIndiceBilancio {
     QString cSigla;
     QString cDescrizione;
     QString cFormula;
@@ -80,7 +80,7 @@ struct RigaIndice {
     QString cCalcolo[2];
 };
 // The rows of a group (IndiciBilancio, Livello > 0, in sequence) with their values for both years.
-QList<RigaIndice> CalcolaIndici(int nGruppo);
+QList<RigaIndiceBilancio> CalcolaIndici(int nGruppo);
 
 // The detail of a ratio's aggregates for its calculation page (empty for an unknown code).
 QString SviluppoCalcoli(const QString& cSigla);

@@ -136,7 +136,7 @@ QString TestoPercentuale(Importo n) { return n.Formato(2, false); }
 
 // ---- Reading ------------------------------------------------------------------------------
 
-QList<RigaProspetto> LeggiProspetto(const DefinizioneProspetto& d, const QString& cConnessione)
+QList<RigaRiclassificata> LeggiProspetto(const DefinizioneProspetto& d, const QString& cConnessione)
 {
     const QString cCol = ColonnaSicura(d.cColonna);
     // The sums by code, then every line of the statement; a line no account carries sums to 0.
@@ -149,9 +149,9 @@ QList<RigaProspetto> LeggiProspetto(const DefinizioneProspetto& d, const QString
         "  FROM BilancioUfficiale AS b JOIN PianoContiCee AS p ON p.CodiceCee = b.codPianoContiCee"
         "  WHERE ifnull(p.%1, '') <> '' GROUP BY p.%1) AS s ON s.Sigla = a.Sigla"
         " WHERE a.Analisi = ? ORDER BY a.Sequenza, a.ID").arg(cCol);
-    QList<RigaProspetto> righe;
+    QList<RigaRiclassificata> righe;
     for (const RigaCampi& r : LeggiRigheCampi(Connessione(cConnessione), cSql, {d.cAnalisi})) {
-        RigaProspetto p;
+        RigaRiclassificata p;
         p.cSigla = r.Testo(QStringLiteral("Sigla"));
         p.nLivello = r[QStringLiteral("Livello")].toInt();
         p.cTipo = r.Testo(QStringLiteral("Tipo"));
@@ -223,11 +223,11 @@ void GrigliaProspetto::AggiungiColonne(const QString& cDataAttuale, const QStrin
     lAnnoPrecedenteInput = false;
 }
 
-void GrigliaProspetto::Carica(const QList<RigaProspetto>& righe)
+void GrigliaProspetto::Carica(const QList<RigaRiclassificata>& righe)
 {
     m_m.Svuota(false);
     int nRiga = 0;
-    for (const RigaProspetto& r : righe) {
+    for (const RigaRiclassificata& r : righe) {
         nRiga = m_m.AggiungiRiga(-1, r.cSigla);
         const bool lTotale = r.cTipo == QLatin1String("M");
         const bool lMarcata = m_d.lBluPerLivello ? r.nLivello < 2 : lTotale;

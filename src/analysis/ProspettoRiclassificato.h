@@ -51,7 +51,7 @@ struct DefinizioneProspetto {
 const DefinizioneProspetto& Prospetto(TipoProspetto tipo);
 
 // A line as read: its description already indented by five blanks per level.
-struct RigaProspetto {
+struct RigaRiclassificata {
     QString cSigla;
     QString cDescrizione;
     int nLivello = 0;
@@ -63,7 +63,7 @@ struct RigaProspetto {
 
 // The lines of a statement in sequence order, with the sums of their accounts (a line no
 // account carries sums to 0). Throws ErroreDatabase when the year cannot be read.
-QList<RigaProspetto> LeggiProspetto(const DefinizioneProspetto& d, const QString& cConnessione = QString());
+QList<RigaRiclassificata> LeggiProspetto(const DefinizioneProspetto& d, const QString& cConnessione = QString());
 
 // An account behind a line, with its stored amounts (0 when it has no balance row).
 struct ContoAnalisi {
@@ -103,7 +103,7 @@ public:
     // The twelve columns, the current year editable.
     void AggiungiColonne(const QString& cDataAttuale, const QString& cDataPrecedente);
     // Replaces the rows with the lines, then subtotals and percentages.
-    void Carica(const QList<RigaProspetto>& righe);
+    void Carica(const QList<RigaRiclassificata>& righe);
     Importo LeggiImportoSigla(const QString& cSigla, bool lAttuale) const;
     void ScriviImportoSigla(const QString& cSigla, Importo nImporto, bool lAttuale);
     void RicalcolaTotali();

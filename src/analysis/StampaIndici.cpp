@@ -22,7 +22,7 @@ void Data(MotoreStampa& m)
 
 } // namespace
 
-bool StampaIndici(const QList<RigaIndice>& righe, const OpzioniStampaIndici& o)
+bool StampaIndici(const QList<RigaIndiceBilancio>& righe, const OpzioniStampaIndici& o)
 {
     MotoreStampa m;
     IntestazioneStampaAnalisi(m, o.cTitolo, o.uscita, o.pForm);
@@ -48,7 +48,7 @@ bool StampaIndici(const QList<RigaIndice>& righe, const OpzioniStampaIndici& o)
     if (!m.AvviaStampa(o.cTitolo, 10, 15, 0, 0, int(righe.size()), lAvviata))
         return false;
     for (int r = 1; r <= righe.size(); ++r) {
-        const RigaIndice& ri = righe[r - 1];
+        const RigaIndiceBilancio& ri = righe[r - 1];
         m.Avanzamento(r);
         const bool lTitolo = ri.nLivello == 1;
         m.Font().Size = lTitolo ? 10 : 8;

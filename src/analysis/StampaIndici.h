@@ -18,7 +18,7 @@ struct OpzioniStampaIndici {
 };
 
 // False when the job did not start or was stopped.
-bool StampaIndici(const QList<RigaIndice>& righe, const OpzioniStampaIndici& o);
+bool StampaIndici(const QList<RigaIndiceBilancio>& righe, const OpzioniStampaIndici& o);
 bool StampaRol(const QList<RigaRol>& righe, QWidget* pForm, const UscitaStampa& uscita = UscitaStampaPredefinita());
 
 } // namespace qv

@@ -157,7 +157,7 @@ void frmIndici::SchedaCarica(ArrayDati&, long&, QString&, uint8_t&)
 void frmIndici::CalcolaIndici()
 {
     // When the year cannot be read the grid keeps its rows.
-    const QList<RigaIndice> righe = qv::CalcolaIndici(TipoIndici());
+    const QList<RigaIndiceBilancio> righe = qv::CalcolaIndici(TipoIndici());
     m_righe = righe;
     kxGriglia* g = m_grdInput0;
     g->Ridisegna(false);
@@ -166,7 +166,7 @@ void frmIndici::CalcolaIndici()
     f.setPointSizeF(8);
     f.setBold(true);
     const QString cGrassetto = f.toString();
-    for (const RigaIndice& ri : righe) {
+    for (const RigaIndiceBilancio& ri : righe) {
         const int r = m_modello.AggiungiRiga(-1, ri.cSigla);
         const bool lTitolo = ri.nLivello == 1;
         m_modello.ImpostaCella(r, colSigla, Cl(ri.cSigla));

@@ -33,7 +33,7 @@ public:
     kxExplorerBar* kxExplorerBar1() const { return m_kxExplorerBar1; }
     kxGriglia* grdInput0() const { return m_grdInput0; }
     const ModelloGriglia& Modello() const { return m_modello; }
-    const QList<RigaIndice>& Righe() const { return m_righe; }
+    const QList<RigaIndiceBilancio>& Righe() const { return m_righe; }
     // The group: 1 to 4 from the caption in "Indici", 0 when it holds none of them.
     int TipoIndici() const;
     void CalcolaIndici();
@@ -56,7 +56,7 @@ private:
     kxExplorerBar* m_kxExplorerBar1 = nullptr;
     kxGriglia* m_grdInput0 = nullptr;
     ModelloGriglia m_modello;
-    QList<RigaIndice> m_righe;
+    QList<RigaIndiceBilancio> m_righe;
     QString m_cDataAttuale;
     QString m_cDataPrecedente;
     int m_nRigaPremuta = 0;

@@ -192,7 +192,7 @@ void frmProspettoRiclassificato::Stampa(uint8_t& /*nScheda*/)
 void frmProspettoRiclassificato::CaricaGriglia()
 {
     // When the year cannot be read the grid keeps its rows.
-    const QList<RigaProspetto> righe = LeggiProspetto(m_d);
+    const QList<RigaRiclassificata> righe = LeggiProspetto(m_d);
     kxGriglia* g = m_grdInput0;
     g->Ridisegna(false);
     m_griglia.Carica(righe);

@@ -136,11 +136,11 @@ TEST_F(Indici, AGroupOverTheShippedRowsWithAZeroDenominatorInOneYearOnly)
     Anno();
     // The previous year has no balance sheet.
     Esegui("UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = 0 WHERE codPianoContiCee LIKE 'AT%' OR codPianoContiCee LIKE 'PA%'");
-    const QList<RigaIndice> righe = CalcolaIndici(1);
+    const QList<RigaIndiceBilancio> righe = CalcolaIndici(1);
     ASSERT_FALSE(righe.isEmpty());
     EXPECT_EQ(righe[0].nLivello, 1);
     EXPECT_EQ(righe[0].cTesto[0], QString());
-    const auto rigi = std::find_if(righe.begin(), righe.end(), [](const RigaIndice& r) { return r.cSigla == QLatin1String("RIGI"); });
+    const auto rigi = std::find_if(righe.begin(), righe.end(), [](const RigaIndiceBilancio& r) { return r.cSigla == QLatin1String("RIGI"); });
     ASSERT_NE(rigi, righe.end());
     EXPECT_EQ(rigi->cTesto[0], QStringLiteral("0,593"));
     EXPECT_EQ(rigi->cCalcolo[0], QStringLiteral("175 / 295"));
@@ -274,7 +274,7 @@ TEST_F(Indici, TheRatioPrintRecordsTheTableAndReadsBackFromPdf)
     o.cDataAttuale = QStringLiteral("31/12/2015");
     o.cDataPrecedente = QStringLiteral("31/12/2014");
     o.uscita.nTipo = TipoUscitaStampa::Anteprima;
-    const QList<RigaIndice> righe = CalcolaIndici(2);
+    const QList<RigaIndiceBilancio> righe = CalcolaIndici(2);
     ASSERT_TRUE(StampaIndici(righe, o));
     ASSERT_EQ(amb.dati.size(), 1);
     EXPECT_EQ(amb.nomi[0], QStringLiteral("INDICIDISOLIDITACME"));

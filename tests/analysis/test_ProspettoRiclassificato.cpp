@@ -201,14 +201,14 @@ struct ProvaPercentuali : ::testing::Test {
     void Carica(const QList<qint64>& aCentesimi)
     {
         const auto riga = [](const QString& cSigla, const char* cTipo, Importo n = Importo()) {
-            RigaProspetto p;
+            RigaRiclassificata p;
             p.cSigla = cSigla;
             p.cTipo = QLatin1String(cTipo);
             p.nLivello = 1;
             p.nAttuale = n;
             return p;
         };
-        QList<RigaProspetto> r{riga(QStringLiteral("H"), "M")};
+        QList<RigaRiclassificata> r{riga(QStringLiteral("H"), "M")};
         for (int i = 0; i < aCentesimi.size(); ++i)
             r.append(riga(QString(QChar(u'A' + i)), "", Importo::DaDecimillesimi(aCentesimi[i] * 100)));
         r.append(riga(QStringLiteral("CI"), "M"));

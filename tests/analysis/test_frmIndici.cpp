@@ -58,7 +58,7 @@ TEST_F(FormIndici, TheFourKeysOpenTheirGroupAndAGroupSwitchReopensTheForm)
         ASSERT_NE(f, nullptr) << c.cChiave;
         EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.cTitolo));
         ASSERT_GT(f->Modello().NumeroRighe(), 2) << c.cChiave;
-        for (const RigaIndice& r : f->Righe())
+        for (const RigaIndiceBilancio& r : f->Righe())
             EXPECT_EQ(r.nTipo, GruppoIndici(QString::fromUtf8(c.cTitolo))) << c.cChiave;
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
