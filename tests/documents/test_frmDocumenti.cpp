@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,6 +50,8 @@ struct EditorFinto {
     }
     ~EditorFinto()
     {
+        // A session releases its ended program later: let it go now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ImpostaCercaEditore({});
         SessioneEditor::nAffidamentoMs = nAffidamento;
         SessioneEditor::nLimiteMs = nLimite;
@@ -215,11 +218,18 @@ TEST(SessioneEditor, EndsOnExitOnFineModificaAndOnTheTimeLimit)
     }
     // A program that never ends: the time limit.
     {
-        EditorFinto editor({QStringLiteral("/bin/sleep"), QStringLiteral("1")});
+        EditorFinto editor({QStringLiteral("/bin/sleep"), QStringLiteral("0.3")});
         SessioneEditor::nLimiteMs = 50;
-        SessioneEditor s;
-        ASSERT_TRUE(s.Avvia(QStringLiteral("/tmp/x.rtf")));
-        EXPECT_EQ(s.Attendi(), SessioneEditor::Esito::TempoScaduto);
+        {
+            SessioneEditor s;
+            ASSERT_TRUE(s.Avvia(QStringLiteral("/tmp/x.rtf")));
+            EXPECT_EQ(s.Attendi(), SessioneEditor::Esito::TempoScaduto);
+        }
+        // The program stays open after the session, which releases it once it ends.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     // Nothing to start.
     {
