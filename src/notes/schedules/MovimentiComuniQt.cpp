@@ -2,8 +2,11 @@
 
 #include "core/kxDatabase.h"
 #include "core/mConfermaScheda.h"
+#include "framework/CostruttoreScheda.h"
 #include "framework/kxExplorerBar.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace qv {
@@ -54,6 +57,18 @@ void SegnaDatiMovimenti(bool& lFatto)
     } catch (const std::exception&) {
         // The notes manager keeps the mark it had.
     }
+}
+
+QHash<QString, QWidget*> CostruisciSchedaMovimenti(QWidget* cornice, const DisposizioneScheda& d)
+{
+    const SchedaCostruita scheda = CostruisciScheda(cornice, d);
+    QHash<QString, QWidget*> controlli;
+    for (const ControlloScheda& c : d) {
+        controlli.insert(c.cNome, scheda.Controllo(c.cNome));
+        if (auto* l = qobject_cast<QLabel*>(scheda.Controllo(c.cNome)); l && (c.nStile & scSfondo))
+            l->setFrameShape(QFrame::Box);
+    }
+    return controlli;
 }
 
 } // namespace qv

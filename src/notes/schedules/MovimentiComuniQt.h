@@ -4,10 +4,12 @@
 
 #include "framework/DisposizioneScheda.h"
 
+#include <QHash>
 #include <QString>
 
 class QLineEdit;
 class QObject;
+class QWidget;
 
 namespace qv {
 
@@ -20,6 +22,9 @@ ControlloScheda VoceMovimenti(const QString& cNome, TipoControllo t, QRect r, co
                            int nStile = 0, long nColore = -1);
 // A read-only amount: bordered, bold blue figures on white, aligned right.
 ControlloScheda CifraMovimenti(const QString& cNome, QRect r);
+
+// Builds the card of layout d in cornice; its controls by name (labels with a background get a box).
+QHash<QString, QWidget*> CostruisciSchedaMovimenti(QWidget* cornice, const DisposizioneScheda& d);
 
 // " (" + c + ")", nothing for an empty text.
 QString TraParentesiMovimenti(const QString& c);

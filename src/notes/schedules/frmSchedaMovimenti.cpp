@@ -188,12 +188,7 @@ frmSchedaMovimenti::frmSchedaMovimenti(TipoMovimenti tipo, QWidget* parent) : QW
     ImpostaDidascalia(m_corInput, def.cCornice);
 
     const DisposizioneScheda d = Disposizione(def);
-    const SchedaCostruita scheda = CostruisciScheda(m_corInput, d);
-    for (const ControlloScheda& c : d) {
-        m_controlli.insert(c.cNome, scheda.Controllo(c.cNome));
-        if (auto* l = qobject_cast<QLabel*>(scheda.Controllo(c.cNome)); l && (c.nStile & scSfondo))
-            l->setFrameShape(QFrame::Box);
-    }
+    m_controlli = CostruisciSchedaMovimenti(m_corInput, d);
     for (int i = 0; i < def.nCampi; ++i) {
         QLineEdit* t = Campo(i);
         ValidaUscitaMovimenti(m_kxExplorerBar1, t, i, this);

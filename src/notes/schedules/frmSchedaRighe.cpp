@@ -134,12 +134,7 @@ frmSchedaRighe::frmSchedaRighe(TipoRighe tipo, QWidget* parent) : QWidget(parent
     ImpostaDidascalia(m_corInput, def.cCornice);
 
     const DisposizioneScheda d = Disposizione(def);
-    const SchedaCostruita scheda = CostruisciScheda(m_corInput, d);
-    for (const ControlloScheda& c : d) {
-        m_controlli.insert(c.cNome, scheda.Controllo(c.cNome));
-        if (auto* l = qobject_cast<QLabel*>(scheda.Controllo(c.cNome)); l && (c.nStile & scSfondo))
-            l->setFrameShape(QFrame::Box);
-    }
+    m_controlli = CostruisciSchedaMovimenti(m_corInput, d);
     if (tipo == TipoRighe::OriginePatrimonio) {
         for (int i = 0; i < 2; ++i) {
             auto* t = new QPlainTextEdit(m_corInput);
