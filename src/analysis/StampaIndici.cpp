@@ -32,12 +32,7 @@ bool StampaIndici(const QList<RigaIndiceBilancio>& righe, const OpzioniStampaInd
     m.StampaTesto(QStringLiteral("Formula di calcolo"), 1, 0, 80, false);
     m.StampaTesto(o.cDataAttuale, 2, 0, 180, false);
     m.StampaTesto(o.cDataPrecedente, 2, 0, 200, false);
-    m.Font().Bold = false;
-    m.StampaTesto(QString(130, u'_'), 1, 0, 10, true);
-    m.StampaTesto(QStringLiteral(" "), 0, 0, 0, true);
-    m.FineIntestazione();
-    m.IniziaPiePagina();
-    m.FinePiePagina();
+    ChiudiIntestazioneAnalisi(m);
     m.DefinisciColonnaDati(1, false, 0, 0);
     m.DefinisciColonnaDati(2, false, 0, 0);
     m.DefinisciColonnaDati(3, true, 0, 3);

@@ -52,6 +52,16 @@ void IntestazioneStampaAnalisi(MotoreStampa& m, const QString& cTitolo, const Us
     m.StampaTesto(QStringLiteral(" "), 0, 0, 0, true);
 }
 
+void ChiudiIntestazioneAnalisi(MotoreStampa& m)
+{
+    m.Font().Bold = false;
+    m.StampaTesto(QString(130, u'_'), 1, 0, 10, true);
+    m.StampaTesto(QStringLiteral(" "), 0, 0, 0, true);
+    m.FineIntestazione();
+    m.IniziaPiePagina();
+    m.FinePiePagina();
+}
+
 bool StampaRiclassificato(const DefinizioneProspetto& d, const ModelloGriglia& g, const OpzioniStampaRiclassificato& o)
 {
     MotoreStampa m;
@@ -63,12 +73,7 @@ bool StampaRiclassificato(const DefinizioneProspetto& d, const ModelloGriglia& g
     m.StampaTesto(QStringLiteral("%"), 2, 0, 160, false);
     m.StampaTesto(o.cDataPrecedente, 2, 0, 185, false);
     m.StampaTesto(QStringLiteral("%"), 2, 0, 200, false);
-    m.Font().Bold = false;
-    m.StampaTesto(QString(130, u'_'), 1, 0, 10, true);
-    m.StampaTesto(QStringLiteral(" "), 0, 0, 0, true);
-    m.FineIntestazione();
-    m.IniziaPiePagina();
-    m.FinePiePagina();
+    ChiudiIntestazioneAnalisi(m);
 
     const QStringList intestazioni = {QStringLiteral("Descrizione"), QStringLiteral("Dettaglio conti"),
                                       QStringLiteral("Bilancio al ") + o.cDataAttuale, QStringLiteral("Percentuale (%)"),

@@ -28,6 +28,8 @@ QString RigaDittaStampa();
 // Starts the document of an analysis print on m: the engine settings, then the page header up
 // to the centred title (company line, date, title, empty lines); the header stays open.
 void IntestazioneStampaAnalisi(MotoreStampa& m, const QString& cTitolo, const UscitaStampa& uscita, QWidget* pForm);
+// Ends the page heading after the column captions: a rule, a blank line and an empty footer.
+void ChiudiIntestazioneAnalisi(MotoreStampa& m);
 
 // False when the job did not start or the user stopped it.
 bool StampaRiclassificato(const DefinizioneProspetto& d, const ModelloGriglia& m, const OpzioniStampaRiclassificato& o);

@@ -63,12 +63,7 @@ frmIndici::frmIndici(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(INDICI);
     resize(PixelDa(15105), PixelDa(6480));
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
-    auto* c0 = new QFrame(this);
-    c0->setObjectName(QStringLiteral("corInput_0"));
-    c0->setAutoFillBackground(true);
-    QPalette p = c0->palette();
-    p.setColor(QPalette::Window, ColoreVB(0xE0E0E0));
-    c0->setPalette(p);
+    QFrame* c0 = CorniceColorata(QStringLiteral("corInput_0"), this, 0xE0E0E0);
     auto* l = new QVBoxLayout(c0);
     l->setContentsMargins(2, 2, 2, 2);
     m_grdInput0 = new kxGriglia(c0);
@@ -76,7 +71,6 @@ frmIndici::frmIndici(QWidget* parent) : QWidget(parent, Qt::Window)
     m_grdInput0->setMouseTracking(true);
     m_grdInput0->viewport()->installEventFilter(this);
     l->addWidget(m_grdInput0);
-    c0->hide();
 }
 
 frmIndici::~frmIndici() = default;

@@ -25,18 +25,6 @@ namespace {
 
 using G = GrigliaProspetto;
 
-QFrame* Cornice(const QString& cNome, QWidget* parent, long nSfondo)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(cNome);
-    f->setAutoFillBackground(true);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, ColoreVB(nSfondo));
-    f->setPalette(p);
-    f->hide();
-    return f;
-}
-
 QString Data(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 } // namespace
@@ -52,7 +40,7 @@ frmProspettoRiclassificato::frmProspettoRiclassificato(TipoProspetto tipo, QWidg
 
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
 
-    QFrame* c0 = Cornice(QStringLiteral("corInput_0"), this, 0xE0E0E0);
+    QFrame* c0 = CorniceColorata(QStringLiteral("corInput_0"), this, 0xE0E0E0);
     auto* l0 = new QVBoxLayout(c0);
     l0->setContentsMargins(2, 2, 2, 2);
     m_grdInput0 = new kxGriglia(c0);
@@ -61,7 +49,7 @@ frmProspettoRiclassificato::frmProspettoRiclassificato(TipoProspetto tipo, QWidg
     l0->addWidget(m_grdInput0);
     connect(m_grdInput0, &kxGriglia::LarghezzaUtileCambiata, this, [this] { DimensionaColonne(); });
 
-    QFrame* s0 = Cornice(QStringLiteral("corStampa_0"), this, 0xFFFFFF);
+    QFrame* s0 = CorniceColorata(QStringLiteral("corStampa_0"), this, 0xFFFFFF);
     auto* l1 = new QVBoxLayout(s0);
     QFont f = font();
     f.setPointSize(12);

@@ -72,16 +72,10 @@ frmRendiconto::frmRendiconto(int nMetodo, bool lAperturaDaMenu, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Rendiconto Finanziario"));
     resize(PixelDa(13800), PixelDa(7995));
-    auto* c1 = new QFrame(this);
-    c1->setObjectName(QStringLiteral("corInput_1"));
-    c1->setAutoFillBackground(true);
-    QPalette p = c1->palette();
-    p.setColor(QPalette::Window, ColoreVB(0xC0C0FF));
-    c1->setPalette(p);
+    QFrame* c1 = CorniceColorata(QStringLiteral("corInput_1"), this, 0xC0C0FF);
     const SchedaCostruita s = CostruisciScheda(c1, DisposizioneQuadratura());
     for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15, 17, 21, 24, 26, 34})
         m_etcLabel[n] = s.Controllo<QLabel>(QStringLiteral("etcLabel_%1").arg(n));
-    c1->hide();
 }
 
 void frmRendiconto::ImpostaTitoloMetodo()

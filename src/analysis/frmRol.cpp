@@ -23,12 +23,7 @@ frmRol::frmRol(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("Calcolo Interessi Deducibili"));
     resize(PixelDa(11130), PixelDa(6765));
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
-    auto* c0 = new QFrame(this);
-    c0->setObjectName(QStringLiteral("corInput_0"));
-    c0->setAutoFillBackground(true);
-    QPalette p = c0->palette();
-    p.setColor(QPalette::Window, ColoreVB(0xE0E0E0));
-    c0->setPalette(p);
+    QFrame* c0 = CorniceColorata(QStringLiteral("corInput_0"), this, 0xE0E0E0);
     auto* l = new QVBoxLayout(c0);
     l->setContentsMargins(4, 4, 4, 4);
     m_lswRol = new QTreeWidget(c0);
@@ -44,7 +39,6 @@ frmRol::frmRol(QWidget* parent) : QWidget(parent, Qt::Window)
     m_lswRol->headerItem()->setTextAlignment(3, Qt::AlignRight);
     m_lswRol->headerItem()->setTextAlignment(4, Qt::AlignRight);
     l->addWidget(m_lswRol);
-    c0->hide();
 }
 
 frmRol::~frmRol() = default;

@@ -47,6 +47,18 @@ int Pulsanti(Qt::MouseButtons b)
 
 } // namespace
 
+QFrame* CorniceColorata(const QString& cNome, QWidget* parent, long nSfondo)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(cNome);
+    f->setAutoFillBackground(true);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, ColoreVB(nSfondo));
+    f->setPalette(p);
+    f->hide();
+    return f;
+}
+
 QColor ColoreVB(long nColore)
 {
     if (nColore < 0)

@@ -8,6 +8,7 @@
 // the grid after the signals.
 
 #include <QColor>
+#include <QFrame>
 #include <QFont>
 #include <QIcon>
 #include <QList>
@@ -24,6 +25,9 @@ namespace qv {
 QColor ColoreVB(long nColore);
 // The same colour as 0x00BBGGRR (coloreNessuno for an invalid one).
 long ColoreDaQt(const QColor& colore);
+// A hidden frame named cNome with a solid background of colour nSfondo (0x00BBGGRR): the card
+// frames of the grid forms.
+QFrame* CorniceColorata(const QString& cNome, QWidget* parent, long nSfondo);
 
 // Text flags of a cell, as the Windows DrawText flags the forms pass.
 enum AllineamentoTesto : int {

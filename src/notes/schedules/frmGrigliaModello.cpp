@@ -20,19 +20,13 @@ frmGrigliaModello::frmGrigliaModello(const QString& cNome, bool lAperturaDaMenu,
     setObjectName(cNome);
     setAttribute(Qt::WA_DeleteOnClose);
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
-    m_corInput0 = new QFrame(this);
-    m_corInput0->setObjectName(QStringLiteral("corInput_0"));
-    m_corInput0->setAutoFillBackground(true);
-    QPalette p = m_corInput0->palette();
-    p.setColor(QPalette::Window, ColoreVB(0xE0E0E0));
-    m_corInput0->setPalette(p);
+    m_corInput0 = CorniceColorata(QStringLiteral("corInput_0"), this, 0xE0E0E0);
     auto* l = new QVBoxLayout(m_corInput0);
     l->setContentsMargins(4, 2, 4, 2);
     m_grdInput0 = new kxGriglia(m_corInput0);
     m_grdInput0->setObjectName(QStringLiteral("grdInput0"));
     m_grdInput0->ImpostaModello(&m_griglia);
     l->addWidget(m_grdInput0);
-    m_corInput0->hide();
     // Insert adds no row.
     connect(m_grdInput0, &kxGriglia::TastoGiu, this, [](int& nCodice, int nStato) {
         if (nStato == 0 && nCodice == tgInserisci)
