@@ -6,7 +6,6 @@
 #include "core/mConfermaScheda.h"
 #include "core/kxRighe.h"
 #include "framework/kxExplorerBar.h"
-#include "imports/ImportaXbrl.h"
 #include "notes/AperturaSchede.h"
 #include "notes/schedules/RegistraSchede.h"
 #include "notes/schedules/frmElenco.h"
@@ -212,15 +211,7 @@ TEST_F(ElenchiIstanza, RigheDigitateDiventanoTupleETornanoConLImportazione)
                               "ifnull(ImportoDisponibilita, 0), ifnull(OrigineNatura, ''), ifnull(PossibilitaUtilizzazioni, ''), "
                               "ifnull(QuotaDisponibile, 0), ifnull(CoperturaPerdite, 0), ifnull(AltreRagioni, 0)"},
     };
-    for (const QString& t : TabelleImportazioneXbrl(true))
-        EseguiSQL(dbDestinazione, QStringLiteral("DELETE FROM ") + t);
-    {
-        NotaImportata nota;
-        QString cErrore;
-        Transazione t(dbDestinazione);
-        ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &cErrore)) << cErrore.toStdString();
-        t.Conferma();
-    }
+    ASSERT_NO_FATAL_FAILURE(ImportaNotaInDestinazione(x));
     for (const auto& [cTabella, cColonne] : tabelle) {
         const QStringList fonte = RigheTabella(QStringLiteral("dbEsercizio"), cTabella, cColonne);
         EXPECT_FALSE(fonte.isEmpty()) << cTabella;
