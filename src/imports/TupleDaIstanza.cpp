@@ -50,7 +50,16 @@ public:
         EseguiSQL(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(cTabella, m_colonne.join(u','), cSegnaposti),
                   m_valori);
     }
+    void Aggiorna(const QString& db, const QString& cTabella, qint64 nId) const
+    {
+        QStringList assegna;
+        for (const QString& c : m_colonne)
+            assegna << c + QStringLiteral(" = ?");
+        EseguiSQL(db, QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(cTabella, assegna.join(u',')),
+                  QVariantList(m_valori) << nId);
+    }
     bool Vuota() const { return m_colonne.isEmpty(); }
+    QVariant Valore(const QString& cColonna) const { return m_valori.value(m_colonne.indexOf(cColonna)); }
 
 private:
     QStringList m_colonne;
@@ -75,6 +84,32 @@ QVariant ValoreColonna(const QString& cTabella, const ElementoColonna& m, const 
     }
     }
     return {};
+}
+
+// Lists of one table that mark their rows in columns of their own (the other reserves and
+// their availability) keep one item in one row carrying both marks. The row a tuple of such a
+// list completes: the first, in ID order, of the same name (the tuple's first member) that
+// lacks the list's mark; 0 when none, or when the list shares no row.
+qint64 RigaCondivisa(const QString& db, const ElencoScheda& e, const Riga& riga)
+{
+    if (e.cColonnaTipo.isEmpty() || e.tupla.figli.isEmpty())
+        return 0;
+    const QString cNome = e.tupla.figli.first().cColonna;
+    const QVariant nome = riga.Valore(cNome);
+    if (nome.toString().trimmed().isEmpty())
+        return 0;
+    const QList<const ElencoScheda*> altre = ElenchiDiTabella(e.cTabella);
+    const bool lCondivisa = std::any_of(altre.begin(), altre.end(), [&](const ElencoScheda* a) {
+        return !a->cColonnaTipo.isEmpty() && a->cColonnaTipo != e.cColonnaTipo && !a->tupla.figli.isEmpty()
+               && a->tupla.figli.first().cColonna == cNome;
+    });
+    if (!lCondivisa)
+        return 0;
+    const QList<QVariantList> r =
+        LeggiRighe(db, QStringLiteral("SELECT ID FROM %1 WHERE %2 = ? AND ifnull(%3, 0) <> ? ORDER BY ID LIMIT 1")
+                           .arg(e.cTabella, cNome, e.cColonnaTipo),
+                   {nome, e.tipo});
+    return r.isEmpty() ? 0 : r.first().value(0).toLongLong();
 }
 
 qint64 ContaRighe(const QString& db, const QString& cTabella)
@@ -124,6 +159,8 @@ void ImportaRiga(const QString& db, const ElencoScheda& e, const TuplaXbrl& t, c
     }
     if (riga.Vuota())
         EseguiSQL(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(e.cTabella));
+    else if (const qint64 nId = RigaCondivisa(db, e, riga))
+        riga.Aggiorna(db, e.cTabella, nId);
     else
         riga.Inserisci(db, e.cTabella);
 }

@@ -28,7 +28,9 @@ const FamigliaTuple* FamigliaDiGruppo(const QString& cGruppo);
 
 // Imports every tuple named cTupla (one of the family's) of the family cGruppo, in document
 // order: a new row with its list's kind (for shareholder loans the order number and label),
-// then the member values the list's tuple defines. Of a member only its first occurrence counts; the closing numbers and values
+// then the member values the list's tuple defines; a tuple of the other reserves or of their
+// availability completes instead the row of the same description that lacks its mark, so that
+// one reserve stays one row. Of a member only its first occurrence counts; the closing numbers and values
 // of a share category are read at their first two occurrences, the current period's going to
 // the closing columns, any other to the opening ones. An unknown group code imports nothing.
 bool ImportaTuple(const IstanzaLetta& istanza, const QString& cConnessione, const QString& cGruppo,

@@ -8,6 +8,7 @@
 
 #include "core/kxTransazione.h"
 #include "imports/BilancioDaIstanza.h"
+#include "imports/ImportaXbrl.h"
 #include "xbrl/LetturaXbrl.h"
 #include "imports/NotaDaIstanza.h"
 #include "imports/TupleDaIstanza.h"
@@ -43,6 +44,18 @@ protected:
         qv::IstanzaLetta x = qv::IstanzaLetta::DaTesto(aTesto, &cErrore);
         EXPECT_TRUE(x.Valida()) << cErrore.toStdString();
         return x;
+    }
+
+    // The notes of an instance imported into the target year, emptied first as for a new year.
+    static void ImportaNotaInDestinazione(const qv::IstanzaLetta& x)
+    {
+        for (const QString& t : qv::TabelleImportazioneXbrl(true))
+            qv::EseguiSQL(dbDestinazione, QStringLiteral("DELETE FROM ") + t);
+        qv::NotaImportata nota;
+        QString cErrore;
+        qv::Transazione t(dbDestinazione);
+        ASSERT_TRUE(qv::ImportaNotaIntegrativa(x, dbDestinazione, &nota, &cErrore)) << cErrore.toStdString();
+        t.Conferma();
     }
 
     QString cNIDestinazione;

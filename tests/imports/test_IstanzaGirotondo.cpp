@@ -82,10 +82,10 @@ void PreparaElenchi()
     Inserisci("Partecipazioni", elenchi[8].second, {2, "Gamma Spa", "Torino (Italia)", E(50000), E(3000), E(90000), E(15000), E(14000)});
     Inserisci("ValueDettagli", elenchi[9].second, {"AltriTitoli", "Titoli di Stato", E(12000), E(12500)});
     Inserisci("ValueDettagli", elenchi[9].second, {"CreditiVersoAltri", "Depositi cauzionali", E(800), E(800)});
+    // One reserve is one row carrying the detail and the availability, as its card stores it.
     Inserisci("VarieAltreRiserve", elenchi[10].second,
-              {221, 0, "Riserva straordinaria", E(30000), 0, "", "", 0, 0, 0});
-    Inserisci("VarieAltreRiserve", elenchi[10].second,
-              {0, 222, "Riserva straordinaria", 0, E(30000), "Utili", "A, B, C", E(30000), E(1000), E(0)});
+              {221, 222, "Riserva straordinaria", E(30000), E(30000), "Utili", "A, B, C", E(30000), E(1000), E(0)});
+    Inserisci("VarieAltreRiserve", elenchi[10].second, {221, 0, "Riserva legale vincolata", E(500), 0, "", "", 0, 0, 0});
     Inserisci("NIEccezioni", elenchi[11].second,
               {"PatrimonioNettoAltreRiserveDistintamenteIndicateVarieAltreRiserve", 63, E(4500)});
 }

@@ -61,6 +61,24 @@ TEST_F(TupleTest, RigheInOrdineConMembriEPeriodi)
               (QStringList{"221|0|30|0", "221|0|0|0", "0|222|0|30"}));
 }
 
+TEST_F(TupleTest, UnaRiservaEIlSuoDettaglioDiDisponibilitaRestanoUnaRiga)
+{
+    // Either list may come first; a name already carrying the list's mark starts a new row.
+    auto riserva = [](const char* cDescrizione, const char* cImporto) {
+        return Tupla("VarieAltreRiserve", FattoTesto("VarieAltreRiserveDescrizione", "c2", cDescrizione) +
+                                              Fatto("VarieAltreRiserveImporto", "c2", cImporto));
+    };
+    auto disponibilita = [](const char* cDescrizione, const char* cImporto) {
+        return Tupla("DisponibilitaVarieAltreRiserve", FattoTesto("DescrizioneDisponibilitaVarieAltreRiserve", "c2", cDescrizione) +
+                                                           Fatto("ImportoDisponibilitaVarieAltreRiserve", "c2", cImporto));
+    };
+    Importa(disponibilita("Riserva A", "30") + riserva("Riserva A", "30") + riserva("Riserva B", "5") +
+            riserva("Riserva A", "7") + disponibilita("Riserva B", "5") + disponibilita("Riserva C", "2"));
+    EXPECT_EQ(Tabella("SELECT Descrizione, NumeroScheda, NumeroSchedaDisponibilita, Importo / 10000, "
+                      "ifnull(ImportoDisponibilita, 0) / 10000 FROM VarieAltreRiserve ORDER BY ID"),
+              (QStringList{"Riserva A|221|222|30|30", "Riserva B|221|222|5|5", "Riserva A|221|0|7|0", "Riserva C|0|222|0|2"}));
+}
+
 TEST_F(TupleTest, ConversioniDiAliquoteTestiEFamiglieConSuffisso)
 {
     const QString lungo = QStringLiteral("Descrizione &amp;#232; ") + QString(120, u'x');

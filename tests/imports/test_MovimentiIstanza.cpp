@@ -78,15 +78,7 @@ TEST_F(MovimentiIstanza, TangibleMovementsGiveTheScheduleFactsAndTheirTotals)
               "200");
 
     // Read back into another year: the schedule's rows come back as typed values.
-    for (const QString& t : TabelleImportazioneXbrl(true))
-        EseguiSQL(dbDestinazione, QStringLiteral("DELETE FROM ") + t);
-    NotaImportata nota;
-    QString cErrore;
-    {
-        Transazione t(dbDestinazione);
-        ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &cErrore)) << cErrore.toStdString();
-        t.Conferma();
-    }
+    ASSERT_NO_FATAL_FAILURE(ImportaNotaInDestinazione(x));
     const QString cSql = QStringLiteral("SELECT CodTagTo, ifnull(Importo, 0), ifnull(ImportoPrec, 0) FROM NIUfficiale "
                                         "WHERE ifnull(Automatico, 0) = 0 AND CodTagTo LIKE '%TerreniFabbricati' ORDER BY CodTagTo");
     const QStringList fonte = Righe(QStringLiteral("dbEsercizio"), cSql);

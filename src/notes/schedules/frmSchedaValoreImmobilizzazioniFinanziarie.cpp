@@ -44,7 +44,8 @@ frmSchedaValoreImmobilizzazioniFinanziarie::frmSchedaValoreImmobilizzazioniFinan
     setObjectName(QStringLiteral("frmSchedaValoreImmobilizzazioniFinanziarie"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Valore Immobilizzazioni Finanziarie"));
-    resize(PixelDa(14000), PixelDa(8000));
+    // Wide enough for the card frame to hold the grid, its amounts and the strip of buttons under it.
+    resize(PixelDa(15500), PixelDa(8000));
 
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
     m_dbgElenco = new QTableView(this);
@@ -59,8 +60,8 @@ frmSchedaValoreImmobilizzazioniFinanziarie::frmSchedaValoreImmobilizzazioniFinan
         {QStringLiteral("Descrizione"), QStringLiteral("Valore contabile"), QStringLiteral("Fair value"), QStringLiteral("ID")});
     m_grdInput0->setColumnHidden(3, true);
     m_grdInput0->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_grdInput0->setColumnWidth(1, PixelDa(1500));
-    m_grdInput0->setColumnWidth(2, PixelDa(1500));
+    m_grdInput0->setColumnWidth(1, PixelDa(1800));
+    m_grdInput0->setColumnWidth(2, PixelDa(1800));
     m_grdInput0->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdInput0->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grdInput0->setSelectionMode(QAbstractItemView::SingleSelection);
