@@ -39,11 +39,11 @@ QStringList LegameTag::Lega(const QStringList& tag) const
             continue;
         const bool lPrimaColonna = cChiaveColonna.isEmpty() || t.contains(cChiaveColonna);
         for (const RegolaTag& r : regole) {
-            if (!r.Passa(t))
+            if (!r.Passa(t) || (r.nSlotVuoto >= 0 && !aTag.value(r.nSlotVuoto).isEmpty()))
                 continue;
             for (int n : lPrimaColonna ? r.slot : r.slotAltraColonna)
                 if (n >= 0 && n < nSlot)
-                    aTag[n] = cTag;
+                    aTag[n] = r.cFisso.isEmpty() ? cTag : r.cFisso;
         }
     }
     return aTag;

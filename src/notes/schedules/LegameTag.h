@@ -4,6 +4,7 @@
 // Every rule is tested on its own against the lower-cased tag; a rule that passes stores the
 // tag, as the catalogue spells it, in each of its slots, and a later catalogue row that passes
 // the same rule replaces the tag an earlier one stored there. One tag may so fill several slots.
+// The order of the tags and of the rules therefore decides among tags meeting the same tests.
 
 #include <QList>
 #include <QString>
@@ -13,12 +14,16 @@ namespace qv {
 
 // One rule: the tag holds every text of tutti (none: every tag passes) and no text of
 // nessuno. When the binding chooses a column (LegameTag::cChiaveColonna), a tag without the
-// key goes to slotAltraColonna in place of slot.
+// key goes to slotAltraColonna in place of slot. A rule with cFisso stores that tag, not the
+// one tested, whenever a tag passes; a rule with nSlotVuoto holds only while that slot is
+// still empty, so that a rule tested before it takes precedence whatever the tags' order.
 struct RegolaTag {
     QList<int> slot;
     QStringList tutti;
     QStringList nessuno = {};
     QList<int> slotAltraColonna = {};
+    QString cFisso = {};
+    int nSlotVuoto = -1;
 
     // Whether the lower-cased tag t passes.
     bool Passa(const QString& t) const;

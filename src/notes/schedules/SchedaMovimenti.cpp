@@ -3,8 +3,7 @@
 #include "balance/ArchivioBilancio.h"
 #include "core/kxDatabase.h"
 #include "core/kxRighe.h"
-#include "core/kxTransazione.h"
-#include "notes/schedules/ValoriMovimenti.h"
+#include "notes/schedules/ValoriNote.h"
 
 namespace qv {
 
@@ -125,7 +124,7 @@ InsiemeRegoleMovimenti MotoreMovimenti::Regole() const
 void MotoreMovimenti::CaricaDa(const QString& cCodice, const QStringList& aTag)
 {
     m_cCodice = cCodice;
-    m_aTag = AssegnaSlotMovimenti(Regole(), int(m_def.slot.size()), aTag, {cCodice, m_nScheda});
+    m_aTag = LegameMovimenti(Regole(), int(m_def.slot.size()), {cCodice, m_nScheda}).Lega(aTag);
     m_aValori.fill(Importo());
     m_aEtichette.fill(Importo());
     m_costoCaricato = Importo();
@@ -148,7 +147,7 @@ void MotoreMovimenti::Carica(long nId)
 void MotoreMovimenti::CaricaValori()
 {
     for (int i = 0; i < m_def.slot.size(); ++i) {
-        const std::optional<ValoreNotaMovimenti> v = LeggiValoreMovimenti(m_aTag[i]);
+        const std::optional<RigaNI> v = LeggiRigaNI(DB_ESERCIZIO, m_aTag[i]);
         if (!v)
             continue;
         switch (m_def.slot[i].tipo) {
@@ -261,30 +260,25 @@ QString MotoreMovimenti::Salva()
     // The computed labels store what the check gives for the fields as they stand.
     Verifica();
     const int nScheda = SchedaDiSalvataggio();
-    {
-        Transazione t(DB_ESERCIZIO);
-        for (int i = 0; i < m_def.slot.size(); ++i) {
-            if (m_aTag[i].isEmpty())
-                continue;
-            ScritturaNotaMovimenti s;
-            s.cTag = m_aTag[i];
-            s.nScheda = nScheda;
-            switch (m_def.slot[i].tipo) {
-            case TipoSlotMovimenti::Campo:
-                s.importo = Valore(i);
-                break;
-            case TipoSlotMovimenti::Precedente:
-                s.importoPrec = Valore(i);
-                s.importo = m_aEtichette[i];
-                break;
-            case TipoSlotMovimenti::Etichetta:
-                s.importo = m_aEtichette[i];
-                break;
-            }
-            ScriviValoreMovimenti(s);
+    QList<ValoreNI> valori;
+    for (int i = 0; i < m_def.slot.size(); ++i) {
+        if (m_aTag[i].isEmpty())
+            continue;
+        const auto importo = [&](ColonnaNI c, Importo v) { valori << ValoreNI{m_aTag[i], c, QVariant::fromValue(v)}; };
+        switch (m_def.slot[i].tipo) {
+        case TipoSlotMovimenti::Campo:
+            importo(ColonnaNI::Importo, Valore(i));
+            break;
+        case TipoSlotMovimenti::Precedente:
+            importo(ColonnaNI::ImportoPrec, Valore(i));
+            importo(ColonnaNI::Importo, m_aEtichette[i]);
+            break;
+        case TipoSlotMovimenti::Etichetta:
+            importo(ColonnaNI::Importo, m_aEtichette[i]);
+            break;
         }
-        t.Conferma();
     }
+    ScriviValoriNI(DB_ESERCIZIO, nScheda, valori);
     // The depreciation and write-downs of the balance come from these rows.
     if (m_def.tipo == TipoMovimenti::Immobilizzazioni) {
         try {

@@ -5,7 +5,7 @@
 // its check against the balance sheet. The engine holds the card's amounts; the form shows them.
 
 #include "core/Importo.h"
-#include "notes/schedules/RegoleTagMovimenti.h"
+#include "notes/schedules/RegoleMovimenti.h"
 
 #include <QDate>
 #include <QList>

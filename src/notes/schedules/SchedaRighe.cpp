@@ -3,7 +3,7 @@
 #include "balance/ArchivioBilancio.h"
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
-#include "notes/schedules/ValoriMovimenti.h"
+#include "notes/schedules/ValoriNote.h"
 
 namespace qv {
 
@@ -127,7 +127,7 @@ void MotoreRighe::CaricaDa(const QString& cCodice, const QString& cMastro, const
         tag = TagGaranzie(aTag, cMastro, m_cParametro);
     else if (m_def.tipo == TipoRighe::OriginePatrimonio)
         tag.removeIf([](const QString& t) { return t.contains(QLatin1String("Disponibilita"), Qt::CaseInsensitive); });
-    m_aTag = AssegnaSlotMovimenti(Regole(), m_def.nSlot, tag, {cCodice, m_nScheda});
+    m_aTag = LegameMovimenti(Regole(), m_def.nSlot, {cCodice, m_nScheda}).Lega(tag);
     m_aImporti.fill(Importo());
     m_aTesti.fill(QString());
     m_totaleCaricato = Importo();
@@ -144,7 +144,7 @@ void MotoreRighe::Carica(long nId)
                                                                      : QString();
     CaricaDa(cCodice, cMastro, cCodice.isEmpty() ? QStringList() : TagMovimentiDelCodice(cCodice));
     for (int i = 0; i < m_def.nSlot; ++i) {
-        const std::optional<ValoreNotaMovimenti> v = LeggiValoreMovimenti(m_aTag[i]);
+        const std::optional<RigaNI> v = LeggiRigaNI(DB_ESERCIZIO, m_aTag[i]);
         if (!v)
             continue;
         if (i < m_def.campi.size() && m_def.campi[i].lTesto)
@@ -159,7 +159,7 @@ void MotoreRighe::Carica(long nId)
         if (const auto x = LeggiPrimaRiga(DB_ESERCIZIO, QStringLiteral("SELECT Xbrl FROM PianoContiCee WHERE CodiceCee = ?"), {cCodice}))
             m_cTagBilancio = x->Testo(QStringLiteral("Xbrl")).mid(8);
         m_attuale = Arrotonda(ImportoBilancioAttuale(cCodice), 0);
-        m_aImporti[NON_DISTRIBUIBILE] = LeggiQuotaNonDistribuibile(m_cTagBilancio).value_or(Importo());
+        m_aImporti[NON_DISTRIBUIBILE] = LeggiEccezioneNI(DB_ESERCIZIO, m_cTagBilancio).value_or(Importo());
     } else if (m_def.tipo == TipoRighe::CreditiDebiti) {
         const TestiCinqueAnni t = TestiCreditiDebiti(m_cParametro);
         const auto intero = [](Importo i) { return Arrotonda(i, 0); };
@@ -206,27 +206,27 @@ int MotoreRighe::SchedaDiSalvataggio() const
 void MotoreRighe::Salva()
 {
     const int nScheda = SchedaDiSalvataggio();
-    Transazione t(DB_ESERCIZIO);
+    QList<ValoreNI> valori;
     for (int i = 0; i < m_def.nSlot; ++i) {
-        if (m_aTag[i].isEmpty())
+        const QString& cTag = m_aTag[i];
+        if (cTag.isEmpty())
             continue;
-        ScritturaNotaMovimenti s;
-        s.cTag = m_aTag[i];
-        s.nScheda = nScheda;
+        const auto importo = [&](Importo v) { valori << ValoreNI{cTag, ColonnaNI::Importo, QVariant::fromValue(v)}; };
         if (i >= m_def.campi.size()) {
-            s.importo = Totale();
+            importo(Totale());
         } else if (m_def.campi[i].lTesto) {
-            s.cStringa = m_aTesti[i];
-            s.importo = Importo();
+            valori << ValoreNI{cTag, ColonnaNI::Stringa, m_aTesti[i]};
+            importo(Importo());
         } else {
-            s.importo = m_aImporti[i];
+            importo(m_aImporti[i]);
             if (m_def.tipo == TipoRighe::OriginePatrimonio)
-                s.cStringa = QString();
+                valori << ValoreNI{cTag, ColonnaNI::Stringa, QString()};
         }
-        ScriviValoreMovimenti(s);
     }
+    Transazione t(DB_ESERCIZIO);
+    ScriviValoriNI(DB_ESERCIZIO, nScheda, valori);
     if (m_def.tipo == TipoRighe::OriginePatrimonio)
-        ScriviQuotaNonDistribuibile(m_cTagBilancio, nScheda, m_aImporti[NON_DISTRIBUIBILE]);
+        ScriviEccezioneNI(DB_ESERCIZIO, m_cTagBilancio, nScheda, m_aImporti[NON_DISTRIBUIBILE]);
     t.Conferma();
 }
 

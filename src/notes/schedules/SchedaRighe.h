@@ -6,7 +6,7 @@
 // serves the three from their definitions; the form shows what it holds.
 
 #include "core/Importo.h"
-#include "notes/schedules/RegoleTagMovimenti.h"
+#include "notes/schedules/RegoleMovimenti.h"
 
 #include <QList>
 #include <QString>

@@ -33,6 +33,18 @@ QString CondizioneRigaUtenteNI()
                           "WHERE u.CodTagTo = n.CodTagTo AND ifnull(u.Automatico, 0) = 0)");
 }
 
+std::optional<RigaNI> LeggiRigaNI(const QString& cConnessione, const QString& cTag)
+{
+    if (cTag.isEmpty())
+        return std::nullopt;
+    const QList<QVariantList> r = LeggiRighe(cConnessione, SQL_RIGA_UTENTE, {cTag});
+    if (r.isEmpty())
+        return std::nullopt;
+    const QVariantList& riga = r.first();
+    return RigaNI{riga.value(0).toLongLong(), Importo::DaVariant(riga.value(1)), Importo::DaVariant(riga.value(2)),
+                  riga.value(3).toString()};
+}
+
 std::optional<qint64> RigaUtenteNI(const QString& cConnessione, const QString& cTag)
 {
     const QList<QVariantList> r = LeggiRighe(cConnessione, SQL_RIGA_UTENTE, {cTag});
@@ -43,19 +55,18 @@ std::optional<qint64> RigaUtenteNI(const QString& cConnessione, const QString& c
 
 std::optional<QVariant> LeggiValoreNI(const QString& cConnessione, const QString& cTag, ColonnaNI c)
 {
-    const QList<QVariantList> r = LeggiRighe(cConnessione, SQL_RIGA_UTENTE, {cTag});
-    if (r.isEmpty())
+    const std::optional<RigaNI> r = LeggiRigaNI(cConnessione, cTag);
+    if (!r)
         return std::nullopt;
-    const QVariantList& riga = r.first();
     switch (c) {
     case ColonnaNI::Importo:
-        return QVariant::fromValue(Importo::DaVariant(riga.value(1)));
+        return QVariant::fromValue(r->importo);
     case ColonnaNI::ImportoPrec:
-        return QVariant::fromValue(Importo::DaVariant(riga.value(2)));
+        return QVariant::fromValue(r->importoPrec);
     case ColonnaNI::Stringa:
         break;
     }
-    return QVariant(riga.value(3).toString());
+    return QVariant(r->cStringa);
 }
 
 void ScriviValoriNI(const QString& cConnessione, int nScheda, const QList<ValoreNI>& valori)
@@ -77,6 +88,36 @@ void ScriviValoriNI(const QString& cConnessione, int nScheda, const QList<Valore
                   {nScheda, valore, nId.value_or(0)});
     }
     t.Conferma();
+}
+
+std::optional<Importo> LeggiEccezioneNI(const QString& cConnessione, const QString& cTag)
+{
+    if (cTag.isEmpty())
+        return std::nullopt;
+    const QList<QVariantList> r = LeggiRighe(
+        cConnessione, QStringLiteral("SELECT Importo FROM NIEccezioni WHERE CodTagTo = ? ORDER BY ID LIMIT 1"), {cTag});
+    if (r.isEmpty())
+        return std::nullopt;
+    return Importo::DaVariant(r.first().value(0));
+}
+
+void ScriviEccezioneNI(const QString& cConnessione, const QString& cTag, int nScheda, Importo importo)
+{
+    // Without a tag of its own a line has nothing kept apart: nothing is written or removed.
+    if (cTag.isEmpty())
+        return;
+    if (importo.Zero()) {
+        EseguiSQL(cConnessione, QStringLiteral("DELETE FROM NIEccezioni WHERE CodTagTo = ?"), {cTag});
+        return;
+    }
+    const QList<QVariantList> r = LeggiRighe(
+        cConnessione, QStringLiteral("SELECT ID FROM NIEccezioni WHERE CodTagTo = ? ORDER BY ID LIMIT 1"), {cTag});
+    if (r.isEmpty())
+        EseguiSQL(cConnessione, QStringLiteral("INSERT INTO NIEccezioni (CodTagTo, NumeroScheda, Importo) VALUES (?, ?, ?)"),
+                  {cTag, nScheda, QVariant::fromValue(importo)});
+    else
+        EseguiSQL(cConnessione, QStringLiteral("UPDATE NIEccezioni SET NumeroScheda = ?, Importo = ? WHERE ID = ?"),
+                  {nScheda, QVariant::fromValue(importo), r.first().value(0)});
 }
 
 bool ValoreConDati(const QVariant& v)

@@ -28,8 +28,19 @@ QString CondizioneRigaUtenteNI();
 // The ID of the user's row of cTag; nothing when the tag has none. Throws ErroreDatabase.
 std::optional<qint64> RigaUtenteNI(const QString& cConnessione, const QString& cTag);
 
+// The user's row of a tag as a whole (a Null reads as 0 or "").
+struct RigaNI {
+    qint64 nId = 0;
+    Importo importo;
+    Importo importoPrec;
+    QString cStringa;
+};
+
+// The user's row of cTag; nothing when the tag has none, or is empty. Throws ErroreDatabase.
+std::optional<RigaNI> LeggiRigaNI(const QString& cConnessione, const QString& cTag);
+
 // Column c of the user's row of cTag: an Importo for the amounts, the text for Stringa (a Null
-// reads as 0 or ""); nothing when the tag has no row. Throws ErroreDatabase.
+// reads as 0 or ""); nothing when the tag has no row, or is empty. Throws ErroreDatabase.
 std::optional<QVariant> LeggiValoreNI(const QString& cConnessione, const QString& cTag, ColonnaNI c);
 
 // One value to write: an Importo for the amounts, a text for Stringa.
@@ -44,6 +55,14 @@ struct ValoreNI {
 // of a row keep what they held. One transaction: on any failure nothing is written and
 // ErroreDatabase is thrown.
 void ScriviValoriNI(const QString& cConnessione, int nScheda, const QList<ValoreNI>& valori);
+
+// An amount a schedule keeps apart in NIEccezioni under a balance-sheet tag (the
+// non-distributable quota of an equity item): the first row of the tag; nothing when it has
+// none, or the tag is empty. Throws ErroreDatabase.
+std::optional<Importo> LeggiEccezioneNI(const QString& cConnessione, const QString& cTag);
+// Stores it under nScheda; 0 removes the tag's rows, an empty tag is left alone. Inside the
+// caller's transaction, if any. Throws ErroreDatabase.
+void ScriviEccezioneNI(const QString& cConnessione, const QString& cTag, int nScheda, Importo importo);
 
 // Whether a value holds data: an amount other than 0 or a text other than "".
 bool ValoreConDati(const QVariant& v);

@@ -44,6 +44,9 @@ TEST(LegameTag, RulesBindTagsToSlotsByPiecesOfTheirNames)
     const LegameTag coppie{4, {"perditefiscali"}, {}, {{{0, 1}, {"esercizioammontare"}}, {{2, 3}, {"totale"}}}};
     const LegameTag esclusi{3, {}, {}, {{{0}, {"corsoacconti", "immateriali"}}, {{1}, {"corsoacconti"}, {"immateriali"}}}};
     const LegameTag senzaTest{1, {}, {}, {{{0}, {}}}};
+    // A fixed tag whenever any tag passes; a rule that waits for a slot filled by an earlier rule.
+    const LegameTag fisso{2, {}, {}, {{{0}, {"costo"}}, {{1}, {}, {}, {}, QStringLiteral("AltreVariazioniFisse")}}};
+    const LegameTag attesa{2, {}, {}, {{{0}, {"rivalutazionieffettuate"}}, {{1}, {"rivalutazioni"}, {}, {}, {}, 0}}};
     const CasoLegame casi[] = {
         {"each test on its own", modello, {"CreditiControllate", "CreditiAltri", "CreditiTotale"}, "0=CreditiControllate 3=CreditiAltri 4=CreditiTotale"},
         {"a tag fills every slot whose test it passes", modello, {"TotaleControllate"}, "0=TotaleControllate 4=TotaleControllate"},
@@ -59,6 +62,13 @@ TEST(LegameTag, RulesBindTagsToSlotsByPiecesOfTheirNames)
          "0=PerditeFiscaliEsercizioAmmontare 1=PerditeFiscaliEsercizioAmmontare"},
         {"none-of tests exclude", esclusi, {"MaterialiCorsoAcconti", "ImmaterialiCorsoAcconti"}, "0=ImmaterialiCorsoAcconti 1=MaterialiCorsoAcconti"},
         {"a rule without tests takes any tag", senzaTest, {"Uno", "Due"}, "0=Due"},
+        {"a fixed tag stands for whatever tag passed", fisso, {"CostoX"}, "0=CostoX 1=AltreVariazioniFisse"},
+        {"no tag: no fixed tag either", fisso, {}, ""},
+        {"the waiting rule binds while the slot is empty", attesa, {"RivalutazioniX"}, "1=RivalutazioniX"},
+        {"an earlier rule's tag keeps the waiting one out", attesa, {"RivalutazioniEffettuateX", "RivalutazioniX"},
+         "0=RivalutazioniEffettuateX"},
+        {"a tag bound before the slot was filled stays", attesa, {"RivalutazioniX", "RivalutazioniEffettuateY", "RivalutazioniZ"},
+         "0=RivalutazioniEffettuateY 1=RivalutazioniX"},
     };
     for (const CasoLegame& c : casi)
         EXPECT_EQ(Legati(c.legame.Lega(c.tag)), QString::fromUtf8(c.atteso)) << c.nome;
@@ -116,6 +126,14 @@ TEST_F(ValoriNote, TheUserRowOfATagIsItsFirstOneNotComputedByTheGeneration)
         LeggiRighe(db, QStringLiteral("SELECT n.ID FROM NIUfficiale n WHERE ") + CondizioneRigaUtenteNI() + QStringLiteral(" ORDER BY n.ID"));
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0][0].toInt(), 6);
+    // The whole row at once; a slot without a tag never reads a row stored without one.
+    Esegui("INSERT INTO NIUfficiale (ID, CodTagTo, Importo, ImportoPrec, NumeroScheda) VALUES (8, '', 50000, 60000, 51)");
+    const std::optional<RigaNI> a = LeggiRigaNI(db, QStringLiteral("A"));
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(QStringLiteral("%1 %2 %3 '%4'").arg(a->nId).arg(a->importo.Formato(2, false), a->importoPrec.Formato(2, false), a->cStringa),
+              QStringLiteral("6 4,00 0,00 ''"));
+    EXPECT_FALSE(LeggiRigaNI(db, QString()).has_value());
+    EXPECT_FALSE(LeggiValoreNI(db, QString(), ColonnaNI::Importo).has_value());
 }
 
 TEST_F(ValoriNote, WritingUpdatesTheUserRowWhateverItsScheduleOrAddsOne)

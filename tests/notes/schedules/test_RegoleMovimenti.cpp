@@ -1,7 +1,7 @@
 // The movement and line schedules without a database: which tag of a line each slot takes,
 // the checks against the balance sheet and the suggestion of the fixed-asset schedule, the
 // totals and warnings of the line schedules.
-#include "notes/schedules/RegoleTagMovimenti.h"
+#include "notes/schedules/RegoleMovimenti.h"
 #include "notes/schedules/SchedaMovimenti.h"
 #include "notes/schedules/SchedaRighe.h"
 
@@ -29,7 +29,8 @@ QStringList Pieni(const QStringList& slot)
 
 QStringList Slot(InsiemeRegoleMovimenti i, int n, QStringList tag, const char* cCodice, int nScheda = 51)
 {
-    return Pieni(AssegnaSlotMovimenti(i, n, TagMovimentiUtilizzabili(tag, QString::fromLatin1(cCodice)), {QString::fromLatin1(cCodice), nScheda}));
+    const QString c = QString::fromLatin1(cCodice);
+    return Pieni(LegameMovimenti(i, n, {c, nScheda}).Lega(TagMovimentiUtilizzabili(tag, c)));
 }
 
 // The tags of a tangible line as the catalogue lists them.
