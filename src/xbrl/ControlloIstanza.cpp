@@ -36,29 +36,30 @@ EsitoControlloIstanza ControllaIstanza(const QByteArray& cXml, const std::functi
         }
         if (!f.lFatto)
             continue;
-        const QString r = QStringLiteral("Riga %1: %2").arg(f.nRiga).arg(f.cNome);
+        // The opening of a finding, made only when there is one.
+        const auto riga = [&f] { return QStringLiteral("Riga %1: %2").arg(f.nRiga).arg(f.cNome); };
         if (!s.aContesti.contains(f.cContesto))
-            e.aErrori << r + QStringLiteral(": contesto non definito \"%1\"").arg(f.cContesto);
+            e.aErrori << riga() + QStringLiteral(": contesto non definito \"%1\"").arg(f.cContesto);
         if (!f.cUnita.isNull()) {
             if (!s.aUnita.contains(f.cUnita))
-                e.aErrori << r + QStringLiteral(": unità non definita \"%1\"").arg(f.cUnita);
+                e.aErrori << riga() + QStringLiteral(": unità non definita \"%1\"").arg(f.cUnita);
             if (f.cDecimali.isNull())
-                e.aErrori << r + QStringLiteral(": manca l'attributo decimals");
+                e.aErrori << riga() + QStringLiteral(": manca l'attributo decimals");
             else if (!reDecimali.match(f.cDecimali).hasMatch())
-                e.aErrori << r + QStringLiteral(": decimals non valido \"%1\"").arg(f.cDecimali);
+                e.aErrori << riga() + QStringLiteral(": decimals non valido \"%1\"").arg(f.cDecimali);
             if (f.cValore.trimmed().isEmpty())
-                e.aErrori << r + QStringLiteral(": valore numerico vuoto");
+                e.aErrori << riga() + QStringLiteral(": valore numerico vuoto");
             else if (!reNumero.match(f.cValore.trimmed()).hasMatch())
-                e.aErrori << r + QStringLiteral(": valore non numerico \"%1\"").arg(f.cValore);
+                e.aErrori << riga() + QStringLiteral(": valore non numerico \"%1\"").arg(f.cValore);
         } else if (!f.cDecimali.isNull()) {
-            e.aErrori << r + QStringLiteral(": decimals su un fatto non numerico");
+            e.aErrori << riga() + QStringLiteral(": decimals su un fatto non numerico");
         }
         if (ElementoAstratto(f.cNome))
-            e.aErrori << r + QStringLiteral(": fatto su un elemento astratto (titolo) della tassonomia");
+            e.aErrori << riga() + QStringLiteral(": fatto su un elemento astratto (titolo) della tassonomia");
         if (!f.lInTupla) {
             const QString k = f.cNome + u'\n' + f.cContesto;
             if (visti.contains(k))
-                e.aErrori << r + QStringLiteral(": fatto ripetuto nel contesto %1 (già alla riga %2)").arg(f.cContesto).arg(visti[k]);
+                e.aErrori << riga() + QStringLiteral(": fatto ripetuto nel contesto %1 (già alla riga %2)").arg(f.cContesto).arg(visti[k]);
             else
                 visti.insert(k, f.nRiga);
         }

@@ -90,7 +90,7 @@ EsitoGenerazioneXbrl GeneraFileXbrl(const QString& cPercorso, const ParametriIst
         e.aRilievi = c.aErrori;
         return e;
     }
-    if (!ScriviFileIstanza(cPercorso, cTesto, &e.cErrore))
+    if (!ScriviFileIstanza(cPercorso, b, &e.cErrore))
         return e;
     e.nStato = EsitoGenerazioneXbrl::Scritto;
     return e;

@@ -182,13 +182,17 @@ void IstanzaXbrl::FineTupla(const QString& cElemento)
 
 bool ScriviFileIstanza(const QString& cPercorso, const QString& cTesto, QString* pErrore)
 {
+    return ScriviFileIstanza(cPercorso, cTesto.toUtf8(), pErrore);
+}
+
+bool ScriviFileIstanza(const QString& cPercorso, const QByteArray& b, QString* pErrore)
+{
     QSaveFile f(cPercorso);
     if (!f.open(QIODevice::WriteOnly)) {
         if (pErrore)
             *pErrore = f.errorString();
         return false;
     }
-    const QByteArray b = cTesto.toUtf8();
     if (f.write(b) != b.size()) {
         if (pErrore)
             *pErrore = f.errorString();

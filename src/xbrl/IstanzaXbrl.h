@@ -110,5 +110,7 @@ private:
 // replaced only once the whole text is on disk; on failure it stays as it was. False with the
 // reason in *pErrore.
 bool ScriviFileIstanza(const QString& cPercorso, const QString& cTesto, QString* pErrore = nullptr);
+// The same with the text already in UTF-8.
+bool ScriviFileIstanza(const QString& cPercorso, const QByteArray& aUtf8, QString* pErrore = nullptr);
 
 } // namespace qv

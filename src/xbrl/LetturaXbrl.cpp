@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <array>
@@ -232,12 +231,8 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
     if (!lStruttura && aTesto.size() > LimitiXbrl::nDimensioneMassima)
         return rifiuta(QStringLiteral("Il file selezionato è troppo grande per un bilancio Xbrl (oltre %1 MB).")
                            .arg(LimitiXbrl::nDimensioneMassima / (1024 * 1024)));
-    if (!lStruttura) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        [[maybe_unused]] const QString cProva = utf8.decode(aTesto);
-        if (utf8.hasError())
-            return rifiuta(QStringLiteral("Il file selezionato non è un testo UTF-8: non è un bilancio Xbrl."));
-    }
+    if (!lStruttura && !aTesto.isValidUtf8())
+        return rifiuta(QStringLiteral("Il file selezionato non è un testo UTF-8: non è un bilancio Xbrl."));
 
     const QStringList aVersioni = VersioniNote();
     const QString cBase = TassonomiaIstanza::cBase.toLower();
@@ -267,13 +262,16 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
             }
         }
     };
+    QStringList aNsVersioni;   // the facts' namespace of each version, as aVersioni
+    for (const QString& v : aVersioni)
+        aNsVersioni << TassonomiaIstanza::cBase + v;
     const auto nsFatti = [&](const QStringView ns) {
         if (lStruttura)   // the check looks at every version's elements
             return ns.startsWith(TassonomiaIstanza::cBase);
-        for (const QString& v : aVersioni)
-            if (ns.compare(QString(TassonomiaIstanza::cBase + v), Qt::CaseInsensitive) == 0) {
+        for (qsizetype i = 0; i < aVersioni.size(); ++i)
+            if (ns.compare(aNsVersioni.at(i), Qt::CaseInsensitive) == 0) {
                 if (cVersioneFatti.isEmpty())
-                    cVersioneFatti = v;
+                    cVersioneFatti = aVersioni.at(i);
                 return true;
             }
         return false;
@@ -284,7 +282,7 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
     QSet<QString> aIdContesti;         // every context id, with or without a usable period
     QSet<QString> aNumerici;           // "line\nname" of the facts with a unit
     const auto numerico = [&](const QXmlStreamAttributes& a, qint64 nRiga, const QString& cNome) {
-        if (a.hasAttribute(QString(), QLatin1String("unitRef")))
+        if (!lStruttura && a.hasAttribute(QString(), QLatin1String("unitRef")))
             aNumerici.insert(QString::number(nRiga) + u'\n' + cNome);
     };
     const auto nullo = [](const QXmlStreamAttributes& a) {
@@ -381,12 +379,15 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
                     aperto = Aperto::Altro;
                 } else if (nsFatti(ns)) {
                     aperto = Aperto::Fatto;
-                    fatto = FattoXbrl{nome.toString(), x.attributes().value(QString(), QLatin1String("contextRef")).toString(), {},
-                                      x.lineNumber()};
-                    numerico(x.attributes(), x.lineNumber(), fatto.cNome);
-                    lNullo = nullo(x.attributes());
+                    // The check keeps the elements as written only (see scritto).
+                    if (!lStruttura) {
+                        fatto = FattoXbrl{nome.toString(), x.attributes().value(QString(), QLatin1String("contextRef")).toString(),
+                                          {}, x.lineNumber()};
+                        numerico(x.attributes(), x.lineNumber(), fatto.cNome);
+                        lNullo = nullo(x.attributes());
+                        tupla = TuplaXbrl{nome.toString(), {}};
+                    }
                     lTupla = false;
-                    tupla = TuplaXbrl{nome.toString(), {}};
                     aMembriAperti.clear();
                     aConFigli.clear();
                     nIgnorati = 0;
@@ -417,19 +418,25 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
                 scritto(x.attributes(), true);
                 if (!aConFigli.isEmpty())
                     aConFigli.last() = true;
-                aMembriAperti.append(FattoXbrl{nome.toString(),
-                                               x.attributes().value(QString(), QLatin1String("contextRef")).toString(), {},
-                                               x.lineNumber()});
-                numerico(x.attributes(), x.lineNumber(), aMembriAperti.last().cNome);
-                if (nullo(x.attributes()))
-                    aMembriAperti.last().nRiga = -aMembriAperti.last().nRiga - 1;   // marked, dropped on close
+                if (lStruttura) {
+                    aMembriAperti.append(FattoXbrl{});
+                } else {
+                    aMembriAperti.append(FattoXbrl{nome.toString(),
+                                                   x.attributes().value(QString(), QLatin1String("contextRef")).toString(), {},
+                                                   x.lineNumber()});
+                    numerico(x.attributes(), x.lineNumber(), aMembriAperti.last().cNome);
+                    if (nullo(x.attributes()))
+                        aMembriAperti.last().nRiga = -aMembriAperti.last().nRiga - 1;   // marked, dropped on close
+                }
                 aConFigli.append(false);
             }
             break;
         }
         case QXmlStreamReader::EndElement:
             if (nProfondita == 2) {
-                if (aperto == Aperto::Fatto) {
+                if (aperto == Aperto::Fatto && lStruttura) {
+                    // nothing kept but the elements as written
+                } else if (aperto == Aperto::Fatto) {
                     if (lTupla)
                         ist.m_aTuple.append(tupla);
                     else if (!lNullo)
@@ -460,7 +467,7 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
                         aScrittiAperti.removeLast();
                     if (!aMembriAperti.isEmpty()) {
                         const FattoXbrl m = aMembriAperti.takeLast();
-                        if (!aConFigli.takeLast() && m.nRiga >= 0)
+                        if (!aConFigli.takeLast() && m.nRiga >= 0 && !lStruttura)
                             tupla.aMembri.append(m);
                     }
                 }
@@ -475,6 +482,8 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
             else if (aperto == Aperto::Fatto && nIgnorati == 0) {
                 if (!aScrittiAperti.isEmpty())
                     pStruttura->aElementi[aScrittiAperti.last()].cValore += x.text();
+                if (lStruttura)
+                    break;
                 if (!aMembriAperti.isEmpty())
                     aMembriAperti.last().cValore += x.text();
                 else if (nProfondita == 2)

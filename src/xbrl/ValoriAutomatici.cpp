@@ -6,6 +6,9 @@
 #include "core/kxRighe.h"
 #include "notes/schedules/ValoriNote.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <functional>
 
 namespace qv {
@@ -41,6 +44,41 @@ std::pair<Importo, Importo> ImportiBilancio(const QString& db, const QString& cC
         return {};
     return {Importo::DaVariant(r.first().value(0)), Importo::DaVariant(r.first().value(1))};
 }
+
+// The catalogue tags of each balance code, read with one query (cSql selects the code and the
+// tag, in the order wanted). The codes compare without regard to case, as the column does; a
+// catalogue with a code beyond ASCII is asked per code (cPerCodice, the code bound to "?").
+class TagPerCodice {
+public:
+    TagPerCodice(const QString& db, const QString& cSql, const QString& cPerCodice) : m_db(db), m_cPerCodice(cPerCodice)
+    {
+        for (const QVariantList& r : Leggi(db, cSql)) {
+            const QString c = r.value(0).toString();
+            if (!Ascii(c))
+                m_lSoloAscii = false;
+            m_tag[c.toLower()].append(r.value(1).toString());
+        }
+    }
+    QStringList Tag(const QString& cCodice) const
+    {
+        if (!m_lSoloAscii || !Ascii(cCodice)) {
+            QStringList l;
+            for (const QVariantList& t : Leggi(m_db, m_cPerCodice, {cCodice}))
+                l << t.value(0).toString();
+            return l;
+        }
+        return m_tag.value(cCodice.toLower());
+    }
+
+private:
+    static bool Ascii(const QString& c)
+    {
+        return std::all_of(c.cbegin(), c.cend(), [](QChar ch) { return ch.unicode() < 128; });
+    }
+    QString m_db, m_cPerCodice;
+    bool m_lSoloAscii = true;
+    QHash<QString, QStringList> m_tag;
+};
 
 QVariant Valore(const std::optional<Importo>& v)
 {
@@ -287,6 +325,9 @@ void CalcolaMatricePatrimonioNetto(const QString& db)
     const QList<QVariantList> linee =
         Leggi(db, QStringLiteral("SELECT DISTINCT OldCodiceCee FROM TagNI WHERE substr(OldCodiceCee, 1, 4) = 'PA.A' "
                                          "AND OldCodiceCee <> 'PA.A.VII' ORDER BY OldCodiceCee"));
+    const TagPerCodice catalogo(db,
+                                QStringLiteral("SELECT OldCodiceCee, TagTo FROM TagNI WHERE OldCodiceCee IS NOT NULL ORDER BY ID"),
+                                QStringLiteral("SELECT TagTo FROM TagNI WHERE OldCodiceCee = ? ORDER BY ID"));
     for (const QVariantList& l : linee) {
         const QString cCodice = l.value(0).toString();
         const auto [attuale, precedente] = ImportiBilancio(db, cCodice);
@@ -294,9 +335,7 @@ void CalcolaMatricePatrimonioNetto(const QString& db)
             continue;
 
         QString slot[5];
-        for (const QVariantList& t : Leggi(db, QStringLiteral("SELECT TagTo FROM TagNI WHERE OldCodiceCee = ? ORDER BY ID"),
-                                          {cCodice})) {
-            const QString cTag = t.value(0).toString();
+        for (const QString& cTag : catalogo.Tag(cCodice)) {
             for (int i = 0; i < 5; ++i)
                 if (cTag.toLower().contains(chiavi[i]))
                     slot[i] = cTag;
@@ -379,9 +418,10 @@ void MemorizzaVariazione(const QString& db, const QString& cTag, std::optional<I
 
 void CalcolaVariazioniBilancio(const QString& db, bool lAbbreviato)
 {
-    const QString cCatalogo =
-        QStringLiteral("SELECT TagTo FROM TagNI WHERE OldCodiceCee = ? AND TipoDato = 'monetary' AND ifnull(%1, 0) <> 0 ORDER BY rowid")
-            .arg(lAbbreviato ? QStringLiteral("NiAbb") : QStringLiteral("Ni"));
+    const QString cFiltro = QStringLiteral("TipoDato = 'monetary' AND ifnull(%1, 0) <> 0 ORDER BY rowid")
+                                .arg(lAbbreviato ? QStringLiteral("NiAbb") : QStringLiteral("Ni"));
+    const TagPerCodice catalogo(db, QStringLiteral("SELECT OldCodiceCee, TagTo FROM TagNI WHERE OldCodiceCee IS NOT NULL AND ") + cFiltro,
+                                QStringLiteral("SELECT TagTo FROM TagNI WHERE OldCodiceCee = ? AND ") + cFiltro);
     for (const QVariantList& b : Leggi(db, QStringLiteral("SELECT codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente "
                                                           "FROM BilancioUfficiale ORDER BY rowid"))) {
         const QString cCodice = b.value(0).toString();
@@ -399,8 +439,7 @@ void CalcolaVariazioniBilancio(const QString& db, bool lAbbreviato)
         for (const Speciale& s : speciali)
             if (cCodice == QLatin1String(s.cLinea))
                 sp = &s;
-        for (const QVariantList& t : Leggi(db, cCatalogo, {cCodice})) {
-            const QString cTag = t.value(0).toString();
+        for (const QString& cTag : catalogo.Tag(cCodice)) {
             if (cTag.contains(u"VariazioniEsercizio") || cTag.contains(u"VariazioneEsercizio"))
                 MemorizzaVariazione(db, cTag, variazione, std::nullopt);
             if (sp)
