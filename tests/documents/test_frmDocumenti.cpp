@@ -322,6 +322,43 @@ TEST_F(FormDocumenti, ANewYearDocumentComesFromTheWizardAndTheListIsReadAgain)
     EXPECT_GT(f->kxExplorerBar1()->IDRecord(), 0);
 }
 
+TEST_F(FormDocumenti, AfterAStartTheYearsListShowsADocumentMadeFromAShippedOne)
+{
+    // As at a start: the studio's catalogue is not open, the program folder ships its documents.
+    ChiudiDatabase(DB_DOCUMENTI);
+    const QString cSpediti = Percorso(pProgrammaFile) + QStringLiteral("DocumentiStandard/");
+    QDir().mkpath(cSpediti);
+    for (const QString& c : QDir(QStringLiteral(QV_BIN "/DocumentiStandard")).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN "/DocumentiStandard/") + c, cSpediti + c));
+    Ditta();
+    auto* f = Apri<frmElaborazioneDocumenti>();
+    QStringList messaggi;
+    azioneModale = [&](QWidget* w) {
+        auto* z = qobject_cast<frmWizard*>(w);
+        if (!z)
+            return;  // the preview
+        ASSERT_GT(z->lswElenco()->topLevelItemCount(), 0);
+        z->Naviga(3);
+        z->SpuntaRiga(0);
+        z->Naviga(3);
+        z->txtTitolo()->setPlainText(QStringLiteral("Verbale di approvazione"));
+        z->Naviga(3);
+        z->Naviga(3);
+        RisposteMessaggi r;
+        z->Naviga(4);
+        messaggi = r.Testi();
+    };
+    f->kxExplorerBar1()->NuovoRecord();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modali, (QStringList{"frmWizard", "frmAnteprimaRTF"}));
+    EXPECT_TRUE(messaggi.isEmpty()) << messaggi.join(u'|').toStdString();
+    ASSERT_EQ(Righe(QStringLiteral("dbEsercizio")), 1);
+    auto* elenco = f->findChild<QTableView*>(QStringLiteral("dbgElenco"));
+    ASSERT_TRUE(elenco && elenco->model());
+    ASSERT_EQ(elenco->model()->rowCount(), 1);
+    EXPECT_EQ(elenco->model()->index(0, 1).data().toString(), QStringLiteral("Verbale di approvazione"));
+}
+
 TEST_F(FormDocumenti, WizardPagesButtonsAndChecks)
 {
     Ditta();
