@@ -192,6 +192,33 @@ TEST_F(FormDocumenti, TheYearsLinkOpensTheDocumentOrReportsItsMissingFile)
     EXPECT_EQ(apritore.Richieste(), QStringList{cFile});
 }
 
+TEST_F(FormDocumenti, WithoutADesktopAssociationTheYearsDocumentOpensInTheWordProcessor)
+{
+    Ditta();
+    EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("INSERT INTO CatalogoDocumenti (NumeroOrdine, NomeFile) VALUES (1, 'Lettera')"));
+    const QString cFile = CatalogoElaborati().cCartella + QStringLiteral("LETTERA.rtf");
+    Scrivi(cFile, "{\\rtf1 x}");
+    auto* f = Apri<frmElaborazioneDocumenti>();
+    f->kxExplorerBar1()->ModificaScheda(f->kxExplorerBar1()->IDRecord());
+    ApritoreProva apritore(false, QStringLiteral("nessun programma installato sa aprirlo"));
+    {
+        // Neither the desktop nor a word processor: the desktop's reason is shown.
+        ImpostaCercaEditore([](const QString&) { return QStringList(); });
+        RisposteMessaggi r;
+        f->ApriDocumentoScheda();
+        EXPECT_EQ(r.Testi(), QStringList{QStringLiteral("Impossibile aprire il documento ") + cFile
+                                         + QStringLiteral("\r\nnessun programma installato sa aprirlo")});
+        ImpostaCercaEditore({});
+    }
+    EditorFinto editor;
+    f->kxExplorerBar1()->ModificaScheda(f->kxExplorerBar1()->IDRecord());
+    RisposteMessaggi r;
+    f->ApriDocumentoScheda();
+    EXPECT_EQ(r.Quanti(), 0) << r.Testi().join(u'|').toStdString();
+    EXPECT_EQ(apritore.Richieste(), (QStringList{cFile, cFile}));
+    EXPECT_EQ(editor.file, QStringList{cFile});
+}
+
 TEST(SessioneEditor, EndsOnExitOnFineModificaAndOnTheTimeLimit)
 {
     // Completion when the program ends.
