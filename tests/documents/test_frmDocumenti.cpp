@@ -3,6 +3,7 @@
 // and their wizard, the preview's one-line cells, the notes document and its offer to create it.
 #include "supporto_documenti.h"
 
+#include "core/InterfacciaPrincipale.h"
 #include "documents/NotaIntegrativaRtf.h"
 #include "documents/RegistraDocumenti.h"
 #include "documents/SessioneEditor.h"
@@ -544,6 +545,17 @@ TEST_F(NotaDocumento, TheFormProposesTheSectionsWithRowsButTheBalanceSheet)
 
 TEST_F(NotaDocumento, OpeningWithoutADocumentOffersTheCreationForm)
 {
+    // The main window a closing notes form left disabled is given back.
+    struct Principale : InterfacciaPrincipale {
+        void AttivaOpzione(int, bool) override {}
+        void AggiungiRecente(const QString&) override {}
+        void DisplayMRUList() override {}
+        QString VoceRecente(int) const override { return {}; }
+        void AggiornaBarraStato() override {}
+        void AbilitaFinestra(bool l) override { lAbilitata = l; }
+        bool lAbilitata = false;
+    } principale;
+    ImpostaPrincipale(&principale);
     QFile::remove(FileNotaIntegrativa());
     {
         RisposteMessaggi r({mrSI});
@@ -557,6 +569,8 @@ TEST_F(NotaDocumento, OpeningWithoutADocumentOffersTheCreationForm)
     ApriNotaIntegrativa();
     EXPECT_EQ(r.Quanti(), 0);
     EXPECT_EQ(apritore.Richieste(), QStringList{FileNotaIntegrativa()});
+    EXPECT_TRUE(principale.lAbilitata);
+    ImpostaPrincipale(nullptr);
 }
 
 } // namespace
