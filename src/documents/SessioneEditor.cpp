@@ -1,6 +1,7 @@
 #include "documents/SessioneEditor.h"
 
 #include "core/kxSistema.h"
+#include "platform/ApriDocumento.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -117,6 +118,22 @@ QStringList ComandoEditorRtf(const QString& cFile, const QString& cProfilo)
         if (!QStandardPaths::findExecutable(QString::fromLatin1(p)).isEmpty())
             return ComandoDaVoceDesktop(QString::fromLatin1(p) + QStringLiteral(" --writer %U"), cFile, cProfilo);
     return {};
+}
+
+bool ApriFileRtf(const QString& cFile, QString& cErrore)
+{
+    if (ApriDocumento(cFile)) {
+        cErrore.clear();
+        return true;
+    }
+    cErrore = ErroreApriDocumento();
+    const QString cProfilo = CartellaTemporanea() + QStringLiteral("ProfiloEditor");
+    QDir().mkpath(cProfilo);
+    const QStringList a = ComandoEditorRtf(cFile, cProfilo);
+    if (a.isEmpty() || !QProcess::startDetached(a.first(), a.mid(1)))
+        return false;
+    cErrore.clear();
+    return true;
 }
 
 void ImpostaCercaEditore(CercaEditore f)

@@ -22,6 +22,11 @@ QStringList ComandoEditorRtf(const QString& cFile, const QString& cProfilo);
 // private profile added for LibreOffice). Empty when the line names no program.
 QStringList ComandoDaVoceDesktop(const QString& cExec, const QString& cFile, const QString& cProfilo);
 
+// Opens cFile in the program the desktop associates with RTF files or, when the desktop has
+// none, in the word processor an editor session would start (the program is not waited for).
+// False, with the reason in cErrore, when neither could be started.
+bool ApriFileRtf(const QString& cFile, QString& cErrore);
+
 // Replaces the command finder (tests); an empty function restores the desktop's.
 using CercaEditore = std::function<QStringList(const QString& cFile)>;
 void ImpostaCercaEditore(CercaEditore f);

@@ -9,7 +9,7 @@
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
 #include "notes/GrigliaNote.h"
-#include "platform/ApriDocumento.h"
+#include "documents/SessioneEditor.h"
 #include "shell/kxComandi.h"
 #include "shell/mMenuPrincipale.h"
 
@@ -426,9 +426,10 @@ void frmElaborazioneDocumenti::ApriDocumentoScheda()
         MostraMessaggio(QStringLiteral("Il file specificato non esiste!"), msErrore, windowTitle());
         return;
     }
-    if (!ApriDocumento(cFile))
+    QString cErrore;
+    if (!ApriFileRtf(cFile, cErrore))
         MostraMessaggio(QStringLiteral("Impossibile aprire il documento ") + cFile
-                            + (ErroreApriDocumento().isEmpty() ? QString() : QStringLiteral("\r\n") + ErroreApriDocumento()),
+                            + (cErrore.isEmpty() ? QString() : QStringLiteral("\r\n") + cErrore),
                         msErrore, windowTitle());
 }
 

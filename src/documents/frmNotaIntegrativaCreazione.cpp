@@ -1,12 +1,13 @@
 #include "documents/frmNotaIntegrativaCreazione.h"
 
+#include "core/InterfacciaPrincipale.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
 #include "core/mDittaInLinea.h"
 #include "documents/CatalogoDocumenti.h"
 #include "framework/kxDisposizione.h"
-#include "platform/ApriDocumento.h"
+#include "documents/SessioneEditor.h"
 #include "shell/kxComandi.h"
 
 #include <QFileInfo>
@@ -25,9 +26,10 @@ const QString CAPTION = QStringLiteral("Creazione Nota Integrativa");
 
 void Apri(const QString& cFile, const QString& cTitolo)
 {
-    if (!ApriDocumento(cFile))
+    QString cErrore;
+    if (!ApriFileRtf(cFile, cErrore))
         MostraMessaggio(QStringLiteral("Impossibile aprire il documento ") + cFile
-                            + (ErroreApriDocumento().isEmpty() ? QString() : QStringLiteral("\r\n") + ErroreApriDocumento()),
+                            + (cErrore.isEmpty() ? QString() : QStringLiteral("\r\n") + cErrore),
                         msErrore, cTitolo);
 }
 
@@ -137,6 +139,10 @@ bool frmNotaIntegrativaCreazione::Conferma()
 
 void ApriNotaIntegrativa()
 {
+    // The notes manager's page runs this after closing, leaving the window below disabled for a
+    // form of its own kind to take over; the document and the creation form are not such forms.
+    if (InterfacciaPrincipale* p = Principale())
+        p->AbilitaFinestra(true);
     const QString cFile = FileNotaIntegrativa();
     if (QFileInfo::exists(cFile)) {
         Apri(cFile, QStringLiteral("Gestione nota integrativa"));

@@ -5,9 +5,9 @@
 #include "core/kxMessaggio.h"
 #include "core/kxRighe.h"
 #include "documents/CatalogoDocumenti.h"
+#include "documents/SessioneEditor.h"
 #include "documents/frmAnteprimaRTF.h"
 #include "framework/kxDisposizione.h"
-#include "platform/ApriDocumento.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -365,9 +365,10 @@ void frmWizard::CreaNuovoDocumento()
     // The row is committed: opening or showing it no longer holds the catalogue.
     if (m_chkApri->isChecked()) {
         const QString cFile = TrovaFileDocumento(CatalogoElaborati().cCartella, NomeFileDocumento(cTitolo));
-        if (!ApriDocumento(cFile))
+        QString cErrore;
+        if (!ApriFileRtf(cFile, cErrore))
             MostraMessaggio(QStringLiteral("Il documento è stato creato ma non è stato possibile aprirlo.")
-                                + (ErroreApriDocumento().isEmpty() ? QString() : QStringLiteral("\n") + ErroreApriDocumento()),
+                                + (cErrore.isEmpty() ? QString() : QStringLiteral("\n") + cErrore),
                             msAttenzione, QStringLiteral("Elaborazione nuovo documento"));
     } else {
         frmAnteprimaRTF::Visualizza(cTesto, QStringLiteral("Anteprima: ") + cTitolo, parentWidget());

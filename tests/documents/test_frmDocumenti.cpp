@@ -3,6 +3,7 @@
 // and their wizard, the preview's one-line cells, the notes document and its offer to create it.
 #include "supporto_documenti.h"
 
+#include "core/InterfacciaPrincipale.h"
 #include "documents/NotaIntegrativaRtf.h"
 #include "documents/RegistraDocumenti.h"
 #include "documents/SessioneEditor.h"
@@ -192,6 +193,33 @@ TEST_F(FormDocumenti, TheYearsLinkOpensTheDocumentOrReportsItsMissingFile)
     EXPECT_EQ(apritore.Richieste(), QStringList{cFile});
 }
 
+TEST_F(FormDocumenti, WithoutADesktopAssociationTheYearsDocumentOpensInTheWordProcessor)
+{
+    Ditta();
+    EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("INSERT INTO CatalogoDocumenti (NumeroOrdine, NomeFile) VALUES (1, 'Lettera')"));
+    const QString cFile = CatalogoElaborati().cCartella + QStringLiteral("LETTERA.rtf");
+    Scrivi(cFile, "{\\rtf1 x}");
+    auto* f = Apri<frmElaborazioneDocumenti>();
+    f->kxExplorerBar1()->ModificaScheda(f->kxExplorerBar1()->IDRecord());
+    ApritoreProva apritore(false, QStringLiteral("nessun programma installato sa aprirlo"));
+    {
+        // Neither the desktop nor a word processor: the desktop's reason is shown.
+        ImpostaCercaEditore([](const QString&) { return QStringList(); });
+        RisposteMessaggi r;
+        f->ApriDocumentoScheda();
+        EXPECT_EQ(r.Testi(), QStringList{QStringLiteral("Impossibile aprire il documento ") + cFile
+                                         + QStringLiteral("\r\nnessun programma installato sa aprirlo")});
+        ImpostaCercaEditore({});
+    }
+    EditorFinto editor;
+    f->kxExplorerBar1()->ModificaScheda(f->kxExplorerBar1()->IDRecord());
+    RisposteMessaggi r;
+    f->ApriDocumentoScheda();
+    EXPECT_EQ(r.Quanti(), 0) << r.Testi().join(u'|').toStdString();
+    EXPECT_EQ(apritore.Richieste(), (QStringList{cFile, cFile}));
+    EXPECT_EQ(editor.file, QStringList{cFile});
+}
+
 TEST(SessioneEditor, EndsOnExitOnFineModificaAndOnTheTimeLimit)
 {
     // Completion when the program ends.
@@ -320,6 +348,43 @@ TEST_F(FormDocumenti, ANewYearDocumentComesFromTheWizardAndTheListIsReadAgain)
     ASSERT_TRUE(elenco && elenco->model());
     EXPECT_EQ(elenco->model()->rowCount(), 1);
     EXPECT_GT(f->kxExplorerBar1()->IDRecord(), 0);
+}
+
+TEST_F(FormDocumenti, AfterAStartTheYearsListShowsADocumentMadeFromAShippedOne)
+{
+    // As at a start: the studio's catalogue is not open, the program folder ships its documents.
+    ChiudiDatabase(DB_DOCUMENTI);
+    const QString cSpediti = Percorso(pProgrammaFile) + QStringLiteral("DocumentiStandard/");
+    QDir().mkpath(cSpediti);
+    for (const QString& c : QDir(QStringLiteral(QV_BIN "/DocumentiStandard")).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN "/DocumentiStandard/") + c, cSpediti + c));
+    Ditta();
+    auto* f = Apri<frmElaborazioneDocumenti>();
+    QStringList messaggi;
+    azioneModale = [&](QWidget* w) {
+        auto* z = qobject_cast<frmWizard*>(w);
+        if (!z)
+            return;  // the preview
+        ASSERT_GT(z->lswElenco()->topLevelItemCount(), 0);
+        z->Naviga(3);
+        z->SpuntaRiga(0);
+        z->Naviga(3);
+        z->txtTitolo()->setPlainText(QStringLiteral("Verbale di approvazione"));
+        z->Naviga(3);
+        z->Naviga(3);
+        RisposteMessaggi r;
+        z->Naviga(4);
+        messaggi = r.Testi();
+    };
+    f->kxExplorerBar1()->NuovoRecord();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modali, (QStringList{"frmWizard", "frmAnteprimaRTF"}));
+    EXPECT_TRUE(messaggi.isEmpty()) << messaggi.join(u'|').toStdString();
+    ASSERT_EQ(Righe(QStringLiteral("dbEsercizio")), 1);
+    auto* elenco = f->findChild<QTableView*>(QStringLiteral("dbgElenco"));
+    ASSERT_TRUE(elenco && elenco->model());
+    ASSERT_EQ(elenco->model()->rowCount(), 1);
+    EXPECT_EQ(elenco->model()->index(0, 1).data().toString(), QStringLiteral("Verbale di approvazione"));
 }
 
 TEST_F(FormDocumenti, WizardPagesButtonsAndChecks)
@@ -480,6 +545,17 @@ TEST_F(NotaDocumento, TheFormProposesTheSectionsWithRowsButTheBalanceSheet)
 
 TEST_F(NotaDocumento, OpeningWithoutADocumentOffersTheCreationForm)
 {
+    // The main window a closing notes form left disabled is given back.
+    struct Principale : InterfacciaPrincipale {
+        void AttivaOpzione(int, bool) override {}
+        void AggiungiRecente(const QString&) override {}
+        void DisplayMRUList() override {}
+        QString VoceRecente(int) const override { return {}; }
+        void AggiornaBarraStato() override {}
+        void AbilitaFinestra(bool l) override { lAbilitata = l; }
+        bool lAbilitata = false;
+    } principale;
+    ImpostaPrincipale(&principale);
     QFile::remove(FileNotaIntegrativa());
     {
         RisposteMessaggi r({mrSI});
@@ -493,6 +569,8 @@ TEST_F(NotaDocumento, OpeningWithoutADocumentOffersTheCreationForm)
     ApriNotaIntegrativa();
     EXPECT_EQ(r.Quanti(), 0);
     EXPECT_EQ(apritore.Richieste(), QStringList{FileNotaIntegrativa()});
+    EXPECT_TRUE(principale.lAbilitata);
+    ImpostaPrincipale(nullptr);
 }
 
 } // namespace
