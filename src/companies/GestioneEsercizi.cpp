@@ -60,7 +60,7 @@ const QStringList& TabelleDaAzzerare()
     static const QStringList t = {
         "BilancioUfficiale", "NIUfficiale", "NIConferma", "MacroDettagli", "CatalogoDocumenti",
         "AreaCreditiImmobilizzati", "AreaCreditiCircolante", "NIElenco", "NIDifferenze", "AreaDebiti",
-        "Azioni", "ValueDettagli", "Strumenti", "VarieAltreRiserve", "NIEccezioni"};
+        "Azioni", "ValueDettagli", "Strumenti", "VarieAltreRiserve", "NIEccezioni", "DateCoordinamento"};
     return t;
 }
 

@@ -28,7 +28,7 @@ ProposteEsercizio LeggiProposteEsercizio();
 // year and the first letter from "A" to "Z" whose database is not there yet; empty when all are.
 QString CodiceNuovoEsercizio(const QString& cCartella, int nAnno);
 
-// The fifteen tables of one year, emptied in this order in a year copied from another one.
+// The tables of one year, emptied in this order in a year copied from another one.
 const QStringList& TabelleDaAzzerare();
 
 // Creates the year dInizio-dFine as a copy of the year cUltimo (emptied of its own tables, with

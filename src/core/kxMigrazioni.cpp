@@ -244,6 +244,13 @@ void CreaIndiciRicerca(Connessione& conn)
 
 void Passo_1_1_42_Indici(Connessione& conn) { CreaIndiciRicerca(conn); }
 
+// The dates of the coordinating entity's last approved accounts get their table.
+void Passo_1_1_44_DateCoordinamento(Connessione& conn)
+{
+    if (!RicreaTabella(conn.Sqlite(), QStringLiteral("DateCoordinamento")))
+        throw ErroreDatabase(SQLITE_ERROR, QStringLiteral("Impossibile creare la tabella DateCoordinamento"));
+}
+
 struct Passo {
     const char* cVersione;
     TipoArchivio tipo;
@@ -262,6 +269,7 @@ const Passo aPassi[] = {
     {"1.1.42", TipoArchivio::Esercizio, Passo_1_1_42_Imposte},
     {"1.1.42", TipoArchivio::Esercizio, Passo_1_1_42_TotaliConto},
     {"1.1.42", TipoArchivio::Esercizio, Passo_1_1_42_Indici},
+    {"1.1.44", TipoArchivio::Esercizio, Passo_1_1_44_DateCoordinamento},
 };
 
 void Rifai(Connessione& conn, const QString& cTabella, const LetturaRiferimento& rif)

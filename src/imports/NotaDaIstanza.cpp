@@ -4,8 +4,10 @@
 #include "imports/TupleDaIstanza.h"
 #include "imports/ValoriXbrl.h"
 #include "notes/TestiParagrafo.h"
+#include "notes/schedules/DateCoordinamento.h"
 #include "notes/schedules/ValoriNote.h"
 #include "core/kxRighe.h"
+#include "xbrl/TupleRegistri.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -61,6 +63,50 @@ int SchedaPatrimonio(const QString& cCodice, const QString& cTag)
         if (t.contains(QLatin1String(c)))
             return cCodice == u"PA.A.XX" || cCodice.startsWith(u"PA.A.VII") ? 61 : 60;
     return 0;
+}
+
+// Schedule of the summaries of the coordinating entity's accounts: 97 its balance sheet, 98
+// its profit and loss account, 0 for any other code.
+int SchedaCoordinamento(const QString& cCodice)
+{
+    if (cCodice.compare(u"Sp-Coordinamento", Qt::CaseInsensitive) == 0)
+        return 97;
+    return cCodice.compare(u"Ce-Coordinamento", Qt::CaseInsensitive) == 0 ? 98 : 0;
+}
+
+// The coordinating entity's dates of its last approved accounts, kept per schedule when the
+// instance gives either date of it: of each element the current period's fact, else the last
+// one. A value that is no date stops the import.
+void ImportaDateCoordinamento(const IstanzaLetta& x, const QString& db)
+{
+    const int aSchede[] = {97, 98};
+    QHash<QString, int> posti;   // element -> 2 * schedule index + (previous accounts)
+    for (int i = 0; i < 2; ++i)
+        for (int p = 0; p < 2; ++p)
+            posti.insert(ElementoDataUltimoBilancio(aSchede[i], p == 1), 2 * i + p);
+    const FattoXbrl* fatti[4] = {};
+    for (const FattoXbrl& f : x.Fatti()) {
+        const auto it = posti.constFind(f.cNome);
+        if (it == posti.constEnd())
+            continue;
+        const FattoXbrl*& a = fatti[*it];
+        if (!a || x.AnnoFatto(*a) != 1)
+            a = &f;
+    }
+    for (int i = 0; i < 2; ++i) {
+        DateCoordinamento d;
+        for (int p = 0; p < 2; ++p) {
+            const FattoXbrl* f = fatti[2 * i + p];
+            if (!f)
+                continue;
+            const std::optional<QDate> v = DataXbrl(f->cValore);
+            if (!v)
+                throw ErroreValoreXbrl(MessaggioValoreXbrl(f->cNome, f->cValore, f->nRiga));
+            (p == 0 ? d.dUltimo : d.dPrecedente) = *v;
+        }
+        if (d.dUltimo.isValid() || d.dPrecedente.isValid())
+            ScriviDateCoordinamento(db, aSchede[i], d);
+    }
 }
 
 // Where a step that reports false stops the import.
@@ -166,12 +212,14 @@ bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImport
                 const int nScheda = SchedaImmobilizzazioni(v.cCodice);
                 const int nPatrimonio = nScheda == 0 ? SchedaPatrimonio(v.cCodice, f.cNome) : 0;
                 const int nRendiconto = v.cCodice.startsWith(u"Rendiconto") ? rendiconto.value(f.cNome) : 0;
+                const int nCoordinamento = SchedaCoordinamento(v.cCodice);
                 const bool lNumero = nScheda > 0 || v.cTipoDato == u"monetary" || v.cTipoDato == u"decimal" ||
                                      v.cTipoDato == u"shares";
                 if (nScheda == 0 && v.cTipoDato == u"string")
                     Scrivi(db, f.cNome, f.cValore, 0, 0);
                 else if ((lNumero || v.cTipoDato == u"num:percent") && (lAttuale || lPrecedente))
-                    Scrivi(db, f.cNome, f.cValore, (lNumero ? 1 : 3) + (lAttuale ? 0 : 1), nScheda + nPatrimonio + nRendiconto);
+                    Scrivi(db, f.cNome, f.cValore, (lNumero ? 1 : 3) + (lAttuale ? 0 : 1),
+                           nScheda + nPatrimonio + nRendiconto + nCoordinamento);
             }
         }
 
@@ -181,6 +229,7 @@ bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImport
 
         QString cErrore;
         Esito(ImportaTutteLeTuple(x, db, &cErrore), cErrore);
+        ImportaDateCoordinamento(x, db);
         if (lNonDistribuibile)
             Esito(ImportaNonDistribuibile(db, cTagNonDistribuibile, cNonDistribuibile, &cErrore), cErrore);
     });

@@ -2,6 +2,7 @@
 
 #include "core/kxServizi.h"
 #include "core/kxRighe.h"
+#include "notes/schedules/DateCoordinamento.h"
 #include "xbrl/TupleIstanza.h"
 
 namespace qv {
@@ -10,14 +11,14 @@ namespace {
 
 const QString cDirezione = QStringLiteral("SocietaEsercitaAttivitaDirezioneCoordinamento");
 
-QString DataUltimoBilancio(int nNumeroScheda, bool lPrecedente)
+} // namespace
+
+QString ElementoDataUltimoBilancio(int nNumeroScheda, bool lPrecedente)
 {
     return (lPrecedente ? QStringLiteral("DataUltimoBilancioApprovatoEsercizioPrecedente")
                         : QStringLiteral("DataUltimoBilancioApprovatoUltimoEsercizio")) +
            (nNumeroScheda == 97 ? QStringLiteral("StatoPatrimoniale") : QStringLiteral("ContoEconomico")) + cDirezione;
 }
-
-} // namespace
 
 void ScriviDateUltimoBilancioApprovato(IstanzaXbrl& x, int nNumeroScheda, const QString& db)
 {
@@ -30,8 +31,9 @@ void ScriviDateUltimoBilancioApprovato(IstanzaXbrl& x, int nNumeroScheda, const 
                    {nNumeroScheda});
     if (!r.isEmpty()) {
         const ParametriIstanza& p = x.Parametri();
-        x.FattoTesto(DataUltimoBilancio(nNumeroScheda, false), ctxIAttuale, ValoreDataXbrl(p.dFineEsercizio));
-        x.FattoTesto(DataUltimoBilancio(nNumeroScheda, true), ctxIAttuale, ValoreDataXbrl(p.dInizioEsercizio.addDays(-1)));
+        const DateCoordinamento d = DateCoordinamentoInUso(db, nNumeroScheda, p.dInizioEsercizio, p.dFineEsercizio);
+        x.FattoTesto(ElementoDataUltimoBilancio(nNumeroScheda, false), ctxIAttuale, ValoreDataXbrl(d.dUltimo));
+        x.FattoTesto(ElementoDataUltimoBilancio(nNumeroScheda, true), ctxIAttuale, ValoreDataXbrl(d.dPrecedente));
     }
     LasciaPassareEventi();
 }
@@ -50,7 +52,7 @@ QStringList ElementiDateUltimoBilancioApprovato()
 {
     QStringList r;
     for (int n : {97, 98})
-        r << DataUltimoBilancio(n, false) << DataUltimoBilancio(n, true);
+        r << ElementoDataUltimoBilancio(n, false) << ElementoDataUltimoBilancio(n, true);
     return r;
 }
 

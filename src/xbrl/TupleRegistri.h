@@ -12,8 +12,9 @@
 namespace qv {
 
 // With 97 (its balance sheet) or 98 (its profit and loss account): when the schedule holds a
-// value other than zero, the end of the year in line and the day before its start as the
-// dates of the last and of the previous approved accounts. Another number writes nothing.
+// value other than zero, the dates of the last and of the previous approved accounts: those
+// stored for the schedule, else the end of the year in line and the day before its start.
+// Another number writes nothing.
 void ScriviDateUltimoBilancioApprovato(IstanzaXbrl& x, int nNumeroScheda, const QString& db = DB_ESERCIZIO);
 
 // With 1 the subsidiaries, with 2 the associates: the total of the carrying amounts, then one
@@ -24,7 +25,8 @@ void ScriviPartecipazioni(IstanzaXbrl& x, int nTipo, const QString& db = DB_ESER
 // for an empty register.
 void ScriviFinanziamentiSoci(IstanzaXbrl& x, const QString& db = DB_ESERCIZIO);
 
-// The names of the four dates.
+// The names of the four dates; one of them by schedule (97, 98) and account.
 QStringList ElementiDateUltimoBilancioApprovato();
+QString ElementoDataUltimoBilancio(int nNumeroScheda, bool lPrecedente);
 
 } // namespace qv

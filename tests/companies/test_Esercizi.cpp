@@ -66,6 +66,7 @@ TEST_F(Esercizi, NuovoEsercizioCopiaLUltimoESvuotaLeTabelleDellAnno)
     EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale) VALUES ('AT.A', 10000)"));
     EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, Importo, NumeroScheda) VALUES ('T', 10000, 50)"));
     EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO Soci (Cognome) VALUES ('Rossi')"));
+    EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO DateCoordinamento (NumeroScheda, DataUltimoEsercizio) VALUES (97, '2014-06-30')"));
     messaggi.Aggiungi(mrOK);
     messaggi.Aggiungi(mrNO);   // no carry-forward
     QString cCodice;
@@ -74,7 +75,7 @@ TEST_F(Esercizi, NuovoEsercizioCopiaLUltimoESvuotaLeTabelleDellAnno)
     const QString f = "ALFA/Esercizio2015.MDB";
     for (const QString& t : TabelleDaAzzerare())
         EXPECT_EQ(Valore(f, ("SELECT count(*) FROM " + t).toUtf8().constData()), "0") << t.toStdString();
-    EXPECT_EQ(TabelleDaAzzerare().size(), 15);
+    EXPECT_EQ(TabelleDaAzzerare().size(), 16);
     EXPECT_EQ(Valore(f, "SELECT Cognome FROM Soci"), "Rossi");
     EXPECT_EQ(Valore(f, "SELECT RagioneSociale || '|' || InizioEsercizio || '|' || FineEsercizio FROM DatiDitta"),
               "Alfa & C. s.n.c.|2015-01-01|2015-12-31");

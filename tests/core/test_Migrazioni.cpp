@@ -127,6 +127,30 @@ TEST_F(Migrazioni, Passo_1_1_42_IndiciDiRicerca)
     EXPECT_EQ(Righe(Esercizio(), cIndici), attesi);
 }
 
+// A year of the previous version gains the table of the coordinating entity's dates as a new
+// year has it, empty and usable; the rest of the file is kept.
+TEST_F(Migrazioni, Passo_1_1_44_DateCoordinamento)
+{
+    CreaEsercizioVecchio("1.1.43");
+    const char* cStruttura = "SELECT name || ' ' || type || ' ' || \"notnull\" || ' ' || pk FROM pragma_table_info('DateCoordinamento') "
+                             "UNION ALL SELECT name FROM sqlite_master WHERE tbl_name = 'DateCoordinamento' AND type = 'index'";
+    const QStringList nuovo = Righe(Esercizio(), cStruttura);
+    ASSERT_EQ(nuovo.size(), 5) << nuovo.join(u'\n').toStdString();
+    EseguiSuFile(Esercizio(), "DROP TABLE DateCoordinamento");
+    const QStringList note = Righe(Esercizio(), "SELECT * FROM NIUfficiale ORDER BY ID");
+    ASSERT_TRUE(ApriDatabase(pDitta, "Esercizio2023", "dbEsercizio"));
+    EXPECT_EQ(Righe(Esercizio(), cStruttura), nuovo);
+    EXPECT_EQ(Righe(Esercizio(), "SELECT count(*) FROM DateCoordinamento"), QStringList{"0"});
+    EXPECT_EQ(Righe(Esercizio(), "SELECT * FROM NIUfficiale ORDER BY ID"), note);
+    EXPECT_EQ(Righe(Esercizio(), "SELECT Versione FROM KXVersione"), QStringList{VersioneProgramma()});
+    EseguiSQL("dbEsercizio", "INSERT INTO DateCoordinamento (NumeroScheda, DataUltimoEsercizio) VALUES (97, ?)", {QDate(2022, 6, 30)});
+    EXPECT_EQ(Righe(Esercizio(), "SELECT NumeroScheda || ' ' || DataUltimoEsercizio || ' ' || ifnull(DataEsercizioPrecedente, '-') "
+                                 "FROM DateCoordinamento"),
+              QStringList{"97 2022-06-30 -"});
+    // One pair per schedule.
+    EXPECT_THROW(EseguiSQL("dbEsercizio", "INSERT INTO DateCoordinamento (NumeroScheda) VALUES (97)"), ErroreDatabase);
+}
+
 TEST_F(Migrazioni, Passo_1_0_90_SchedeEConferme)
 {
     CreaEsercizioVecchio("1.0.80");

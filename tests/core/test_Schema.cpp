@@ -128,7 +128,7 @@ TEST(SchemaDichiarazioni, TabelleComeLeParti)
         {"NIElenco", 4, "Tipo"}, {"AreaDebiti", 19, "Abbreviato"}, {"Azioni", 8, "ConsistenzaFinaleValore"},
         {"ValueDettagli", 5, "Fair"}, {"Strumenti", 7, "Principali"}, {"NIDifferenze", 10, "Tipo"},
         {"VarieAltreRiserve", 11, "AltreRagioni"}, {"Partecipazioni", 13, "UlterioreDescrizione"},
-        {"Soci", 13, "Chiave"}, {"Leasing", 14, "Annotazioni"},
+        {"Soci", 13, "Chiave"}, {"Leasing", 14, "Annotazioni"}, {"DateCoordinamento", 4, "DataEsercizioPrecedente"},
     };
     for (const auto& [cNome, n, cUltimo] : attese) {
         const TabellaDichiarata* t = CercaTabellaDichiarata(QString(cNome).toLower());
@@ -144,7 +144,7 @@ TEST(SchemaDichiarazioni, TabelleComeLeParti)
                                  "BilancioUfficiale", "NIUfficiale", "NIConferma", "CatalogoDocumenti", "MacroDettagli",
                                  "Partecipazioni", "Soci", "Leasing", "AreaCreditiImmobilizzati", "AreaCreditiCircolante",
                                  "NIElenco", "AreaDebiti", "Azioni", "ValueDettagli", "Strumenti", "ProspettiGenerici",
-                                 "NIDifferenze", "VarieAltreRiserve", "NIEccezioni"}));
+                                 "NIDifferenze", "VarieAltreRiserve", "NIEccezioni", "DateCoordinamento"}));
     EXPECT_EQ(Archivio(TipoArchivio::Esercizio).tabelleRiferimento.size(), 13);
     EXPECT_EQ(CercaTabellaDichiarata("Inesistente"), nullptr);
     // Spot checks of types, widths and required flags.

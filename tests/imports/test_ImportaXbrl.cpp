@@ -5,7 +5,9 @@
 #include "core/kxMessaggio.h"
 #include "imports/frmCaricaBilancioXbrlEsterno.h"
 #include "supporto_importazioni.h"
+#include "xbrl/GeneraIstanza.h"
 #include "xbrl/IstanzaXbrl.h"
+#include "xbrl/TupleRegistri.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -380,6 +382,26 @@ QString Euro(const char* cNome, const char* cContesto, const char* cValore)
         .arg(QLatin1String(cNome), QLatin1String(cContesto), QLatin1String(cValore));
 }
 
+// A fact without unit (a date).
+QString FattoData(const QString& cNome, const char* cValore)
+{
+    return QStringLiteral("  <bil:%1 contextRef=\"i2017\">%2</bil:%1>\n").arg(cNome, QLatin1String(cValore));
+}
+
+// The four dates of an instance, "element|value", sorted.
+QStringList DateCoordinamentoIstanza(const QString& cIstanza)
+{
+    QString e;
+    const IstanzaLetta x = IstanzaLetta::DaTesto(cIstanza.toUtf8(), &e);
+    EXPECT_TRUE(x.Valida()) << e.toStdString();
+    QStringList r;
+    for (const FattoXbrl& f : x.Fatti())
+        if (f.cNome.startsWith(QStringLiteral("DataUltimoBilancioApprovato")))
+            r << f.cNome + u'|' + f.cValore;
+    r.sort();
+    return r;
+}
+
 } // namespace
 
 // Instances of other programs: what each gives, and a refused one leaves the data folder as it
@@ -395,12 +417,20 @@ TEST_F(ImportaXbrl, IstanzeDiAltriProgrammi)
         "<xbrli:period><xbrli:startDate>2031-01-01</xbrli:startDate><xbrli:endDate>2031-12-31</xbrli:endDate></xbrli:period>"
         "</xbrli:context>\n");
     const QString cAbb = QStringLiteral("abb/2015-12-14/itcc-ci-abb-2015-12-14.xsd");
+    // The coordinating entity's summaries, dated by its own accounts, not by the company's year;
+    // the previous accounts of its profit and loss are not dated.
+    const QString cCoordinamento =
+        Euro("ImmobilizzazioniUltimoEsercizioStatoPatrimonialeSocietaEsercitaAttivitaDirezioneCoordinamento", "i2017", "5000") +
+        Euro("ValoreProduzioneEsercizioPrecedenteContoEconomicoSocietaEsercitaAttivitaDirezioneCoordinamento", "i2017", "800") +
+        FattoData(ElementoDataUltimoBilancio(97, false), "2017-03-31") + FattoData(ElementoDataUltimoBilancio(97, true), "2016-03-31") +
+        FattoData(ElementoDataUltimoBilancio(98, false), "2017-06-30");
     const struct {
         const char* cCaso;
         QByteArray aTesto;
         const char* cMessaggio;   // empty: imported
         const char* cAttivo;      // "current|previous" of AT once imported
         QList<int> risposte;
+        QStringList date = {};    // the dates stored once imported, "schedule|last|previous"
     } aCasi[] = {
         {"ripetizioni diverse", Estranea(cAttivo + Euro("TotaleAttivo", "i2016", "901")),
          "L'elemento TotaleAttivo ha due valori diversi per lo stesso periodo", "", {}},
@@ -420,10 +450,16 @@ TEST_F(ImportaXbrl, IstanzeDiAltriProgrammi)
          "sia la tassonomia del bilancio abbreviato sia quella del bilancio esteso", "", {}},
         {"tassonomia dei fatti diversa", Estranea(cAttivo, cAbb, QStringLiteral("2014-11-17")),
          "appartengono alla tassonomia 2014-11-17, ma il file dichiara la tassonomia 2015-12-14", "", {}},
+        {"data non valida", Estranea(cAttivo + QString(cCoordinamento).replace("2016-03-31", "31/03/2016")),
+         "l'elemento DataUltimoBilancioApprovatoEsercizioPrecedenteStatoPatrimonialeSocietaEsercitaAttivitaDirezioneCoordinamento "
+         "alla riga 23 contiene \"31/03/2016\"", "", {}},
         // Imported in turn: a new year 2017, then overwritten.
         {"ripetizioni uguali",
          Estranea(Euro("TotaleAttivo", "i2017", "1500") + cAttivo + Euro("TotaleAttivo", "i2016", "900.00") + cAteco), "",
          "1500|900", {mrOK}},
+        {"date della società di coordinamento", Estranea(cAttivo + cAteco + cCoordinamento), "", "1500|900", {mrSI, mrOK},
+         {"97|2017-03-31|2016-03-31", "98|2017-06-30|"}},
+        // Overwritten again: the dates go with the year's other notes values.
         {"variante abbreviata", Estranea(cAttivo + cAteco, cAbb), "", "1500|900", {mrSI, mrOK}},
         {"ateco con i punti", Estranea(cAttivo + cAteco), "", "1500|900", {mrSI, mrOK}},
     };
@@ -450,6 +486,23 @@ TEST_F(ImportaXbrl, IstanzeDiAltriProgrammi)
         const bool lAbb = QByteArray(c.cCaso).contains("abbreviata");
         EXPECT_EQ(Righe(DB_ESERCIZIO, QStringLiteral("SELECT Ateco2007 || '|' || BilancioAbbreviato FROM DatiDittaCee")),
                   QStringList{lAbb ? QStringLiteral("469000|1") : QStringLiteral("469000|0")});
+        EXPECT_EQ(Righe(DB_ESERCIZIO, QStringLiteral("SELECT NumeroScheda || '|' || ifnull(DataUltimoEsercizio, '') || '|' || "
+                                                     "ifnull(DataEsercizioPrecedente, '') FROM DateCoordinamento "
+                                                     "ORDER BY NumeroScheda")),
+                      c.date);
+        if (c.date.isEmpty())
+            continue;
+        // Written again from the imported year: the instance's dates, and the year's where it
+        // gave none.
+        ParametriIstanza p;
+        p.dInizioEsercizio = QDate(2017, 1, 1);
+        p.dFineEsercizio = QDate(2017, 12, 31);
+        p.dDataProgramma = QDate(2026, 1, 1);
+        EXPECT_EQ(DateCoordinamentoIstanza(GeneraIstanzaXbrl(p)),
+                  (QStringList{ElementoDataUltimoBilancio(98, true) + QStringLiteral("|2016-12-31"),
+                               ElementoDataUltimoBilancio(97, true) + QStringLiteral("|2016-03-31"),
+                               ElementoDataUltimoBilancio(98, false) + QStringLiteral("|2017-06-30"),
+                               ElementoDataUltimoBilancio(97, false) + QStringLiteral("|2017-03-31")}));
     }
 }
 

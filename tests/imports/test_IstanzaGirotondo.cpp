@@ -144,6 +144,12 @@ protected:
         Esegui(ni, {"NotaIntegrativaImmobilizzazioniImmateriali", QVariant(), QVariant(),
                     QStringLiteral("Costi capitalizzati nell'anno: più di 3 voci, un po' ovunque, sede di Forlì"), 0});
         Esegui(ni, {"CostoCostiImpiantoAmpliamento", 50000000, 40000000, QVariant(), 50});
+        // The coordinating entity's summaries, both years in the current amount as their schedules
+        // keep them: the instance carries the dates of its accounts with them.
+        Esegui(ni, {"ImmobilizzazioniUltimoEsercizioStatoPatrimonialeSocietaEsercitaAttivitaDirezioneCoordinamento", 250000000, 0,
+                    QVariant(), 97});
+        Esegui(ni, {"ValoreProduzioneEsercizioPrecedenteContoEconomicoSocietaEsercitaAttivitaDirezioneCoordinamento", 90000000, 0,
+                    QVariant(), 98});
 
         PreparaElenchi();
 
@@ -243,6 +249,10 @@ TEST_F(Girotondo, IstanzaRilettaDaUnNuovoEsercizioDaLaStessaIstanza)
               (QStringList{"Socio n. 1 importato automaticamente", "Socio n. 2 importato automaticamente"}));
     for (auto it = paragrafi.cbegin(); it != paragrafi.cend(); ++it)
         EXPECT_EQ(LeggiFileUtf8(cNIDestinazione + it.key() + QStringLiteral(".txt"), true), it.value());
+    // The dates the instance carried were the year's own.
+    EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT NumeroScheda, DataUltimoEsercizio, DataEsercizioPrecedente "
+                                                   "FROM DateCoordinamento ORDER BY NumeroScheda")),
+              (QStringList{"97|2015-12-31|2014-12-31", "98|2015-12-31|2014-12-31"}));
 
     Percorso(pNIEsercizio, cNIDestinazione);
     const QString cSeconda = GeneraIstanzaXbrl(p, dbDestinazione);

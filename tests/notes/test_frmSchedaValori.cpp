@@ -4,8 +4,10 @@
 #include "supporto_note.h"
 
 #include "core/mConfermaScheda.h"
+#include "core/mDittaInLinea.h"
 #include "framework/kxExplorerBar.h"
 #include "notes/AperturaSchede.h"
+#include "notes/schedules/DateCoordinamento.h"
 #include "notes/schedules/DefinizioniPagine.h"
 #include "notes/schedules/RegistraSchede.h"
 #include "notes/schedules/frmSchedaValori.h"
@@ -121,6 +123,31 @@ TEST_F(SchedeValori, EveryPageOpensFromTheNotesManagerWithoutAMessageAndCloses)
         EXPECT_EQ(messaggi.Testi(), QStringList());
     }
     EXPECT_EQ(nAperte, 18);
+}
+
+// The date headings of the coordinating entity's pages: the dates stored for the schedule (an
+// imported instance's), else the end of the year in line and the day before its start.
+TEST_F(SchedeValori, CoordinatingEntityDateHeadingsShowTheStoredDatesElseTheYears)
+{
+    const DittaInLineaRecord& d = DittaInLinea();
+    const QString f = QStringLiteral("dd/MM/yyyy");
+    const QString cFine = d.dFineEsercizio.toString(f), cPrima = d.dInizioEsercizio.addDays(-1).toString(f);
+    ASSERT_FALSE(cFine.isEmpty());
+    ScriviDateCoordinamento(DB_ESERCIZIO, 98, {QDate(2024, 3, 31), QDate()});
+    const struct {
+        int nScheda;
+        QStringList date;
+    } casi[] = {{97, {cFine, cPrima}}, {98, {QStringLiteral("31/03/2024"), cPrima}}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nScheda);
+        QStringList t;
+        Apri(c.nScheda, true, [&](frmSchedaValori* w) {
+            t = QStringList{Etichetta(w, "etcLabel_18"), Etichetta(w, "etcLabel_35")};
+            w->kxExplorerBar1()->ButtonANNULLA()->click();
+        });
+        EXPECT_EQ(t, c.date);
+    }
+    EXPECT_EQ(messaggi.Testi(), QStringList());
 }
 
 TEST_F(SchedeValori, TypedValuesAreStoredInTheTagsRowsEvenUnderAnotherNumberAndTheMarkFollows)

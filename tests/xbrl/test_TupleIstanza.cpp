@@ -2,6 +2,7 @@
 // tables, and inside the whole instance that the structural check and xmllint accept.
 #include "supporto_note.h"
 
+#include "notes/schedules/DateCoordinamento.h"
 #include "notes/schedules/supporto_schede.h"
 
 #include "xbrl/ControlloIstanza.h"
@@ -105,6 +106,19 @@ TEST_F(Tuple, DateUltimoBilancioApprovato)
     ASSERT_EQ(f.size(), 4);
     EXPECT_TRUE(f[2].startsWith("<itcc-ci:DataUltimoBilancioApprovatoUltimoEsercizioContoEconomico"));
     EXPECT_TRUE(f[3].contains(">2014-12-31<"));
+
+    // Dates stored for a schedule (an imported instance's) stand for the year's; a date not
+    // stored is still the year's.
+    ScriviDateCoordinamento(DB_ESERCIZIO, 97, {QDate(2015, 3, 31), QDate()});
+    ScriviDateCoordinamento(DB_ESERCIZIO, 98, {QDate(2014, 9, 30), QDate(2013, 9, 30)});
+    const QStringList g = RigheFatti(Sezione(date));
+    ASSERT_EQ(g.size(), 4);
+    const char* attese[] = {">2015-03-31<", ">2014-12-31<", ">2014-09-30<", ">2013-09-30<"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(g[i].contains(QLatin1String(attese[i]))) << g[i].toStdString();
+    // Taken away again, the year's dates come back.
+    ScriviDateCoordinamento(DB_ESERCIZIO, 97, {});
+    EXPECT_EQ(RigheFatti(Sezione(date)).mid(0, 2), f.mid(0, 2));
 }
 
 TEST_F(Tuple, PartecipazioniControllateECollegate)

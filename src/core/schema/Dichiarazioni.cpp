@@ -51,6 +51,7 @@ QList<TabellaDichiarata> TabelleEsercizio()
         Tabella(e, "NIDifferenze"),
         Tabella(e, "VarieAltreRiserve"),
         Tabella(b, "NIEccezioni"),
+        Tabella(b, "DateCoordinamento"),
     };
 }
 

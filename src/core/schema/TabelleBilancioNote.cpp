@@ -7,7 +7,7 @@ namespace qv {
 namespace {
 constexpr TipoJet Contatore = TipoJet::Counter, Testo = TipoJet::Testo, Memo = TipoJet::Memo,
                   Byte = TipoJet::Byte, Long = TipoJet::Long, Currency = TipoJet::Currency,
-                  SiNo = TipoJet::SiNo;
+                  SiNo = TipoJet::SiNo, Data = TipoJet::DataOra;
 constexpr bool Si = true, No = false;
 } // namespace
 
@@ -43,6 +43,16 @@ const QList<TabellaDichiarata>& TabelleBilancioNote()
             {"TagTo",    Testo,     250, No, "", "TagTo",                         ""},
             {"Conferma", SiNo,      0,   No, "", "Se vero verrà scritto in Xbrl", ""},
         }, {}},
+        // The dates of the last approved accounts of the entity that directs and coordinates the
+        // company, by schedule (97, 98); a date left empty is taken from the year.
+        {"DateCoordinamento", {
+            {"ID",                      Contatore, 0, No, "", "ID",                                         ""},
+            {"NumeroScheda",            Long,      0, No, "", "Numero scheda",                              ""},
+            {"DataUltimoEsercizio",     Data,      0, No, "", "Data ultimo bilancio approvato",             ""},
+            {"DataEsercizioPrecedente", Data,      0, No, "", "Data bilancio approvato esercizio precedente", ""},
+        }, {
+            {"NumeroScheda", false, "", true},
+        }},
         {"NIEccezioni", {
             {"ID",           Contatore, 0,   No, "", "",              ""},
             {"CodTagTo",     Testo,     250, No, "", "TagTo",         ""},

@@ -142,10 +142,10 @@ std::optional<bool> ModelloPagina::Salva(const QString& cEsercizio, int nScheda)
     return ConDati();
 }
 
-QStringList DateIntestazione(const QDate& dInizio, const QDate& dFine)
+QStringList DateIntestazione(const DateCoordinamento& d)
 {
     const QString f = QStringLiteral("dd/MM/yyyy");
-    return {dFine.toString(f), dInizio.isValid() ? dInizio.addDays(-1).toString(f) : QString()};
+    return {d.dUltimo.toString(f), d.dPrecedente.toString(f)};
 }
 
 DisposizioneScheda DisposizionePagina(const DefinizionePagina& d)

@@ -5,6 +5,7 @@
 // saves any of them, and DisposizionePagina lays its card out as a table.
 
 #include "framework/DisposizioneScheda.h"
+#include "notes/schedules/DateCoordinamento.h"
 #include "notes/schedules/LegameTag.h"
 #include "notes/schedules/ValoriNote.h"
 
@@ -51,7 +52,7 @@ struct DefinizionePagina {
     bool lIntestazioneCodice = false;   // the card heading is the row's code
     QStringList colonne;        // headings over the columns of boxes
     QString cTitoloBilancio;    // heading over the balance amounts ("" none)
-    bool lDate = false;         // the first row shows the end of the year and the day before its start
+    bool lDate = false;         // the first row shows the dates of the last approved accounts (display only)
     QList<SlotPagina> slot;
     QList<RigaPagina> righe;
     LegameTag legame;           // its nSlot is the number of slots
@@ -110,9 +111,9 @@ private:
     QList<QVariant> m_valori;
 };
 
-// The date headings of a two-year page: the end of the year in line and the day before its
-// start, as "dd/mm/yyyy".
-QStringList DateIntestazione(const QDate& dInizio, const QDate& dFine);
+// The date headings of a two-year page, last and previous accounts, as "dd/mm/yyyy" (an
+// invalid date gives an empty heading).
+QStringList DateIntestazione(const DateCoordinamento& d);
 
 // The card of a page as a layout table: per row its label, the boxes or total labels of its
 // slots (controls named as the slots), the balance label etcCodCee_<i>, the column headings,

@@ -128,14 +128,16 @@ void frmSchedaValori::SchedaCarica(ArrayDati& aDati, long& /*IDRecord*/, QString
         cIntestazione = m_cCodice;
     else if (!d.cIntestazione.isEmpty())
         cIntestazione = d.cIntestazione;
-    if (d.lDate) {
-        const DittaInLineaRecord& r = DittaInLinea();
-        const QStringList date = DateIntestazione(r.dInizioEsercizio, r.dFineEsercizio);
-        for (const auto& [cNome, i] : {std::pair{"etcLabel_18", 0}, std::pair{"etcLabel_35", 1}})
-            if (auto* l = m_scheda.Controllo<QLabel>(QString::fromLatin1(cNome)))
-                l->setText(date.value(i));
-    }
     try {
+        if (d.lDate) {
+            // The stored dates (from an imported instance), else those of the year in line.
+            const DittaInLineaRecord& r = DittaInLinea();
+            const QStringList date =
+                DateIntestazione(DateCoordinamentoInUso(DB_ESERCIZIO, m_nScheda, r.dInizioEsercizio, r.dFineEsercizio));
+            for (const auto& [cNome, i] : {std::pair{"etcLabel_18", 0}, std::pair{"etcLabel_35", 1}})
+                if (auto* l = m_scheda.Controllo<QLabel>(QString::fromLatin1(cNome)))
+                    l->setText(date.value(i));
+        }
         m_modello.Carica(m_cCodice, DB_TABELLE, DB_ESERCIZIO);
         m_lCaricata = true;
     } catch (const std::exception& e) {
