@@ -1,4 +1,5 @@
 #include "core/kxVersioni.h"
+#include "Versione.h"
 
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"

@@ -1,4 +1,5 @@
 #include "shell/kxInformazioni.h"
+#include "Versione.h"
 
 #include "core/kxGestioneStringhe.h"
 #include "core/mDittaInLinea.h"

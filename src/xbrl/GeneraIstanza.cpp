@@ -1,4 +1,5 @@
 #include "xbrl/GeneraIstanza.h"
+#include "Versione.h"
 
 #include "core/kxDatabase.h"
 #include "core/kxTransazione.h"
