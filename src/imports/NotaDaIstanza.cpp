@@ -1,9 +1,11 @@
 #include "imports/NotaDaIstanza.h"
 
 #include "core/kxDatabase.h"
+#include "core/schema/SqliteStrutture.h"
 #include "imports/TupleDaIstanza.h"
 #include "imports/ValoriXbrl.h"
 #include "notes/TestiParagrafo.h"
+#include "notes/schedules/RegistriElenchi.h"
 #include "notes/schedules/ValoriNote.h"
 #include "core/kxRighe.h"
 
@@ -183,6 +185,11 @@ bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImport
         Esito(ImportaTutteLeTuple(x, db, &cErrore), cErrore);
         if (lNonDistribuibile)
             Esito(ImportaNonDistribuibile(db, cTagNonDistribuibile, cNonDistribuibile, &cErrore), cErrore);
+        // The documents embed the registers through their fragments: they follow the rows.
+        if (strutture::EsisteTabella(ConnessioneSqlite(db), QStringLiteral("Macro")))
+            for (const char* c : {"frmPartecipazioni", "frmSoci"})
+                if (const DefinizioneElenco* d = DefinizioneElencoDiForm(QString::fromLatin1(c)))
+                    ScriviProspettoRegistro(*d, db);
     });
     if (lOk && pNota)
         *pNota = nota;
