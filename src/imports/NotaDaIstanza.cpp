@@ -1,10 +1,12 @@
 #include "imports/NotaDaIstanza.h"
 
 #include "core/kxDatabase.h"
+#include "core/schema/SqliteStrutture.h"
 #include "imports/TupleDaIstanza.h"
 #include "imports/ValoriXbrl.h"
 #include "notes/TestiParagrafo.h"
 #include "notes/schedules/DateCoordinamento.h"
+#include "notes/schedules/RegistriElenchi.h"
 #include "notes/schedules/ValoriNote.h"
 #include "core/kxRighe.h"
 #include "xbrl/TupleRegistri.h"
@@ -232,6 +234,11 @@ bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImport
         ImportaDateCoordinamento(x, db);
         if (lNonDistribuibile)
             Esito(ImportaNonDistribuibile(db, cTagNonDistribuibile, cNonDistribuibile, &cErrore), cErrore);
+        // The documents embed the registers through their fragments: they follow the rows.
+        if (strutture::EsisteTabella(ConnessioneSqlite(db), QStringLiteral("Macro")))
+            for (const char* c : {"frmPartecipazioni", "frmSoci"})
+                if (const DefinizioneElenco* d = DefinizioneElencoDiForm(QString::fromLatin1(c)))
+                    ScriviProspettoRegistro(*d, db);
     });
     if (lOk && pNota)
         *pNota = nota;

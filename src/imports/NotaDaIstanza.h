@@ -33,7 +33,9 @@ struct NotaImportata {
 // (confirmed in NIConferma when it has text, so the next instance carries it again), a value a
 // row of NIUfficiale (fixed-asset lines under schedules 50 and 51, strings whatever their
 // period, numbers of the current or previous period only); then every tuple, and the
-// non-distributable amount (the current period's fact, else the last one). Instances of a
+// non-distributable amount (the current period's fact, else the last one); the fragments of
+// the registers of holdings and of shareholder loans in Macro are rendered again from the rows
+// the year now holds. Instances of a
 // taxonomy without notes (before 2014-11-17) import nothing and leave lDisponibile false.
 bool ImportaNotaIntegrativa(const IstanzaLetta& istanza, const QString& cConnessione, NotaImportata* pNota,
                             QString* pErrore = nullptr);

@@ -54,11 +54,11 @@ QString DataBreve(const QDate& d) { return d.isValid() ? d.toString(QStringLiter
 
 } // namespace
 
-QString ProspettoPartecipazioniRtf()
+QString ProspettoPartecipazioniRtf(const QString& db)
 {
     QString r;
     const QString sep(QChar{SEGNO_PAR});
-    for (const RigaCampi& x : LeggiRigheCampi(DB_ESERCIZIO, QStringLiteral("SELECT * FROM Partecipazioni ORDER BY RagioneSociale, ID"))) {
+    for (const RigaCampi& x : LeggiRigheCampi(db, QStringLiteral("SELECT * FROM Partecipazioni ORDER BY RagioneSociale, ID"))) {
         QString t = Utente(x.Testo(QStringLiteral("RagioneSociale")));
         auto testo = [&](const char* c) { return Utente(x.Testo(QString::fromLatin1(c))); };
         auto importo = [&](const char* c) { return x.Ammontare(QString::fromLatin1(c)); };
@@ -87,11 +87,11 @@ QString ProspettoPartecipazioniRtf()
     return r;
 }
 
-QString ProspettoSociRtf()
+QString ProspettoSociRtf(const QString& db)
 {
     QString r;
     const QString sep(QChar{SEGNO_PAR});
-    for (const RigaCampi& x : LeggiRigheCampi(DB_ESERCIZIO, QStringLiteral("SELECT * FROM Soci ORDER BY NumeroOrdine, ID"))) {
+    for (const RigaCampi& x : LeggiRigheCampi(db, QStringLiteral("SELECT * FROM Soci ORDER BY NumeroOrdine, ID"))) {
         auto testo = [&](const char* c) { return Utente(x.Testo(QString::fromLatin1(c))); };
         QString t;
         if (!testo("CodiceFiscale").isEmpty()) {
@@ -121,11 +121,11 @@ QString ProspettoSociRtf()
     return r;
 }
 
-QString ProspettoLeasingRtf()
+QString ProspettoLeasingRtf(const QString& db)
 {
     QString r;
     const QStringList allinea{QString(), RtfASinistra(), RtfADestra()};
-    for (const RigaCampi& x : LeggiRigheCampi(DB_ESERCIZIO, QStringLiteral("SELECT * FROM Leasing ORDER BY NumeroOrdine, ID"))) {
+    for (const RigaCampi& x : LeggiRigheCampi(db, QStringLiteral("SELECT * FROM Leasing ORDER BY NumeroOrdine, ID"))) {
         auto importo = [&](const char* c) { return EuroParentesi(x.Ammontare(QString::fromLatin1(c))); };
         r += RtfGrassetto(1) + RtfTesto(x.Testo(QStringLiteral("Descrizione"))) + PAR;
         r += RtfGrassetto(0) + QStringLiteral("Contratto leasing nr. ") + RtfTesto(x.Testo(QStringLiteral("NumeroContrattoLeasing")))
@@ -151,27 +151,32 @@ QString ProspettoLeasingRtf()
     return r;
 }
 
-QString ProspettoRegistroRtf(Specie s)
+QString ProspettoRegistroRtf(Specie s, const QString& db)
 {
     switch (s) {
-    case Specie::Partecipazioni: return ProspettoPartecipazioniRtf();
-    case Specie::Soci: return ProspettoSociRtf();
-    case Specie::Leasing: return ProspettoLeasingRtf();
+    case Specie::Partecipazioni: return ProspettoPartecipazioniRtf(db);
+    case Specie::Soci: return ProspettoSociRtf(db);
+    case Specie::Leasing: return ProspettoLeasingRtf(db);
     default: return QString();
     }
 }
 
-void AggiornaProspettoRegistro(const DefinizioneElenco& d)
+void ScriviProspettoRegistro(const DefinizioneElenco& d, const QString& db)
 {
     if (d.cCodiceMacro.isEmpty())
         return;
+    const QString cRtf = ProspettoRegistroRtf(d.specie, db);
+    if (d.specie == Specie::Leasing)
+        EseguiSQL(db, QStringLiteral("UPDATE Macro SET ProspettoRtf = ?, PresenzaRighe = ? WHERE CodiceMacro = ?"),
+                  {cRtf, !cRtf.isEmpty(), d.cCodiceMacro});
+    else
+        EseguiSQL(db, QStringLiteral("UPDATE Macro SET ProspettoRtf = ? WHERE CodiceMacro = ?"), {cRtf, d.cCodiceMacro});
+}
+
+void AggiornaProspettoRegistro(const DefinizioneElenco& d)
+{
     try {
-        const QString cRtf = ProspettoRegistroRtf(d.specie);
-        if (d.specie == Specie::Leasing)
-            EseguiSQL(DB_ESERCIZIO, QStringLiteral("UPDATE Macro SET ProspettoRtf = ?, PresenzaRighe = ? WHERE CodiceMacro = ?"),
-                      {cRtf, !cRtf.isEmpty(), d.cCodiceMacro});
-        else
-            EseguiSQL(DB_ESERCIZIO, QStringLiteral("UPDATE Macro SET ProspettoRtf = ? WHERE CodiceMacro = ?"), {cRtf, d.cCodiceMacro});
+        ScriviProspettoRegistro(d, DB_ESERCIZIO);
     } catch (const std::exception& e) {
         throw ErroreElenco(QString::fromUtf8(e.what()));
     }
