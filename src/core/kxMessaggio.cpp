@@ -74,13 +74,18 @@ bool ApriDocumentoAvvisando(const QString& cDocumento, const QString& cTitolo)
 {
     if (cDocumento.trimmed().isEmpty())
         return false;
-    if (ApriDocumento(cDocumento))
-        return true;
-    const QString cMotivo = ErroreApriDocumento();
-    MostraMessaggio(QStringLiteral("Impossibile aprire '") + cDocumento + u'\''
-                        + (cMotivo.isEmpty() ? QString() : QStringLiteral(": ") + cMotivo) + u'.',
-                    msAttenzione, cTitolo);
-    return false;
+    const auto avvisa = [cDocumento, cTitolo](const QString& cMotivo) {
+        MostraMessaggio(QStringLiteral("Impossibile aprire '") + cDocumento + u'\''
+                            + (cMotivo.isEmpty() ? QString() : QStringLiteral(": ") + cMotivo) + u'.',
+                        msAttenzione, cTitolo);
+    };
+    ApritoreDocumenti& a = ApritoreCorrente();
+    a.avvisoTardivo = avvisa;
+    const bool lAperto = a.Apri(cDocumento);
+    a.avvisoTardivo = nullptr;
+    if (!lAperto)
+        avvisa(a.cErrore);
+    return lAperto;
 }
 
 } // namespace qv

@@ -41,8 +41,14 @@ bool ApritoreDocumenti::Apri(const QString& cDocumento)
         return false;
     }
     if (!p->waitForFinished(3000)) {
-        // Still running: it has handed the document over and waits for the program.
-        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        // Still running: it has most likely handed the document over and waits for the program;
+        // should it end with a failure after all, that is said then.
+        QObject::connect(p, &QProcess::finished, p,
+                         [p, avviso = avvisoTardivo](int nCodice, QProcess::ExitStatus stato) {
+                             if (avviso && stato == QProcess::NormalExit && nCodice != 0)
+                                 avviso(MotivoErroreApertura(nCodice));
+                             p->deleteLater();
+                         });
         return true;
     }
     const bool lRiuscito = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace qv {
 
 class ApritoreDocumenti {
@@ -18,6 +20,9 @@ public:
     virtual bool Apri(const QString& cDocumento);
     // Why the last Apri failed, in Italian; empty when it did not say.
     QString cErrore;
+    // Called with the reason when a system opener left running ends with a failure after all
+    // (it took longer than the wait to find no program); taken at the time of each Apri.
+    std::function<void(const QString& cMotivo)> avvisoTardivo;
 };
 
 // The opener in use; nullptr restores the real one.

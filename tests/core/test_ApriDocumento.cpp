@@ -6,6 +6,8 @@
 #include "core/kxMessaggio.h"
 #include "platform/ApriDocumento.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
@@ -61,4 +63,22 @@ TEST(ApriDocumento, LApritoreDiSistemaDiceSeENonRiesce)
             EXPECT_EQ(r.Mostrati()[0].cTitolo, "Prova");
         }
     }
+}
+
+// An opener that finds no program only after the wait has the document counted as opened; its
+// failure must still reach the user when it ends, not vanish.
+TEST(ApriDocumento, UnApritoreLentoCheFallisceLoDiceQuandoFinisce)
+{
+    CartellaProva c;
+    const QString cScript = c.Scrivi(QStringLiteral("xdg-open"), QByteArray("#!/bin/sh\n/bin/sleep 4\nexit 3\n"));
+    QFile::setPermissions(cScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SoloPercorso percorso(c.Percorso());
+    RisposteMessaggi r;
+    const QString cFile = c.Percorso() + QStringLiteral("Elaborato.rtf");
+    EXPECT_TRUE(ApriDocumentoAvvisando(cFile, QStringLiteral("Prova")));
+    EXPECT_TRUE(r.Testi().isEmpty());
+    QDeadlineTimer limite(10000);
+    while (r.Testi().isEmpty() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(r.Testi(), QStringList{"Impossibile aprire '" + cFile + "': nessun programma installato sa aprirlo."});
 }
