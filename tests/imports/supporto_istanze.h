@@ -7,6 +7,8 @@
 #include "xbrl/supporto_xbrl.h"
 
 #include "core/kxTransazione.h"
+#include "core/mConfermaScheda.h"
+#include "notes/schedules/RegistraSchede.h"
 #include "imports/BilancioDaIstanza.h"
 #include "imports/ImportaXbrl.h"
 #include "xbrl/LetturaXbrl.h"
@@ -59,6 +61,27 @@ protected:
     }
 
     QString cNIDestinazione;
+};
+
+// The same, with the shipped tables open and the schedule windows registered, for the tests that
+// type rows through the schedules' own windows.
+class SchedeIstanza : public ImportazioneIstanza {
+protected:
+    void SetUp() override
+    {
+        ImportazioneIstanza::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (!qv::DatabaseAperto(QStringLiteral("dbTabelle"))) {
+            ASSERT_TRUE(qv::ApriDatabase(qv::pProgramma, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle")));
+        }
+        qv::RegistraSchede();
+    }
+    void TearDown() override
+    {
+        qv::NumeroSchedaAperta() = 0;
+        ImportazioneIstanza::TearDown();
+    }
 };
 
 // An instance in the published form as another program writes it: xbrli: root and period

@@ -3,11 +3,9 @@
 // and the instance read back into another year gives the same rows in the same tables.
 #include "supporto_istanze.h"
 
-#include "core/mConfermaScheda.h"
 #include "core/kxRighe.h"
 #include "framework/kxExplorerBar.h"
 #include "notes/AperturaSchede.h"
-#include "notes/schedules/RegistraSchede.h"
 #include "notes/schedules/frmElenco.h"
 #include "xbrl/ControlloIstanza.h"
 #include "xbrl/GeneraIstanza.h"
@@ -34,24 +32,8 @@ QStringList Membri(const TuplaXbrl& t)
     return r;
 }
 
-class ElenchiIstanza : public ImportazioneIstanza {
+class ElenchiIstanza : public SchedeIstanza {
 protected:
-    void SetUp() override
-    {
-        ImportazioneIstanza::SetUp();
-        if (HasFatalFailure())
-            return;
-        if (!DatabaseAperto(QStringLiteral("dbTabelle"))) {
-            ASSERT_TRUE(ApriDatabase(pProgramma, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle")));
-        }
-        RegistraSchede();
-    }
-    void TearDown() override
-    {
-        NumeroSchedaAperta() = 0;
-        ImportazioneIstanza::TearDown();
-    }
-
     // Opens schedule n from its notes row, types the cards and closes it; the schedule's answer.
     std::optional<bool> Compila(int n, const char* cTabella, const QList<CartaDigitata>& carte)
     {

@@ -7,7 +7,6 @@
 #include "core/kxRighe.h"
 #include "framework/kxExplorerBar.h"
 #include "notes/AperturaSchede.h"
-#include "notes/schedules/RegistraSchede.h"
 #include "notes/schedules/frmElenco.h"
 #include "xbrl/ControlloIstanza.h"
 #include "xbrl/GeneraIstanza.h"
@@ -23,19 +22,8 @@ namespace {
 // One card: the box's name and what is typed in it (for a drop-down list, the entry's index).
 using Scheda = QList<std::pair<const char*, QString>>;
 
-class RegistriIstanza : public ImportazioneIstanza {
+class RegistriIstanza : public SchedeIstanza {
 protected:
-    void SetUp() override
-    {
-        ImportazioneIstanza::SetUp();
-        if (HasFatalFailure())
-            return;
-        if (!DatabaseAperto(QStringLiteral("dbTabelle"))) {
-            ASSERT_TRUE(ApriDatabase(pProgramma, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle")));
-        }
-        RegistraSchede();
-    }
-
     // Opens schedule n from the notes row of cTag, types each card as a new record and
     // confirms it, then closes the window; returns the row's new mark.
     std::optional<bool> Compila(int n, const QString& cTag, const QList<Scheda>& schede)
