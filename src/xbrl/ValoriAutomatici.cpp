@@ -4,6 +4,7 @@
 #include "core/kxRecordset.h"
 #include "core/mConfermaScheda.h"
 #include "core/kxRighe.h"
+#include "notes/schedules/RegoleMovimenti.h"
 #include "notes/schedules/ValoriNote.h"
 
 #include <QHash>
@@ -319,9 +320,9 @@ void CalcolaTotaliAutomatici(const QString& db)
 
 void CalcolaMatricePatrimonioNetto(const QString& db)
 {
-    static const QStringList chiavi = {QStringLiteral("attribuzionedividendi"), QStringLiteral("altredestinazioni"),
-                                       QStringLiteral("incrementi"), QStringLiteral("decrementi"),
-                                       QStringLiteral("riclassifiche")};
+    // The five movement columns of an equity line, as the equity movements schedule binds them:
+    // dividends, other uses, increases, decreases, reclassifications.
+    const LegameTag legame = LegameMovimenti(InsiemeRegoleMovimenti::Patrimonio, 5, {});
     const QList<QVariantList> linee =
         Leggi(db, QStringLiteral("SELECT DISTINCT OldCodiceCee FROM TagNI WHERE substr(OldCodiceCee, 1, 4) = 'PA.A' "
                                          "AND OldCodiceCee <> 'PA.A.VII' ORDER BY OldCodiceCee"));
@@ -334,12 +335,7 @@ void CalcolaMatricePatrimonioNetto(const QString& db)
         if (attuale == precedente)
             continue;
 
-        QString slot[5];
-        for (const QString& cTag : catalogo.Tag(cCodice)) {
-            for (int i = 0; i < 5; ++i)
-                if (cTag.toLower().contains(chiavi[i]))
-                    slot[i] = cTag;
-        }
+        const QStringList slot = legame.Lega(catalogo.Tag(cCodice));
 
         bool lMovimenti = false;
         for (const QString& cTag : slot) {
