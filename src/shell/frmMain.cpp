@@ -39,6 +39,8 @@ const QColor COLORE_BANNER(128, 128, 255);    // &H00FF8080
 const QColor COLORE_SUGGERIMENTO(192, 192, 192);
 const QString SUGGERIMENTO = QStringLiteral("Cerca...");
 const QString NESSUNA_DITTA = QStringLiteral("** NESSUNA DITTA IN LINEA **");
+// The icon number of a menu item whose icon is not loaded yet.
+constexpr const char* ICONA_DA_CARICARE = "qvIconaDaCaricare";
 
 QRect InPixel(const QRect& r)
 {
@@ -182,6 +184,17 @@ QIcon frmMain::IconaTipo(const QString& cTema, int nStandard) const
     return i;
 }
 
+void frmMain::IconeAllaComparsa(QMenu* menu)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction* a : menu->actions())
+            if (const QVariant n = a->property(ICONA_DA_CARICARE); n.isValid()) {
+                a->setIcon(IconaMenu(n.toInt()));
+                a->setProperty(ICONA_DA_CARICARE, QVariant());
+            }
+    });
+}
+
 QIcon frmMain::IconaToolbar(int n) const
 {
     static const int menu[] = {0, 1, 3, 13, 15, 20, 24, 29, 7};
@@ -266,6 +279,7 @@ void frmMain::CostruisciMenu()
             barra->setObjectName(v.cKey);
             barra->menuAction()->setObjectName(v.cKey);
             m_voci.insert(v.cKey, barra->menuAction());
+            IconeAllaComparsa(barra);
             const QString key = v.cKey;
             connect(barra, &QMenu::aboutToShow, this, [this, key] {
                 m_picRicerca->setFocus();
@@ -274,7 +288,9 @@ void frmMain::CostruisciMenu()
             break;
         }
         case TipoVoce::Sottomenu:
-            sottomenu = padre->addMenu(IconaMenu(v.nIcona), v.cCaption);
+            sottomenu = padre->addMenu(v.cCaption);
+            sottomenu->menuAction()->setProperty(ICONA_DA_CARICARE, v.nIcona);
+            IconeAllaComparsa(sottomenu);
             sottomenu->setObjectName(v.cKey);
             sottomenu->menuAction()->setObjectName(v.cKey);
             m_voci.insert(v.cKey, sottomenu->menuAction());
@@ -287,7 +303,8 @@ void frmMain::CostruisciMenu()
             break;
         case TipoVoce::Comando:
         case TipoVoce::Recente: {
-            QAction* a = padre->addAction(IconaMenu(v.nIcona), v.cCaption);
+            QAction* a = padre->addAction(v.cCaption);
+            a->setProperty(ICONA_DA_CARICARE, v.nIcona);
             a->setObjectName(v.cKey);
             if (v.tipo == TipoVoce::Recente)
                 a->setEnabled(false);

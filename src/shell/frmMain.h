@@ -96,6 +96,9 @@ private:
     // decoded the first time it is asked for.
     QIcon IconaTipo(const QString& cTema, int nStandard) const;
     QIcon IconaToolbar(int nIndice) const;
+    // A menu's items get their icons the first time the menu is about to show: decoding them
+    // all would slow the start for menus that may never open.
+    void IconeAllaComparsa(QMenu* menu);
     QPixmap Logo() const;
 
     Comando m_eseguiOpzione;

@@ -263,10 +263,15 @@ TEST_F(FinestraPrincipale, VociEPulsantiDiMenuConsegnanoLaLoroChiave)
 
 TEST_F(FinestraPrincipale, IconeDelloStessoTipoDecodificateUnaVolta)
 {
-    // Items and buttons whose icons look alike share one decoded icon.
+    // Items and buttons whose icons look alike share one decoded icon. A menu's icons come
+    // when it is first about to show, none before.
     auto f = Nuova();
     QList<QAction*> voci;
-    std::function<void(const QMenu*)> raccogli = [&](const QMenu* m) {
+    std::function<void(QMenu*)> raccogli = [&](QMenu* m) {
+        for (const QAction* a : m->actions())
+            if (!a->isSeparator() && !a->icon().isNull())
+                ADD_FAILURE() << "icona prima della comparsa: " << a->objectName().toStdString();
+        emit m->aboutToShow();
         for (QAction* a : m->actions()) {
             if (!a->icon().isNull())
                 voci << a;
