@@ -260,6 +260,9 @@ struct Recordset::InfoTabella {
     int nContatore = -1;            // the rowid column (counter), when the table has one
     std::vector<int> daRecordset;   // field of the recordset -> column of the table (-1)
     std::vector<int> daTabella;     // column of the table -> field of the recordset (-1)
+    // A new row as it starts (literal defaults, No for a Yes/No field without one), worked out
+    // at the first AddNew.
+    std::optional<std::pair<std::vector<QVariant>, std::vector<char>>> rigaNuova;
 };
 
 struct RecordsetAccesso {
@@ -469,11 +472,14 @@ std::optional<TipoDichiarato> Recordset::TipoCampo(int nIndice) const
 
 int Recordset::IndiceCampo(QAnyStringView cCampo) const
 {
-    // The name as the statement spells it is the usual case and the cheap one.
+    // The name as the statement spells it is the usual case and the cheap one; a run of
+    // writes names the same field again, so the one found last is tried first.
     const int n = NumeroCampi();
+    if (m_nUltimoCampo < n && QAnyStringView::compare(m_colonne[size_t(m_nUltimoCampo)].cNome, cCampo, Qt::CaseSensitive) == 0)
+        return m_nUltimoCampo;
     for (int i = 0; i < n; ++i)
         if (QAnyStringView::compare(m_colonne[size_t(i)].cNome, cCampo, Qt::CaseSensitive) == 0)
-            return i;
+            return m_nUltimoCampo = i;
     for (int i = 0; i < n; ++i)
         if (QAnyStringView::compare(m_colonne[size_t(i)].cNome, cCampo, Qt::CaseInsensitive) == 0)
             return i;
@@ -529,7 +535,7 @@ void Recordset::ImpostaCampo(int nIndice, const QVariant& vValore)
     if (!m_lNuovo)
         ControllaCorrente();
     const Colonna& k = m_colonne[size_t(nIndice)];
-    const QVariant v = k.tipo ? ConvertiPerCampo(vValore, *k.tipo, m_cTabella, k.cOrigine) : vValore;
+    QVariant v = k.tipo ? ConvertiPerCampo(vValore, *k.tipo, m_cTabella, k.cOrigine) : vValore;
     if (!m_lNuovo && !m_lModificato) {
         const int n = NumeroCampi();
         m_buffer.resize(size_t(n));
@@ -538,7 +544,7 @@ void Recordset::ImpostaCampo(int nIndice, const QVariant& vValore)
         m_cambiati.assign(size_t(n), 0);
         m_lModificato = true;
     }
-    m_buffer[size_t(nIndice)] = v;
+    m_buffer[size_t(nIndice)] = std::move(v);
     m_cambiati[size_t(nIndice)] = 1;
 }
 
@@ -551,6 +557,8 @@ void Recordset::ApplicaTipo(int nIndice, TipoJet tipo)
     k.tipo = t;
     const Lettura l = LetturaDi(t);
     k.nLettura = static_cast<unsigned char>(l);
+    if (m_info)
+        m_info->rigaNuova.reset();
     const int n = NumeroCampi();
     for (qsizetype r = 0; r < qsizetype(m_rowid.size()); ++r) {
         QVariant& v = m_valori[size_t(r * n + nIndice)];
@@ -685,23 +693,28 @@ void Recordset::AddNew()
     ControllaScrivibile(-1);
     SalvaPendente();
     CaricaInfoTabella();
-    const int n = NumeroCampi();
-    m_buffer.assign(size_t(n), QVariant());
-    m_cambiati.assign(size_t(n), 0);
-    // A new row shows the literal defaults of its table at once; a Yes/No field without one
-    // starts as No (it never holds Null).
-    for (int i = 0; i < n; ++i) {
-        const int k = m_info->daRecordset[size_t(i)];
-        if (k < 0)
-            continue;
-        const InfoTabella::Col& col = m_info->colonne[size_t(k)];
-        if (col.vDefault) {
-            m_buffer[i] = ConvertiGrezzo(*col.vDefault, static_cast<Lettura>(m_colonne[size_t(i)].nLettura));
-        } else if (!col.lDefault && col.tipo && col.tipo->tipo == TipoJet::SiNo) {
-            m_buffer[i] = false;
-            m_cambiati[size_t(i)] = 1;
+    if (!m_info->rigaNuova) {
+        const int n = NumeroCampi();
+        std::vector<QVariant> valori(static_cast<size_t>(n));
+        std::vector<char> cambiati(size_t(n), 0);
+        // A new row shows the literal defaults of its table at once; a Yes/No field without
+        // one starts as No (it never holds Null).
+        for (int i = 0; i < n; ++i) {
+            const int k = m_info->daRecordset[size_t(i)];
+            if (k < 0)
+                continue;
+            const InfoTabella::Col& col = m_info->colonne[size_t(k)];
+            if (col.vDefault) {
+                valori[size_t(i)] = ConvertiGrezzo(*col.vDefault, static_cast<Lettura>(m_colonne[size_t(i)].nLettura));
+            } else if (!col.lDefault && col.tipo && col.tipo->tipo == TipoJet::SiNo) {
+                valori[size_t(i)] = false;
+                cambiati[size_t(i)] = 1;
+            }
         }
+        m_info->rigaNuova.emplace(std::move(valori), std::move(cambiati));
     }
+    m_buffer = m_info->rigaNuova->first;
+    m_cambiati = m_info->rigaNuova->second;
     m_lNuovo = true;
     m_lModificato = false;
 }
@@ -737,7 +750,9 @@ void Recordset::Update()
                                      .arg(m_cTabella, col.cNome));
     }
 
-    std::vector<int> campi;
+    // The fields written, in a list kept from row to row: a run of writes allocates nothing.
+    std::vector<int>& campi = m_campiScritti;
+    campi.clear();
     const int n = NumeroCampi();
     for (int i = 0; i < n; ++i)
         if (m_cambiati[size_t(i)])

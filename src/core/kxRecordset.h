@@ -181,6 +181,8 @@ private:
     bool m_lModificato = false;
     std::vector<QVariant> m_buffer;
     std::vector<char> m_cambiati;
+    std::vector<int> m_campiScritti;
+    mutable int m_nUltimoCampo = 0;
     QHash<QByteArray, sqlite3_stmt*> m_scritture;
     struct UltimaScrittura {
         char cTipo = 0;
