@@ -118,10 +118,24 @@ void Esito(bool lOk, const QString& cErrore)
         throw ErroreValoreXbrl(cErrore);
 }
 
-void Scrivi(const QString& db, const QString& cTag, const QString& cValore, int nTipo, int nScheda)
+// The value of a fact as NIUfficiale keeps it, by kind (as ScriviValoreNI); nothing for an
+// unknown kind. Throws ErroreValoreXbrl.
+std::optional<ValoreNI> ValoreDaFatto(const QString& cTagTo, const QString& cValore, int nTipoValore)
 {
-    QString cErrore;
-    Esito(ScriviValoreNI(db, cTag, cValore, nTipo, nScheda, &cErrore), cErrore);
+    switch (nTipoValore) {
+    case 0:
+        return ValoreNI{cTagTo, ColonnaNI::Stringa, DecodificaTestoXml(cValore)};
+    case 1:
+    case 2:
+        return ValoreNI{cTagTo, nTipoValore == 1 ? ColonnaNI::Importo : ColonnaNI::ImportoPrec,
+                        QVariant::fromValue(NumeroElemento(cTagTo, cValore))};
+    case 3:
+    case 4:
+        return ValoreNI{cTagTo, nTipoValore == 3 ? ColonnaNI::Importo : ColonnaNI::ImportoPrec,
+                        QVariant::fromValue(PercentualeElemento(cTagTo, cValore))};
+    default:
+        return std::nullopt;
+    }
 }
 
 void Confermato(const QString& db, const QString& cTag)
@@ -136,26 +150,8 @@ bool ScriviValoreNI(const QString& db, const QString& cTagTo, const QString& cVa
                     int nNumeroScheda, QString* pErrore)
 {
     return EsitoImportazione(pErrore, [&] {
-        ColonnaNI colonna = ColonnaNI::Stringa;
-        QVariant v;
-        switch (nTipoValore) {
-        case 0:
-            v = DecodificaTestoXml(cValore);
-            break;
-        case 1:
-        case 2:
-            colonna = nTipoValore == 1 ? ColonnaNI::Importo : ColonnaNI::ImportoPrec;
-            v = QVariant::fromValue(NumeroElemento(cTagTo, cValore));
-            break;
-        case 3:
-        case 4:
-            colonna = nTipoValore == 3 ? ColonnaNI::Importo : ColonnaNI::ImportoPrec;
-            v = QVariant::fromValue(PercentualeElemento(cTagTo, cValore));
-            break;
-        default:
-            return;
-        }
-        ScriviValoriNI(db, nNumeroScheda, {{cTagTo, colonna, v}});
+        if (const std::optional<ValoreNI> v = ValoreDaFatto(cTagTo, cValore, nTipoValore))
+            ScriviValoriNI(db, nNumeroScheda, {*v});
     });
 }
 
@@ -187,6 +183,7 @@ bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImport
             rendiconto.insert(r.value(0).toString(), r.value(1).toBool() ? (r.value(2).toBool() ? 250 : 251) : 252);
         QString cNonDistribuibile;
         bool lNonDistribuibileAttuale = false, lNonDistribuibile = false;
+        QList<ValoreNIInScheda> valori;
 
         for (const FattoXbrl& f : x.Fatti()) {
             const auto it = catalogo.constFind(f.cNome);
@@ -217,13 +214,21 @@ bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImport
                 const int nCoordinamento = SchedaCoordinamento(v.cCodice);
                 const bool lNumero = nScheda > 0 || v.cTipoDato == u"monetary" || v.cTipoDato == u"decimal" ||
                                      v.cTipoDato == u"shares";
-                if (nScheda == 0 && v.cTipoDato == u"string")
-                    Scrivi(db, f.cNome, f.cValore, 0, 0);
-                else if ((lNumero || v.cTipoDato == u"num:percent") && (lAttuale || lPrecedente))
-                    Scrivi(db, f.cNome, f.cValore, (lNumero ? 1 : 3) + (lAttuale ? 0 : 1),
-                           nScheda + nPatrimonio + nRendiconto + nCoordinamento);
+                // Kept in order and written together after the facts.
+                std::optional<ValoreNI> valore;
+                int nSchedaValore = 0;
+                if (nScheda == 0 && v.cTipoDato == u"string") {
+                    valore = ValoreDaFatto(f.cNome, f.cValore, 0);
+                } else if ((lNumero || v.cTipoDato == u"num:percent") && (lAttuale || lPrecedente)) {
+                    valore = ValoreDaFatto(f.cNome, f.cValore, (lNumero ? 1 : 3) + (lAttuale ? 0 : 1));
+                    nSchedaValore = nScheda + nPatrimonio + nRendiconto + nCoordinamento;
+                }
+                if (valore)
+                    valori.append({nSchedaValore, std::move(*valore)});
             }
         }
+
+        ScriviValoriNI(db, valori);
 
         for (const ParagrafoImportato& a : nota.paragrafi)
             if (!TestoVuoto(a.cTesto))

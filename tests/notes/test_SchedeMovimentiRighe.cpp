@@ -289,8 +289,11 @@ TEST_F(SchedeMovimenti, AFailedSaveKeepsTheCardStoresNothingAndSaysSo)
     const QString x = QStringLiteral("TerreniFabbricati");
     Bilancio("AT.B.II.98", 5, 5);
     // The last slot written is refused by the database.
-    Esegui("CREATE TRIGGER Rifiuta BEFORE UPDATE ON NIUfficiale WHEN NEW.CodTagTo = 'VariazioniEsercizioTotaleVariazioniTerreniFabbricati' "
-           "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+    for (const char* c : {"CREATE TRIGGER Rifiuta BEFORE UPDATE ON NIUfficiale WHEN NEW.CodTagTo = "
+                          "'VariazioniEsercizioTotaleVariazioniTerreniFabbricati' BEGIN SELECT RAISE(ABORT, 'rifiutato'); END",
+                          "CREATE TRIGGER RifiutaNuova BEFORE INSERT ON NIUfficiale WHEN NEW.CodTagTo = "
+                          "'VariazioniEsercizioTotaleVariazioniTerreniFabbricati' BEGIN SELECT RAISE(ABORT, 'rifiutato'); END"})
+        Esegui(c);
     ImpostaParametro("Mastro", QStringLiteral("AT.B.II"));
     NumeroSchedaAperta() = 51;
     QPointer<frmSchedaMovimenti> f = Mostra(new frmSchedaMovimenti(TipoMovimenti::Immobilizzazioni));

@@ -180,8 +180,12 @@ TEST_F(SchedeValori, TypedValuesAreStoredInTheTagsRowsEvenUnderAnotherNumberAndT
 
 TEST_F(SchedeValori, AFailedSaveSaysSoKeepsTheCardAndLeavesRowsAndMarkAsTheyWere)
 {
-    Esegui("CREATE TRIGGER rifiuta BEFORE UPDATE ON NIUfficiale WHEN NEW.CodTagTo = 'NumeroMedioOperai' "
-           "BEGIN SELECT RAISE(ABORT, 'scrittura rifiutata'); END");
+    // Refused whether the row is added or changed.
+    for (const char* c : {"CREATE TRIGGER rifiuta BEFORE UPDATE ON NIUfficiale WHEN NEW.CodTagTo = 'NumeroMedioOperai' "
+                          "BEGIN SELECT RAISE(ABORT, 'scrittura rifiutata'); END",
+                          "CREATE TRIGGER rifiutaNuova BEFORE INSERT ON NIUfficiale WHEN NEW.CodTagTo = 'NumeroMedioOperai' "
+                          "BEGIN SELECT RAISE(ABORT, 'scrittura rifiutata'); END"})
+        Esegui(c);
     const QStringList prima = Righe();
     bool lAperta = false;
     QString cValore;

@@ -4,6 +4,10 @@
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
 
+#include <QHash>
+
+#include <sqlite3.h>
+
 namespace qv {
 
 namespace {
@@ -69,25 +73,58 @@ std::optional<QVariant> LeggiValoreNI(const QString& cConnessione, const QString
     return QVariant(r->cStringa);
 }
 
-void ScriviValoriNI(const QString& cConnessione, int nScheda, const QList<ValoreNI>& valori)
+namespace {
+
+// Writes in one transaction; scheda(i) is the schedule number of the i-th value. A tag's row is
+// looked up once: a row added here takes its value at once, and is remembered.
+template <typename Scheda>
+void ScriviInOrdine(const QString& cConnessione, const QList<ValoreNI>& valori, Scheda scheda)
 {
     Transazione t(cConnessione);
-    for (const ValoreNI& v : valori) {
-        std::optional<qint64> nId = RigaUtenteNI(cConnessione, v.cTag);
-        if (!nId) {
-            EseguiSQL(cConnessione,
-                      QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Stringa) "
-                                     "VALUES (?, ?, ?, ?, '')"),
-                      {v.cTag, nScheda, QVariant::fromValue(Importo()), QVariant::fromValue(Importo())});
-            nId = RigaUtenteNI(cConnessione, v.cTag);
-        }
+    QHash<QString, qint64> righe;
+    for (qsizetype i = 0; i < valori.size(); ++i) {
+        const ValoreNI& v = valori[i];
+        const int nScheda = scheda(i);
         const QVariant valore = v.colonna == ColonnaNI::Stringa ? QVariant(v.valore.toString())
                                                                 : QVariant::fromValue(Importo::DaVariant(v.valore));
+        auto it = righe.find(v.cTag);
+        if (it == righe.end()) {
+            if (const std::optional<qint64> nId = RigaUtenteNI(cConnessione, v.cTag)) {
+                it = righe.insert(v.cTag, *nId);
+            } else {
+                // The columns in the order of ColonnaNI.
+                QVariantList campi{v.cTag, nScheda, QVariant::fromValue(Importo()), QVariant::fromValue(Importo()),
+                                   QString()};
+                campi[2 + int(v.colonna)] = valore;
+                EseguiSQL(cConnessione,
+                          QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Stringa) "
+                                         "VALUES (?, ?, ?, ?, ?)"),
+                          campi);
+                righe.insert(v.cTag, sqlite3_last_insert_rowid(ConnessioneSqlite(cConnessione)));
+                continue;
+            }
+        }
         EseguiSQL(cConnessione,
                   QStringLiteral("UPDATE NIUfficiale SET NumeroScheda = ?, %1 = ? WHERE ID = ?").arg(NomeColonnaNI(v.colonna)),
-                  {nScheda, valore, nId.value_or(0)});
+                  {nScheda, valore, *it});
     }
     t.Conferma();
+}
+
+} // namespace
+
+void ScriviValoriNI(const QString& cConnessione, int nScheda, const QList<ValoreNI>& valori)
+{
+    ScriviInOrdine(cConnessione, valori, [nScheda](qsizetype) { return nScheda; });
+}
+
+void ScriviValoriNI(const QString& cConnessione, const QList<ValoreNIInScheda>& valori)
+{
+    QList<ValoreNI> v;
+    v.reserve(valori.size());
+    for (const ValoreNIInScheda& x : valori)
+        v.append(x.valore);
+    ScriviInOrdine(cConnessione, v, [&valori](qsizetype i) { return valori[i].nScheda; });
 }
 
 std::optional<Importo> LeggiEccezioneNI(const QString& cConnessione, const QString& cTag)

@@ -56,6 +56,14 @@ struct ValoreNI {
 // ErroreDatabase is thrown.
 void ScriviValoriNI(const QString& cConnessione, int nScheda, const QList<ValoreNI>& valori);
 
+// A value with the schedule number its row takes.
+struct ValoreNIInScheda {
+    int nScheda = 0;
+    ValoreNI valore;
+};
+// The same, each row taking its value's schedule number (the last one written for a tag).
+void ScriviValoriNI(const QString& cConnessione, const QList<ValoreNIInScheda>& valori);
+
 // An amount a schedule keeps apart in NIEccezioni under a balance-sheet tag (the
 // non-distributable quota of an equity item): the first row of the tag; nothing when it has
 // none, or the tag is empty. Throws ErroreDatabase.

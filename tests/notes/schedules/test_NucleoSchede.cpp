@@ -149,6 +149,17 @@ TEST_F(ValoriNote, WritingUpdatesTheUserRowWhateverItsScheduleOrAddsOne)
                                     "4 B n97 3,00 27,50 ''", "5 C n97 0,00 0,00 'testo'"}));
 }
 
+TEST_F(ValoriNote, EachValueMayCarryItsOwnScheduleAndTheLastOneWrittenWins)
+{
+    Esegui("INSERT INTO NIUfficiale (ID, CodTagTo, Importo, ImportoPrec, Stringa, NumeroScheda, Automatico) VALUES"
+           " (1, 'A', 10000, 0, NULL, 50, 0)");
+    ScriviValoriNI(db, QList<ValoreNIInScheda>{
+                           {51, {QStringLiteral("B"), ColonnaNI::Importo, QVariant::fromValue(Importo::DaUnita(2))}},
+                           {52, {QStringLiteral("A"), ColonnaNI::ImportoPrec, QVariant::fromValue(Importo::DaUnita(3))}},
+                           {0, {QStringLiteral("B"), ColonnaNI::Stringa, QStringLiteral("x")}}});
+    EXPECT_EQ(Righe(), (QStringList{"1 A n52 1,00 3,00 ''", "2 B n0 2,00 0,00 'x'"}));
+}
+
 TEST_F(ValoriNote, AFailedWriteLeavesTheDatabaseAsItWas)
 {
     Esegui("INSERT INTO NIUfficiale (ID, CodTagTo, Importo, NumeroScheda) VALUES (1, 'A', 10000, 50)");
