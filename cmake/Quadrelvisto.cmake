@@ -160,11 +160,14 @@ function(qv_controlla_logica)
   endforeach()
 endfunction()
 
-# qv_test(<name> [WIDGETS] [LIBS <targets>...])
+# qv_test(<name> [WIDGETS] [LIBS <targets>...] [ISOLATI <files>...])
 # One test executable made of every .cpp of the calling folder, registered with CTest.
-# WIDGETS gives the suite a QApplication (offscreen) instead of a QCoreApplication.
+# WIDGETS gives the suite a QApplication (offscreen) instead of a QCoreApplication. The test
+# sources compile QV_UNITA_TEST at a time in one unit (their time goes into reading the same Qt
+# and test headers); ISOLATI names the files whose helpers clash with another file's, compiled
+# on their own.
 function(qv_test name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "LIBS;ISOLATI" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
@@ -173,6 +176,12 @@ function(qv_test name)
                  ${CMAKE_SOURCE_DIR}/tests/common/supporto.h ${CMAKE_SOURCE_DIR}/tests/common/supporto.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  if(QV_UNITA_TEST GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITA_TEST})
+    foreach(f ${ARG_ISOLATI})
+      set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+  endif()
   if(ARG_WIDGETS)
     target_compile_definitions(${name} PRIVATE QV_TEST_WIDGETS)
     target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::PrintSupport)

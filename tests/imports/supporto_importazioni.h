@@ -11,10 +11,9 @@
 #include <QDirIterator>
 #include <QMap>
 
+#include "common/StampaTesti.h"
 #include <ostream>
 
-// Readable values in the failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace qvtest {
 

@@ -15,10 +15,9 @@
 #include "imports/NotaDaIstanza.h"
 #include "imports/TupleDaIstanza.h"
 
+#include "common/StampaTesti.h"
 #include <ostream>
 
-// Readable values in the failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace qvtest {
 

@@ -19,10 +19,9 @@
 #include <QDate>
 #include <QDir>
 
+#include "common/StampaTesti.h"
 #include <ostream>
 
-// Texts in the messages of failed checks.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace qvtest {
 

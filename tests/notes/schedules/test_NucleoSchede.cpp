@@ -1,5 +1,6 @@
 // The kernel the schedules stand on: binding catalogue tags to slots by pieces of their names,
 // and the notes values read from and written into the user's row of each tag.
+#include "common/StampaTesti.h"
 #include "common/supporto.h"
 #include "core/kxDatabase.h"
 #include "core/kxRighe.h"
@@ -10,8 +11,6 @@
 
 using namespace qv;
 
-// Texts in the messages of failed checks.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The tagged value pages: binding on small fixture catalogues (the template, the two-column
 // balance sheet, the paired tax losses), totals and the mark, the rows a save writes, the
 // shipped catalogue against every page and against the opening table.
+#include "common/StampaTesti.h"
 #include "core/kxGestioneStringhe.h"
 #include "notes/schedules/DefinizioniPagine.h"
 #include "notes/schedules/MembriSchede.h"
@@ -10,8 +11,6 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-// Texts in the messages of failed checks.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace qv;
 

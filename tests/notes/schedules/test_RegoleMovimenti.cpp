@@ -1,6 +1,7 @@
 // The movement and line schedules without a database: which tag of a line each slot takes,
 // the checks against the balance sheet and the suggestion of the fixed-asset schedule, the
 // totals and warnings of the line schedules.
+#include "common/StampaTesti.h"
 #include "notes/schedules/RegoleMovimenti.h"
 #include "notes/schedules/SchedaMovimenti.h"
 #include "notes/schedules/SchedaRighe.h"
@@ -9,7 +10,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace qv;
 
