@@ -178,6 +178,9 @@ function(qv_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(QV_UNITA_TEST GREATER 1)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITA_TEST})
+    # GCC warns about a class in an included file deriving from one in an anonymous namespace:
+    # in a unit every test file is an included file, and each test derives from its fixture.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     foreach(f ${ARG_ISOLATI})
       set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endforeach()
