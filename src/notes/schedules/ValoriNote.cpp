@@ -75,18 +75,19 @@ std::optional<QVariant> LeggiValoreNI(const QString& cConnessione, const QString
 
 namespace {
 
-// Writes in one transaction; scheda(i) is the schedule number of the i-th value. A tag's row is
-// looked up once: a row added here takes its value at once, and is remembered.
-template <typename Scheda>
-void ScriviInOrdine(const QString& cConnessione, const QList<ValoreNI>& valori, Scheda scheda)
+// Writes the n values in one transaction; valore(i) is the i-th value, scheda(i) its schedule
+// number. A tag's row is looked up once: a row added here takes its value at once, and is
+// remembered.
+template <typename Valore, typename Scheda>
+void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Scheda scheda)
 {
     Transazione t(cConnessione);
     QHash<QString, qint64> righe;
-    for (qsizetype i = 0; i < valori.size(); ++i) {
-        const ValoreNI& v = valori[i];
+    for (qsizetype i = 0; i < n; ++i) {
+        const ValoreNI& v = valore(i);
         const int nScheda = scheda(i);
-        const QVariant valore = v.colonna == ColonnaNI::Stringa ? QVariant(v.valore.toString())
-                                                                : QVariant::fromValue(Importo::DaVariant(v.valore));
+        const QVariant dato = v.colonna == ColonnaNI::Stringa ? QVariant(v.valore.toString())
+                                                              : QVariant::fromValue(Importo::DaVariant(v.valore));
         auto it = righe.find(v.cTag);
         if (it == righe.end()) {
             if (const std::optional<qint64> nId = RigaUtenteNI(cConnessione, v.cTag)) {
@@ -95,7 +96,7 @@ void ScriviInOrdine(const QString& cConnessione, const QList<ValoreNI>& valori, 
                 // The columns in the order of ColonnaNI.
                 QVariantList campi{v.cTag, nScheda, QVariant::fromValue(Importo()), QVariant::fromValue(Importo()),
                                    QString()};
-                campi[2 + int(v.colonna)] = valore;
+                campi[2 + int(v.colonna)] = dato;
                 EseguiSQL(cConnessione,
                           QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Stringa) "
                                          "VALUES (?, ?, ?, ?, ?)"),
@@ -106,7 +107,7 @@ void ScriviInOrdine(const QString& cConnessione, const QList<ValoreNI>& valori, 
         }
         EseguiSQL(cConnessione,
                   QStringLiteral("UPDATE NIUfficiale SET NumeroScheda = ?, %1 = ? WHERE ID = ?").arg(NomeColonnaNI(v.colonna)),
-                  {nScheda, valore, *it});
+                  {nScheda, dato, *it});
     }
     t.Conferma();
 }
@@ -115,16 +116,14 @@ void ScriviInOrdine(const QString& cConnessione, const QList<ValoreNI>& valori, 
 
 void ScriviValoriNI(const QString& cConnessione, int nScheda, const QList<ValoreNI>& valori)
 {
-    ScriviInOrdine(cConnessione, valori, [nScheda](qsizetype) { return nScheda; });
+    ScriviInOrdine(cConnessione, valori.size(), [&valori](qsizetype i) -> const ValoreNI& { return valori[i]; },
+                   [nScheda](qsizetype) { return nScheda; });
 }
 
 void ScriviValoriNI(const QString& cConnessione, const QList<ValoreNIInScheda>& valori)
 {
-    QList<ValoreNI> v;
-    v.reserve(valori.size());
-    for (const ValoreNIInScheda& x : valori)
-        v.append(x.valore);
-    ScriviInOrdine(cConnessione, v, [&valori](qsizetype i) { return valori[i].nScheda; });
+    ScriviInOrdine(cConnessione, valori.size(), [&valori](qsizetype i) -> const ValoreNI& { return valori[i].valore; },
+                   [&valori](qsizetype i) { return valori[i].nScheda; });
 }
 
 std::optional<Importo> LeggiEccezioneNI(const QString& cConnessione, const QString& cTag)
