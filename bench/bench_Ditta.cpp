@@ -9,6 +9,8 @@
 #include "balance/ArchivioBilancio.h"
 
 #include "imports/ImportaXbrl.h"
+#include "xbrl/ControlloIstanza.h"
+#include "xbrl/IstanzaXbrl.h"
 #include "xbrl/LetturaXbrl.h"
 #include "xbrl/GenerazioneXbrl.h"
 
@@ -115,6 +117,27 @@ void UnaScritturaDurevole(benchmark::State& state)
     }
 }
 
+// The three steps of the whole generation, each alone.
+void PassoAssemblaggio(benchmark::State& state)
+{
+    const qv::ParametriIstanza p = qv::ParametriDittaInLinea();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qv::GeneraIstanzaXbrlUtf8(p));
+}
+
+void PassoControllo(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qv::ControllaIstanza(D().byte, {}).Valida());
+}
+
+void PassoScrittura(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!qv::ScriviFileIstanza(D().Copia(), D().byte))
+            state.SkipWithError("scrittura fallita");
+}
+
 void GenerazioneConRigheNote(benchmark::State& state)
 {
     Ditta::RigheNote(int(state.range(0)));
@@ -181,6 +204,10 @@ void RigheBilancio(benchmark::State& state)
 
 BENCHMARK(GenerazioneIntera)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(UnaScritturaDurevole)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(PassoAssemblaggio)->Unit(benchmark::kMillisecond);
+BENCHMARK(PassoControllo)->Unit(benchmark::kMillisecond);
+BENCHMARK(PassoScrittura)->Unit(benchmark::kMillisecond);
+BENCHMARK(GenerazioneIntera)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(GenerazioneConRigheNote)->Arg(8000)->Arg(80000)->Unit(benchmark::kMillisecond);
 // After GenerazioneIntera and UnaScritturaDurevole: the import changes the company.
 BENCHMARK(Importazione)->Unit(benchmark::kMillisecond);

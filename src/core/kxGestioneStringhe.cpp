@@ -49,6 +49,27 @@ QRegularExpression Jolly(QString cModello)
 }
 } // namespace
 
+QString Minuscole(const QString& cTesto)
+{
+    const qsizetype n = cTesto.size();
+    const auto* c = reinterpret_cast<const char16_t*>(cTesto.constData());
+    qsizetype i = 0;
+    for (; i < n && c[i] < 128; ++i)
+        if (c[i] >= u'A' && c[i] <= u'Z')
+            break;
+    if (i == n)
+        return cTesto;
+    QString r = cTesto;
+    char16_t* m = reinterpret_cast<char16_t*>(r.data());
+    for (; i < n; ++i) {
+        if (m[i] >= 128)
+            return cTesto.toLower();
+        if (m[i] >= u'A' && m[i] <= u'Z')
+            m[i] = char16_t(m[i] + (u'a' - u'A'));
+    }
+    return r;
+}
+
 QString TogliSpazi(const QString& c)
 {
     qsizetype i = 0, j = c.size();

@@ -20,6 +20,10 @@ enum IndicePercorso : int {
 // A negative index throws std::out_of_range when storing.
 QString Percorso(int nIndice, const QString& cNuovo = QString());
 
+// cTesto in small letters, as QString::toLower gives it; without converting anything when the
+// text is ASCII (catalogue tags and codes, used as keys).
+QString Minuscole(const QString& cTesto);
+
 // cTesto without the blanks (and only the blanks) at both ends.
 QString TogliSpazi(const QString& cTesto);
 

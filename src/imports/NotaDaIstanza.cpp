@@ -1,5 +1,6 @@
 #include "imports/NotaDaIstanza.h"
 
+#include "core/kxGestioneStringhe.h"
 #include "core/kxDatabase.h"
 #include "core/schema/SqliteStrutture.h"
 #include "imports/TupleDaIstanza.h"
@@ -60,7 +61,7 @@ int SchedaPatrimonio(const QString& cCodice, const QString& cTag)
 {
     if (!cCodice.startsWith(u"PA.A") || cCodice == u"PA.A.VII")
         return 0;
-    const QString t = cTag.toLower();
+    const QString t = Minuscole(cTag);
     for (const char* c : {"attribuzionedividendi", "altredestinazioni", "incrementi", "decrementi", "riclassifiche"})
         if (t.contains(QLatin1String(c)))
             return cCodice == u"PA.A.XX" || cCodice.startsWith(u"PA.A.VII") ? 61 : 60;

@@ -67,7 +67,7 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
     for (const QVariantList& c :
          Leggi(db, QStringLiteral("SELECT TagTo, Periodo, TipoDato FROM TagNI WHERE ifnull(%1, 0) <> 0 ORDER BY rowid")
                        .arg(x.Parametri().lAbbreviato ? QStringLiteral("NiAbb") : QStringLiteral("Ni")))) {
-        const QString k = c.value(0).toString().toLower();
+        const QString k = Minuscole(c.value(0).toString());
         if (tipi.contains(k))
             continue;
         const QString p = c.value(1).toString();
@@ -76,7 +76,7 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
     QList<Fatto> fatti;
     for (const QVariantList& r : Leggi(db, cSql, valori)) {
         const QString cTag = r.value(1).toString();
-        const auto it = tipi.constFind(cTag.toLower());
+        const auto it = tipi.constFind(Minuscole(cTag));
         if (it == tipi.cend())
             continue;
         const qint64 nId = r.value(0).toLongLong();
@@ -119,7 +119,7 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
     QStringList conflitti;
     QSet<QString> giaSegnalati;
     for (int i = 0; i < fatti.size(); ++i) {
-        const QString k = fatti[i].cTag.toLower() + u'|' + fatti[i].cContesto;
+        const QString k = Minuscole(fatti[i].cTag) + u'|' + fatti[i].cContesto;
         auto s = scelto.find(k);
         if (s == scelto.end()) {
             scelto.insert(k, i);

@@ -35,6 +35,11 @@ ParametriIstanza ParametriDittaInLinea()
 
 QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db, QStringList* pAvvisi)
 {
+    return QString::fromUtf8(GeneraIstanzaXbrlUtf8(p, db, pAvvisi));
+}
+
+QByteArray GeneraIstanzaXbrlUtf8(const ParametriIstanza& p, const QString& db, QStringList* pAvvisi)
+{
     // The automatic notes values are rebuilt and kept only when the whole text is assembled.
     Transazione t(db);
     IstanzaXbrl x(p);
@@ -48,7 +53,7 @@ QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db, QStringL
     ScriviTupleIstanza(x, db);
     x.ScriviChiusura();
     t.Conferma();
-    return x.Testo();
+    return x.TestoUtf8();
 }
 
 } // namespace qv

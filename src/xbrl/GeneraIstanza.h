@@ -20,5 +20,8 @@ ParametriIstanza ParametriDittaInLinea();
 // *pAvvisi.
 QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& cConnessione = DB_ESERCIZIO,
                           QStringList* pAvvisi = nullptr);
+// The same text in UTF-8, as the file holds it.
+QByteArray GeneraIstanzaXbrlUtf8(const ParametriIstanza& p, const QString& cConnessione = DB_ESERCIZIO,
+                                 QStringList* pAvvisi = nullptr);
 
 } // namespace qv

@@ -73,9 +73,9 @@ EsitoGenerazioneXbrl GeneraFileXbrl(const QString& cPercorso, const ParametriIst
                                     const std::function<bool(const QString&)>& elementoNoto, const QString& db)
 {
     EsitoGenerazioneXbrl e;
-    QString cTesto;
+    QByteArray b;
     try {
-        cTesto = GeneraIstanzaXbrl(p, db, &e.aAvvisi);
+        b = GeneraIstanzaXbrlUtf8(p, db, &e.aAvvisi);
     } catch (const ErroreDatabase& x) {
         e.cErrore = x.Descrizione();
         return e;
@@ -83,7 +83,6 @@ EsitoGenerazioneXbrl GeneraFileXbrl(const QString& cPercorso, const ParametriIst
         e.cErrore = QString::fromUtf8(x.what());
         return e;
     }
-    const QByteArray b = cTesto.toUtf8();
     const EsitoControlloIstanza c = ControllaIstanza(b, elementoNoto);
     if (!c.Valida()) {
         e.nStato = EsitoGenerazioneXbrl::ControlloFallito;

@@ -1,12 +1,11 @@
 #include "xbrl/IstanzaXbrl.h"
 
 #include <QSaveFile>
+#include <QStringEncoder>
 
 namespace qv {
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 const char* const aMesi[12] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
                                "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
@@ -67,21 +66,36 @@ QString DataEstesaItaliana(const QDate& d)
     return QStringLiteral("%1 %2 %3").arg(d.day()).arg(QLatin1String(aMesi[d.month() - 1])).arg(d.year(), 4, 10, QLatin1Char('0'));
 }
 
-void IstanzaXbrl::Riga(const QString& cRiga)
+void IstanzaXbrl::Aggiungi(QStringView c)
 {
-    m_cTesto += cRiga;
-    m_cTesto += CRLF;
+    // Encoded straight into the buffer, which grows geometrically.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    const qsizetype n = m_aTesto.size();
+    m_aTesto.resize(n + utf8.requiredSpace(c.size()));
+    char* const fine = utf8.appendToBuffer(m_aTesto.data() + n, c);
+    m_aTesto.truncate(fine - m_aTesto.constData());
 }
 
-QString IstanzaXbrl::Nome(const QString& cElemento) const
+void IstanzaXbrl::Riga(QStringView cRiga)
+{
+    Aggiungi(cRiga);
+    Aggiungi(QLatin1StringView("\r\n"));
+}
+
+void IstanzaXbrl::AggiungiNome(const QString& cElemento)
 {
     // The chart stores the qualified name; code passes the bare one.
-    return cElemento.contains(u':') ? cElemento : TassonomiaIstanza::cPrefisso + u':' + cElemento;
+    if (!cElemento.contains(u':')) {
+        Aggiungi(TassonomiaIstanza::cPrefisso);
+        m_aTesto.append(':');
+    }
+    Aggiungi(cElemento);
 }
 
 void IstanzaXbrl::ScriviIntestazioneXml()
 {
-    m_cTesto.clear();
+    m_aTesto.clear();
+    m_aTesto.reserve(1 << 18);
     Riga(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     if (!m_p.lProgettazione)
         Riga(QStringLiteral("<!--") + TassonomiaIstanza::cFirmaGeneratore + QStringLiteral("Versione = %1.%2.%3 del %4-->")
@@ -148,15 +162,36 @@ void IstanzaXbrl::ScriviContestiUnita()
 
 void IstanzaXbrl::ScriviChiusura()
 {
-    m_cTesto += QStringLiteral("</xbrl>");
+    Aggiungi(QLatin1StringView("</xbrl>"));
+}
+
+void IstanzaXbrl::ApriFatto(const QString& cElemento, const QString& cContesto)
+{
+    m_aTesto.append('<');
+    AggiungiNome(cElemento);
+    Aggiungi(QLatin1StringView(" contextRef=\""));
+    Aggiungi(cContesto);
+    m_aTesto.append('"');
+}
+
+void IstanzaXbrl::ChiudiElemento(const QString& cElemento)
+{
+    Aggiungi(QLatin1StringView("</"));
+    AggiungiNome(cElemento);
+    Aggiungi(QLatin1StringView(">\r\n"));
 }
 
 void IstanzaXbrl::FattoNumerico(const QString& cElemento, const QString& cContesto, const QString& cUnita,
                                int nDecimali, const QString& cValore)
 {
-    const QString n = Nome(cElemento);
-    Riga(QStringLiteral("<%1 contextRef=\"%2\" unitRef=\"%3\" decimals=\"%4\">%5</%1>")
-             .arg(n, cContesto, cUnita, QString::number(nDecimali), cValore));
+    ApriFatto(cElemento, cContesto);
+    Aggiungi(QLatin1StringView(" unitRef=\""));
+    Aggiungi(cUnita);
+    Aggiungi(QLatin1StringView("\" decimals=\""));
+    m_aTesto.append(QByteArray::number(nDecimali));
+    Aggiungi(QLatin1StringView("\">"));
+    Aggiungi(cValore);
+    ChiudiElemento(cElemento);
 }
 
 void IstanzaXbrl::FattoImporto(const QString& cElemento, const QString& cContesto, const Importo& v)
@@ -166,18 +201,22 @@ void IstanzaXbrl::FattoImporto(const QString& cElemento, const QString& cContest
 
 void IstanzaXbrl::FattoTesto(const QString& cElemento, const QString& cContesto, const QString& cValore)
 {
-    const QString n = Nome(cElemento);
-    Riga(QStringLiteral("<%1 contextRef=\"%2\">%3</%1>").arg(n, cContesto, cValore));
+    ApriFatto(cElemento, cContesto);
+    m_aTesto.append('>');
+    Aggiungi(cValore);
+    ChiudiElemento(cElemento);
 }
 
 void IstanzaXbrl::InizioTupla(const QString& cElemento)
 {
-    Riga(u'<' + Nome(cElemento) + u'>');
+    m_aTesto.append('<');
+    AggiungiNome(cElemento);
+    Aggiungi(QLatin1StringView(">\r\n"));
 }
 
 void IstanzaXbrl::FineTupla(const QString& cElemento)
 {
-    Riga(QStringLiteral("</") + Nome(cElemento) + u'>');
+    ChiudiElemento(cElemento);
 }
 
 bool ScriviFileIstanza(const QString& cPercorso, const QString& cTesto, QString* pErrore)

@@ -96,14 +96,19 @@ public:
     void InizioTupla(const QString& cElemento);
     void FineTupla(const QString& cElemento);
 
-    const QString& Testo() const { return m_cTesto; }
+    QString Testo() const { return QString::fromUtf8(m_aTesto); }
+    const QByteArray& TestoUtf8() const { return m_aTesto; }
 
 private:
-    void Riga(const QString& cRiga);
-    QString Nome(const QString& cElemento) const;
+    void Aggiungi(QStringView c);
+    void Aggiungi(QLatin1StringView c) { m_aTesto.append(c.data(), c.size()); }
+    void Riga(QStringView cRiga);
+    void AggiungiNome(const QString& cElemento);   // qualified with the prefix when bare
+    void ApriFatto(const QString& cElemento, const QString& cContesto);   // up to the last attribute
+    void ChiudiElemento(const QString& cElemento);   // the end tag and the line end
 
     ParametriIstanza m_p;
-    QString m_cTesto;
+    QByteArray m_aTesto;   // UTF-8, the form the file takes
 };
 
 // Writes the text as UTF-8 without byte-order mark, atomically: the file at cPercorso is

@@ -3,6 +3,7 @@
 #include "core/kxGestioneStringheXML.h"
 #include "xbrl/IstanzaXbrl.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -290,7 +291,11 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
                QLatin1String("true");
     };
     bool lNullo = false;
-    QXmlStreamReader x(aTesto);
+    // Through a device the reader decodes a few kilobytes at a time, not the whole text at once.
+    QBuffer dati;
+    dati.setData(aTesto);
+    dati.open(QIODevice::ReadOnly);
+    QXmlStreamReader x(&dati);
     int nProfondita = 0;
     bool lRadice = false;
 

@@ -1,5 +1,6 @@
 #include "xbrl/ValoriAutomatici.h"
 
+#include "core/kxGestioneStringhe.h"
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
 #include "core/mConfermaScheda.h"
@@ -57,7 +58,7 @@ public:
             const QString c = r.value(0).toString();
             if (!Ascii(c))
                 m_lSoloAscii = false;
-            m_tag[c.toLower()].append(r.value(1).toString());
+            m_tag[Minuscole(c)].append(r.value(1).toString());
         }
     }
     QStringList Tag(const QString& cCodice) const
@@ -68,7 +69,7 @@ public:
                 l << t.value(0).toString();
             return l;
         }
-        return m_tag.value(cCodice.toLower());
+        return m_tag.value(Minuscole(cCodice));
     }
 
 private:

@@ -67,6 +67,13 @@ TEST(FormattaCodice, TestoTroppoLungoEOverflow)
     EXPECT_EQ(c, QString(256, u'A'));
 }
 
+TEST(Minuscole, ComeToLowerAncheFuoriDallAscii)
+{
+    for (const QString& c : {QString(), QStringLiteral("abc.d"), QStringLiteral("AT.B.III.2"), QStringLiteral("CreditiVerso"),
+                             QStringLiteral("ÀBÈ"), QStringLiteral("aB\u00c9c"), QStringLiteral("\u0130x"), QStringLiteral("XY\u03a3")})
+        EXPECT_EQ(Minuscole(c), c.toLower()) << c.toStdString();
+}
+
 TEST(SoloCifre, Casi)
 {
     EXPECT_TRUE(SoloCifre(""));

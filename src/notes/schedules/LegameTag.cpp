@@ -1,5 +1,6 @@
 #include "notes/schedules/LegameTag.h"
 
+#include "core/kxGestioneStringhe.h"
 #include "core/kxRighe.h"
 
 namespace qv {
@@ -31,7 +32,7 @@ QStringList LegameTag::Lega(const QStringList& tag) const
 {
     QStringList aTag(nSlot);
     for (const QString& cTag : tag) {
-        const QString t = cTag.toLower();
+        const QString t = Minuscole(cTag);
         bool lRichiesti = true;
         for (const QString& s : richiesti)
             lRichiesti = lRichiesti && t.contains(s);

@@ -1,5 +1,6 @@
 #include "notes/schedules/RigheModello.h"
 
+#include "core/kxGestioneStringhe.h"
 #include "core/kxDatabase.h"
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
@@ -73,7 +74,7 @@ RigheModello LeggiRigheModello(const QString& cTabella, const QString& cFiltro, 
                     QStringLiteral("SELECT CodTagTo, Importo, ImportoPrec FROM NIUfficiale WHERE ifnull(CodTagTo, '') <> ''")
                         + cSchede + QStringLiteral(" ORDER BY rowid"),
                     valori)) {
-        const QString k = r.value(0).toString().toLower();
+        const QString k = Minuscole(r.value(0).toString());
         if (!memorizzati.contains(k))
             memorizzati.insert(k, {Importo::DaVariant(r.value(1)), Importo::DaVariant(r.value(2))});
     }
@@ -95,7 +96,7 @@ RigheModello LeggiRigheModello(const QString& cTabella, const QString& cFiltro, 
         r.nRigaDiretto = c[QStringLiteral("RigaRendicontoDiretto")].toInt();
         r.nRigaIndiretto = c[QStringLiteral("RigaRendicontoIndiretto")].toInt();
         if (!r.cTag.isEmpty())
-            r.importi = memorizzati.value(r.cTag.toLower(), {});
+            r.importi = memorizzati.value(Minuscole(r.cTag), {});
         righe.append(r);
     }
     return righe;
