@@ -207,7 +207,6 @@ BENCHMARK(UnaScritturaDurevole)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(PassoAssemblaggio)->Unit(benchmark::kMillisecond);
 BENCHMARK(PassoControllo)->Unit(benchmark::kMillisecond);
 BENCHMARK(PassoScrittura)->Unit(benchmark::kMillisecond);
-BENCHMARK(GenerazioneIntera)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(GenerazioneConRigheNote)->Arg(8000)->Arg(80000)->Unit(benchmark::kMillisecond);
 // After GenerazioneIntera and UnaScritturaDurevole: the import changes the company.
 BENCHMARK(Importazione)->Unit(benchmark::kMillisecond);

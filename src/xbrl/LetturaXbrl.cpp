@@ -212,6 +212,12 @@ IstanzaLetta IstanzaLetta::Leggi(const QString& cPercorso, QString* pErrore)
             *pErrore = QStringLiteral("Impossibile leggere il file '%1'.").arg(QDir::toNativeSeparators(cPercorso));
         return {};
     }
+    // The file read in place where it can be mapped (the text is copied out of it as it is
+    // read); a file over the cap by now is refused by the reading.
+    const qint64 n = f.size();
+    if (n > 0 && n <= LimitiXbrl::nDimensioneMassima)
+        if (const uchar* p = f.map(0, n))
+            return DaTesto(QByteArray::fromRawData(reinterpret_cast<const char*>(p), qsizetype(n)), pErrore);
     // Reading one byte past the cap tells a file that grew after the size check.
     return DaTesto(f.read(LimitiXbrl::nDimensioneMassima + 1), pErrore);
 }
@@ -264,15 +270,19 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
         }
     };
     QStringList aNsVersioni;   // the facts' namespace of each version, as aVersioni
+    QString cNsFatti;          // the last one found, as written
     for (const QString& v : aVersioni)
         aNsVersioni << TassonomiaIstanza::cBase + v;
     const auto nsFatti = [&](const QStringView ns) {
         if (lStruttura)   // the check looks at every version's elements
             return ns.startsWith(TassonomiaIstanza::cBase);
+        if (!cNsFatti.isEmpty() && ns == cNsFatti)   // as the last fact's, the common case
+            return true;
         for (qsizetype i = 0; i < aVersioni.size(); ++i)
             if (ns.compare(aNsVersioni.at(i), Qt::CaseInsensitive) == 0) {
                 if (cVersioneFatti.isEmpty())
                     cVersioneFatti = aVersioni.at(i);
+                cNsFatti = ns.toString();
                 return true;
             }
         return false;
@@ -281,11 +291,7 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
     IstanzaLetta ist;
     QList<Contesto> aContesti;
     QSet<QString> aIdContesti;         // every context id, with or without a usable period
-    QSet<QString> aNumerici;           // "line\nname" of the facts with a unit
-    const auto numerico = [&](const QXmlStreamAttributes& a, qint64 nRiga, const QString& cNome) {
-        if (!lStruttura && a.hasAttribute(QString(), QLatin1String("unitRef")))
-            aNumerici.insert(QString::number(nRiga) + u'\n' + cNome);
-    };
+    const auto numerico = [](const QXmlStreamAttributes& a) { return a.hasAttribute(QString(), QLatin1String("unitRef")); };
     const auto nullo = [](const QXmlStreamAttributes& a) {
         return a.value(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QLatin1String("nil")).trimmed() ==
                QLatin1String("true");
@@ -388,7 +394,7 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
                     if (!lStruttura) {
                         fatto = FattoXbrl{nome.toString(), x.attributes().value(QString(), QLatin1String("contextRef")).toString(),
                                           {}, x.lineNumber()};
-                        numerico(x.attributes(), x.lineNumber(), fatto.cNome);
+                        fatto.lNumerico = numerico(x.attributes());
                         lNullo = nullo(x.attributes());
                         tupla = TuplaXbrl{nome.toString(), {}};
                     }
@@ -429,7 +435,7 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
                     aMembriAperti.append(FattoXbrl{nome.toString(),
                                                    x.attributes().value(QString(), QLatin1String("contextRef")).toString(), {},
                                                    x.lineNumber()});
-                    numerico(x.attributes(), x.lineNumber(), aMembriAperti.last().cNome);
+                    aMembriAperti.last().lNumerico = numerico(x.attributes());
                     if (nullo(x.attributes()))
                         aMembriAperti.last().nRiga = -aMembriAperti.last().nRiga - 1;   // marked, dropped on close
                 }
@@ -534,7 +540,7 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
                 .arg(f.cNome)
                 .arg(f.nRiga)
                 .arg(f.cContesto.left(60));
-        if (aNumerici.contains(QString::number(f.nRiga) + u'\n' + f.cNome) &&
+        if (f.lNumerico &&
             (!NumeroXbrl(f.cValore) || !UnitaXbrl(f.cValore)))
             return MessaggioValoreXbrl(f.cNome, f.cValore, f.nRiga);
         return {};

@@ -21,6 +21,7 @@ struct FattoXbrl {            // one fact, top-level or tuple member, document o
     QString cContesto;        // contextRef value ("" for none)
     QString cValore;          // text content, entities and CDATA decoded, not trimmed
     qint64 nRiga = 0;         // line of its start tag
+    bool lNumerico = false;   // it names a unit
 };
 
 struct TuplaXbrl {
