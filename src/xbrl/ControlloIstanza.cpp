@@ -9,15 +9,25 @@
 #include "xbrl/TupleIstanza.h"
 
 #include <QHash>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace qv {
+
+namespace {
+
+// One or more digits 0-9, after a minus sign when lSegno allows one.
+bool Cifre(QStringView c, bool lSegno)
+{
+    if (lSegno && c.startsWith(u'-'))
+        c = c.mid(1);
+    return !c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+}
+
+} // namespace
 
 EsitoControlloIstanza ControllaIstanza(const QByteArray& cXml, const std::function<bool(const QString&)>& elementoNoto)
 {
     EsitoControlloIstanza e;
-    static const QRegularExpression reNumero(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-    static const QRegularExpression reDecimali(QStringLiteral("^(-?[0-9]+|INF)$"));
 
     const StrutturaXbrl s = LeggiStrutturaXbrl(cXml);
     if (!s.cErrore.isEmpty()) {
@@ -45,11 +55,13 @@ EsitoControlloIstanza ControllaIstanza(const QByteArray& cXml, const std::functi
                 e.aErrori << riga() + QStringLiteral(": unità non definita \"%1\"").arg(f.cUnita);
             if (f.cDecimali.isNull())
                 e.aErrori << riga() + QStringLiteral(": manca l'attributo decimals");
-            else if (!reDecimali.match(f.cDecimali).hasMatch())
+            else if (f.cDecimali != u"INF" && !Cifre(QStringView(f.cDecimali), true))
                 e.aErrori << riga() + QStringLiteral(": decimals non valido \"%1\"").arg(f.cDecimali);
-            if (f.cValore.trimmed().isEmpty())
+            const QStringView v = QStringView(f.cValore).trimmed();
+            const qsizetype p = v.indexOf(u'.');
+            if (v.isEmpty())
                 e.aErrori << riga() + QStringLiteral(": valore numerico vuoto");
-            else if (!reNumero.match(f.cValore.trimmed()).hasMatch())
+            else if (!Cifre(v.left(p), true) || (p >= 0 && !Cifre(v.mid(p + 1), false)))
                 e.aErrori << riga() + QStringLiteral(": valore non numerico \"%1\"").arg(f.cValore);
         } else if (!f.cDecimali.isNull()) {
             e.aErrori << riga() + QStringLiteral(": decimals su un fatto non numerico");

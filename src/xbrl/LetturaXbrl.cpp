@@ -316,21 +316,38 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
     Contesto ctx;
     QString cDataTesto, cDataNome;
     QList<qsizetype> aScrittiAperti;   // with pStruttura: the elements of the facts' namespaces open
+    // The attribute values repeat from fact to fact: each is kept once, as first met.
+    QList<QString> aValoriVisti;
+    const auto valore = [&aValoriVisti](QStringView v) {
+        for (const QString& c : std::as_const(aValoriVisti))
+            if (c == v)
+                return c;
+        if (aValoriVisti.size() < 16)
+            aValoriVisti.append(v.toString());
+        return v.toString();
+    };
     const auto scritto = [&](const QXmlStreamAttributes& a, bool lInTupla) {
         if (!lStruttura)
             return;
         ElementoScritto e;
         e.cNome = x.name().toString();
         e.nRiga = x.lineNumber();
-        e.lFatto = a.hasAttribute(QString(), QLatin1String("contextRef"));
         e.lInTupla = lInTupla;
-        e.cContesto = a.value(QString(), QLatin1String("contextRef")).toString();
-        if (a.hasAttribute(QString(), QLatin1String("unitRef")))
-            e.cUnita = a.value(QString(), QLatin1String("unitRef")).toString();
-        if (a.hasAttribute(QString(), QLatin1String("decimals")))
-            e.cDecimali = a.value(QString(), QLatin1String("decimals")).toString();
+        for (const QXmlStreamAttribute& at : a) {
+            if (!at.namespaceUri().isEmpty())
+                continue;
+            const QStringView n = at.name();
+            if (n == QLatin1String("contextRef")) {
+                e.lFatto = true;
+                e.cContesto = valore(at.value());
+            } else if (n == QLatin1String("unitRef")) {
+                e.cUnita = valore(at.value());
+            } else if (n == QLatin1String("decimals")) {
+                e.cDecimali = valore(at.value());
+            }
+        }
         aScrittiAperti.append(pStruttura->aElementi.size());
-        pStruttura->aElementi.append(e);
+        pStruttura->aElementi.append(std::move(e));
     };
 
     while (!x.atEnd()) {

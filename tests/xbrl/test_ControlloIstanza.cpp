@@ -26,6 +26,8 @@ const QString cBuono = QStringLiteral(
     "<itcc-ci:TotaleAttivo contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">-1200</itcc-ci:TotaleAttivo>\r\n"
     "<itcc-ci:TotaleAttivo contextRef=\"i_Precedente\" unitRef=\"eur\" decimals=\"0\">900</itcc-ci:TotaleAttivo>\r\n"
     "<itcc-ci:Aliquota contextRef=\"d_Attuale\" unitRef=\"pure\" decimals=\"2\">0.275</itcc-ci:Aliquota>\r\n"
+    "<itcc-ci:Quota contextRef=\"d_Attuale\" unitRef=\"pure\" decimals=\"INF\"> 12.50 </itcc-ci:Quota>\r\n"
+    "<itcc-ci:Azioni contextRef=\"d_Attuale\" unitRef=\"shares\" decimals=\"-3\">-4000</itcc-ci:Azioni>\r\n"
     "<itcc-ci:DatiAnagraficiSede contextRef=\"i_Attuale\"></itcc-ci:DatiAnagraficiSede>\r\n"
     "<itcc-ci:Riga>\r\n<itcc-ci:Descrizione contextRef=\"d_Attuale\">a</itcc-ci:Descrizione>\r\n</itcc-ci:Riga>\r\n"
     "<itcc-ci:Riga>\r\n<itcc-ci:Descrizione contextRef=\"d_Attuale\">b</itcc-ci:Descrizione>\r\n</itcc-ci:Riga>\r\n");
@@ -50,6 +52,9 @@ TEST(ControlloIstanza, RifiutaIstanzeGuastate)
         {"numero vuoto", "<itcc-ci:A contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\"></itcc-ci:A>", "valore numerico vuoto"},
         {"numero non numerico", "<itcc-ci:A contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">1.234,5</itcc-ci:A>", "valore non numerico"},
         {"decimals mancante", "<itcc-ci:A contextRef=\"i_Attuale\" unitRef=\"eur\">1</itcc-ci:A>", "manca l'attributo decimals"},
+        {"numero senza decimali dopo il punto", "<itcc-ci:A contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">1.</itcc-ci:A>", "valore non numerico"},
+        {"solo il segno", "<itcc-ci:A contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">-</itcc-ci:A>", "valore non numerico"},
+        {"decimals non valido", "<itcc-ci:A contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"due\">1</itcc-ci:A>", "decimals non valido \"due\""},
         {"fatto ripetuto",
          "<itcc-ci:A contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">1</itcc-ci:A>\r\n"
          "<itcc-ci:A contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">2</itcc-ci:A>",
