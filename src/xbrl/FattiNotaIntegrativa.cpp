@@ -73,8 +73,10 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
         const QString p = c.value(1).toString();
         tipi.insert(k, Tipo{p.isEmpty() ? QChar(u'i') : p.at(0), c.value(2).toString()});
     }
+    const QList<QVariantList> righe = Leggi(db, cSql, valori);
     QList<Fatto> fatti;
-    for (const QVariantList& r : Leggi(db, cSql, valori)) {
+    fatti.reserve(2 * righe.size());
+    for (const QVariantList& r : righe) {
         const QString cTag = r.value(1).toString();
         const auto it = tipi.constFind(Minuscole(cTag));
         if (it == tipi.cend())

@@ -95,7 +95,7 @@ void IstanzaXbrl::AggiungiNome(const QString& cElemento)
 void IstanzaXbrl::ScriviIntestazioneXml()
 {
     m_aTesto.clear();
-    m_aTesto.reserve(1 << 18);
+    m_aTesto.reserve(1 << 20);   // address space only: the pages are taken as the text reaches them
     Riga(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     if (!m_p.lProgettazione)
         Riga(QStringLiteral("<!--") + TassonomiaIstanza::cFirmaGeneratore + QStringLiteral("Versione = %1.%2.%3 del %4-->")

@@ -235,6 +235,8 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
         return IstanzaLetta{};
     };
     const bool lStruttura = pStruttura != nullptr;
+    if (lStruttura)   // about one element every few hundred bytes: the list seldom grows
+        pStruttura->aElementi.reserve(aTesto.size() / 256);
     if (!lStruttura && aTesto.size() > LimitiXbrl::nDimensioneMassima)
         return rifiuta(QStringLiteral("Il file selezionato è troppo grande per un bilancio Xbrl (oltre %1 MB).")
                            .arg(LimitiXbrl::nDimensioneMassima / (1024 * 1024)));
