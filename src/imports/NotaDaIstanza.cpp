@@ -1,7 +1,7 @@
 #include "imports/NotaDaIstanza.h"
 
-#include "core/kxGestioneStringhe.h"
 #include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
 #include "core/schema/SqliteStrutture.h"
 #include "imports/TupleDaIstanza.h"
 #include "imports/ValoriXbrl.h"

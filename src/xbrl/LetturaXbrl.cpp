@@ -207,19 +207,14 @@ IstanzaLetta IstanzaLetta::Leggi(const QString& cPercorso, QString* pErrore)
         return {};
     }
     QFile f(cPercorso);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (pErrore)
             *pErrore = QStringLiteral("Impossibile leggere il file '%1'.").arg(QDir::toNativeSeparators(cPercorso));
         return {};
     }
-    // The file read in place where it can be mapped (the text is copied out of it as it is
-    // read); a file over the cap by now is refused by the reading.
-    const qint64 n = f.size();
-    if (n > 0 && n <= LimitiXbrl::nDimensioneMassima)
-        if (const uchar* p = f.map(0, n))
-            return DaTesto(QByteArray::fromRawData(reinterpret_cast<const char*>(p), qsizetype(n)), pErrore);
-    // Reading one byte past the cap tells a file that grew after the size check.
-    return DaTesto(f.read(LimitiXbrl::nDimensioneMassima + 1), pErrore);
+    // Read in one go into a buffer of its size. One byte past the cap tells a file that grew
+    // beyond it after the size check; one past its size, a file that is still being written.
+    return DaTesto(f.read(qMin(f.size(), LimitiXbrl::nDimensioneMassima) + 1), pErrore);
 }
 
 IstanzaLetta IstanzaLetta::DaTesto(const QByteArray& aTesto, QString* pErrore)

@@ -1,7 +1,7 @@
 #include "notes/schedules/RigheModello.h"
 
-#include "core/kxGestioneStringhe.h"
 #include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
 #include "core/mConfermaScheda.h"
