@@ -1,6 +1,7 @@
 #include "xbrl/ControlloIstanza.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
 #include "core/kxRecordset.h"
 #include "notes/ElementiAstratti.h"
 #include "xbrl/FattiBilancio.h"
@@ -9,7 +10,6 @@
 #include "xbrl/TupleIstanza.h"
 
 #include <QHash>
-#include <algorithm>
 
 namespace qv {
 
@@ -20,7 +20,7 @@ bool Cifre(QStringView c, bool lSegno)
 {
     if (lSegno && c.startsWith(u'-'))
         c = c.mid(1);
-    return !c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+    return !c.isEmpty() && SoloCifre(c.toString());
 }
 
 } // namespace

@@ -12,8 +12,6 @@
 #include <QMap>
 
 #include "common/StampaTesti.h"
-#include <ostream>
-
 
 namespace qvtest {
 

@@ -16,8 +16,6 @@
 #include "imports/TupleDaIstanza.h"
 
 #include "common/StampaTesti.h"
-#include <ostream>
-
 
 namespace qvtest {
 

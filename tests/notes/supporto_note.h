@@ -20,8 +20,6 @@
 #include <QDir>
 
 #include "common/StampaTesti.h"
-#include <ostream>
-
 
 namespace qvtest {
 

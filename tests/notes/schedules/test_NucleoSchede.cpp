@@ -11,7 +11,6 @@
 
 using namespace qv;
 
-
 namespace {
 
 // Slot tags as "slot=tag" for the bound slots.

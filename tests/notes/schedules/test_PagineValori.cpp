@@ -11,7 +11,6 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-
 using namespace qv;
 
 namespace {

@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-
 using namespace qv;
 
 namespace {
