@@ -13,6 +13,7 @@
 #include "xbrl/IstanzaXbrl.h"
 #include "xbrl/LetturaXbrl.h"
 #include "xbrl/GenerazioneXbrl.h"
+#include "xbrl/GeneraIstanza.h"
 
 #include <benchmark/benchmark.h>
 
@@ -127,6 +128,14 @@ void PassoAssemblaggio(benchmark::State& state)
 
 void PassoControllo(benchmark::State& state)
 {
+    const qv::IstanzaXbrl x = qv::AssemblaIstanzaXbrl(qv::ParametriDittaInLinea());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qv::ControllaStruttura(x.Struttura()).Valida());
+}
+
+// The same check reading the text again, as for a file.
+void ControlloDelTesto(benchmark::State& state)
+{
     for (auto _ : state)
         benchmark::DoNotOptimize(qv::ControllaIstanza(D().byte, {}).Valida());
 }
@@ -207,6 +216,7 @@ BENCHMARK(UnaScritturaDurevole)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(PassoAssemblaggio)->Unit(benchmark::kMillisecond);
 BENCHMARK(PassoControllo)->Unit(benchmark::kMillisecond);
 BENCHMARK(PassoScrittura)->Unit(benchmark::kMillisecond);
+BENCHMARK(ControlloDelTesto)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerazioneConRigheNote)->Arg(8000)->Arg(80000)->Unit(benchmark::kMillisecond);
 // After GenerazioneIntera and UnaScritturaDurevole: the import changes the company.
 BENCHMARK(Importazione)->Unit(benchmark::kMillisecond);

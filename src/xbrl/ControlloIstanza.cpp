@@ -27,9 +27,12 @@ bool Cifre(QStringView c, bool lSegno)
 
 EsitoControlloIstanza ControllaIstanza(const QByteArray& cXml, const std::function<bool(const QString&)>& elementoNoto)
 {
-    EsitoControlloIstanza e;
+    return ControllaStruttura(LeggiStrutturaXbrl(cXml), elementoNoto);
+}
 
-    const StrutturaXbrl s = LeggiStrutturaXbrl(cXml);
+EsitoControlloIstanza ControllaStruttura(const StrutturaXbrl& s, const std::function<bool(const QString&)>& elementoNoto)
+{
+    EsitoControlloIstanza e;
     if (!s.cErrore.isEmpty()) {
         e.aErrori << s.cErrore;
         return e;

@@ -24,6 +24,11 @@ struct EsitoControlloIstanza {
 EsitoControlloIstanza ControllaIstanza(const QByteArray& cXml,
                                        const std::function<bool(const QString&)>& elementoNoto = {});
 
+// The same checks on a document already read (LeggiStrutturaXbrl, IstanzaXbrl::Struttura).
+struct StrutturaXbrl;
+EsitoControlloIstanza ControllaStruttura(const StrutturaXbrl& s,
+                                         const std::function<bool(const QString&)>& elementoNoto = {});
+
 // The element names the program knows: the tag catalogue (_TagNI.TagTo) and the chart's Xbrl
 // column (_PianoContiCEE) of the reference database open as cConnessione, and the names that
 // the fact writers use themselves. Throws ErroreDatabase when a table cannot be read.

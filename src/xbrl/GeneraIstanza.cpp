@@ -40,6 +40,11 @@ QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& db, QStringL
 
 QByteArray GeneraIstanzaXbrlUtf8(const ParametriIstanza& p, const QString& db, QStringList* pAvvisi)
 {
+    return AssemblaIstanzaXbrl(p, db, pAvvisi).TestoUtf8();
+}
+
+IstanzaXbrl AssemblaIstanzaXbrl(const ParametriIstanza& p, const QString& db, QStringList* pAvvisi)
+{
     // The automatic notes values are rebuilt and kept only when the whole text is assembled.
     Transazione t(db);
     IstanzaXbrl x(p);
@@ -53,7 +58,7 @@ QByteArray GeneraIstanzaXbrlUtf8(const ParametriIstanza& p, const QString& db, Q
     ScriviTupleIstanza(x, db);
     x.ScriviChiusura();
     t.Conferma();
-    return x.TestoUtf8();
+    return x;
 }
 
 } // namespace qv

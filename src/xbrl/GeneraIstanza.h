@@ -20,6 +20,9 @@ ParametriIstanza ParametriDittaInLinea();
 // *pAvvisi.
 QString GeneraIstanzaXbrl(const ParametriIstanza& p, const QString& cConnessione = DB_ESERCIZIO,
                           QStringList* pAvvisi = nullptr);
+// The instance itself, with what the structural check reads of it.
+IstanzaXbrl AssemblaIstanzaXbrl(const ParametriIstanza& p, const QString& cConnessione = DB_ESERCIZIO,
+                                QStringList* pAvvisi = nullptr);
 // The same text in UTF-8, as the file holds it.
 QByteArray GeneraIstanzaXbrlUtf8(const ParametriIstanza& p, const QString& cConnessione = DB_ESERCIZIO,
                                  QStringList* pAvvisi = nullptr);

@@ -6,6 +6,8 @@
 #include "xbrl/ControlloIstanza.h"
 #include "xbrl/GeneraIstanza.h"
 
+#include <optional>
+
 namespace qv {
 
 namespace {
@@ -73,9 +75,9 @@ EsitoGenerazioneXbrl GeneraFileXbrl(const QString& cPercorso, const ParametriIst
                                     const std::function<bool(const QString&)>& elementoNoto, const QString& db)
 {
     EsitoGenerazioneXbrl e;
-    QByteArray b;
+    std::optional<IstanzaXbrl> x;
     try {
-        b = GeneraIstanzaXbrlUtf8(p, db, &e.aAvvisi);
+        x = AssemblaIstanzaXbrl(p, db, &e.aAvvisi);
     } catch (const ErroreDatabase& x) {
         e.cErrore = x.Descrizione();
         return e;
@@ -83,13 +85,14 @@ EsitoGenerazioneXbrl GeneraFileXbrl(const QString& cPercorso, const ParametriIst
         e.cErrore = QString::fromUtf8(x.what());
         return e;
     }
-    const EsitoControlloIstanza c = ControllaIstanza(b, elementoNoto);
+    // The check reads what the assembly kept of the text as it wrote it, not the text again.
+    const EsitoControlloIstanza c = ControllaStruttura(x->Struttura(), elementoNoto);
     if (!c.Valida()) {
         e.nStato = EsitoGenerazioneXbrl::ControlloFallito;
         e.aRilievi = c.aErrori;
         return e;
     }
-    if (!ScriviFileIstanza(cPercorso, b, &e.cErrore))
+    if (!ScriviFileIstanza(cPercorso, x->TestoUtf8(), &e.cErrore))
         return e;
     e.nStato = EsitoGenerazioneXbrl::Scritto;
     return e;

@@ -3,6 +3,8 @@
 #include <QSaveFile>
 #include <QStringEncoder>
 
+#include <cstring>
+
 namespace qv {
 
 namespace {
@@ -13,6 +15,120 @@ const char* const aMesi[12] = {"gennaio", "febbraio", "marzo",     "aprile",  "m
 QString Iso(const QDate& d)
 {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+bool InizioNomeXml(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'_' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+// A name XML accepts without its prefix (no colon).
+bool NomeXml(QStringView n)
+{
+    if (n.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < n.size(); ++i) {
+        const bool lPrimo = i == 0;
+        char32_t c = n[i].unicode();
+        if (n[i].isHighSurrogate() && i + 1 < n.size() && n[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(n[i], n[i + 1]);
+            ++i;
+        }
+        const bool lAltro = (c >= U'0' && c <= U'9') || c == U'-' || c == U'.' || c == 0xB7 ||
+                            (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
+        if (!InizioNomeXml(c) && (lPrimo || !lAltro))
+            return false;
+    }
+    return true;
+}
+
+// A character XML 1.0 admits in a document.
+bool CarattereXml(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// A value as written between tags (lAttributo false) or between double quotes: empty when XML
+// takes it, else the reason. With pTesto the value as a reader gives it back, its references
+// replaced, is put there when it has any.
+QString ControllaValore(QStringView v, bool lAttributo, QString* pTesto = nullptr)
+{
+    qsizetype nCopiato = 0;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const char16_t c = v[i].unicode();
+        if (c >= 0x20 && c < 0xD800 && c != u'<' && c != u'&' && c != u']' && c != u'"')
+            continue;
+        if (c == u'<')
+            return QStringLiteral("carattere < non sostituito");
+        if (c == u'"') {
+            if (lAttributo)
+                return QStringLiteral("virgolette non sostituite");
+            continue;
+        }
+        if (c == u']') {
+            if (!lAttributo && v.mid(i, 3) == QLatin1String("]]>"))
+                return QStringLiteral("sequenza ]]> non sostituita");
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < v.size() && v[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c != u'&') {
+            if (!CarattereXml(c))
+                return QStringLiteral("carattere non ammesso (codice %1)").arg(int(c));
+            continue;
+        }
+        // A reference: one of the five predefined entities or a character by its number.
+        const qsizetype f = v.indexOf(u';', i);
+        const QStringView r = f < 0 ? QStringView() : v.mid(i + 1, f - i - 1);
+        char32_t cp = 0;
+        if (r == QLatin1String("lt"))
+            cp = U'<';
+        else if (r == QLatin1String("gt"))
+            cp = U'>';
+        else if (r == QLatin1String("amp"))
+            cp = U'&';
+        else if (r == QLatin1String("quot"))
+            cp = U'"';
+        else if (r == QLatin1String("apos"))
+            cp = U'\'';
+        else if (r.size() > 1 && r[0] == u'#' && r.size() <= 10) {
+            const bool lEsadecimale = r[1] == u'x';
+            const QStringView cifre = r.mid(lEsadecimale ? 2 : 1);
+            bool lOk = !cifre.isEmpty() && !cifre.startsWith(u'+') && !cifre.startsWith(u'-');
+            const uint n = lOk ? cifre.toUInt(&lOk, lEsadecimale ? 16 : 10) : 0;
+            if (lOk && CarattereXml(n))
+                cp = n;
+        }
+        if (!cp)
+            return QStringLiteral("riferimento non valido \"%1\"").arg(v.mid(i, qMin<qsizetype>(f < 0 ? 12 : f - i + 1, 12)));
+        if (pTesto) {
+            if (nCopiato == 0)
+                pTesto->clear();
+            *pTesto += v.mid(nCopiato, i - nCopiato);
+            *pTesto += QString::fromUcs4(&cp, 1);
+            nCopiato = f + 1;
+        }
+        i = f;
+    }
+    if (pTesto && nCopiato > 0)
+        *pTesto += v.mid(nCopiato);
+    return QString();
+}
+
+// The prefixes the root declares.
+bool PrefissoDichiarato(QStringView c, const QString& cVariante)
+{
+    static const QStringList noti = {TassonomiaIstanza::cPrefisso, QStringLiteral("link"), QStringLiteral("xlink"),
+                                     QStringLiteral("iso4217"), QStringLiteral("xbrli"), QStringLiteral("xml")};
+    return noti.contains(c) || (c.startsWith(TassonomiaIstanza::cPrefisso + u'-') &&
+                                c.mid(TassonomiaIstanza::cPrefisso.size() + 1) == cVariante);
 }
 
 } // namespace
@@ -95,6 +211,13 @@ void IstanzaXbrl::AggiungiNome(const QString& cElemento)
 void IstanzaXbrl::ScriviIntestazioneXml()
 {
     m_aTesto.clear();
+    m_aElementi.clear();
+    m_aPosizioni.clear();
+    m_aTupleAperte.clear();
+    m_lRadice = m_lChiusa = false;
+    m_cDifetto.clear();
+    m_aElementi.reserve(4096);
+    m_aPosizioni.reserve(4096);
     m_aTesto.reserve(1 << 20);   // address space only: the pages are taken as the text reaches them
     Riga(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     if (!m_p.lProgettazione)
@@ -110,6 +233,9 @@ void IstanzaXbrl::ScriviContestiUnita()
     namespace T = TassonomiaIstanza;
     const QString v = Variante();
     auto q = [](const QString& s) { return u'"' + s + u'"'; };
+    if (m_lRadice)
+        Difetto(QStringLiteral("elemento radice ripetuto"));
+    m_lRadice = true;
     Riga(QStringLiteral("<xbrl xmlns=") + q(T::nsIstanza));
     Riga(QStringLiteral("xmlns:link=") + q(T::nsLinkbase));
     Riga(QStringLiteral("xmlns:xlink=") + q(T::nsXlink));
@@ -162,7 +288,103 @@ void IstanzaXbrl::ScriviContestiUnita()
 
 void IstanzaXbrl::ScriviChiusura()
 {
+    if (!m_aTupleAperte.isEmpty())
+        Difetto(QStringLiteral("la tupla %1 non è chiusa").arg(m_aTupleAperte.last()));
+    if (!m_lRadice || m_lChiusa)
+        Difetto(QStringLiteral("chiusura senza l'elemento radice"));
+    m_lChiusa = true;
     Aggiungi(QLatin1StringView("</xbrl>"));
+}
+
+void IstanzaXbrl::Difetto(const QString& cMotivo)
+{
+    if (!m_cDifetto.isEmpty())
+        return;
+    m_cDifetto = cMotivo;
+    m_nPosizioneDifetto = m_aTesto.size();
+}
+
+void IstanzaXbrl::Registra(const QString& cElemento, const QString& cContesto, const QString& cUnita, int nDecimali,
+                           const QString& cValore)
+{
+    if (!m_lRadice || m_lChiusa)
+        Difetto(QStringLiteral("l'elemento %1 è fuori dall'elemento radice").arg(cElemento));
+    const qsizetype p = cElemento.indexOf(u':');
+    const QStringView prefisso = p < 0 ? QStringView(TassonomiaIstanza::cPrefisso) : QStringView(cElemento).left(p);
+    const QStringView locale = QStringView(cElemento).mid(p + 1);
+    if (!NomeXml(prefisso) || !NomeXml(locale)) {
+        Difetto(QStringLiteral("nome di elemento non valido \"%1\"").arg(cElemento));
+        return;
+    }
+    if (!PrefissoDichiarato(prefisso, Variante()))
+        Difetto(QStringLiteral("prefisso non dichiarato nel nome %1").arg(cElemento));
+    // The check looks only at the taxonomy's elements.
+    if (!prefisso.startsWith(TassonomiaIstanza::cPrefisso))
+        return;
+    ElementoScritto e;
+    e.cNome = p < 0 ? cElemento : locale.toString();
+    e.lInTupla = !m_aTupleAperte.isEmpty();
+    e.lFatto = !cContesto.isNull();
+    const auto attributo = [&](const QString& c, QString& cLetto) {
+        cLetto = c;
+        const QString m = ControllaValore(c, true, &cLetto);
+        if (!m.isEmpty())
+            Difetto(QStringLiteral("attributo dell'elemento %1: %2").arg(cElemento, m));
+    };
+    if (e.lFatto)
+        attributo(cContesto, e.cContesto);
+    if (!cUnita.isNull()) {
+        attributo(cUnita, e.cUnita);
+        static const QString decimali[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+        e.cDecimali = nDecimali >= 0 && nDecimali < 3 ? decimali[nDecimali] : QString::number(nDecimali);
+    }
+    if (e.lFatto) {
+        // Only a numeric fact's value is kept, as a reader gives it back.
+        QString* pValore = cUnita.isNull() ? nullptr : &e.cValore;
+        if (pValore)
+            *pValore = cValore;
+        const QString m = ControllaValore(cValore, false, pValore);
+        if (!m.isEmpty())
+            Difetto(QStringLiteral("valore dell'elemento %1: %2").arg(cElemento, m));
+    }
+    m_aElementi.append(std::move(e));
+    m_aPosizioni.append(m_aTesto.size() - 1);
+}
+
+StrutturaXbrl IstanzaXbrl::Struttura() const
+{
+    StrutturaXbrl s;
+    s.lRadice = m_lRadice;
+    if (m_lRadice) {
+        s.aContesti = {ctxIPrecedente, ctxDPrecedente, ctxIAttuale, ctxDAttuale};
+        s.aUnita = {unitEur, unitShares, unitPure};
+    }
+    // Line numbers, counted once through the text.
+    qint64 nRiga = 1;
+    qsizetype nDa = 0;
+    const auto rigaA = [&](qsizetype nPosizione) {
+        const char* const t = m_aTesto.constData();
+        for (const char* c = t + nDa; (c = static_cast<const char*>(memchr(c, '\n', nPosizione - (c - t)))); ++c)
+            ++nRiga;
+        nDa = nPosizione;
+        return nRiga;
+    };
+    QString cDifetto = m_cDifetto;
+    qsizetype nDifetto = m_nPosizioneDifetto;
+    if (cDifetto.isEmpty() && !m_aTupleAperte.isEmpty())
+        cDifetto = QStringLiteral("la tupla %1 non è chiusa").arg(m_aTupleAperte.last());
+    else if (cDifetto.isEmpty() && !m_lChiusa)
+        cDifetto = QStringLiteral("manca la chiusura dell'elemento radice");
+    if (cDifetto.isEmpty()) {
+        s.aElementi = m_aElementi;
+        for (qsizetype i = 0; i < s.aElementi.size(); ++i)
+            s.aElementi[i].nRiga = rigaA(m_aPosizioni[i]);
+    } else {
+        if (cDifetto != m_cDifetto)
+            nDifetto = m_aTesto.size();
+        s.cErrore = QStringLiteral("XML non valido alla riga %1: %2").arg(rigaA(nDifetto)).arg(cDifetto);
+    }
+    return s;
 }
 
 void IstanzaXbrl::ApriFatto(const QString& cElemento, const QString& cContesto)
@@ -190,6 +412,8 @@ void IstanzaXbrl::FattoNumerico(const QString& cElemento, const QString& cContes
     Aggiungi(QLatin1StringView("\" decimals=\""));
     m_aTesto.append(QByteArray::number(nDecimali));
     Aggiungi(QLatin1StringView("\">"));
+    Registra(cElemento, cContesto.isNull() ? QStringLiteral("") : cContesto, cUnita.isNull() ? QStringLiteral("") : cUnita,
+             nDecimali, cValore);
     Aggiungi(cValore);
     ChiudiElemento(cElemento);
 }
@@ -203,6 +427,7 @@ void IstanzaXbrl::FattoTesto(const QString& cElemento, const QString& cContesto,
 {
     ApriFatto(cElemento, cContesto);
     m_aTesto.append('>');
+    Registra(cElemento, cContesto.isNull() ? QStringLiteral("") : cContesto, QString(), 0, cValore);
     Aggiungi(cValore);
     ChiudiElemento(cElemento);
 }
@@ -211,11 +436,18 @@ void IstanzaXbrl::InizioTupla(const QString& cElemento)
 {
     m_aTesto.append('<');
     AggiungiNome(cElemento);
-    Aggiungi(QLatin1StringView(">\r\n"));
+    m_aTesto.append('>');
+    Registra(cElemento, QString());
+    m_aTupleAperte.append(cElemento);
+    Aggiungi(QLatin1StringView("\r\n"));
 }
 
 void IstanzaXbrl::FineTupla(const QString& cElemento)
 {
+    if (m_aTupleAperte.isEmpty() || m_aTupleAperte.last() != cElemento)
+        Difetto(QStringLiteral("chiusura della tupla %1 senza la sua apertura").arg(cElemento));
+    else
+        m_aTupleAperte.removeLast();
     ChiudiElemento(cElemento);
 }
 

@@ -5,6 +5,7 @@
 // ends with CR LF; the frame has no indentation.
 
 #include "core/Importo.h"
+#include "xbrl/LetturaXbrl.h"
 
 #include <QDate>
 #include <QString>
@@ -99,6 +100,15 @@ public:
     QString Testo() const { return QString::fromUtf8(m_aTesto); }
     const QByteArray& TestoUtf8() const { return m_aTesto; }
 
+    // The text as the structural check reads it, kept while it is written: the facts and
+    // tuples of the itcc-ci namespaces with their lines and attributes (the value of numeric
+    // facts only: the check reads no other), the contexts and units declared, and in cErrore
+    // the first thing that would make the text not well-formed XML: a name that is not one or
+    // has an undeclared prefix, markup or a character XML does not allow in a value, a tuple
+    // not closed, an element outside the root. The same as LeggiStrutturaXbrl(TestoUtf8())
+    // gives, without reading the text again.
+    StrutturaXbrl Struttura() const;
+
 private:
     void Aggiungi(QStringView c);
     void Aggiungi(QLatin1StringView c) { m_aTesto.append(c.data(), c.size()); }
@@ -106,9 +116,19 @@ private:
     void AggiungiNome(const QString& cElemento);   // qualified with the prefix when bare
     void ApriFatto(const QString& cElemento, const QString& cContesto);   // up to the last attribute
     void ChiudiElemento(const QString& cElemento);   // the end tag and the line end
+    // Keeps the element whose start tag ends here for Struttura; cContesto null for a tuple.
+    void Registra(const QString& cElemento, const QString& cContesto, const QString& cUnita = QString(),
+                  int nDecimali = 0, const QString& cValore = QString());
+    void Difetto(const QString& cMotivo);   // the first one only, at the current position
 
     ParametriIstanza m_p;
     QByteArray m_aTesto;   // UTF-8, the form the file takes
+    QList<ElementoScritto> m_aElementi;
+    QList<qsizetype> m_aPosizioni;    // of each element's start tag in m_aTesto
+    QStringList m_aTupleAperte;
+    bool m_lRadice = false, m_lChiusa = false;
+    QString m_cDifetto;
+    qsizetype m_nPosizioneDifetto = 0;
 };
 
 // Writes the text as UTF-8 without byte-order mark, atomically: the file at cPercorso is

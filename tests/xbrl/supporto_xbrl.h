@@ -67,6 +67,36 @@ protected:
     AttesaProva attesa;
 };
 
+// What an instance kept as it wrote its text is what a reader finds in that text (the values
+// of numeric facts only: the writer keeps no other).
+inline void StrutturaComeIlTesto(const qv::IstanzaXbrl& x)
+{
+    const qv::StrutturaXbrl s = x.Struttura(), letta = qv::LeggiStrutturaXbrl(x.TestoUtf8());
+    EXPECT_EQ(s.cErrore.isEmpty(), letta.cErrore.isEmpty()) << s.cErrore.toStdString() << " | " << letta.cErrore.toStdString();
+    if (!s.cErrore.isEmpty() || !letta.cErrore.isEmpty())
+        return;
+    EXPECT_EQ(s.lRadice, letta.lRadice);
+    EXPECT_EQ(s.aContesti, letta.aContesti);
+    EXPECT_EQ(s.aUnita, letta.aUnita);
+    ASSERT_EQ(s.aElementi.size(), letta.aElementi.size());
+    for (qsizetype i = 0; i < s.aElementi.size(); ++i) {
+        const qv::ElementoScritto &a = s.aElementi[i], &b = letta.aElementi[i];
+        SCOPED_TRACE(b.cNome.toStdString() + " alla riga " + std::to_string(b.nRiga));
+        EXPECT_EQ(a.cNome, b.cNome);
+        EXPECT_EQ(a.nRiga, b.nRiga);
+        EXPECT_EQ(a.lFatto, b.lFatto);
+        EXPECT_EQ(a.lInTupla, b.lInTupla);
+        EXPECT_EQ(a.cContesto, b.cContesto);
+        EXPECT_EQ(a.cUnita, b.cUnita);
+        EXPECT_EQ(a.cUnita.isNull(), b.cUnita.isNull());
+        EXPECT_EQ(a.cDecimali, b.cDecimali);
+        EXPECT_EQ(a.cDecimali.isNull(), b.cDecimali.isNull());
+        if (!a.cUnita.isNull()) {
+            EXPECT_EQ(a.cValore, b.cValore);
+        }
+    }
+}
+
 // A presentation linkbase as the taxonomy writes it: a locator for each tag, then the arc from
 // its parent.
 inline QByteArray Linkbase(const QList<std::pair<QString, QString>>& archi)

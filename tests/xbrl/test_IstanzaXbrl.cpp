@@ -7,6 +7,7 @@
 #include "xbrl/IstanzaXbrl.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -188,6 +189,78 @@ TEST(FattiIstanza, SintassiDeiFatti)
               "<itcc-ci:Dettaglio>\r\n"
               "<itcc-ci:DatiAnagraficiDenominazione contextRef=\"i_Attuale\"></itcc-ci:DatiAnagraficiDenominazione>\r\n"
               "</itcc-ci:Dettaglio>\r\n");
+}
+
+// The generation checks what the instance kept as it wrote: it refuses what a reader of the text
+// would refuse, and otherwise finds the same elements, lines and attributes.
+TEST(FattiIstanza, QuelCheSiScriveConcordaConLaLettura)
+{
+    using Scrittura = std::function<void(IstanzaXbrl&)>;
+    const auto testo = [](const QString& v) { return [v](IstanzaXbrl& x) { x.FattoTesto(QStringLiteral("Nota"), ctxIAttuale, v); }; };
+    const auto nome = [](const QString& n) { return [n](IstanzaXbrl& x) { x.FattoImporto(n, ctxIAttuale, Importo::DaUnita(1)); }; };
+    const struct {
+        const char* cCaso;
+        Scrittura scrivi;
+        bool lChiusa, lValida;
+    } casi[] = {
+        {"fatti, tuple annidate, testo su più righe, riferimenti",
+         [](IstanzaXbrl& x) {
+             x.FattoImporto(QStringLiteral("itcc-ci:TotaleAttivo"), ctxIAttuale, Importo::DaUnita(-5));
+             x.FattoTesto(QStringLiteral("Nota"), ctxDAttuale,
+                          QStringLiteral("prima\nseconda &lt;p&gt; &amp; &#233; &#x20AC; \"q\" 'a' ]] > \u00e8 \U0001F600"));
+             x.InizioTupla(QStringLiteral("Elenco"));
+             x.InizioTupla(QStringLiteral("itcc-ci-ese:Riga"));
+             x.FattoNumerico(QStringLiteral("Quota"), ctxDPrecedente, unitPure, 2, QStringLiteral("&#48;.5"));
+             x.FineTupla(QStringLiteral("itcc-ci-ese:Riga"));
+             x.FattoTesto(QStringLiteral("Descrizione"), QStringLiteral("x&amp;y"), QStringLiteral("t"));
+             x.FineTupla(QStringLiteral("Elenco"));
+             x.FattoNumerico(QStringLiteral("link:Altro"), ctxIAttuale, unitEur, 0, QStringLiteral("3"));
+             x.FattoNumerico(QStringLiteral("Vuoto"), QString(), QString(), -3, QString());
+         },
+         true, true},
+        {"< non sostituito", testo(QStringLiteral("a <b> c")), true, false},
+        {"& da solo", testo(QStringLiteral("a & b")), true, false},
+        {"entità non dichiarata", testo(QStringLiteral("a&nbsp;b")), true, false},
+        {"]]>", testo(QStringLiteral("a ]]> b")), true, false},
+        {"carattere di controllo", testo(QStringLiteral("a") + QChar(1)), true, false},
+        {"riferimento a un carattere non ammesso", testo(QStringLiteral("&#1;")), true, false},
+        {"nome con uno spazio", nome(QStringLiteral("Due parole")), true, false},
+        {"nome che inizia con una cifra", nome(QStringLiteral("1Voce")), true, false},
+        {"prefisso non dichiarato", nome(QStringLiteral("altro:Voce")), true, false},
+        {"virgolette nel contesto",
+         [](IstanzaXbrl& x) { x.FattoTesto(QStringLiteral("Nota"), QStringLiteral("a\"b"), QStringLiteral("t")); }, true, false},
+        {"tupla non chiusa", [](IstanzaXbrl& x) { x.InizioTupla(QStringLiteral("Elenco")); }, true, false},
+        {"tupla chiusa con un altro nome",
+         [](IstanzaXbrl& x) {
+             x.InizioTupla(QStringLiteral("Elenco"));
+             x.FineTupla(QStringLiteral("Altro"));
+         },
+         true, false},
+        {"radice non chiusa", [](IstanzaXbrl&) {}, false, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cCaso);
+        IstanzaXbrl x(ParametriProva(false, false));
+        x.ScriviIntestazioneXml();
+        x.ScriviContestiUnita();
+        c.scrivi(x);
+        if (c.lChiusa)
+            x.ScriviChiusura();
+        const StrutturaXbrl s = x.Struttura();
+        EXPECT_EQ(s.cErrore.isEmpty(), c.lValida) << s.cErrore.toStdString();
+        if (!c.lValida) {
+            EXPECT_TRUE(s.cErrore.startsWith(QStringLiteral("XML non valido alla riga "))) << s.cErrore.toStdString();
+        }
+        StrutturaComeIlTesto(x);
+    }
+    // A fact after the root's end.
+    IstanzaXbrl x(ParametriProva(false, false));
+    x.ScriviIntestazioneXml();
+    x.ScriviContestiUnita();
+    x.ScriviChiusura();
+    x.FattoTesto(QStringLiteral("Nota"), ctxIAttuale, QStringLiteral("t"));
+    EXPECT_FALSE(x.Struttura().cErrore.isEmpty());
+    StrutturaComeIlTesto(x);
 }
 
 TEST(FileIstanza, Utf8SenzaBomEScritturaAtomica)

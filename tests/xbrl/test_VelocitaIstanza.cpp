@@ -26,6 +26,11 @@ TEST_F(VelocitaIstanza, LIstanzaGrandeSiGeneraESiScriveIntera)
     ASSERT_TRUE(e.Riuscito()) << e.cErrore.toStdString() << e.aRilievi.join(u'\n').toStdString();
     const QByteArray byte = Leggi(cFile);
     ASSERT_GT(byte.size(), 100000);
+    // The check of a generation reads what the assembly kept, not the text: the two agree on
+    // every element, line and attribute of the whole instance (tuples and texts included).
+    const IstanzaXbrl x = AssemblaIstanzaXbrl(p);
+    EXPECT_EQ(x.TestoUtf8(), byte);
+    StrutturaComeIlTesto(x);
 
     // Written again over itself, the file holds the same bytes and nothing is left beside it.
     ASSERT_TRUE(ScriviFileIstanza(cFile, QString::fromUtf8(byte)));
