@@ -41,7 +41,8 @@ EsitoControlloIstanza ControllaStruttura(const StrutturaXbrl& s, const std::func
         e.aErrori << QStringLiteral("Manca l'elemento radice xbrl dell'istanza");
 
     QSet<QString> ignoti;
-    QHash<QString, qint64> visti;
+    QHash<std::pair<QString, QString>, qint64> visti;   // element and context of each fact outside tuples
+    visti.reserve(s.aElementi.size());
     for (const ElementoScritto& f : s.aElementi) {
         if (elementoNoto && !elementoNoto(f.cNome) && !ignoti.contains(f.cNome)) {
             ignoti.insert(f.cNome);
@@ -72,9 +73,10 @@ EsitoControlloIstanza ControllaStruttura(const StrutturaXbrl& s, const std::func
         if (ElementoAstratto(f.cNome))
             e.aErrori << riga() + QStringLiteral(": fatto su un elemento astratto (titolo) della tassonomia");
         if (!f.lInTupla) {
-            const QString k = f.cNome + u'\n' + f.cContesto;
-            if (visti.contains(k))
-                e.aErrori << riga() + QStringLiteral(": fatto ripetuto nel contesto %1 (già alla riga %2)").arg(f.cContesto).arg(visti[k]);
+            const std::pair k{f.cNome, f.cContesto};
+            const auto it = visti.constFind(k);
+            if (it != visti.cend())
+                e.aErrori << riga() + QStringLiteral(": fatto ripetuto nel contesto %1 (già alla riga %2)").arg(f.cContesto).arg(*it);
             else
                 visti.insert(k, f.nRiga);
         }

@@ -24,14 +24,10 @@ QList<QVariantList> Leggi(const QString& db, const QString& cSql, const QVariant
     return LeggiRighe(db, cSql, valori);
 }
 
-struct Tipo {
-    QChar cPeriodo;
-    QString cTipoDato;
-};
-
 // One fact a row could give.
 struct Fatto {
     qint64 nId;
+    qint64 nCatalogo;    // rowid of the tag's catalogue entry
     int nOrdine;         // 0 current, 1 previous
     bool lAutomatico;
     bool lScrive;        // false: an automatic row that holds the context with a zero value
@@ -51,55 +47,49 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
         esclusi << 251;
     if (!o.lIncludiDiretto && !o.lIncludiIndiretto)
         esclusi << 250;
+    // Each row with the catalogue's first entry (by rowid) of its tag in the layout; the tag
+    // names compare without regard to case, as the catalogue's column does.
     QString cSql = QStringLiteral(
-        "SELECT ID, CodTagTo, Importo, ImportoPrec, Stringa, ifnull(Automatico, 0) <> 0 FROM NIUfficiale "
-        "WHERE ifnull(CodTagTo, '') <> '' AND (ifnull(Importo, 0) <> 0 OR ifnull(ImportoPrec, 0) <> 0 "
-        "OR ifnull(Stringa, '') <> '' OR ifnull(Automatico, 0) <> 0)");
+        "SELECT n.ID, n.CodTagTo, n.Importo, n.ImportoPrec, n.Stringa, ifnull(n.Automatico, 0) <> 0, t.rowid, t.Periodo, "
+        "t.TipoDato FROM NIUfficiale n JOIN TagNI t ON t.rowid = (SELECT c.rowid FROM TagNI c WHERE c.TagTo = n.CodTagTo "
+        "AND ifnull(c.%1, 0) <> 0 ORDER BY c.rowid LIMIT 1) "
+        "WHERE ifnull(n.CodTagTo, '') <> '' AND (ifnull(n.Importo, 0) <> 0 OR ifnull(n.ImportoPrec, 0) <> 0 "
+        "OR ifnull(n.Stringa, '') <> '' OR ifnull(n.Automatico, 0) <> 0)")
+                       .arg(o.lAbbreviato ? QStringLiteral("NiAbb") : QStringLiteral("Ni"));
     QVariantList valori;
     for (int n : esclusi) {
-        cSql += QStringLiteral(" AND ifnull(NumeroScheda, 0) <> ?");
+        cSql += QStringLiteral(" AND ifnull(n.NumeroScheda, 0) <> ?");
         valori << n;
     }
-    cSql += QStringLiteral(" ORDER BY ID");
+    cSql += QStringLiteral(" ORDER BY n.ID");
 
-    // The catalogue read once: the first entry (by rowid) of each tag of the layout.
-    QHash<QString, Tipo> tipi;
-    for (const QVariantList& c :
-         Leggi(db, QStringLiteral("SELECT TagTo, Periodo, TipoDato FROM TagNI WHERE ifnull(%1, 0) <> 0 ORDER BY rowid")
-                       .arg(x.Parametri().lAbbreviato ? QStringLiteral("NiAbb") : QStringLiteral("Ni")))) {
-        const QString k = Minuscole(c.value(0).toString());
-        if (tipi.contains(k))
-            continue;
-        const QString p = c.value(1).toString();
-        tipi.insert(k, Tipo{p.isEmpty() ? QChar(u'i') : p.at(0), c.value(2).toString()});
-    }
     const QList<QVariantList> righe = Leggi(db, cSql, valori);
     QList<Fatto> fatti;
     fatti.reserve(2 * righe.size());
     for (const QVariantList& r : righe) {
         const QString cTag = r.value(1).toString();
-        const auto it = tipi.constFind(Minuscole(cTag));
-        if (it == tipi.cend())
-            continue;
         const qint64 nId = r.value(0).toLongLong();
         const bool lAuto = r.value(5).toBool();
-        const QString p(it->cPeriodo);
-        if (it->cTipoDato == u"string") {
+        const qint64 nCatalogo = r.value(6).toLongLong();
+        const QString cPeriodo = r.value(7).toString();
+        const QString p(cPeriodo.isEmpty() ? QChar(u'i') : cPeriodo.at(0));
+        const QString cTipoDato = r.value(8).toString();
+        if (cTipoDato == u"string") {
             const QString s = r.value(4).toString();
             if (!s.isEmpty())
-                fatti.append({nId, 0, lAuto, true, cTag, p + QStringLiteral("_Attuale"), QString(), TestoXml(QString(s)), 0});
+                fatti.append({nId, nCatalogo, 0, lAuto, true, cTag, p + QStringLiteral("_Attuale"), QString(), TestoXml(QString(s)), 0});
             continue;
         }
         QString cUnita;
         int nDecimali = 0;
         bool lPercento = false;
-        if (it->cTipoDato == u"monetary")
+        if (cTipoDato == u"monetary")
             cUnita = unitEur;
-        else if (it->cTipoDato == u"decimal")
+        else if (cTipoDato == u"decimal")
             cUnita = unitPure;
-        else if (it->cTipoDato == u"shares")
+        else if (cTipoDato == u"shares")
             cUnita = unitShares;
-        else if (it->cTipoDato == u"num:percent") {
+        else if (cTipoDato == u"num:percent") {
             cUnita = unitPure;
             nDecimali = 2;
             lPercento = true;
@@ -111,17 +101,20 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
             // An automatic row holds its context even at zero; an empty column does not.
             if (imp.Zero() && !(lAuto && !v.isNull()))
                 continue;
-            fatti.append({nId, i, lAuto, !imp.Zero(), cTag, p + (i == 0 ? QStringLiteral("_Attuale") : QStringLiteral("_Precedente")),
-                          cUnita, lPercento ? ValorePercentualeXbrl(imp) : ValoreImportoXbrl(imp), nDecimali});
+            fatti.append({nId, nCatalogo, i, lAuto, !imp.Zero(), cTag,
+                          p + (i == 0 ? QStringLiteral("_Attuale") : QStringLiteral("_Precedente")), cUnita,
+                          lPercento ? ValorePercentualeXbrl(imp) : ValoreImportoXbrl(imp), nDecimali});
         }
     }
 
-    // One fact per element and context: the automatic row first, else the lowest Id.
-    QHash<QString, int> scelto;
+    // One fact per element and context: the automatic row first, else the lowest Id. A tag's
+    // catalogue entry fixes its period, so the entry and the year name the context.
+    QHash<qint64, int> scelto;
+    scelto.reserve(fatti.size());
     QStringList conflitti;
     QSet<QString> giaSegnalati;
     for (int i = 0; i < fatti.size(); ++i) {
-        const QString k = Minuscole(fatti[i].cTag) + u'|' + fatti[i].cContesto;
+        const qint64 k = 2 * fatti[i].nCatalogo + fatti[i].nOrdine;
         auto s = scelto.find(k);
         if (s == scelto.end()) {
             scelto.insert(k, i);

@@ -3,6 +3,7 @@
 #include <QSaveFile>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace qv {
@@ -34,6 +35,9 @@ bool NomeXml(QStringView n)
     for (qsizetype i = 0; i < n.size(); ++i) {
         const bool lPrimo = i == 0;
         char32_t c = n[i].unicode();
+        if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'_' ||
+            (!lPrimo && ((c >= U'0' && c <= U'9') || c == U'-' || c == U'.')))
+            continue;
         if (n[i].isHighSurrogate() && i + 1 < n.size() && n[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(n[i], n[i + 1]);
             ++i;
@@ -212,12 +216,12 @@ void IstanzaXbrl::ScriviIntestazioneXml()
 {
     m_aTesto.clear();
     m_aElementi.clear();
-    m_aPosizioni.clear();
+    m_nRighe = 1;
+    m_nContate = 0;
     m_aTupleAperte.clear();
     m_lRadice = m_lChiusa = false;
     m_cDifetto.clear();
     m_aElementi.reserve(4096);
-    m_aPosizioni.reserve(4096);
     m_aTesto.reserve(1 << 20);   // address space only: the pages are taken as the text reaches them
     Riga(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     if (!m_p.lProgettazione)
@@ -347,8 +351,17 @@ void IstanzaXbrl::Registra(const QString& cElemento, const QString& cContesto, c
         if (!m.isEmpty())
             Difetto(QStringLiteral("valore dell'elemento %1: %2").arg(cElemento, m));
     }
+    e.nRiga = RigaA(m_aTesto.size() - 1);
     m_aElementi.append(std::move(e));
-    m_aPosizioni.append(m_aTesto.size() - 1);
+}
+
+qint64 IstanzaXbrl::RigaA(qsizetype nPosizione)
+{
+    const char* const t = m_aTesto.constData();
+    for (const char* c = t + m_nContate; (c = static_cast<const char*>(memchr(c, '\n', nPosizione - (c - t)))); ++c)
+        ++m_nRighe;
+    m_nContate = nPosizione;
+    return m_nRighe;
 }
 
 StrutturaXbrl IstanzaXbrl::Struttura() const
@@ -359,16 +372,6 @@ StrutturaXbrl IstanzaXbrl::Struttura() const
         s.aContesti = {ctxIPrecedente, ctxDPrecedente, ctxIAttuale, ctxDAttuale};
         s.aUnita = {unitEur, unitShares, unitPure};
     }
-    // Line numbers, counted once through the text.
-    qint64 nRiga = 1;
-    qsizetype nDa = 0;
-    const auto rigaA = [&](qsizetype nPosizione) {
-        const char* const t = m_aTesto.constData();
-        for (const char* c = t + nDa; (c = static_cast<const char*>(memchr(c, '\n', nPosizione - (c - t)))); ++c)
-            ++nRiga;
-        nDa = nPosizione;
-        return nRiga;
-    };
     QString cDifetto = m_cDifetto;
     qsizetype nDifetto = m_nPosizioneDifetto;
     if (cDifetto.isEmpty() && !m_aTupleAperte.isEmpty())
@@ -377,13 +380,12 @@ StrutturaXbrl IstanzaXbrl::Struttura() const
         cDifetto = QStringLiteral("manca la chiusura dell'elemento radice");
     if (cDifetto.isEmpty()) {
         s.aElementi = m_aElementi;
-        for (qsizetype i = 0; i < s.aElementi.size(); ++i)
-            s.aElementi[i].nRiga = rigaA(m_aPosizioni[i]);
-    } else {
-        if (cDifetto != m_cDifetto)
-            nDifetto = m_aTesto.size();
-        s.cErrore = QStringLiteral("XML non valido alla riga %1: %2").arg(rigaA(nDifetto)).arg(cDifetto);
+        return s;
     }
+    if (cDifetto != m_cDifetto)
+        nDifetto = m_aTesto.size();
+    const qint64 nRiga = 1 + std::count(m_aTesto.cbegin(), m_aTesto.cbegin() + nDifetto, '\n');
+    s.cErrore = QStringLiteral("XML non valido alla riga %1: %2").arg(nRiga).arg(cDifetto);
     return s;
 }
 

@@ -123,8 +123,10 @@ private:
 
     ParametriIstanza m_p;
     QByteArray m_aTesto;   // UTF-8, the form the file takes
+    qint64 RigaA(qsizetype nPosizione);   // the line of a position at or past the last one asked
     QList<ElementoScritto> m_aElementi;
-    QList<qsizetype> m_aPosizioni;    // of each element's start tag in m_aTesto
+    qint64 m_nRighe = 1;          // lines counted up to m_nContate
+    qsizetype m_nContate = 0;
     QStringList m_aTupleAperte;
     bool m_lRadice = false, m_lChiusa = false;
     QString m_cDifetto;

@@ -52,9 +52,10 @@ std::pair<Importo, Importo> ImportiBilancio(const QString& db, const QString& cC
 // catalogue with a code beyond ASCII is asked per code (cPerCodice, the code bound to "?").
 class TagPerCodice {
 public:
-    TagPerCodice(const QString& db, const QString& cSql, const QString& cPerCodice) : m_db(db), m_cPerCodice(cPerCodice)
+    TagPerCodice(const QString& db, const QString& cSql, const QString& cPerCodice, const QVariantList& valori = {})
+        : m_db(db), m_cPerCodice(cPerCodice)
     {
-        for (const QVariantList& r : Leggi(db, cSql)) {
+        for (const QVariantList& r : Leggi(db, cSql, valori)) {
             const QString c = r.value(0).toString();
             if (!Ascii(c))
                 m_lSoloAscii = false;
@@ -301,7 +302,7 @@ void MemorizzaAutomatico(const QString& db, const QString& cTag, std::optional<i
     const QVariant vScheda = nScheda ? QVariant(*nScheda) : QVariant();
     const QList<QVariantList> r = Leggi(db,
                                         QStringLiteral("SELECT ID FROM NIUfficiale WHERE ifnull(Automatico, 0) <> 0 AND CodTagTo = ? "
-                                                       "AND NumeroScheda IS ? ORDER BY ID LIMIT 1"),
+                                                       "AND +NumeroScheda IS ? ORDER BY ID LIMIT 1"),
                                         {cTag, vScheda});
     if (r.isEmpty())
         EseguiSQL(db,
@@ -327,8 +328,10 @@ void CalcolaMatricePatrimonioNetto(const QString& db)
     const QList<QVariantList> linee =
         Leggi(db, QStringLiteral("SELECT DISTINCT OldCodiceCee FROM TagNI WHERE substr(OldCodiceCee, 1, 4) = 'PA.A' "
                                          "AND OldCodiceCee <> 'PA.A.VII' ORDER BY OldCodiceCee"));
+    // Only the equity lines' tags, their codes compared without regard to case.
     const TagPerCodice catalogo(db,
-                                QStringLiteral("SELECT OldCodiceCee, TagTo FROM TagNI WHERE OldCodiceCee IS NOT NULL ORDER BY ID"),
+                                QStringLiteral("SELECT OldCodiceCee, TagTo FROM TagNI WHERE substr(OldCodiceCee, 1, 4) = 'PA.A' "
+                                               "COLLATE NOCASE ORDER BY ID"),
                                 QStringLiteral("SELECT TagTo FROM TagNI WHERE OldCodiceCee = ? ORDER BY ID"));
     for (const QVariantList& l : linee) {
         const QString cCodice = l.value(0).toString();
@@ -417,8 +420,12 @@ void CalcolaVariazioniBilancio(const QString& db, bool lAbbreviato)
 {
     const QString cFiltro = QStringLiteral("TipoDato = 'monetary' AND ifnull(%1, 0) <> 0 ORDER BY rowid")
                                 .arg(lAbbreviato ? QStringLiteral("NiAbb") : QStringLiteral("Ni"));
-    const TagPerCodice catalogo(db, QStringLiteral("SELECT OldCodiceCee, TagTo FROM TagNI WHERE OldCodiceCee IS NOT NULL AND ") + cFiltro,
-                                QStringLiteral("SELECT TagTo FROM TagNI WHERE OldCodiceCee = ? AND ") + cFiltro);
+    // Only the tags of the lines above, their codes compared without regard to case.
+    const QVariantList linee(LineeVariazione().cbegin(), LineeVariazione().cend());
+    const QString cSegnaposti = QStringLiteral("?,").repeated(linee.size()).chopped(1);
+    const TagPerCodice catalogo(db,
+                                QStringLiteral("SELECT OldCodiceCee, TagTo FROM TagNI WHERE OldCodiceCee COLLATE NOCASE IN (%1) AND ").arg(cSegnaposti) + cFiltro,
+                                QStringLiteral("SELECT TagTo FROM TagNI WHERE OldCodiceCee = ? AND ") + cFiltro, linee);
     for (const QVariantList& b : Leggi(db, QStringLiteral("SELECT codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente "
                                                           "FROM BilancioUfficiale ORDER BY rowid"))) {
         const QString cCodice = b.value(0).toString();
