@@ -51,8 +51,8 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
     // names compare without regard to case, as the catalogue's column does.
     QString cSql = QStringLiteral(
         "SELECT n.ID, n.CodTagTo, n.Importo, n.ImportoPrec, n.Stringa, ifnull(n.Automatico, 0) <> 0, t.rowid, t.Periodo, "
-        "t.TipoDato FROM NIUfficiale n JOIN TagNI t ON t.rowid = (SELECT c.rowid FROM TagNI c WHERE c.TagTo = n.CodTagTo "
-        "AND ifnull(c.%1, 0) <> 0 ORDER BY c.rowid LIMIT 1) "
+        "t.TipoDato FROM NIUfficiale n JOIN TagNI t ON t.rowid = (SELECT min(c.rowid) FROM TagNI c WHERE c.TagTo = n.CodTagTo "
+        "AND ifnull(c.%1, 0) <> 0) "
         "WHERE ifnull(n.CodTagTo, '') <> '' AND (ifnull(n.Importo, 0) <> 0 OR ifnull(n.ImportoPrec, 0) <> 0 "
         "OR ifnull(n.Stringa, '') <> '' OR ifnull(n.Automatico, 0) <> 0)")
                        .arg(o.lAbbreviato ? QStringLiteral("NiAbb") : QStringLiteral("Ni"));

@@ -45,19 +45,23 @@ QByteArray GeneraIstanzaXbrlUtf8(const ParametriIstanza& p, const QString& db, Q
 
 IstanzaXbrl AssemblaIstanzaXbrl(const ParametriIstanza& p, const QString& db, QStringList* pAvvisi)
 {
-    // The automatic notes values are rebuilt and kept only when the whole text is assembled.
+    // The automatic notes values are rebuilt and kept only when the whole text is assembled,
+    // and only when they changed: else the year's file is not written again.
     Transazione t(db);
+    const QList<QVariantList> prima = ValoriAutomaticiScritti(db);
     IstanzaXbrl x(p);
     x.ScriviIntestazioneXml();
     x.ScriviContestiUnita();
     ScriviDatiAnagrafici(x, db);
     CalcolaValoriAutomatici(db, p.lAbbreviato);
+    const bool lCambiati = ValoriAutomaticiScritti(db) != prima;
     ScriviValoriBilancio(x, db);
     ScriviValoriNotaIntegrativa(x, pAvvisi, db);
     ScriviTestiNotaIntegrativa(x, QString(), db);
     ScriviTupleIstanza(x, db);
     x.ScriviChiusura();
-    t.Conferma();
+    if (lCambiati)
+        t.Conferma();
     return x;
 }
 

@@ -17,6 +17,9 @@ namespace qv {
 
 namespace {
 
+// The confirmation mark the equity movements matrix keeps up to date.
+const QString cConfermaMatrice = QStringLiteral("AnalisiVariazioniVociPatrimonioNettoProspetto");
+
 
 QList<QVariantList> Leggi(const QString& db, const QString& cSql, const QVariantList& valori = {})
 {
@@ -358,7 +361,17 @@ void CalcolaMatricePatrimonioNetto(const QString& db)
         const int nScheda = (cCodice == u"PA.A.XX" || cCodice.left(8) == u"PA.A.VII") ? 61 : 60;
         MemorizzaAutomatico(db, cTarget, nScheda, (attuale - precedente).Assoluto(), std::nullopt);
     }
-    AggiornaConfermaScheda(60, QStringLiteral("AnalisiVariazioniVociPatrimonioNettoProspetto"), db);
+    AggiornaConfermaScheda(60, cConfermaMatrice, db);
+}
+
+QList<QVariantList> ValoriAutomaticiScritti(const QString& db)
+{
+    const QList<QVariantList> colonne =
+        Leggi(db, QStringLiteral("SELECT group_concat(name, ', ') FROM pragma_table_info('NIUfficiale') WHERE name <> 'ID' COLLATE NOCASE"));
+    QList<QVariantList> r = Leggi(db, QStringLiteral("SELECT %1 FROM NIUfficiale WHERE ifnull(Automatico, 0) <> 0 ORDER BY ID")
+                                          .arg(colonne.value(0).value(0).toString()));
+    r += Leggi(db, QStringLiteral("SELECT TagTo, Conferma FROM NIConferma WHERE TagTo = ? ORDER BY rowid"), {cConfermaMatrice});
+    return r;
 }
 
 namespace {

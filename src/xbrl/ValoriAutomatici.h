@@ -8,7 +8,9 @@
 #include "core/kxNomiDatabase.h"
 #include "core/Importo.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <optional>
 
@@ -32,6 +34,10 @@ void CalcolaMatricePatrimonioNetto(const QString& db = DB_ESERCIZIO);
 // the layout whose name holds "VariazioniEsercizio" or "VariazioneEsercizio"; six lines also
 // store a fixed tag. Throws ErroreDatabase.
 void CalcolaVariazioniBilancio(const QString& db, bool lAbbreviato);
+
+// What a rebuild writes, in a form to compare: every column but the Id of the automatic rows in
+// their order, and the confirmation mark of the equity movements table. Throws ErroreDatabase.
+QList<QVariantList> ValoriAutomaticiScritti(const QString& db = DB_ESERCIZIO);
 
 // Deletes every automatic row, then stores the changes of the balance lines, the matrix and
 // the totals. The caller holds the transaction. Throws ErroreDatabase.

@@ -159,6 +159,32 @@ TEST_F(ValoriAutomatici, GenerazioneFallitaLasciaIlDatabaseComePrima)
     EXPECT_EQ(Automatiche(), righe);
 }
 
+TEST_F(ValoriAutomatici, UnRicalcoloCheNonCambiaNullaNonRiscriveLArchivio)
+{
+    Bilancio(QStringLiteral("PA.A.I"), 1500, 1000);
+    Catalogo(QStringLiteral("PA.A.I"), QStringLiteral("PatrimonioNettoIIncrementi"));
+    const QString cTesto = GeneraIstanzaXbrl(ParametriProva(false, false));
+    const QString cId = QStringLiteral("SELECT group_concat(ID) FROM NIUfficiale WHERE Automatico <> 0");
+    const QStringList id = RigheDb(QStringLiteral("dbEsercizio"), cId);
+    const QStringList dump = Dump();
+
+    // The same values again: the rows stored are left as they are (a rewrite gives new Ids).
+    EXPECT_EQ(GeneraIstanzaXbrl(ParametriProva(false, false)), cTesto);
+    EXPECT_EQ(RigheDb(QStringLiteral("dbEsercizio"), cId), id);
+    EXPECT_EQ(Dump(), dump);
+
+    // A changed balance changes an automatic value: the new rows are kept.
+    Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = 17000000 WHERE codPianoContiCee = 'PA.A.I'"));
+    const QString cNuovo = GeneraIstanzaXbrl(ParametriProva(false, false));
+    EXPECT_NE(cNuovo, cTesto);
+    EXPECT_EQ(Automatica(QStringLiteral("PatrimonioNettoIIncrementi")), QStringLiteral("60|700|<null>"));
+    EXPECT_NE(RigheDb(QStringLiteral("dbEsercizio"), cId), id);
+    // So is a change of what an automatic row holds beside its amounts.
+    Esegui(QStringLiteral("UPDATE NIUfficiale SET NumeroScheda = 99 WHERE Automatico <> 0 AND CodTagTo = 'PatrimonioNettoIIncrementi'"));
+    EXPECT_EQ(GeneraIstanzaXbrl(ParametriProva(false, false)), cNuovo);
+    EXPECT_EQ(Automatica(QStringLiteral("PatrimonioNettoIIncrementi")), QStringLiteral("60|700|<null>"));
+}
+
 TEST_F(ValoriAutomatici, VariazioniDelleVociDiBilancio)
 {
     Bilancio(QStringLiteral("AT.C.I"), 800, 1000);
