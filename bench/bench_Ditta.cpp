@@ -108,6 +108,25 @@ void GenerazioneIntera(benchmark::State& state)
     state.counters["byte"] = double(D().byte.size());
 }
 
+// The same after a change of the balance that changes the automatic notes values, which the
+// generation then stores in the year's file (a transaction more, with its syncs).
+void GenerazioneDopoUnaModifica(benchmark::State& state)
+{
+    const qv::ParametriIstanza p = qv::ParametriDittaInLinea();
+    Ditta::RigheNote(0);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qv::EseguiSQL(QStringLiteral("dbEsercizio"),
+                      QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ImportoAnnoAttuale + ? "
+                                     "WHERE codPianoContiCee = 'PA.A.I'"),
+                      {++n % 2 ? 10000 : -10000});
+        state.ResumeTiming();
+        if (!qv::GeneraFileXbrl(D().File(), p).Riuscito())
+            state.SkipWithError("generazione fallita");
+    }
+}
+
 void UnaScritturaDurevole(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -212,6 +231,7 @@ void RigheBilancio(benchmark::State& state)
 }
 
 BENCHMARK(GenerazioneIntera)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(GenerazioneDopoUnaModifica)->Unit(benchmark::kMillisecond);
 BENCHMARK(UnaScritturaDurevole)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(PassoAssemblaggio)->Unit(benchmark::kMillisecond);
 BENCHMARK(PassoControllo)->Unit(benchmark::kMillisecond);

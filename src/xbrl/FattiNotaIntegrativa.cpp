@@ -51,8 +51,8 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
     // names compare without regard to case, as the catalogue's column does.
     QString cSql = QStringLiteral(
         "SELECT n.ID, n.CodTagTo, n.Importo, n.ImportoPrec, n.Stringa, ifnull(n.Automatico, 0) <> 0, t.rowid, t.Periodo, "
-        "t.TipoDato FROM NIUfficiale n JOIN TagNI t ON t.rowid = (SELECT min(c.rowid) FROM TagNI c WHERE c.TagTo = n.CodTagTo "
-        "AND ifnull(c.%1, 0) <> 0) "
+        "t.TipoDato FROM NIUfficiale n JOIN TagNI t ON t.rowid = (SELECT c.rowid FROM TagNI c WHERE c.TagTo = n.CodTagTo "
+        "AND ifnull(c.%1, 0) <> 0 ORDER BY c.rowid LIMIT 1) "
         "WHERE ifnull(n.CodTagTo, '') <> '' AND (ifnull(n.Importo, 0) <> 0 OR ifnull(n.ImportoPrec, 0) <> 0 "
         "OR ifnull(n.Stringa, '') <> '' OR ifnull(n.Automatico, 0) <> 0)")
                        .arg(o.lAbbreviato ? QStringLiteral("NiAbb") : QStringLiteral("Ni"));
@@ -71,13 +71,19 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
         const qint64 nId = r.value(0).toLongLong();
         const bool lAuto = r.value(5).toBool();
         const qint64 nCatalogo = r.value(6).toLongLong();
+        // The period's first letter names the contexts: "i" (instant, also when empty) or "d".
         const QString cPeriodo = r.value(7).toString();
-        const QString p(cPeriodo.isEmpty() ? QChar(u'i') : cPeriodo.at(0));
+        const QChar p = cPeriodo.isEmpty() ? QChar(u'i') : cPeriodo.at(0);
+        const auto contesto = [p](int nOrdine) {
+            if (p == u'i' || p == u'd')
+                return p == u'i' ? (nOrdine == 0 ? ctxIAttuale : ctxIPrecedente) : (nOrdine == 0 ? ctxDAttuale : ctxDPrecedente);
+            return p + (nOrdine == 0 ? QStringLiteral("_Attuale") : QStringLiteral("_Precedente"));
+        };
         const QString cTipoDato = r.value(8).toString();
         if (cTipoDato == u"string") {
             const QString s = r.value(4).toString();
             if (!s.isEmpty())
-                fatti.append({nId, nCatalogo, 0, lAuto, true, cTag, p + QStringLiteral("_Attuale"), QString(), TestoXml(QString(s)), 0});
+                fatti.append({nId, nCatalogo, 0, lAuto, true, cTag, contesto(0), QString(), TestoXml(QString(s)), 0});
             continue;
         }
         QString cUnita;
@@ -101,8 +107,7 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
             // An automatic row holds its context even at zero; an empty column does not.
             if (imp.Zero() && !(lAuto && !v.isNull()))
                 continue;
-            fatti.append({nId, nCatalogo, i, lAuto, !imp.Zero(), cTag,
-                          p + (i == 0 ? QStringLiteral("_Attuale") : QStringLiteral("_Precedente")), cUnita,
+            fatti.append({nId, nCatalogo, i, lAuto, !imp.Zero(), cTag, contesto(i), cUnita,
                           lPercento ? ValorePercentualeXbrl(imp) : ValoreImportoXbrl(imp), nDecimali});
         }
     }

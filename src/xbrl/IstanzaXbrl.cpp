@@ -188,11 +188,22 @@ QString DataEstesaItaliana(const QDate& d)
 
 void IstanzaXbrl::Aggiungi(QStringView c)
 {
-    // Encoded straight into the buffer, which grows geometrically.
-    QStringEncoder utf8(QStringEncoder::Utf8);
+    // ASCII, nearly all of it, is copied as it is; from the first other character on the rest
+    // is encoded. The buffer grows geometrically.
     const qsizetype n = m_aTesto.size();
-    m_aTesto.resize(n + utf8.requiredSpace(c.size()));
-    char* const fine = utf8.appendToBuffer(m_aTesto.data() + n, c);
+    qsizetype i = 0;
+    m_aTesto.resize(n + c.size());
+    char* const d = m_aTesto.data() + n;
+    const char16_t* const s = c.utf16();
+    for (; i < c.size() && s[i] < 0x80; ++i)
+        d[i] = char(s[i]);
+    if (i == c.size())
+        return;
+    m_aTesto.truncate(n + i);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    const qsizetype nDa = m_aTesto.size();
+    m_aTesto.resize(nDa + utf8.requiredSpace(c.size() - i));
+    char* const fine = utf8.appendToBuffer(m_aTesto.data() + nDa, c.mid(i));
     m_aTesto.truncate(fine - m_aTesto.constData());
 }
 
@@ -412,7 +423,10 @@ void IstanzaXbrl::FattoNumerico(const QString& cElemento, const QString& cContes
     Aggiungi(QLatin1StringView(" unitRef=\""));
     Aggiungi(cUnita);
     Aggiungi(QLatin1StringView("\" decimals=\""));
-    m_aTesto.append(QByteArray::number(nDecimali));
+    if (nDecimali >= 0 && nDecimali < 10)
+        m_aTesto.append(char('0' + nDecimali));
+    else
+        m_aTesto.append(QByteArray::number(nDecimali));
     Aggiungi(QLatin1StringView("\">"));
     Registra(cElemento, cContesto.isNull() ? QStringLiteral("") : cContesto, cUnita.isNull() ? QStringLiteral("") : cUnita,
              nDecimali, cValore);

@@ -329,12 +329,13 @@ void CalcolaMatricePatrimonioNetto(const QString& db)
     // dividends, other uses, increases, decreases, reclassifications.
     const LegameTag legame = LegameMovimenti(InsiemeRegoleMovimenti::Patrimonio, 5, {});
     const QList<QVariantList> linee =
-        Leggi(db, QStringLiteral("SELECT DISTINCT OldCodiceCee FROM TagNI WHERE substr(OldCodiceCee, 1, 4) = 'PA.A' "
-                                         "AND OldCodiceCee <> 'PA.A.VII' ORDER BY OldCodiceCee"));
-    // Only the equity lines' tags, their codes compared without regard to case.
+        Leggi(db, QStringLiteral("SELECT DISTINCT OldCodiceCee FROM TagNI WHERE OldCodiceCee >= 'PA.A' AND OldCodiceCee < 'PA.B' "
+                                         "AND substr(OldCodiceCee, 1, 4) = 'PA.A' AND OldCodiceCee <> 'PA.A.VII' ORDER BY OldCodiceCee"));
+    // Only the equity lines' tags, their codes compared without regard to case (as the column
+    // does, its index with it).
     const TagPerCodice catalogo(db,
-                                QStringLiteral("SELECT OldCodiceCee, TagTo FROM TagNI WHERE substr(OldCodiceCee, 1, 4) = 'PA.A' "
-                                               "COLLATE NOCASE ORDER BY ID"),
+                                QStringLiteral("SELECT OldCodiceCee, TagTo FROM TagNI WHERE OldCodiceCee >= 'PA.A' COLLATE NOCASE "
+                                               "AND OldCodiceCee < 'PA.B' COLLATE NOCASE ORDER BY ID"),
                                 QStringLiteral("SELECT TagTo FROM TagNI WHERE OldCodiceCee = ? ORDER BY ID"));
     for (const QVariantList& l : linee) {
         const QString cCodice = l.value(0).toString();

@@ -66,6 +66,7 @@ const QList<TabellaDichiarata>& TabelleBilancioNote()
         }},
         {"TagNI", {}, {
             {"TagTo", false, "", false},
+            {"OldCodiceCee", false, "", false},
         }},
         {"MacroDettagli", {
             {"ID",          Contatore, 0,  No, "", "",            ""},
