@@ -572,14 +572,17 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
         QHash<QString, QString> periodo;   // context id -> period
         for (const Contesto& c : std::as_const(aContesti))
             periodo.insert(c.cId, c.Periodo());
-        QHash<QString, qsizetype> visti;
+        QHash<std::pair<QString, QString>, qsizetype> visti;   // element and period
+        visti.reserve(ist.m_aFatti.size());
         QList<FattoXbrl> aUnici;
-        for (const FattoXbrl& f : std::as_const(ist.m_aFatti)) {
-            const QString k = f.cNome + u'\n' + periodo.value(f.cContesto, u'?' + f.cContesto);
+        aUnici.reserve(ist.m_aFatti.size());
+        for (FattoXbrl& f : ist.m_aFatti) {
+            const auto p = periodo.constFind(f.cContesto);
+            const std::pair k{f.cNome, p != periodo.cend() ? *p : u'?' + f.cContesto};
             const auto it = visti.constFind(k);
             if (it == visti.constEnd()) {
                 visti.insert(k, aUnici.size());
-                aUnici.append(f);
+                aUnici.append(std::move(f));
                 continue;
             }
             const FattoXbrl& primo = aUnici.at(*it);
@@ -591,7 +594,7 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
                                    .arg(f.cValore.trimmed().left(60))
                                    .arg(f.nRiga));
         }
-        ist.m_aFatti = aUnici;
+        ist.m_aFatti = std::move(aUnici);
     }
 
     // The current year: the duration with the latest end, the shortest of equal ends; the

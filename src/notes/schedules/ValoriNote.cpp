@@ -1,10 +1,14 @@
 #include "notes/schedules/ValoriNote.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
 
 #include <QHash>
+
+#include <algorithm>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -78,11 +82,41 @@ namespace {
 // Writes the n values in one transaction; valore(i) is the i-th value, scheda(i) its schedule
 // number. A tag's row is looked up once: a row added here takes its value at once, and is
 // remembered.
+bool Ascii(const QString& c)
+{
+    return std::all_of(c.cbegin(), c.cend(), [](QChar ch) { return ch.unicode() < 128; });
+}
+
+// The user row of each tag (the lowest Id), keyed by the tag in lower case, read at once; empty
+// when a tag beyond ASCII is stored, whose matches only the engine's comparison can tell.
+std::optional<QHash<QString, qint64>> RigheUtenteNI(const QString& cConnessione)
+{
+    QHash<QString, qint64> r;
+    for (const QVariantList& riga : LeggiRighe(cConnessione, QStringLiteral("SELECT CodTagTo, min(ID) FROM NIUfficiale "
+                                                                           "WHERE ifnull(Automatico, 0) = 0 GROUP BY CodTagTo"))) {
+        const QString cTag = riga.value(0).toString();
+        if (!Ascii(cTag))
+            return std::nullopt;
+        r.insert(Minuscole(cTag), riga.value(1).toLongLong());
+    }
+    return r;
+}
+
 template <typename Valore, typename Scheda>
 void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Scheda scheda)
 {
     Transazione t(cConnessione);
     QHash<QString, qint64> righe;
+    // Many values (an import): the user rows are read at once, not tag by tag.
+    std::optional<QHash<QString, qint64>> utente;
+    if (n > 32)
+        utente = RigheUtenteNI(cConnessione);
+    const auto rigaUtente = [&](const QString& cTag) -> std::optional<qint64> {
+        if (!utente || !Ascii(cTag))
+            return RigaUtenteNI(cConnessione, cTag);
+        const auto it = utente->constFind(Minuscole(cTag));
+        return it == utente->cend() ? std::nullopt : std::optional<qint64>(*it);
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const ValoreNI& v = valore(i);
         const int nScheda = scheda(i);
@@ -90,7 +124,7 @@ void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Sch
                                                               : QVariant::fromValue(Importo::DaVariant(v.valore));
         auto it = righe.find(v.cTag);
         if (it == righe.end()) {
-            if (const std::optional<qint64> nId = RigaUtenteNI(cConnessione, v.cTag)) {
+            if (const std::optional<qint64> nId = rigaUtente(v.cTag)) {
                 it = righe.insert(v.cTag, *nId);
             } else {
                 // The columns in the order of ColonnaNI.
@@ -101,7 +135,10 @@ void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Sch
                           QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Stringa) "
                                          "VALUES (?, ?, ?, ?, ?)"),
                           campi);
-                righe.insert(v.cTag, sqlite3_last_insert_rowid(ConnessioneSqlite(cConnessione)));
+                const qint64 nNuova = sqlite3_last_insert_rowid(ConnessioneSqlite(cConnessione));
+                righe.insert(v.cTag, nNuova);
+                if (utente && Ascii(v.cTag))
+                    utente->insert(Minuscole(v.cTag), nNuova);
                 continue;
             }
         }

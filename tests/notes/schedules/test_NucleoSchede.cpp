@@ -147,6 +147,25 @@ TEST_F(ValoriNote, WritingUpdatesTheUserRowWhateverItsScheduleOrAddsOne)
                                     "4 B n97 3,00 27,50 ''", "5 C n97 0,00 0,00 'testo'"}));
 }
 
+TEST_F(ValoriNote, ABatchOfManyValuesFindsTheSameRowsAsAFewValuesDo)
+{
+    // An import writes many values at once: the rows are then looked up all together, with the
+    // same matches (without regard to case, the first user row, a row added by the batch).
+    Esegui("INSERT INTO NIUfficiale (ID, CodTagTo, Importo, ImportoPrec, Stringa, NumeroScheda, Automatico) VALUES"
+           " (1, 'a', 10000, 90000, 'resta', 50, 0), (2, 'A', 20000, 0, NULL, 55, 0), (3, 'C', 70000, 0, NULL, 0, 1)");
+    QList<ValoreNI> valori = {{QStringLiteral("A"), ColonnaNI::Importo, QVariant::fromValue(Importo::DaUnita(5))},
+                              {QStringLiteral("B"), ColonnaNI::ImportoPrec, QVariant::fromValue(Importo::DaDecimillesimi(275000))},
+                              {QStringLiteral("b"), ColonnaNI::Importo, 3},
+                              {QStringLiteral("C"), ColonnaNI::Stringa, QStringLiteral("testo")}};
+    for (int i = 0; i < 40; ++i)
+        valori.append({QStringLiteral("T%1").arg(i), ColonnaNI::Importo, QVariant::fromValue(Importo::DaUnita(1))});
+    ScriviValoriNI(db, 97, valori);
+    const QStringList r = Righe();
+    EXPECT_EQ(r.mid(0, 5), (QStringList{"1 a n97 5,00 9,00 'resta'", "2 A n55 2,00 0,00 ''", "3 C n0 7,00 0,00 '' auto",
+                                        "4 B n97 3,00 27,50 ''", "5 C n97 0,00 0,00 'testo'"}));
+    EXPECT_EQ(r.size(), 45);
+}
+
 TEST_F(ValoriNote, EachValueMayCarryItsOwnScheduleAndTheLastOneWrittenWins)
 {
     Esegui("INSERT INTO NIUfficiale (ID, CodTagTo, Importo, ImportoPrec, Stringa, NumeroScheda, Automatico) VALUES"
