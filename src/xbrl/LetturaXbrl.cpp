@@ -77,24 +77,28 @@ struct NumeroLetto {
 
 std::optional<NumeroLetto> LeggiNumero(const QString& cTesto)
 {
-    const QString c = cTesto.trimmed();
+    const QStringView c = QStringView(cTesto).trimmed();
     NumeroLetto n;
     qsizetype i = 0;
     if (i < c.size() && (c.at(i) == u'+' || c.at(i) == u'-'))
         n.lNegativo = c.at(i++) == u'-';
-    while (i < c.size() && c.at(i) >= u'0' && c.at(i) <= u'9')
-        n.cIntero += c.at(i++);
+    const auto cifre = [&] {
+        const qsizetype nDa = i;
+        while (i < c.size() && c.at(i) >= u'0' && c.at(i) <= u'9')
+            ++i;
+        return c.mid(nDa, i - nDa);
+    };
+    QStringView intero = cifre(), decimali;
     if (i < c.size() && c.at(i) == u'.') {
         ++i;
-        while (i < c.size() && c.at(i) >= u'0' && c.at(i) <= u'9')
-            n.cDecimali += c.at(i++);
+        decimali = cifre();
     }
-    if (i != c.size() || (n.cIntero.isEmpty() && n.cDecimali.isEmpty()))
+    if (i != c.size() || (intero.isEmpty() && decimali.isEmpty()))
         return std::nullopt;
-    while (n.cIntero.size() > 1 && n.cIntero.startsWith(u'0'))
-        n.cIntero.remove(0, 1);
-    if (n.cIntero.isEmpty())
-        n.cIntero = QStringLiteral("0");
+    while (intero.size() > 1 && intero.startsWith(u'0'))
+        intero = intero.mid(1);
+    n.cIntero = intero.isEmpty() ? QStringLiteral("0") : intero.toString();
+    n.cDecimali = decimali.toString();
     return n;
 }
 
