@@ -69,8 +69,24 @@ public:
     QList<QSize> availableSizes(QIcon::Mode m, QIcon::State s) override { return Icona().availableSizes(m, s); }
     QString iconName() override { return Icona().name(); }
     bool isNull() override { return !m_stato->crea && m_stato->icona.isNull(); }
+    void addPixmap(const QPixmap& px, QIcon::Mode m, QIcon::State s) override
+    {
+        Icona();
+        m_stato->icona.addPixmap(px, m, s);
+    }
+    void addFile(const QString& cFile, const QSize& size, QIcon::Mode m, QIcon::State s) override
+    {
+        Icona();
+        m_stato->icona.addFile(cFile, size, m, s);
+    }
     QString key() const override { return QStringLiteral("qvIconaDifferita"); }
-    QIconEngine* clone() const override { return new MotoreIconaDifferita(*this); }
+    // A copy about to be changed: it changes on its own.
+    QIconEngine* clone() const override
+    {
+        auto* c = new MotoreIconaDifferita(*this);
+        c->m_stato = std::make_shared<Stato>(*m_stato);
+        return c;
+    }
 
 private:
     struct Stato {

@@ -324,9 +324,11 @@ TEST_F(FinestraPrincipale, IconaDecodificataAllaComparsaComeQuellaDelloStile)
             return img;
         };
         EXPECT_EQ(dipinta(i), dipinta(atteso)) << sp;
-        // A copy changed on its own keeps the original as it was.
+        // A copy takes a picture of its own and leaves the original as it was.
         QIcon copia = i;
         copia.addPixmap(QPixmap(8, 8));
+        EXPECT_TRUE(copia.availableSizes().contains(QSize(8, 8)));
+        EXPECT_EQ(i.availableSizes(), atteso.availableSizes());
         EXPECT_EQ(i.pixmap(32).toImage(), atteso.pixmap(32).toImage());
     }
 }
