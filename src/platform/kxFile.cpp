@@ -4,10 +4,40 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace qv {
+
+namespace {
+
+// The entry of folder cCartella named cNome without regard to case; empty when there is none.
+// The folder is read as it comes, with no sorting: only names that differ in case alone need
+// the sorted listing, whose first one is taken.
+QString VoceSenzaMaiuscole(const QString& cCartella, const QString& cNome)
+{
+    DIR* d = ::opendir(QFile::encodeName(cCartella).constData());
+    if (!d)
+        return QString();
+    QString cTrovata;
+    int nTrovate = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const QString v = QFile::decodeName(e->d_name);
+        if (v != u"." && v != u".." && v.compare(cNome, Qt::CaseInsensitive) == 0 && nTrovate++ == 0)
+            cTrovata = v;
+    }
+    ::closedir(d);
+    if (nTrovate < 2)
+        return cTrovata;
+    const QStringList voci = QDir(cCartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& v : voci)
+        if (v.compare(cNome, Qt::CaseInsensitive) == 0)
+            return v;
+    return cTrovata;
+}
+
+} // namespace
 
 QString RisolviPercorso(const QString& cPercorso)
 {
@@ -16,22 +46,25 @@ QString RisolviPercorso(const QString& cPercorso)
     QString p = QDir::fromNativeSeparators(cPercorso);
     const bool assoluto = p.startsWith(u'/');
     const QStringList parti = p.split(u'/', Qt::SkipEmptyParts);
-    QString corrente = assoluto ? QStringLiteral("/") : QString();
+    const auto inizio = [&](qsizetype n) {
+        return (assoluto ? QStringLiteral("/") : QString()) + QStringList(parti.mid(0, n)).join(u'/');
+    };
+    // The leading folders that exist as given keep their names: only what follows them is
+    // looked up (most often the last name alone).
+    qsizetype nPrimo = qMax<qsizetype>(parti.size() - 1, 0);
+    while (nPrimo > 0 && !QFileInfo::exists(inizio(nPrimo)))
+        --nPrimo;
+    QString corrente = inizio(nPrimo);
+    if (nPrimo > 0)
+        corrente += u'/';
     bool trovato = true;
-    for (int i = 0; i < parti.size(); ++i) {
+    for (qsizetype i = nPrimo; i < parti.size(); ++i) {
         const QString& parte = parti[i];
         QString scelto = parte;
         if (trovato && parte != u"." && parte != u"..") {
             const QString base = corrente.isEmpty() ? QStringLiteral(".") : corrente;
             if (!QFileInfo::exists(corrente + parte)) {
-                const QStringList voci = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-                scelto.clear();
-                for (const QString& v : voci) {
-                    if (v.compare(parte, Qt::CaseInsensitive) == 0) {
-                        scelto = v;
-                        break;
-                    }
-                }
+                scelto = VoceSenzaMaiuscole(base, parte);
                 if (scelto.isEmpty()) {
                     scelto = parte;
                     trovato = false;

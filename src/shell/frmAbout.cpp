@@ -55,7 +55,9 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitle
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("imgKXLogo"));
     logo->setGeometry(InPixel(120, 4080, 945, 540));
-    logo->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(logo->size()));
+    const frmMain* principale = FinestraPrincipale();
+    logo->setPixmap((principale ? principale->IconaStandard(QStyle::SP_ComputerIcon) : style()->standardIcon(QStyle::SP_ComputerIcon))
+                        .pixmap(logo->size()));
     logo->setScaledContents(true);
     logo->setCursor(Qt::PointingHandCursor);
     logo->setToolTip(QStringLiteral("Clicca qui per accedere al sito Quorvel"));

@@ -17,16 +17,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace qv {
 
@@ -48,6 +52,59 @@ QRect InPixel(const QRect& r)
 }
 
 QSize InTwips(const QSize& s) { return QSize(TwipsDaPixel(s.width()), TwipsDaPixel(s.height())); }
+
+// An icon decoded the first time it is drawn or measured: the toolbar's buttons cost no
+// decoding until the window is painted. Copies share the icon once made. The icons it makes
+// are never empty (a theme icon, or else the style's standard one), so asking that makes nothing.
+class MotoreIconaDifferita : public QIconEngine {
+public:
+    explicit MotoreIconaDifferita(std::function<QIcon()> crea) : m_stato(std::make_shared<Stato>())
+    {
+        m_stato->crea = std::move(crea);
+    }
+
+    void paint(QPainter* p, const QRect& r, QIcon::Mode m, QIcon::State s) override { Icona().paint(p, r, Qt::AlignCenter, m, s); }
+    QSize actualSize(const QSize& size, QIcon::Mode m, QIcon::State s) override { return Icona().actualSize(size, m, s); }
+    QPixmap pixmap(const QSize& size, QIcon::Mode m, QIcon::State s) override { return Icona().pixmap(size, 1.0, m, s); }
+    QList<QSize> availableSizes(QIcon::Mode m, QIcon::State s) override { return Icona().availableSizes(m, s); }
+    QString iconName() override { return Icona().name(); }
+    bool isNull() override { return !m_stato->crea && m_stato->icona.isNull(); }
+    void addPixmap(const QPixmap& px, QIcon::Mode m, QIcon::State s) override
+    {
+        Icona();
+        m_stato->icona.addPixmap(px, m, s);
+    }
+    void addFile(const QString& cFile, const QSize& size, QIcon::Mode m, QIcon::State s) override
+    {
+        Icona();
+        m_stato->icona.addFile(cFile, size, m, s);
+    }
+    QString key() const override { return QStringLiteral("qvIconaDifferita"); }
+    // A copy about to be changed: it changes on its own.
+    QIconEngine* clone() const override
+    {
+        auto* c = new MotoreIconaDifferita(*this);
+        c->m_stato = std::make_shared<Stato>(*m_stato);
+        return c;
+    }
+
+private:
+    struct Stato {
+        std::function<QIcon()> crea;
+        QIcon icona;
+    };
+
+    const QIcon& Icona()
+    {
+        if (m_stato->crea) {
+            m_stato->icona = m_stato->crea();
+            m_stato->crea = nullptr;
+        }
+        return m_stato->icona;
+    }
+
+    std::shared_ptr<Stato> m_stato;
+};
 
 QPixmap CaricaImmagine(const QString& cNome)
 {
@@ -170,17 +227,25 @@ QIcon frmMain::IconaTipo(const QString& cTema, int nStandard) const
         return *it;
     QIcon i;
     if (QIcon::hasThemeIcon(cTema)) {
-        i = QIcon::fromTheme(cTema);
+        i = QIcon(new MotoreIconaDifferita([cTema] { return QIcon::fromTheme(cTema); }));
     } else {
         // Kinds missing from the theme share the decoding of their standard icon.
-        const QString cStandard = QStringLiteral(":standard:%1").arg(nStandard);
-        i = m_icone.value(cStandard);
-        if (i.isNull()) {
-            i = style()->standardIcon(QStyle::StandardPixmap(nStandard));
-            m_icone.insert(cStandard, i);
-        }
+        i = IconaStandard(nStandard);
     }
     m_icone.insert(cTema, i);
+    return i;
+}
+
+QIcon frmMain::IconaStandard(int nStandard) const
+{
+    const QString cStandard = QStringLiteral(":standard:%1").arg(nStandard);
+    if (const auto it = m_icone.constFind(cStandard); it != m_icone.cend())
+        return *it;
+    const QPointer<const frmMain> finestra(this);
+    const QIcon i(new MotoreIconaDifferita([finestra, nStandard] {
+        return finestra ? finestra->style()->standardIcon(QStyle::StandardPixmap(nStandard)) : QIcon();
+    }));
+    m_icone.insert(cStandard, i);
     return i;
 }
 
@@ -201,7 +266,7 @@ QIcon frmMain::IconaToolbar(int n) const
     return n >= 0 && n < 9 ? IconaMenu(menu[n]) : QIcon();
 }
 
-QPixmap frmMain::Logo() const { return style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32); }
+QPixmap frmMain::Logo() const { return IconaStandard(QStyle::SP_ComputerIcon).pixmap(32, 32); }
 
 void frmMain::CostruisciMenu()
 {

@@ -79,6 +79,10 @@ public:
     // Lays the desktop out again.
     void DisponiDesktop();
 
+    // A standard icon of the style, decoded once for the whole window (and its splash) the
+    // first time it is drawn.
+    QIcon IconaStandard(int nStandard) const;
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -93,7 +97,7 @@ private:
     void ApriIndirizzo(const QString& cIndirizzo);
     QIcon IconaMenu(int nIndice) const;
     // The icon of a kind (a theme name, with a standard icon where the theme lacks it),
-    // decoded the first time it is asked for.
+    // decoded the first time it is drawn.
     QIcon IconaTipo(const QString& cTema, int nStandard) const;
     QIcon IconaToolbar(int nIndice) const;
     // A menu's items get their icons the first time the menu is about to show: decoding them

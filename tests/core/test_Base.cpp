@@ -95,9 +95,26 @@ TEST(File, RisolvePercorsiSenzaMaiuscole)
 {
     qvtest::CartellaProva c;
     c.Scrivi("ARCHIVI.KX/DatiStudio.MDB", "x");
-    EXPECT_EQ(RisolviPercorso(c.File("archivi.kx/datistudio.mdb")), c.File("ARCHIVI.KX/DatiStudio.MDB"));
-    EXPECT_EQ(RisolviPercorso(c.File("Archivi.kx/Nuovo.MDB")), c.File("ARCHIVI.KX/Nuovo.MDB"));
-    EXPECT_EQ(RisolviPercorso(c.File("ARCHIVI.KX/DatiStudio.MDB")), c.File("ARCHIVI.KX/DatiStudio.MDB"));
+    // Names that differ in case alone: the exact one when it exists, else always the same one.
+    for (const char* f : {"ARCHIVI.KX/DIT/Dati.mdb", "ARCHIVI.KX/DIT/DATI.mdb", "ARCHIVI.KX/DIT/dati.MDB", "ARCHIVI.KX/Vari/.Nascosto"})
+        c.Scrivi(f, "x");
+    const struct {
+        const char* cCercato;
+        const char* cAtteso;
+    } casi[] = {
+        {"archivi.kx/datistudio.mdb", "ARCHIVI.KX/DatiStudio.MDB"},
+        {"ARCHIVI.KX/datistudio.mdb", "ARCHIVI.KX/DatiStudio.MDB"},
+        {"Archivi.kx/Nuovo.MDB", "ARCHIVI.KX/Nuovo.MDB"},
+        {"ARCHIVI.KX/DatiStudio.MDB", "ARCHIVI.KX/DatiStudio.MDB"},
+        {"archivi.kx/nuova/Cartella/File.MDB", "ARCHIVI.KX/nuova/Cartella/File.MDB"},
+        {"archivi.kx/dit/", "ARCHIVI.KX/DIT/"},
+        {"archivi.kx/dit/DATI.mdb", "ARCHIVI.KX/DIT/DATI.mdb"},
+        {"archivi.kx/dit/dati.MDB", "ARCHIVI.KX/DIT/dati.MDB"},
+        {"archivi.kx/dit/dATI.Mdb", "ARCHIVI.KX/DIT/Dati.mdb"},
+        {"archivi.kx/VARI/.nascosto", "ARCHIVI.KX/Vari/.Nascosto"},
+    };
+    for (const auto& k : casi)
+        EXPECT_EQ(RisolviPercorso(c.File(k.cCercato)).mid(c.File("").size()).toStdString(), k.cAtteso);
 }
 
 TEST(Registro, ValoriNelFileImpostazioni)

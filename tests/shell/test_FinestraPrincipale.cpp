@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QStyle>
 #include <QStatusBar>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -296,6 +298,39 @@ TEST_F(FinestraPrincipale, IconeDelloStessoTipoDecodificateUnaVolta)
         immagini.insert(i.cacheKey(), img);
     }
     EXPECT_LT(immagini.size(), voci.size() / 2);
+}
+
+TEST_F(FinestraPrincipale, IconaDecodificataAllaComparsaComeQuellaDelloStile)
+{
+    // The window's icons are decoded when first drawn; they draw and measure as the style's own,
+    // in every mode, through copies and once painted.
+    auto f = Nuova();
+    for (const QStyle::StandardPixmap sp : {QStyle::SP_ComputerIcon, QStyle::SP_DirOpenIcon, QStyle::SP_DialogCancelButton}) {
+        const QIcon atteso = f->style()->standardIcon(sp);
+        const QIcon i = f->IconaStandard(sp);
+        EXPECT_FALSE(i.isNull());
+        EXPECT_EQ(f->IconaStandard(sp).cacheKey(), i.cacheKey());
+        for (const QIcon::Mode m : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+            for (const int n : {16, 24, 32, 48}) {
+                EXPECT_EQ(i.pixmap(n, m).toImage(), atteso.pixmap(n, m).toImage()) << sp << ' ' << m << ' ' << n;
+                EXPECT_EQ(i.actualSize(QSize(n, n), m), atteso.actualSize(QSize(n, n), m));
+            }
+        EXPECT_EQ(i.availableSizes(), atteso.availableSizes());
+        const auto dipinta = [](const QIcon& icona) {
+            QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            icona.paint(&p, QRect(4, 4, 32, 32), Qt::AlignCenter, QIcon::Disabled);
+            return img;
+        };
+        EXPECT_EQ(dipinta(i), dipinta(atteso)) << sp;
+        // A copy takes a picture of its own and leaves the original as it was.
+        QIcon copia = i;
+        copia.addPixmap(QPixmap(8, 8));
+        EXPECT_TRUE(copia.availableSizes().contains(QSize(8, 8)));
+        EXPECT_EQ(i.availableSizes(), atteso.availableSizes());
+        EXPECT_EQ(i.pixmap(32).toImage(), atteso.pixmap(32).toImage());
+    }
 }
 
 TEST_F(FinestraPrincipale, ComandiDellAziendaSeguonoLAziendaInLinea)
