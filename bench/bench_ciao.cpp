@@ -1,25 +1,54 @@
 // The yardstick of bench/avvio.sh: a Qt Widgets hello-world that shows its window maximised,
-// reports as the program's benchmark mode does and ends once idle.
+// reports as the program's benchmark mode does and ends once idle, that is once its window has
+// been painted (as the program's has by then) and the events that follow are handled.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
+#include <QEvent>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Calls its function once, when the window it watches is first painted.
+class Dipinta : public QObject {
+public:
+    explicit Dipinta(std::function<void()> f) : m_f(std::move(f)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && m_f)
+            std::exchange(m_f, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    qint64 nFinestra = 0;
     QElapsedTimer tempo;
     tempo.start();
     QApplication app(argc, argv);
     QMainWindow finestra;
     finestra.setCentralWidget(new QLabel(QStringLiteral("Ciao")));
-    finestra.showMaximized();
-    const qint64 nFinestra = tempo.elapsed();
-    QTimer::singleShot(0, [&] {
-        std::fprintf(stderr, "avvio: finestra %lld ms, inattivo %lld ms\n", qlonglong(nFinestra), qlonglong(tempo.elapsed()));
-        QCoreApplication::quit();
+    Dipinta dipinta([&] {
+        QTimer::singleShot(0, [&] {
+            std::fprintf(stderr, "avvio: finestra %lld ms, inattivo %lld ms\n", qlonglong(nFinestra), qlonglong(tempo.elapsed()));
+            QCoreApplication::quit();
+        });
     });
+    finestra.installEventFilter(&dipinta);
+    finestra.showMaximized();
+    nFinestra = tempo.elapsed();
     return app.exec();
 }

@@ -32,12 +32,33 @@
 namespace {
 
 // The benchmark mode of bench/avvio.sh (QV_BENCH_AVVIO set): the program reports when its main
-// window is first shown and when start-up has left it idle, in milliseconds since main began,
-// and ends.
+// window is first shown and when start-up has left it idle (the start sequence done and the
+// window painted), in milliseconds since main began, and ends.
 class MisuraAvvio : public QObject {
 public:
     MisuraAvvio(QWidget& finestra, const QElapsedTimer& inizio) : m_tempo(inizio) { finestra.installEventFilter(this); }
     void Inattivo()
+    {
+        m_lAvviato = true;
+        if (m_lDipinta)
+            Riporta();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && m_nFinestra < 0)
+            m_nFinestra = m_tempo.elapsed();
+        if (e->type() == QEvent::Paint && !m_lDipinta) {
+            m_lDipinta = true;
+            if (m_lAvviato)
+                Riporta();
+        }
+        return false;
+    }
+
+private:
+    void Riporta()
     {
         QTimer::singleShot(0, this, [this] {
             std::fprintf(stderr, "avvio: finestra %lld ms, inattivo %lld ms\n", m_nFinestra, qlonglong(m_tempo.elapsed()));
@@ -46,17 +67,9 @@ public:
         });
     }
 
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && m_nFinestra < 0)
-            m_nFinestra = m_tempo.elapsed();
-        return false;
-    }
-
-private:
     QElapsedTimer m_tempo;
     qlonglong m_nFinestra = -1;
+    bool m_lAvviato = false, m_lDipinta = false;
 };
 
 } // namespace
