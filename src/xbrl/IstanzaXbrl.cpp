@@ -213,14 +213,25 @@ void IstanzaXbrl::Riga(QStringView cRiga)
     Aggiungi(QLatin1StringView("\r\n"));
 }
 
-void IstanzaXbrl::AggiungiNome(const QString& cElemento)
+const IstanzaXbrl::Nome& IstanzaXbrl::NomeDi(const QString& cElemento)
 {
-    // The chart stores the qualified name; code passes the bare one.
-    if (!cElemento.contains(u':')) {
-        Aggiungi(TassonomiaIstanza::cPrefisso);
-        m_aTesto.append(':');
+    if (const auto it = m_nomi.constFind(cElemento); it != m_nomi.cend())
+        return *it;
+    Nome n;
+    const qsizetype p = cElemento.indexOf(u':');
+    const QStringView prefisso = p < 0 ? QStringView(TassonomiaIstanza::cPrefisso) : QStringView(cElemento).left(p);
+    const QStringView locale = QStringView(cElemento).mid(p + 1);
+    n.aScritto = p < 0 ? (TassonomiaIstanza::cPrefisso + u':' + cElemento).toUtf8() : cElemento.toUtf8();
+    if (!NomeXml(prefisso) || !NomeXml(locale)) {
+        n.lValido = false;
+        n.cDifetto = QStringLiteral("nome di elemento non valido \"%1\"").arg(cElemento);
+    } else if (!PrefissoDichiarato(prefisso, Variante())) {
+        n.cDifetto = QStringLiteral("prefisso non dichiarato nel nome %1").arg(cElemento);
     }
-    Aggiungi(cElemento);
+    // The check looks only at the taxonomy's elements.
+    if (prefisso.startsWith(TassonomiaIstanza::cPrefisso))
+        n.cLocale = p < 0 ? cElemento : locale.toString();
+    return *m_nomi.insert(cElemento, n);
 }
 
 void IstanzaXbrl::ScriviIntestazioneXml()
@@ -319,32 +330,26 @@ void IstanzaXbrl::Difetto(const QString& cMotivo)
     m_nPosizioneDifetto = m_aTesto.size();
 }
 
-void IstanzaXbrl::Registra(const QString& cElemento, const QString& cContesto, const QString& cUnita, int nDecimali,
+void IstanzaXbrl::Registra(const Nome& n, const QString& cContesto, const QString& cUnita, int nDecimali,
                            const QString& cValore)
 {
+    // The name in a message.
+    const auto cElemento = [&n] { return QString::fromUtf8(n.aScritto); };
     if (!m_lRadice || m_lChiusa)
-        Difetto(QStringLiteral("l'elemento %1 è fuori dall'elemento radice").arg(cElemento));
-    const qsizetype p = cElemento.indexOf(u':');
-    const QStringView prefisso = p < 0 ? QStringView(TassonomiaIstanza::cPrefisso) : QStringView(cElemento).left(p);
-    const QStringView locale = QStringView(cElemento).mid(p + 1);
-    if (!NomeXml(prefisso) || !NomeXml(locale)) {
-        Difetto(QStringLiteral("nome di elemento non valido \"%1\"").arg(cElemento));
-        return;
-    }
-    if (!PrefissoDichiarato(prefisso, Variante()))
-        Difetto(QStringLiteral("prefisso non dichiarato nel nome %1").arg(cElemento));
-    // The check looks only at the taxonomy's elements.
-    if (!prefisso.startsWith(TassonomiaIstanza::cPrefisso))
+        Difetto(QStringLiteral("l'elemento %1 è fuori dall'elemento radice").arg(cElemento()));
+    if (!n.cDifetto.isEmpty())
+        Difetto(n.cDifetto);
+    if (!n.lValido || n.cLocale.isNull())
         return;
     ElementoScritto e;
-    e.cNome = p < 0 ? cElemento : locale.toString();
+    e.cNome = n.cLocale;
     e.lInTupla = !m_aTupleAperte.isEmpty();
     e.lFatto = !cContesto.isNull();
     const auto attributo = [&](const QString& c, QString& cLetto) {
         cLetto = c;
         const QString m = ControllaValore(c, true, &cLetto);
         if (!m.isEmpty())
-            Difetto(QStringLiteral("attributo dell'elemento %1: %2").arg(cElemento, m));
+            Difetto(QStringLiteral("attributo dell'elemento %1: %2").arg(cElemento(), m));
     };
     if (e.lFatto)
         attributo(cContesto, e.cContesto);
@@ -360,7 +365,7 @@ void IstanzaXbrl::Registra(const QString& cElemento, const QString& cContesto, c
             *pValore = cValore;
         const QString m = ControllaValore(cValore, false, pValore);
         if (!m.isEmpty())
-            Difetto(QStringLiteral("valore dell'elemento %1: %2").arg(cElemento, m));
+            Difetto(QStringLiteral("valore dell'elemento %1: %2").arg(cElemento(), m));
     }
     e.nRiga = RigaA(m_aTesto.size() - 1);
     m_aElementi.append(std::move(e));
@@ -400,26 +405,27 @@ StrutturaXbrl IstanzaXbrl::Struttura() const
     return s;
 }
 
-void IstanzaXbrl::ApriFatto(const QString& cElemento, const QString& cContesto)
+void IstanzaXbrl::ApriFatto(const Nome& n, const QString& cContesto)
 {
     m_aTesto.append('<');
-    AggiungiNome(cElemento);
+    m_aTesto.append(n.aScritto);
     Aggiungi(QLatin1StringView(" contextRef=\""));
     Aggiungi(cContesto);
     m_aTesto.append('"');
 }
 
-void IstanzaXbrl::ChiudiElemento(const QString& cElemento)
+void IstanzaXbrl::ChiudiElemento(const Nome& n)
 {
     Aggiungi(QLatin1StringView("</"));
-    AggiungiNome(cElemento);
+    m_aTesto.append(n.aScritto);
     Aggiungi(QLatin1StringView(">\r\n"));
 }
 
 void IstanzaXbrl::FattoNumerico(const QString& cElemento, const QString& cContesto, const QString& cUnita,
                                int nDecimali, const QString& cValore)
 {
-    ApriFatto(cElemento, cContesto);
+    const Nome& n = NomeDi(cElemento);
+    ApriFatto(n, cContesto);
     Aggiungi(QLatin1StringView(" unitRef=\""));
     Aggiungi(cUnita);
     Aggiungi(QLatin1StringView("\" decimals=\""));
@@ -428,10 +434,10 @@ void IstanzaXbrl::FattoNumerico(const QString& cElemento, const QString& cContes
     else
         m_aTesto.append(QByteArray::number(nDecimali));
     Aggiungi(QLatin1StringView("\">"));
-    Registra(cElemento, cContesto.isNull() ? QStringLiteral("") : cContesto, cUnita.isNull() ? QStringLiteral("") : cUnita,
+    Registra(n, cContesto.isNull() ? QStringLiteral("") : cContesto, cUnita.isNull() ? QStringLiteral("") : cUnita,
              nDecimali, cValore);
     Aggiungi(cValore);
-    ChiudiElemento(cElemento);
+    ChiudiElemento(n);
 }
 
 void IstanzaXbrl::FattoImporto(const QString& cElemento, const QString& cContesto, const Importo& v)
@@ -441,19 +447,21 @@ void IstanzaXbrl::FattoImporto(const QString& cElemento, const QString& cContest
 
 void IstanzaXbrl::FattoTesto(const QString& cElemento, const QString& cContesto, const QString& cValore)
 {
-    ApriFatto(cElemento, cContesto);
+    const Nome& n = NomeDi(cElemento);
+    ApriFatto(n, cContesto);
     m_aTesto.append('>');
-    Registra(cElemento, cContesto.isNull() ? QStringLiteral("") : cContesto, QString(), 0, cValore);
+    Registra(n, cContesto.isNull() ? QStringLiteral("") : cContesto, QString(), 0, cValore);
     Aggiungi(cValore);
-    ChiudiElemento(cElemento);
+    ChiudiElemento(n);
 }
 
 void IstanzaXbrl::InizioTupla(const QString& cElemento)
 {
+    const Nome& n = NomeDi(cElemento);
     m_aTesto.append('<');
-    AggiungiNome(cElemento);
+    m_aTesto.append(n.aScritto);
     m_aTesto.append('>');
-    Registra(cElemento, QString());
+    Registra(n, QString());
     m_aTupleAperte.append(cElemento);
     Aggiungi(QLatin1StringView("\r\n"));
 }
@@ -464,7 +472,7 @@ void IstanzaXbrl::FineTupla(const QString& cElemento)
         Difetto(QStringLiteral("chiusura della tupla %1 senza la sua apertura").arg(cElemento));
     else
         m_aTupleAperte.removeLast();
-    ChiudiElemento(cElemento);
+    ChiudiElemento(NomeDi(cElemento));
 }
 
 bool ScriviFileIstanza(const QString& cPercorso, const QString& cTesto, QString* pErrore)

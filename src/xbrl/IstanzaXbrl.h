@@ -8,6 +8,7 @@
 #include "xbrl/LetturaXbrl.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 namespace qv {
@@ -113,17 +114,25 @@ private:
     void Aggiungi(QStringView c);
     void Aggiungi(QLatin1StringView c) { m_aTesto.append(c.data(), c.size()); }
     void Riga(QStringView cRiga);
-    void AggiungiNome(const QString& cElemento);   // qualified with the prefix when bare
-    void ApriFatto(const QString& cElemento, const QString& cContesto);   // up to the last attribute
-    void ChiudiElemento(const QString& cElemento);   // the end tag and the line end
+    // An element's name as written, worked out once per name.
+    struct Nome {
+        QByteArray aScritto;   // qualified with the prefix when bare (the chart stores it qualified), UTF-8
+        QString cLocale;       // for the check; null for an element outside the taxonomy's namespaces
+        QString cDifetto;      // why the name makes the text not well-formed, empty when it does not
+        bool lValido = true;   // a name XML accepts (cDifetto may still be set: an undeclared prefix)
+    };
+    const Nome& NomeDi(const QString& cElemento);
+    void ApriFatto(const Nome& n, const QString& cContesto);   // up to the last attribute
+    void ChiudiElemento(const Nome& n);   // the end tag and the line end
     // Keeps the element whose start tag ends here for Struttura; cContesto null for a tuple.
-    void Registra(const QString& cElemento, const QString& cContesto, const QString& cUnita = QString(),
-                  int nDecimali = 0, const QString& cValore = QString());
+    void Registra(const Nome& n, const QString& cContesto, const QString& cUnita = QString(), int nDecimali = 0,
+                  const QString& cValore = QString());
     void Difetto(const QString& cMotivo);   // the first one only, at the current position
 
     ParametriIstanza m_p;
     QByteArray m_aTesto;   // UTF-8, the form the file takes
     qint64 RigaA(qsizetype nPosizione);   // the line of a position at or past the last one asked
+    QHash<QString, Nome> m_nomi;
     QList<ElementoScritto> m_aElementi;
     qint64 m_nRighe = 1;          // lines counted up to m_nContate
     qsizetype m_nContate = 0;
