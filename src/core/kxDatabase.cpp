@@ -23,7 +23,9 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <unistd.h>
@@ -604,7 +606,15 @@ int ConfrontaSenzaMaiuscole(void*, int n1, const void* p1, int n2, const void* p
     const auto* a = static_cast<const unsigned char*>(p1);
     const auto* b = static_cast<const unsigned char*>(p2);
     const int n = n1 < n2 ? n1 : n2;
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    // Equal bytes eight at a time: keys often share a long start.
+    for (std::uint64_t x, y; i + 8 <= n; i += 8) {
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            break;
+    }
+    for (; i < n; ++i) {
         unsigned char x = a[i], y = b[i];
         if (x == y)
             continue;
