@@ -407,17 +407,17 @@ StrutturaXbrl IstanzaXbrl::Struttura() const
 
 void IstanzaXbrl::ApriFatto(const Nome& n, const QString& cContesto)
 {
-    m_aTesto.append('<');
-    m_aTesto.append(n.aScritto);
+    Aggiungi('<');
+    Aggiungi(n.aScritto);
     Aggiungi(QLatin1StringView(" contextRef=\""));
     Aggiungi(cContesto);
-    m_aTesto.append('"');
+    Aggiungi('"');
 }
 
 void IstanzaXbrl::ChiudiElemento(const Nome& n)
 {
     Aggiungi(QLatin1StringView("</"));
-    m_aTesto.append(n.aScritto);
+    Aggiungi(n.aScritto);
     Aggiungi(QLatin1StringView(">\r\n"));
 }
 
@@ -430,9 +430,9 @@ void IstanzaXbrl::FattoNumerico(const QString& cElemento, const QString& cContes
     Aggiungi(cUnita);
     Aggiungi(QLatin1StringView("\" decimals=\""));
     if (nDecimali >= 0 && nDecimali < 10)
-        m_aTesto.append(char('0' + nDecimali));
+        Aggiungi(char('0' + nDecimali));
     else
-        m_aTesto.append(QByteArray::number(nDecimali));
+        Aggiungi(QByteArray::number(nDecimali));
     Aggiungi(QLatin1StringView("\">"));
     Registra(n, cContesto.isNull() ? QStringLiteral("") : cContesto, cUnita.isNull() ? QStringLiteral("") : cUnita,
              nDecimali, cValore);
@@ -449,7 +449,7 @@ void IstanzaXbrl::FattoTesto(const QString& cElemento, const QString& cContesto,
 {
     const Nome& n = NomeDi(cElemento);
     ApriFatto(n, cContesto);
-    m_aTesto.append('>');
+    Aggiungi('>');
     Registra(n, cContesto.isNull() ? QStringLiteral("") : cContesto, QString(), 0, cValore);
     Aggiungi(cValore);
     ChiudiElemento(n);
@@ -458,9 +458,9 @@ void IstanzaXbrl::FattoTesto(const QString& cElemento, const QString& cContesto,
 void IstanzaXbrl::InizioTupla(const QString& cElemento)
 {
     const Nome& n = NomeDi(cElemento);
-    m_aTesto.append('<');
-    m_aTesto.append(n.aScritto);
-    m_aTesto.append('>');
+    Aggiungi('<');
+    Aggiungi(n.aScritto);
+    Aggiungi('>');
     Registra(n, QString());
     m_aTupleAperte.append(cElemento);
     Aggiungi(QLatin1StringView("\r\n"));

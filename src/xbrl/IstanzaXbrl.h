@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QString>
 
+#include <cstring>
+
 namespace qv {
 
 // What the instance declares; one place, so that another taxonomy version is a change of data.
@@ -112,7 +114,16 @@ public:
 
 private:
     void Aggiungi(QStringView c);
-    void Aggiungi(QLatin1StringView c) { m_aTesto.append(c.data(), c.size()); }
+    void Aggiungi(QLatin1StringView c) { AggiungiByte(c.data(), c.size()); }
+    void Aggiungi(const QByteArray& a) { AggiungiByte(a.constData(), a.size()); }
+    void Aggiungi(char c) { AggiungiByte(&c, 1); }
+    // Bytes as they are; the buffer has room for most of the text from the start.
+    void AggiungiByte(const char* p, qsizetype n)
+    {
+        const qsizetype nDa = m_aTesto.size();
+        m_aTesto.resize(nDa + n);
+        std::memcpy(m_aTesto.data() + nDa, p, size_t(n));
+    }
     void Riga(QStringView cRiga);
     // An element's name as written, worked out once per name.
     struct Nome {
