@@ -79,9 +79,6 @@ std::optional<QVariant> LeggiValoreNI(const QString& cConnessione, const QString
 
 namespace {
 
-// Writes the n values in one transaction; valore(i) is the i-th value, scheda(i) its schedule
-// number. A tag's row is looked up once: a row added here takes its value at once, and is
-// remembered.
 bool Ascii(const QString& c)
 {
     return std::all_of(c.cbegin(), c.cend(), [](QChar ch) { return ch.unicode() < 128; });
@@ -102,6 +99,9 @@ std::optional<QHash<QString, qint64>> RigheUtenteNI(const QString& cConnessione)
     return r;
 }
 
+// Writes the n values in one transaction; valore(i) is the i-th value, scheda(i) its schedule
+// number. A tag's row is looked up once: a row added here takes its value at once, and is
+// remembered.
 template <typename Valore, typename Scheda>
 void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Scheda scheda)
 {
