@@ -90,7 +90,7 @@ std::optional<QHash<QString, qint64>> RigheUtenteNI(const QString& cConnessione)
 {
     QHash<QString, qint64> r;
     for (const QVariantList& riga : LeggiRighe(cConnessione, QStringLiteral("SELECT CodTagTo, min(ID) FROM NIUfficiale "
-                                                                           "WHERE ifnull(Automatico, 0) = 0 GROUP BY CodTagTo"))) {
+                                                                           "WHERE ifnull(Automatico, 0) = 0 AND CodTagTo IS NOT NULL GROUP BY CodTagTo"))) {
         const QString cTag = riga.value(0).toString();
         if (!Ascii(cTag))
             return std::nullopt;
@@ -112,7 +112,7 @@ void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Sch
     if (n > 32)
         utente = RigheUtenteNI(cConnessione);
     const auto rigaUtente = [&](const QString& cTag) -> std::optional<qint64> {
-        if (!utente || !Ascii(cTag))
+        if (!utente || cTag.isEmpty() || !Ascii(cTag))
             return RigaUtenteNI(cConnessione, cTag);
         const auto it = utente->constFind(Minuscole(cTag));
         return it == utente->cend() ? std::nullopt : std::optional<qint64>(*it);
@@ -137,7 +137,7 @@ void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Sch
                           campi);
                 const qint64 nNuova = sqlite3_last_insert_rowid(ConnessioneSqlite(cConnessione));
                 righe.insert(v.cTag, nNuova);
-                if (utente && Ascii(v.cTag))
+                if (utente && !v.cTag.isEmpty() && Ascii(v.cTag))
                     utente->insert(Minuscole(v.cTag), nNuova);
                 continue;
             }
