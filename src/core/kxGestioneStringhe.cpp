@@ -158,6 +158,11 @@ QString FormattaCodice(const QString& cTesto, int nLarghezza)
     return FormattaCodice(c, nLarghezza);
 }
 
+bool SoloAscii(QStringView cTesto)
+{
+    return std::all_of(cTesto.begin(), cTesto.end(), [](QChar c) { return c.unicode() < 128; });
+}
+
 bool SoloCifre(const QString& cTesto)
 {
     return std::all_of(cTesto.begin(), cTesto.end(), Cifra);

@@ -23,6 +23,8 @@ QString Percorso(int nIndice, const QString& cNuovo = QString());
 // cTesto in small letters, as QString::toLower gives it; without converting anything when the
 // text is ASCII (catalogue tags and codes, used as keys).
 QString Minuscole(const QString& cTesto);
+// True when every character is ASCII (true for the empty text).
+bool SoloAscii(QStringView cTesto);
 
 // cTesto without the blanks (and only the blanks) at both ends.
 QString TogliSpazi(const QString& cTesto);

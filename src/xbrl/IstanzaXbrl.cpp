@@ -388,18 +388,17 @@ StrutturaXbrl IstanzaXbrl::Struttura() const
         s.aContesti = {ctxIPrecedente, ctxDPrecedente, ctxIAttuale, ctxDAttuale};
         s.aUnita = {unitEur, unitShares, unitPure};
     }
+    // A tuple left open is found by ScriviChiusura; without it the root is open as well.
     QString cDifetto = m_cDifetto;
     qsizetype nDifetto = m_nPosizioneDifetto;
-    if (cDifetto.isEmpty() && !m_aTupleAperte.isEmpty())
-        cDifetto = QStringLiteral("la tupla %1 non è chiusa").arg(m_aTupleAperte.last());
-    else if (cDifetto.isEmpty() && !m_lChiusa)
+    if (cDifetto.isEmpty() && !m_lChiusa) {
         cDifetto = QStringLiteral("manca la chiusura dell'elemento radice");
+        nDifetto = m_aTesto.size();
+    }
     if (cDifetto.isEmpty()) {
         s.aElementi = m_aElementi;
         return s;
     }
-    if (cDifetto != m_cDifetto)
-        nDifetto = m_aTesto.size();
     const qint64 nRiga = 1 + std::count(m_aTesto.cbegin(), m_aTesto.cbegin() + nDifetto, '\n');
     s.cErrore = QStringLiteral("XML non valido alla riga %1: %2").arg(nRiga).arg(cDifetto);
     return s;

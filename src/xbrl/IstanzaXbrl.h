@@ -139,10 +139,10 @@ private:
     void Registra(const Nome& n, const QString& cContesto, const QString& cUnita = QString(), int nDecimali = 0,
                   const QString& cValore = QString());
     void Difetto(const QString& cMotivo);   // the first one only, at the current position
+    qint64 RigaA(qsizetype nPosizione);   // the line of a position at or past the last one asked
 
     ParametriIstanza m_p;
     QByteArray m_aTesto;   // UTF-8, the form the file takes
-    qint64 RigaA(qsizetype nPosizione);   // the line of a position at or past the last one asked
     QHash<QString, Nome> m_nomi;
     QList<ElementoScritto> m_aElementi;
     qint64 m_nRighe = 1;          // lines counted up to m_nContate

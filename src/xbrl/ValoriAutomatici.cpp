@@ -10,7 +10,6 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <functional>
 
 namespace qv {
@@ -19,7 +18,6 @@ namespace {
 
 // The confirmation mark the equity movements matrix keeps up to date.
 const QString cConfermaMatrice = QStringLiteral("AnalisiVariazioniVociPatrimonioNettoProspetto");
-
 
 QList<QVariantList> Leggi(const QString& db, const QString& cSql, const QVariantList& valori = {})
 {
@@ -60,14 +58,14 @@ public:
     {
         for (const QVariantList& r : Leggi(db, cSql, valori)) {
             const QString c = r.value(0).toString();
-            if (!Ascii(c))
+            if (!SoloAscii(c))
                 m_lSoloAscii = false;
             m_tag[Minuscole(c)].append(r.value(1).toString());
         }
     }
     QStringList Tag(const QString& cCodice) const
     {
-        if (!m_lSoloAscii || !Ascii(cCodice)) {
+        if (!m_lSoloAscii || !SoloAscii(cCodice)) {
             QStringList l;
             for (const QVariantList& t : Leggi(m_db, m_cPerCodice, {cCodice}))
                 l << t.value(0).toString();
@@ -77,10 +75,6 @@ public:
     }
 
 private:
-    static bool Ascii(const QString& c)
-    {
-        return std::all_of(c.cbegin(), c.cend(), [](QChar ch) { return ch.unicode() < 128; });
-    }
     QString m_db, m_cPerCodice;
     bool m_lSoloAscii = true;
     QHash<QString, QStringList> m_tag;
@@ -328,6 +322,7 @@ void CalcolaMatricePatrimonioNetto(const QString& db)
     // The five movement columns of an equity line, as the equity movements schedule binds them:
     // dividends, other uses, increases, decreases, reclassifications.
     const LegameTag legame = LegameMovimenti(InsiemeRegoleMovimenti::Patrimonio, 5, {});
+    // The range lets the code's index serve; the prefix itself is compared as written.
     const QList<QVariantList> linee =
         Leggi(db, QStringLiteral("SELECT DISTINCT OldCodiceCee FROM TagNI WHERE OldCodiceCee >= 'PA.A' AND OldCodiceCee < 'PA.B' "
                                          "AND substr(OldCodiceCee, 1, 4) = 'PA.A' AND OldCodiceCee <> 'PA.A.VII' ORDER BY OldCodiceCee"));

@@ -324,7 +324,7 @@ TEST_F(FinestraPrincipale, IconaDecodificataAllaComparsaComeQuellaDelloStile)
             return img;
         };
         EXPECT_EQ(dipinta(i), dipinta(atteso)) << sp;
-        // A copy takes a picture of its own and leaves the original as it was.
+        // Adding a picture to a copy clones its engine: the window's shared icon keeps its own.
         QIcon copia = i;
         copia.addPixmap(QPixmap(8, 8));
         EXPECT_TRUE(copia.availableSizes().contains(QSize(8, 8)));

@@ -7,7 +7,6 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <optional>
 
 #include <sqlite3.h>
@@ -79,11 +78,6 @@ std::optional<QVariant> LeggiValoreNI(const QString& cConnessione, const QString
 
 namespace {
 
-bool Ascii(const QString& c)
-{
-    return std::all_of(c.cbegin(), c.cend(), [](QChar ch) { return ch.unicode() < 128; });
-}
-
 // The user row of each tag (the lowest Id), keyed by the tag in lower case, read at once; empty
 // when a tag beyond ASCII is stored, whose matches only the engine's comparison can tell.
 std::optional<QHash<QString, qint64>> RigheUtenteNI(const QString& cConnessione)
@@ -92,7 +86,7 @@ std::optional<QHash<QString, qint64>> RigheUtenteNI(const QString& cConnessione)
     for (const QVariantList& riga : LeggiRighe(cConnessione, QStringLiteral("SELECT CodTagTo, min(ID) FROM NIUfficiale "
                                                                            "WHERE ifnull(Automatico, 0) = 0 AND CodTagTo IS NOT NULL GROUP BY CodTagTo"))) {
         const QString cTag = riga.value(0).toString();
-        if (!Ascii(cTag))
+        if (!SoloAscii(cTag))
             return std::nullopt;
         r.insert(Minuscole(cTag), riga.value(1).toLongLong());
     }
@@ -112,7 +106,7 @@ void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Sch
     if (n > 32)
         utente = RigheUtenteNI(cConnessione);
     const auto rigaUtente = [&](const QString& cTag) -> std::optional<qint64> {
-        if (!utente || cTag.isEmpty() || !Ascii(cTag))
+        if (!utente || cTag.isEmpty() || !SoloAscii(cTag))
             return RigaUtenteNI(cConnessione, cTag);
         const auto it = utente->constFind(Minuscole(cTag));
         return it == utente->cend() ? std::nullopt : std::optional<qint64>(*it);
@@ -137,7 +131,7 @@ void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Sch
                           campi);
                 const qint64 nNuova = sqlite3_last_insert_rowid(ConnessioneSqlite(cConnessione));
                 righe.insert(v.cTag, nNuova);
-                if (utente && !v.cTag.isEmpty() && Ascii(v.cTag))
+                if (utente && !v.cTag.isEmpty() && SoloAscii(v.cTag))
                     utente->insert(Minuscole(v.cTag), nNuova);
                 continue;
             }
