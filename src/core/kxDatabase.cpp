@@ -948,6 +948,21 @@ void Connessione::Annulla()
     --m_nLivello;
 }
 
+SegnoFile Connessione::Segno()
+{
+    if (!m_db)
+        throw ErroreDatabase(edConnessioneChiusa, QStringLiteral("La connessione '%1' è chiusa.").arg(m_cNome));
+    int rc = SQLITE_OK;
+    sqlite3_stmt* st = Prepara(QStringLiteral("PRAGMA data_version"), &rc);
+    if (!st)
+        throw interno::ErroreMotore(m_db, rc);
+    interno::Reimposta r(st);
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW)
+        throw interno::ErroreMotore(m_db, rc);
+    return {sqlite3_total_changes64(m_db), sqlite3_column_int64(st, 0)};
+}
+
 // ---------------------------------------------------------------------------------------------
 // Opening, compaction, version stamp
 // ---------------------------------------------------------------------------------------------

@@ -56,6 +56,15 @@ enum NumeroErroreDatabase : int {
     edConnessioneChiusa = 3704,     // the recordset's connection has been closed
 };
 
+// A mark of a database file's content as one connection sees it: the rows that connection has
+// written (in any transaction, kept or not) and the commits of every other connection. Two equal
+// marks of one connection mean nothing was written to the file in between.
+struct SegnoFile {
+    qint64 nScritture = -1;
+    qint64 nVersione = -1;
+    bool operator==(const SegnoFile&) const = default;
+};
+
 // One open connection. Taken from colDatabase by name.
 class Connessione {
 public:
@@ -86,6 +95,13 @@ public:
     // sqlite3_errmsg.
     sqlite3_stmt* Prepara(const QString& cSql, int* pRc = nullptr);
 
+    // The file's mark now; it begins a read when none is under way (inside a transaction, the
+    // mark of what the transaction reads). Throws ErroreDatabase.
+    SegnoFile Segno();
+    // Marks kept by callers under names of their own, for values worked out from the file:
+    // they go with the connection, so a file opened again starts with none.
+    QHash<QString, SegnoFile>& Segni() { return m_segni; }
+
 private:
     friend struct ConnessioneAccesso;
     Connessione(QString cNome, QString cFile, sqlite3* db);
@@ -96,6 +112,7 @@ private:
     sqlite3* m_db = nullptr;
     int m_nLivello = 0;
     QHash<QString, sqlite3_stmt*> m_istruzioni;
+    QHash<QString, SegnoFile> m_segni;
 };
 
 // Opens the database cArchivio of folder cCartella (empty: entry nPercorso of the path table)

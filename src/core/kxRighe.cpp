@@ -9,24 +9,41 @@ namespace qv {
 
 namespace {
 
-QList<QVariantList> Leggi(const QString& cConnessione, const QString& cSql, const QVariantList& parametri,
-                          QStringList* pCampi)
+// The statement of cSql on cConnessione, prepared (or taken from the connection's cache) with
+// its values bound; reset when r goes.
+sqlite3_stmt* Prepara(const QString& cConnessione, const QString& cSql, const QVariantList& parametri,
+                      std::optional<interno::Reimposta>& r, Connessione*& pConn)
 {
     Connessione& c = colDatabase(cConnessione);
+    pConn = &c;
     int rc = SQLITE_OK;
     sqlite3_stmt* st = c.Prepara(cSql, &rc);
     if (!st)
         throw interno::ErroreMotore(c.Sqlite(), rc == SQLITE_OK ? SQLITE_MISUSE : rc);
-    interno::Reimposta r(st);
+    r.emplace(st);
     if (parametri.size() > sqlite3_bind_parameter_count(st))
         throw ErroreDatabase(SQLITE_RANGE, QStringLiteral("Troppi valori per l'istruzione: %1.").arg(cSql));
     for (int i = 0; i < parametri.size(); ++i)
         interno::LegaValore(st, i + 1, parametri[i]);
+    return st;
+}
+
+QList<QVariantList> Leggi(const QString& cConnessione, const QString& cSql, const QVariantList& parametri,
+                          QStringList* pCampi)
+{
+    std::optional<interno::Reimposta> r;
+    Connessione* c = nullptr;
+    sqlite3_stmt* st = Prepara(cConnessione, cSql, parametri, r, c);
     QList<QVariantList> righe;
-    rc = interno::LeggiTutteLeRighe(st, righe, pCampi);
+    const int rc = interno::LeggiTutteLeRighe(st, righe, pCampi);
     if (rc != SQLITE_DONE)
-        throw interno::ErroreMotore(c.Sqlite(), rc);
+        throw interno::ErroreMotore(c->Sqlite(), rc);
     return righe;
+}
+
+interno::Lettura LetturaColonna(const std::vector<unsigned char>& l, int i)
+{
+    return interno::Lettura(l.at(size_t(i)));
 }
 
 } // namespace
@@ -34,6 +51,72 @@ QList<QVariantList> Leggi(const QString& cConnessione, const QString& cSql, cons
 QList<QVariantList> LeggiRighe(const QString& cConnessione, const QString& cSql, const QVariantList& parametri)
 {
     return Leggi(cConnessione, cSql, parametri, nullptr);
+}
+
+void LeggiRigaPerRiga(const QString& cConnessione, const QString& cSql, const QVariantList& parametri,
+                      const std::function<void(const RigaInLettura&)>& f)
+{
+    std::optional<interno::Reimposta> r;
+    Connessione* c = nullptr;
+    sqlite3_stmt* st = Prepara(cConnessione, cSql, parametri, r, c);
+    const int n = sqlite3_column_count(st);
+    std::vector<unsigned char> letture(size_t(std::max(n, 0)));
+    for (int i = 0; i < n; ++i)
+        letture[size_t(i)] = static_cast<unsigned char>(interno::LetturaDi(interno::TipoDaDichiarato(sqlite3_column_decltype(st, i))));
+    const RigaInLettura riga(st, std::move(letture));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        f(riga);
+    if (rc != SQLITE_DONE)
+        throw interno::ErroreMotore(c->Sqlite(), rc);
+}
+
+QVariant RigaInLettura::Valore(int i) const
+{
+    return interno::LeggiValore(m_st, i, LetturaColonna(m_letture, i));
+}
+
+bool RigaInLettura::Nullo(int i) const
+{
+    return sqlite3_column_type(m_st, i) == SQLITE_NULL;
+}
+
+qint64 RigaInLettura::Intero(int i) const
+{
+    const interno::Lettura l = LetturaColonna(m_letture, i);
+    if (sqlite3_column_type(m_st, i) == SQLITE_INTEGER && (l == interno::Lettura::Intero || l == interno::Lettura::Grezza))
+        return sqlite3_column_int64(m_st, i);
+    return Valore(i).toLongLong();
+}
+
+bool RigaInLettura::Vero(int i) const
+{
+    const interno::Lettura l = LetturaColonna(m_letture, i);
+    if (sqlite3_column_type(m_st, i) == SQLITE_INTEGER && l != interno::Lettura::Testo && l != interno::Lettura::Valuta)
+        return sqlite3_column_int64(m_st, i) != 0;
+    return Valore(i).toBool();
+}
+
+QString RigaInLettura::Testo(int i) const
+{
+    switch (sqlite3_column_type(m_st, i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_TEXT: {
+        const interno::Lettura l = LetturaColonna(m_letture, i);
+        if (l == interno::Lettura::Testo || l == interno::Lettura::Grezza)
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)), sqlite3_column_bytes(m_st, i));
+        break;
+    }
+    default: break;
+    }
+    return Valore(i).toString();
+}
+
+Importo RigaInLettura::Ammontare(int i) const
+{
+    if (sqlite3_column_type(m_st, i) == SQLITE_INTEGER && LetturaColonna(m_letture, i) == interno::Lettura::Valuta)
+        return Importo::DaDecimillesimi(sqlite3_column_int64(m_st, i));
+    return Importo::DaVariant(Valore(i));
 }
 
 QString RigaCampi::Testo(const QString& cCampo) const

@@ -12,13 +12,44 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
+#include <vector>
+
+struct sqlite3_stmt;
 
 namespace qv {
 
 // The rows of cSql, values bound in order to its ? placeholders, on the connection cConnessione.
 // Throws ErroreDatabase when the connection is not open or the statement cannot be read.
 QList<QVariantList> LeggiRighe(const QString& cConnessione, const QString& cSql, const QVariantList& parametri = {});
+
+// The current row of a statement read by LeggiRigaPerRiga: its columns by position, each read
+// as LeggiRighe reads it (by declared type), without building the whole row.
+class RigaInLettura {
+public:
+    // The value as LeggiRighe gives it.
+    QVariant Valore(int i) const;
+    bool Nullo(int i) const;
+    // Valore(i).toLongLong(), toBool(), toString() and Importo::DaVariant(Valore(i)), the common
+    // cases read straight from the engine.
+    qint64 Intero(int i) const;
+    bool Vero(int i) const;
+    QString Testo(int i) const;
+    Importo Ammontare(int i) const;
+
+private:
+    friend void LeggiRigaPerRiga(const QString&, const QString&, const QVariantList&,
+                                 const std::function<void(const RigaInLettura&)>&);
+    RigaInLettura(sqlite3_stmt* st, std::vector<unsigned char> letture) : m_st(st), m_letture(std::move(letture)) {}
+    sqlite3_stmt* m_st;
+    std::vector<unsigned char> m_letture;
+};
+
+// Calls f on each row of cSql in turn; errors as LeggiRighe. For long reads whose rows are used
+// once: no row is kept.
+void LeggiRigaPerRiga(const QString& cConnessione, const QString& cSql, const QVariantList& parametri,
+                      const std::function<void(const RigaInLettura&)>& f);
 
 // One row with its fields by name, without regard to case.
 class RigaCampi {

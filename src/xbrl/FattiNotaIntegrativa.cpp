@@ -63,28 +63,26 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
     }
     cSql += QStringLiteral(" ORDER BY n.ID");
 
-    const QList<QVariantList> righe = Leggi(db, cSql, valori);
     QList<Fatto> fatti;
-    fatti.reserve(2 * righe.size());
-    for (const QVariantList& r : righe) {
-        const QString cTag = r.value(1).toString();
-        const qint64 nId = r.value(0).toLongLong();
-        const bool lAuto = r.value(5).toBool();
-        const qint64 nCatalogo = r.value(6).toLongLong();
+    LeggiRigaPerRiga(db, cSql, valori, [&fatti](const RigaInLettura& r) {
+        const QString cTag = r.Testo(1);
+        const qint64 nId = r.Intero(0);
+        const bool lAuto = r.Vero(5);
+        const qint64 nCatalogo = r.Intero(6);
         // The period's first letter names the contexts: "i" (instant, also when empty) or "d".
-        const QString cPeriodo = r.value(7).toString();
+        const QString cPeriodo = r.Testo(7);
         const QChar p = cPeriodo.isEmpty() ? QChar(u'i') : cPeriodo.at(0);
         const auto contesto = [p](int nOrdine) {
             if (p == u'i' || p == u'd')
                 return p == u'i' ? (nOrdine == 0 ? ctxIAttuale : ctxIPrecedente) : (nOrdine == 0 ? ctxDAttuale : ctxDPrecedente);
             return p + (nOrdine == 0 ? QStringLiteral("_Attuale") : QStringLiteral("_Precedente"));
         };
-        const QString cTipoDato = r.value(8).toString();
+        const QString cTipoDato = r.Testo(8);
         if (cTipoDato == u"string") {
-            const QString s = r.value(4).toString();
+            const QString s = r.Testo(4);
             if (!s.isEmpty())
                 fatti.append({nId, nCatalogo, 0, lAuto, true, cTag, contesto(0), QString(), TestoXml(QString(s)), 0});
-            continue;
+            return;
         }
         QString cUnita;
         int nDecimali = 0;
@@ -100,17 +98,16 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
             nDecimali = 2;
             lPercento = true;
         } else
-            continue;
+            return;
         for (int i = 0; i < 2; ++i) {
-            const QVariant& v = r.at(2 + i);
-            const Importo imp = Importo::DaVariant(v);
+            const Importo imp = r.Ammontare(2 + i);
             // An automatic row holds its context even at zero; an empty column does not.
-            if (imp.Zero() && !(lAuto && !v.isNull()))
+            if (imp.Zero() && !(lAuto && !r.Nullo(2 + i)))
                 continue;
             fatti.append({nId, nCatalogo, i, lAuto, !imp.Zero(), cTag, contesto(i), cUnita,
                           lPercento ? ValorePercentualeXbrl(imp) : ValoreImportoXbrl(imp), nDecimali});
         }
-    }
+    });
 
     // One fact per element and context: the automatic row first, else the lowest Id. A tag's
     // catalogue entry fixes its period, so the entry and the year name the context.

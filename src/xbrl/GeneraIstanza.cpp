@@ -45,16 +45,25 @@ QByteArray GeneraIstanzaXbrlUtf8(const ParametriIstanza& p, const QString& db, Q
 
 IstanzaXbrl AssemblaIstanzaXbrl(const ParametriIstanza& p, const QString& db, QStringList* pAvvisi)
 {
-    // The automatic notes values are rebuilt and kept only when the whole text is assembled,
-    // and only when they changed: else the year's file is not written again.
-    Transazione t(db);
-    const QList<QVariantList> prima = ValoriAutomaticiScritti(db);
+    // The whole text is read in one transaction. The automatic notes values are rebuilt in it
+    // unless nothing was written to the year's file since they were last rebuilt for the same
+    // layout; they are kept only when the text is complete and they changed, else the file is
+    // not written again.
+    Connessione& c = colDatabase(db);
+    Transazione t(c);
+    const SegnoFile inizio = c.Segno();
+    const QString cChiave = p.lAbbreviato ? QStringLiteral("ValoriAutomaticiAbbreviato") : QStringLiteral("ValoriAutomatici");
+    const bool lCalcola = c.Segni().value(cChiave) != inizio;
     IstanzaXbrl x(p);
     x.ScriviIntestazioneXml();
     x.ScriviContestiUnita();
     ScriviDatiAnagrafici(x, db);
-    CalcolaValoriAutomatici(db, p.lAbbreviato);
-    const bool lCambiati = ValoriAutomaticiScritti(db) != prima;
+    bool lCambiati = false;
+    if (lCalcola) {
+        const QList<QVariantList> prima = ValoriAutomaticiScritti(db);
+        CalcolaValoriAutomatici(db, p.lAbbreviato);
+        lCambiati = ValoriAutomaticiScritti(db) != prima;
+    }
     ScriviValoriBilancio(x, db);
     ScriviValoriNotaIntegrativa(x, pAvvisi, db);
     ScriviTestiNotaIntegrativa(x, QString(), db);
@@ -62,6 +71,11 @@ IstanzaXbrl AssemblaIstanzaXbrl(const ParametriIstanza& p, const QString& db, QS
     x.ScriviChiusura();
     if (lCambiati)
         t.Conferma();
+    else
+        t.Annulla();
+    // Within a caller's transaction the values could still be undone: no mark then.
+    if (lCalcola && c.LivelloTransazione() == 0)
+        c.Segni()[cChiave] = {c.Segno().nScritture, inizio.nVersione};
     return x;
 }
 

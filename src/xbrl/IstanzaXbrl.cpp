@@ -482,14 +482,19 @@ bool ScriviFileIstanza(const QString& cPercorso, const QString& cTesto, QString*
 bool ScriviFileIstanza(const QString& cPercorso, const QByteArray& b, QString* pErrore)
 {
     QSaveFile f(cPercorso);
-    if (!f.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a disk that takes only part of the text (full, or a size limit) shows
+    // as a short write here: a buffered write would let the commit replace the file with the part.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (pErrore)
             *pErrore = f.errorString();
         return false;
     }
-    if (f.write(b) != b.size()) {
+    const qint64 n = f.write(b);
+    if (n != b.size()) {
         if (pErrore)
-            *pErrore = f.errorString();
+            *pErrore = n < 0 || f.error() != QFileDevice::NoError
+                           ? f.errorString()
+                           : QStringLiteral("il disco ha accettato solo %1 byte dei %2 del file.").arg(n).arg(b.size());
         f.cancelWriting();
         return false;
     }

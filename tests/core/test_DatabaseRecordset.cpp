@@ -313,6 +313,36 @@ TEST_F(Recordset_, RigheLetteSenzaRecordset)
     EXPECT_THROW(LeggiRighe(DB_TABELLE, "SELECT 1"), ErroreDatabase);
 }
 
+// The row-by-row reader gives, column by column, what LeggiRighe gives and what its values
+// convert to, values stored in a type other than the declared one included.
+TEST_F(Recordset_, RigheLetteUnaAllaVolta)
+{
+    EseguiSQL(DB_ESERCIZIO, "INSERT INTO Voci (Codice, Descrizione, Importo, Data, Attivo, Nota, Numero) VALUES"
+                            " ('G', 12, 2.5, 20240131, 7, 44, '12'), ('H', NULL, '1,25', 'ieri', '0', '', NULL),"
+                            " ('I', 'x', NULL, NULL, NULL, NULL, 9000000000)");
+    const QString cSql = QStringLiteral("SELECT ID, Codice, Descrizione, Importo, Data, Attivo, Nota, Numero, Importo <> 0, "
+                                        "NULL, 1.5, 'testo' FROM Voci WHERE ID >= ? ORDER BY ID");
+    const QList<QVariantList> attese = LeggiRighe(DB_ESERCIZIO, cSql, {1});
+    int n = 0;
+    LeggiRigaPerRiga(DB_ESERCIZIO, cSql, {1}, [&](const RigaInLettura& r) {
+        ASSERT_LT(n, attese.size());
+        const QVariantList& a = attese[n++];
+        for (int i = 0; i < a.size(); ++i) {
+            SCOPED_TRACE(QStringLiteral("riga %1, colonna %2").arg(n).arg(i).toStdString());
+            EXPECT_EQ(r.Valore(i), a[i]);
+            EXPECT_EQ(r.Nullo(i), a[i].isNull());
+            EXPECT_EQ(r.Intero(i), a[i].toLongLong());
+            EXPECT_EQ(r.Vero(i), a[i].toBool());
+            EXPECT_EQ(r.Testo(i), a[i].toString());
+            EXPECT_EQ(r.Ammontare(i), Importo::DaVariant(a[i]));
+        }
+    });
+    EXPECT_EQ(n, 6);
+    EXPECT_THROW(LeggiRigaPerRiga(DB_ESERCIZIO, "SELECT * FROM Manca", {}, [](const RigaInLettura&) {}), ErroreDatabase);
+    // The statement is left ready for the next reader.
+    EXPECT_EQ(LeggiRighe(DB_ESERCIZIO, cSql, {3}).size(), 4);
+}
+
 TEST_F(Recordset_, NomiVuotiUltimoRecordsetEUltimaConnessione)
 {
     // An empty name: the statement is the name.

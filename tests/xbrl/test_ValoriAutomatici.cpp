@@ -6,6 +6,11 @@
 #include "xbrl/GeneraIstanza.h"
 #include "xbrl/ValoriAutomatici.h"
 
+#include "core/kxDatabase.h"
+#include "core/kxTransazione.h"
+
+#include <sqlite3.h>
+
 using namespace qv;
 using namespace qvtest;
 
@@ -183,6 +188,40 @@ TEST_F(ValoriAutomatici, UnRicalcoloCheNonCambiaNullaNonRiscriveLArchivio)
     Esegui(QStringLiteral("UPDATE NIUfficiale SET NumeroScheda = 99 WHERE Automatico <> 0 AND CodTagTo = 'PatrimonioNettoIIncrementi'"));
     EXPECT_EQ(GeneraIstanzaXbrl(ParametriProva(false, false)), cNuovo);
     EXPECT_EQ(Automatica(QStringLiteral("PatrimonioNettoIIncrementi")), QStringLiteral("60|700|<null>"));
+}
+
+// A generation that finds nothing written to the year's file since the last rebuild takes the
+// values stored; a write by another connection, or a rebuild undone with a caller's transaction,
+// makes the next one rebuild them.
+TEST_F(ValoriAutomatici, IlRicalcoloSegueOgniScritturaDellArchivio)
+{
+    Bilancio(QStringLiteral("PA.A.I"), 1500, 1000);
+    Catalogo(QStringLiteral("PA.A.I"), QStringLiteral("PatrimonioNettoIIncrementi"));
+    const ParametriIstanza p = ParametriProva(false, false);
+    const auto incremento = [] { return Automatica(QStringLiteral("PatrimonioNettoIIncrementi")); };
+    GeneraIstanzaXbrl(p);
+    EXPECT_EQ(incremento(), QStringLiteral("60|500|<null>"));
+
+    // Another connection on the same file.
+    sqlite3* altra = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(qPrintable(FileDatabase(QStringLiteral("dbEsercizio"))), &altra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(altra, "UPDATE BilancioUfficiale SET ImportoAnnoAttuale = 16000000 WHERE codPianoContiCee = 'PA.A.I'",
+                           nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(altra);
+    GeneraIstanzaXbrl(p);
+    EXPECT_EQ(incremento(), QStringLiteral("60|600|<null>"));
+
+    // A change, then a generation inside a transaction the caller undoes: the change stands, the
+    // rebuild made for it does not, and the next generation makes it again.
+    Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = 17000000 WHERE codPianoContiCee = 'PA.A.I'"));
+    {
+        Transazione t(QStringLiteral("dbEsercizio"));
+        GeneraIstanzaXbrl(p);
+        EXPECT_EQ(incremento(), QStringLiteral("60|700|<null>"));
+    }
+    EXPECT_EQ(incremento(), QStringLiteral("60|600|<null>"));
+    GeneraIstanzaXbrl(p);
+    EXPECT_EQ(incremento(), QStringLiteral("60|700|<null>"));
 }
 
 TEST_F(ValoriAutomatici, VariazioniDelleVociDiBilancio)

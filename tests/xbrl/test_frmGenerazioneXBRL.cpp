@@ -92,7 +92,11 @@ TEST_F(GenerazioneFile, UnControlloFallitoOUnDiscoPienoLascianoIlFileDiPrima)
     const int nUscita = InProcessoFiglio(
         [&] {
             const EsitoGenerazioneXbrl e = GeneraFileXbrl(cFile, p);
-            return e.nStato == EsitoGenerazioneXbrl::Errore && !e.cErrore.isEmpty() ? 0 : 1;
+            if (e.nStato != EsitoGenerazioneXbrl::Errore || e.cErrore.isEmpty())
+                return 1;
+            // The write itself, whatever step of the generation meets the full disk first.
+            QString cErrore;
+            return !ScriviFileIstanza(cFile, QByteArray(100000, 'x'), &cErrore) && !cErrore.isEmpty() ? 0 : 2;
         },
         4096);
     EXPECT_EQ(nUscita, 0);
