@@ -2,6 +2,7 @@
 
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
+#include "core/kxRighe.h"
 
 #include <QHash>
 
@@ -29,42 +30,39 @@ struct Anno {
     QString cIstante, cDurata;
 };
 
+// Which of the fixed sets of lines written at zero a row belongs to.
+enum class Insieme : unsigned char { Nessuno, EconomicoZero, Classi, Ordine };
+
 struct Riga {
     QString cCodice, cXbrl;
     Importo importo;
+    bool lImporto;      // an amount other than zero
+    Insieme insieme;
 };
 
 // Balance rows whose chart line exists, has an element and belongs to the layout, in store
-// order, filtered by cCondizione (its "?" bound to valori). The column name is one of two
-// fixed names, never data.
-QList<Riga> Righe(const QString& db, const Anno& a, bool lAbbreviato, const QString& cCondizione,
-                  const QVariantList& valori = {})
+// order, all read at once (the chart has no index on its code: each join builds one). The
+// amount test and the sets of lines are asked of the engine, so codes and amounts compare
+// as the columns do. The column name is one of two fixed names, never data.
+QList<Riga> Righe(const QString& db, const Anno& a, bool lAbbreviato)
 {
     const QString col = QString::fromLatin1(a.cColonna);
     const QString cSql =
-        QStringLiteral("SELECT b.codPianoContiCee, b.%1, p.Xbrl FROM BilancioUfficiale b "
-                       "LEFT JOIN PianoContiCEE p ON b.codPianoContiCee = p.CodiceCEE "
-                       "WHERE ifnull(p.Xbrl, '') <> '' AND ifnull(p.%2, 0) <> 0 AND %3 ORDER BY b.rowid")
-            .arg(col, lAbbreviato ? QStringLiteral("Abbreviato") : QStringLiteral("Completo"), cCondizione);
-    GuardiaRecordset guardia(rsBilancio);
-    if (!ApriRecordsetParametri(db, cSql, adOpenStatic, adLockReadOnly, rsBilancio, false, valori))
-        throw ErroreDatabase(0, QStringLiteral("Impossibile leggere il bilancio: ") + cSql);
+        QStringLiteral("SELECT b.codPianoContiCee, b.%1, p.Xbrl, ifnull(b.%1, 0) <> 0, "
+                       "CASE WHEN b.codPianoContiCee IN ('EC.A', 'EC.A.01', 'E.23') THEN 1 "
+                       "WHEN b.codPianoContiCee IN ('AT', 'PA') THEN 2 WHEN b.codPianoContiCee = 'OR' THEN 3 ELSE 0 END "
+                       "FROM BilancioUfficiale b LEFT JOIN PianoContiCEE p ON b.codPianoContiCee = p.CodiceCEE "
+                       "WHERE ifnull(p.Xbrl, '') <> '' AND ifnull(p.%2, 0) <> 0 ORDER BY b.rowid")
+            .arg(col, lAbbreviato ? QStringLiteral("Abbreviato") : QStringLiteral("Completo"));
     QList<Riga> r;
-    for (Recordset& s = colRecordset(rsBilancio); !s.Eof(); s.MoveNext()) {
-        const QVariant& c = s.Campo(0);
-        r.append({c.isNull() ? QString() : c.toString(), s.Campo(2).toString(), Importo::DaVariant(s.Campo(1))});
+    try {
+        LeggiRigaPerRiga(db, cSql, {}, [&r](const RigaInLettura& s) {
+            r.append({s.Testo(0), s.Testo(2), s.Ammontare(1), s.Vero(3), Insieme(s.Intero(4))});
+        });
+    } catch (const ErroreDatabase&) {
+        throw ErroreDatabase(0, QStringLiteral("Impossibile leggere il bilancio: ") + cSql);
     }
     return r;
-}
-
-QString NonZero(const char* c)
-{
-    return QStringLiteral("ifnull(b.%1, 0) <> 0").arg(QLatin1String(c));
-}
-
-QString Zero(const char* c)
-{
-    return QStringLiteral("ifnull(b.%1, 0) = 0").arg(QLatin1String(c));
 }
 
 // The items the abridged layout groups (art. 2435-bis): the element of each group and its lines.
@@ -100,8 +98,19 @@ void PassoAnno(IstanzaXbrl& x, const QString& db, const Anno& a)
         economici.insert(r.cCodice.toUpper(), r.importo);
     };
 
+    const QList<Riga> righe = Righe(db, a, lAbb);
+    const auto aZero = [&righe](Insieme i) {
+        QList<const Riga*> l;
+        for (const Riga& r : righe)
+            if (!r.lImporto && (i == Insieme::Nessuno || r.insieme == i))
+                l << &r;
+        return l;
+    };
+
     // Lines with an amount.
-    for (const Riga& r : Righe(db, a, lAbb, NonZero(a.cColonna))) {
+    for (const Riga& r : righe) {
+        if (!r.lImporto)
+            continue;
         switch (ClasseDi(r.cCodice)) {
         case Classe::Stato: {
             const bool lDurata = r.cCodice.compare(u"AT.D.1", Qt::CaseInsensitive) == 0 ||
@@ -121,13 +130,12 @@ void PassoAnno(IstanzaXbrl& x, const QString& db, const Anno& a)
 
     // Profit and loss at zero.
     if (lEconomico || !lStato) {
-        for (const Riga& r : Righe(db, a, lAbb, QStringLiteral("b.codPianoContiCee IN (?, ?, ?) AND ") + Zero(a.cColonna),
-                                   {QStringLiteral("EC.A"), QStringLiteral("EC.A.01"), QStringLiteral("E.23")}))
-            economico(r);
+        for (const Riga* r : aZero(Insieme::EconomicoZero))
+            economico(*r);
     } else {
-        for (const Riga& r : Righe(db, a, lAbb, Zero(a.cColonna)))
-            if (ClasseDi(r.cCodice) == Classe::Economico)
-                economico(r);
+        for (const Riga* r : aZero(Insieme::Nessuno))
+            if (ClasseDi(r->cCodice) == Classe::Economico)
+                economico(*r);
     }
 
     // The abridged totals add up the grouped items: each group written with the sum of its lines.
@@ -146,15 +154,13 @@ void PassoAnno(IstanzaXbrl& x, const QString& db, const Anno& a)
 
     // Class totals at zero, once the balance sheet has facts.
     if (lStato)
-        for (const Riga& r : Righe(db, a, lAbb, QStringLiteral("b.codPianoContiCee IN (?, ?) AND ") + Zero(a.cColonna),
-                                   {QStringLiteral("AT"), QStringLiteral("PA")}))
-            x.FattoImporto(r.cXbrl, a.cIstante, Importo());
+        for (const Riga* r : aZero(Insieme::Classi))
+            x.FattoImporto(r->cXbrl, a.cIstante, Importo());
 
     // Memorandum accounts at zero, full layout only.
     if (!lAbb)
-        for (const Riga& r : Righe(db, a, lAbb, QStringLiteral("b.codPianoContiCee = ? AND ") + Zero(a.cColonna),
-                                   {QStringLiteral("OR")}))
-            x.FattoImporto(r.cXbrl, a.cIstante, Importo());
+        for (const Riga* r : aZero(Insieme::Ordine))
+            x.FattoImporto(r->cXbrl, a.cIstante, Importo());
 }
 
 // Current and previous amounts of the first row of a code; 0 when it has none.
