@@ -28,6 +28,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <thread>
+
+#ifdef QV_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace {
 
@@ -78,6 +83,12 @@ int main(int argc, char** argv)
 {
     QElapsedTimer inizio;
     inizio.start();
+#ifdef QV_FONTCONFIG
+    // The font configuration is read on a thread of its own while the application starts: the
+    // first text measured finds it loaded. A load by Qt still under way here is harmless (the
+    // library keeps one configuration).
+    std::jthread configurazioneCaratteri([] { FcInit(); });
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quadrelvisto"));
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
