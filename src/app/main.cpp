@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QImageReader>
 #include <QTimer>
 
 #include <cstdio>
@@ -90,6 +91,9 @@ int main(int argc, char** argv)
     std::jthread configurazioneCaratteri([] { FcInit(); });
 #endif
     QApplication app(argc, argv);
+    // The image format plugins are loaded on a thread of their own too (Qt hands their objects
+    // to the main thread), before the first icon asks for them.
+    std::jthread formatiImmagine([] { QImageReader::supportedImageFormats(); });
     QApplication::setApplicationName(QStringLiteral("Quadrelvisto"));
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     qv::CaricaTraduzioniQt();
