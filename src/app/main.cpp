@@ -27,6 +27,7 @@
 #include <QImageReader>
 #include <QTimer>
 
+#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -87,7 +88,9 @@ int main(int argc, char** argv)
 #ifdef QV_FONTCONFIG
     // The font configuration is read on a thread of its own while the application starts: the
     // first text measured finds it loaded. A load by Qt still under way here is harmless (the
-    // library keeps one configuration).
+    // library keeps one configuration). The locale is set first, as the application sets it,
+    // so that the reading never meets the locale being changed.
+    std::setlocale(LC_ALL, "");
     std::jthread configurazioneCaratteri([] { FcInit(); });
 #endif
     QApplication app(argc, argv);
