@@ -24,10 +24,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QImageReader>
 #include <QTimer>
 
+#include <clocale>
 #include <cstdio>
 #include <memory>
+#include <thread>
+
+#ifdef QV_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace {
 
@@ -78,7 +85,18 @@ int main(int argc, char** argv)
 {
     QElapsedTimer inizio;
     inizio.start();
+#ifdef QV_FONTCONFIG
+    // The font configuration is read on a thread of its own while the application starts: the
+    // first text measured finds it loaded. A load by Qt still under way here is harmless (the
+    // library keeps one configuration). The locale is set first, as the application sets it,
+    // so that the reading never meets the locale being changed.
+    std::setlocale(LC_ALL, "");
+    std::jthread configurazioneCaratteri([] { FcInit(); });
+#endif
     QApplication app(argc, argv);
+    // The image format plugins are loaded on a thread of their own too (Qt hands their objects
+    // to the main thread), before the first icon asks for them.
+    std::jthread formatiImmagine([] { QImageReader::supportedImageFormats(); });
     QApplication::setApplicationName(QStringLiteral("Quadrelvisto"));
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     qv::CaricaTraduzioniQt();

@@ -9,6 +9,7 @@
 #include "platform/kxFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -190,19 +191,21 @@ void ConfigurazioneAggiornamento()
     const QString update = Percorso(pUpdate);
     if (update.isEmpty())
         return;
+    // A data folder made without its Update folder gets it here, where the settings belong;
+    // without a data folder nothing is made.
+    const QString cartella = RisolviPercorso(update);
+    if (!QFileInfo(cartella).isDir()
+        && (!QFileInfo(RisolviPercorso(Percorso(pDati))).isDir() || !QDir().mkpath(cartella)))
+        return;
     FileIni ini;
     ini.cFile = RisolviPercorso(update + QStringLiteral("UPDATE.INI"));
     ini.cSezione = QStringLiteral("Configurazione");
-    const QList<QPair<QString, QString>> valori{
+    ini.Scrivi({
         {QStringLiteral("FrequenzaVerifica"), QStringLiteral("1")},
         {QStringLiteral("RichiediConferma"), QStringLiteral("False")},
         {QStringLiteral("Server"), QStringLiteral("0")},
         {QStringLiteral("TipoAggiornamento"), QStringLiteral("0")},
-    };
-    for (const auto& [chiave, valore] : valori) {
-        ini.cChiave = chiave;
-        ini.Scrivi(valore);
-    }
+    });
 }
 
 void AvviaServizioAggiornamento(const QString& cSuffisso, bool lOpzioneServizio)

@@ -102,11 +102,11 @@ QString FileIni::Leggi(const QString& cPredefinito) const
     return v;
 }
 
-bool FileIni::Scrivi(const QString& cValore) const
+namespace {
+
+// Sets the key of the section in the lines; false when it already held the value.
+bool Imposta(Contenuto& c, const QString& cSezione, const QString& cChiave, const QString& cValore)
 {
-    Contenuto c;
-    if (QFile::exists(cFile) && !Carica(cFile, c))
-        return false;
     QString valore = cValore;
     valore.replace(u'\r', u' ').replace(u'\n', u' ');
     const QString sezione = cSezione.trimmed();
@@ -118,7 +118,7 @@ bool FileIni::Scrivi(const QString& cValore) const
         const QString& riga = c.righe[i];
         const QString nuova = riga.left(riga.indexOf(u'=')).trimmed() + u'=' + valore;
         if (nuova == riga)
-            return true;  // the file already says so
+            return false;
         c.righe[i] = nuova;
     } else if (fine >= 0) {
         c.righe.insert(fine, chiave + u'=' + valore);
@@ -128,9 +128,13 @@ bool FileIni::Scrivi(const QString& cValore) const
         c.righe.append(u'[' + sezione + u']');
         c.righe.append(chiave + u'=' + valore);
     }
+    return true;
+}
 
-    // Always written in UTF-8: a Latin-1 file is converted whole, so every key reads as before
-    // and any character can be stored.
+// Always written in UTF-8: a Latin-1 file is converted whole, so every key reads as before
+// and any character can be stored.
+bool Salva(const QString& cFile, const Contenuto& c)
+{
     const QString testo = c.righe.join(c.cFineRiga) + c.cFineRiga;
     QByteArray dati;
     if (c.lBom)
@@ -141,6 +145,24 @@ bool FileIni::Scrivi(const QString& cValore) const
         return false;
     f.write(dati);
     return f.commit();
+}
+
+} // namespace
+
+bool FileIni::Scrivi(const QString& cValore) const { return Scrivi(QList<QPair<QString, QString>>{{cChiave, cValore}}); }
+
+bool FileIni::Scrivi(const QList<QPair<QString, QString>>& valori) const
+{
+    Contenuto c;
+    if (QFile::exists(cFile) && !Carica(cFile, c))
+        return false;
+    bool lCambiato = false;
+    for (const auto& [chiave, valore] : valori)
+        lCambiato = Imposta(c, cSezione, chiave, valore) || lCambiato;
+    // The file already says so.
+    if (!lCambiato)
+        return true;
+    return Salva(cFile, c);
 }
 
 QString LeggiIni(const QString& cFile, const QString& cSezione, const QString& cChiave, const QString& cPredefinito)

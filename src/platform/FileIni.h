@@ -3,6 +3,8 @@
 // keys are found without regard to case; lines beginning with ";" are comments. A file that is
 // not valid UTF-8 is read as Latin-1; files are always written in UTF-8.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace qv {
@@ -20,6 +22,9 @@ public:
     // when missing and replacing an old value; the rest of the file is kept as it is. Line
     // breaks in the value become blanks. False when the file cannot be written.
     bool Scrivi(const QString& cValore) const;
+    // Stores several keys of the section (cChiave is not used) as Scrivi does, with one write
+    // of the file, and none when it already holds every value.
+    bool Scrivi(const QList<QPair<QString, QString>>& valori) const;
 };
 
 QString LeggiIni(const QString& cFile, const QString& cSezione, const QString& cChiave,

@@ -4,11 +4,11 @@
 #include "core/kxMessaggioLayout.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
@@ -101,12 +101,11 @@ void frmAttesa::ImpostaAltezza(int nTwips)
 void frmAttesa::Msg(const QString& cMessaggio, bool lProgress, int nSize)
 {
     const QString cFile = FilePagina();
-    QSaveFile f(cFile);
-    bool lScritta = false;
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write((PaginaAttesa(cMessaggio, nSize) + QLatin1Char('\n')).toLocal8Bit());
-        lScritta = f.commit();
-    }
+    // A scratch page, read back at once: written in place, with no wait for the disk.
+    const QByteArray pagina = (PaginaAttesa(cMessaggio, nSize) + QLatin1Char('\n')).toLocal8Bit();
+    QFile f(cFile);
+    const bool lScritta = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(pagina) == pagina.size() && f.flush();
+    f.close();
     LasciaPassareEventi();
     // A page that could not be written leaves the previous one on show.
     if (lScritta) {

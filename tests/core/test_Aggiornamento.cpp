@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -165,6 +166,34 @@ TEST_F(VerificaAggiornamentoTest, ScriveLeImpostazioniEAvviaIlServizio)
     EXPECT_EQ(c.cVersione, VersioneConfrontabile(QString()));
     EXPECT_TRUE(c.lOpzione);
     EXPECT_TRUE(c.lArgomento);
+}
+
+// A data folder without its Update folder: the folder is made and keeps the defaults, so later
+// starts find them in place; a data folder that does not exist gets nothing.
+TEST_F(VerificaAggiornamentoTest, CartellaUpdateMancanteCreataConIValori)
+{
+    ASSERT_TRUE(QDir(dati.File("Update")).removeRecursively());
+    ConfigurazioneAggiornamento();
+    for (const char* chiave : {"FrequenzaVerifica", "RichiediConferma", "Server", "TipoAggiornamento"})
+        EXPECT_FALSE(Ini(chiave).isEmpty()) << chiave;
+    EXPECT_EQ(Ini("RichiediConferma"), "False");
+    // Written once: a second start with the values in place leaves the file untouched.
+    const QByteArray contenuto = LeggiFile(dati.File("Update/UPDATE.INI"));
+    const QDateTime prima = QFileInfo(dati.File("Update/UPDATE.INI")).lastModified().addSecs(-60);
+    {
+        QFile f(dati.File("Update/UPDATE.INI"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(prima, QFileDevice::FileModificationTime));
+    }
+    ConfigurazioneAggiornamento();
+    EXPECT_EQ(QFileInfo(dati.File("Update/UPDATE.INI")).lastModified(), prima);
+    EXPECT_EQ(LeggiFile(dati.File("Update/UPDATE.INI")), contenuto);
+
+    const QString assente = dati.File("assente/");
+    Percorso(pDati, assente);
+    Percorso(pUpdate, assente + "Update/");
+    ConfigurazioneAggiornamento();
+    EXPECT_FALSE(QFileInfo::exists(assente));
 }
 
 TEST_F(VerificaAggiornamentoTest, InProgettazioneNienteImpostazioniMaIlPacchettoContaAncora)
