@@ -213,9 +213,16 @@ void IstanzaXbrl::Riga(QStringView cRiga)
     Aggiungi(QLatin1StringView("\r\n"));
 }
 
+QHash<QString, IstanzaXbrl::Nome>& IstanzaXbrl::Nomi() const
+{
+    thread_local QHash<QString, Nome> abbreviato, ordinario;
+    return m_p.lAbbreviato ? abbreviato : ordinario;
+}
+
 const IstanzaXbrl::Nome& IstanzaXbrl::NomeDi(const QString& cElemento)
 {
-    if (const auto it = m_nomi.constFind(cElemento); it != m_nomi.cend())
+    QHash<QString, Nome>& nomi = Nomi();
+    if (const auto it = nomi.constFind(cElemento); it != nomi.cend())
         return *it;
     Nome n;
     const qsizetype p = cElemento.indexOf(u':');
@@ -231,7 +238,7 @@ const IstanzaXbrl::Nome& IstanzaXbrl::NomeDi(const QString& cElemento)
     // The check looks only at the taxonomy's elements.
     if (prefisso.startsWith(TassonomiaIstanza::cPrefisso))
         n.cLocale = p < 0 ? cElemento : locale.toString();
-    return *m_nomi.insert(cElemento, n);
+    return *nomi.insert(cElemento, n);
 }
 
 void IstanzaXbrl::ScriviIntestazioneXml()

@@ -143,7 +143,9 @@ private:
 
     ParametriIstanza m_p;
     QByteArray m_aTesto;   // UTF-8, the form the file takes
-    QHash<QString, Nome> m_nomi;
+    // The names worked out so far for the instance's variant: shared by every instance of the
+    // thread with that variant, since a name's form and validity depend on nothing else.
+    QHash<QString, Nome>& Nomi() const;
     QList<ElementoScritto> m_aElementi;
     qint64 m_nRighe = 1;          // lines counted up to m_nContate
     qsizetype m_nContate = 0;
