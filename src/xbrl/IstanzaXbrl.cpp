@@ -354,9 +354,14 @@ void IstanzaXbrl::Registra(const Nome& n, const QString& cContesto, const QStrin
     e.lFatto = !cContesto.isNull();
     const auto attributo = [&](const QString& c, QString& cLetto) {
         cLetto = c;
+        for (const QString& v : m_attributiValidi)
+            if (!c.isEmpty() && c.constData() == v.constData() && c.size() == v.size())
+                return;
         const QString m = ControllaValore(c, true, &cLetto);
         if (!m.isEmpty())
             Difetto(QStringLiteral("attributo dell'elemento %1: %2").arg(cElemento(), m));
+        else if (cLetto.constData() == c.constData())
+            m_attributiValidi[m_nAttributoValido++ % 4] = c;
     };
     if (e.lFatto)
         attributo(cContesto, e.cContesto);

@@ -153,6 +153,11 @@ private:
     bool m_lRadice = false, m_lChiusa = false;
     QString m_cDifetto;
     qsizetype m_nPosizioneDifetto = 0;
+    // The last attribute values found valid (contexts and units, the same few strings every
+    // time): a value sharing their text needs no second check. Kept as copies, so the text
+    // they share cannot change or go.
+    QString m_attributiValidi[4];
+    int m_nAttributoValido = 0;
 };
 
 // Writes the text as UTF-8 without byte-order mark, atomically: the file at cPercorso is
