@@ -1,5 +1,7 @@
 #include "core/kxGestioneStringheXML.h"
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -35,24 +37,33 @@ QString PulisciTesto(QString& cTesto)
 
 QString TestoXml(QString& cTesto)
 {
-    PulisciTesto(cTesto);
-    QString& t = cTesto;
-    t.replace(QChar(0x2019), u'\'');
-    t.replace(QChar(0x201C), u'"');
-    t.replace(QChar(0x201D), u'"');
-    t.replace(u'&', u'e');
-    t.replace(QStringLiteral("'"), QStringLiteral("&apos;"));
-    t.replace(QStringLiteral("\""), QStringLiteral("&quot;"));
-    t.replace(QStringLiteral(">"), QStringLiteral("&gt;"));
-    t.replace(QStringLiteral("<"), QStringLiteral("&lt;"));
+    // The slashes, the placeholders (both hold "@") and the control characters are the cleaning's.
+    if (std::any_of(cTesto.cbegin(), cTesto.cend(), [](QChar q) {
+            const char16_t c = q.unicode();
+            return c == u'/' || c == u'\\' || c == u'@' || CarattereDiControllo(c);
+        }))
+        PulisciTesto(cTesto);
 
-    // Everything above 126 (DEL included) becomes a reference of its code point; a surrogate
-    // pair makes one reference. What XML cannot hold (a lone surrogate, U+FFFE, U+FFFF) is
-    // written as the replacement character.
+    // In one pass: typographic quotes become plain ones, "&" becomes "e", quotes and angle
+    // brackets become entities, and everything above 126 (DEL included) becomes a reference
+    // of its code point (a surrogate pair makes one reference; what XML cannot hold, a lone
+    // surrogate, U+FFFE, U+FFFF, is written as the replacement character).
+    const QString& t = cTesto;
     QString r;
-    r.reserve(t.size());
+    r.reserve(t.size() + t.size() / 8);
     for (qsizetype i = 0; i < t.size(); ++i) {
         const char16_t c = t[i].unicode();
+        switch (c) {
+        case u'\'':
+        case 0x2019: r.append(QLatin1StringView("&apos;")); continue;
+        case u'"':
+        case 0x201C:
+        case 0x201D: r.append(QLatin1StringView("&quot;")); continue;
+        case u'&': r.append(u'e'); continue;
+        case u'>': r.append(QLatin1StringView("&gt;")); continue;
+        case u'<': r.append(QLatin1StringView("&lt;")); continue;
+        default: break;
+        }
         if (c <= 126) {
             r.append(QChar(c));
             continue;
@@ -64,10 +75,10 @@ QString TestoXml(QString& cTesto)
         }
         if (NonAmmessoInXml(n))
             n = 0xFFFD;
-        r.append(QStringLiteral("&#%1;").arg(quint32(n)));
+        r.append(QLatin1StringView("&#")).append(QString::number(quint32(n))).append(u';');
     }
-    t = r;
-    return t;
+    cTesto = r;
+    return cTesto;
 }
 
 } // namespace qv

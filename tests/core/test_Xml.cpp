@@ -45,6 +45,32 @@ TEST(TestoXml, CasiTipici)
     }
 }
 
+// Every ASCII character between two letters: what each rule makes of it.
+TEST(TestoXml, OgniCarattereAscii)
+{
+    for (char16_t c = 0; c < 128; ++c) {
+        QString atteso{QChar(c)};
+        if (c < 32 && c != 9 && c != 10 && c != 13)
+            atteso.clear();
+        else if (c == u'/' || c == u'\\')
+            atteso = QStringLiteral("-");
+        else if (c == u'&')
+            atteso = QStringLiteral("e");
+        else if (c == u'\'')
+            atteso = QStringLiteral("&apos;");
+        else if (c == u'"')
+            atteso = QStringLiteral("&quot;");
+        else if (c == u'<')
+            atteso = QStringLiteral("&lt;");
+        else if (c == u'>')
+            atteso = QStringLiteral("&gt;");
+        else if (c == 127)
+            atteso = QStringLiteral("&#127;");
+        EXPECT_EQ(TestoXml(QString(QStringLiteral("a") + QChar(c) + QStringLiteral("b"))), QStringLiteral("a") + atteso + QStringLiteral("b"))
+            << int(c);
+    }
+}
+
 TEST(TestoXml, SoloAsciiEAmpersandSoloNelleEntita)
 {
     QString t = QString::fromUtf8("Società & C. “Ünïcødé” ’ € <x/> 𝄞 ") + QChar(0x0085) + QChar(u'\0');
