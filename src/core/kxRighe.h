@@ -47,7 +47,7 @@ private:
 };
 
 // Calls f on each row of cSql in turn; errors as LeggiRighe. For long reads whose rows are used
-// once: no row is kept.
+// once: no row is kept. The statement is the connection's kept one, so f must not run cSql again.
 void LeggiRigaPerRiga(const QString& cConnessione, const QString& cSql, const QVariantList& parametri,
                       const std::function<void(const RigaInLettura&)>& f);
 
