@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -60,15 +59,9 @@ void ScriviFileUtf8(const QString& cNomeFile, const QString& cTesto)
             Errore(QStringLiteral("Impossibile eliminare il file %1: %2").arg(QDir::toNativeSeparators(cFile), f.errorString()));
         return;
     }
-    QSaveFile f(cFile);
-    // The temporary file must be renamed over the old one: never fall back to writing in place.
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly))
-        Errore(QStringLiteral("Impossibile scrivere il file %1: %2").arg(QDir::toNativeSeparators(cFile), f.errorString()));
-    f.write(BOM);
-    f.write(cTesto.toUtf8());
-    if (!f.commit())
-        Errore(QStringLiteral("Impossibile scrivere il file %1: %2").arg(QDir::toNativeSeparators(cFile), f.errorString()));
+    QString cErrore;
+    if (!SostituisciFile(cFile, BOM + cTesto.toUtf8(), &cErrore))
+        Errore(QStringLiteral("Impossibile scrivere il file %1: %2").arg(QDir::toNativeSeparators(cFile), cErrore));
 }
 
 QString LeggiFileUtf8(const QString& cFile, bool lSenzaControllo)

@@ -1,7 +1,8 @@
 #include "platform/FileIni.h"
 
+#include "platform/kxFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QStringList>
 
@@ -140,11 +141,7 @@ bool Salva(const QString& cFile, const Contenuto& c)
     if (c.lBom)
         dati = "\xEF\xBB\xBF";
     dati += testo.toUtf8();
-    QSaveFile f(cFile);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(dati);
-    return f.commit();
+    return SostituisciFile(cFile, dati);
 }
 
 } // namespace

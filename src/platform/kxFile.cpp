@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -95,6 +96,33 @@ bool SincronizzaSuDisco(const QString& cPercorso)
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+bool SostituisciFile(const QString& cFile, const QByteArray& dati, QString* pErrore)
+{
+    QSaveFile f(cFile);
+    // Unbuffered, and the count checked: the commit would put in place a file the disk took
+    // only in part.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (pErrore)
+            *pErrore = f.errorString();
+        return false;
+    }
+    const qint64 n = f.write(dati);
+    if (n != dati.size()) {
+        if (pErrore)
+            *pErrore = n < 0 || f.error() != QFileDevice::NoError
+                           ? f.errorString()
+                           : QStringLiteral("il disco ha accettato solo %1 byte dei %2 del file.").arg(n).arg(dati.size());
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (pErrore)
+            *pErrore = f.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace qv

@@ -1,12 +1,12 @@
 #include "stampa/MotoreStampa.h"
 
 #include "core/kxMessaggio.h"
+#include "platform/kxFile.h"
 
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace qv {
 
@@ -169,12 +169,7 @@ bool MotoreStampa::SalvaDatiCsv(const QString& cFile) const
             campi << campo(c);
         testo += campi.join(QLatin1Char(';')) + QLatin1String("\r\n");
     }
-    QSaveFile f(cFile);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write("\xEF\xBB\xBF");
-    f.write(testo.toUtf8());
-    return f.commit();
+    return SostituisciFile(cFile, "\xEF\xBB\xBF" + testo.toUtf8());
 }
 
 bool MotoreStampa::AvviaStampa(const QString& cTitolo, int nMargine1, int nMargine2, int nMargine3, int nMargine4,

@@ -5,12 +5,12 @@
 #include "core/kxTransazione.h"
 #include "core/mTabelleRiferimento.h"
 #include "core/schema/SqliteStrutture.h"
+#include "platform/kxFile.h"
 
 #include <QDir>
 #include <QHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -718,9 +718,9 @@ bool GeneraCatalogoTag(const QString& cCartellaTassonomia, const QString& cFileC
         return errore(ex.Descrizione());
     }
 
-    QSaveFile f(cFileCsv);
-    if (!f.open(QIODevice::WriteOnly) || f.write(cCsv.toUtf8()) < 0 || !f.commit())
-        return errore(QStringLiteral("Impossibile scrivere %1: %2").arg(cFileCsv, f.errorString()));
+    cErrore.clear();
+    if (!SostituisciFile(cFileCsv, cCsv.toUtf8(), &cErrore))
+        return errore(QStringLiteral("Impossibile scrivere %1: %2").arg(cFileCsv, cErrore));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "xbrl/IstanzaXbrl.h"
 
-#include <QSaveFile>
+#include "platform/kxFile.h"
+
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -493,29 +494,7 @@ bool ScriviFileIstanza(const QString& cPercorso, const QString& cTesto, QString*
 
 bool ScriviFileIstanza(const QString& cPercorso, const QByteArray& b, QString* pErrore)
 {
-    QSaveFile f(cPercorso);
-    // Unbuffered, so that a disk that takes only part of the text (full, or a size limit) shows
-    // as a short write here: a buffered write would let the commit replace the file with the part.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (pErrore)
-            *pErrore = f.errorString();
-        return false;
-    }
-    const qint64 n = f.write(b);
-    if (n != b.size()) {
-        if (pErrore)
-            *pErrore = n < 0 || f.error() != QFileDevice::NoError
-                           ? f.errorString()
-                           : QStringLiteral("il disco ha accettato solo %1 byte dei %2 del file.").arg(n).arg(b.size());
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (pErrore)
-            *pErrore = f.errorString();
-        return false;
-    }
-    return true;
+    return SostituisciFile(cPercorso, b, pErrore);
 }
 
 } // namespace qv

@@ -88,6 +88,19 @@ TEST(FileIni, UnValoreNonAggiungeRighe)
     EXPECT_FALSE(ScriviIni(c.File("manca/a.ini"), "S", "K", "v"));
 }
 
+// A full disk (a file size limit in a child process) takes only part of the file: the write
+// fails and the file stays as it was.
+TEST(FileIni, UnDiscoPienoLasciaIlFileComEra)
+{
+    qvtest::CartellaProva c;
+    const QString ini = c.File("a.ini");
+    ASSERT_TRUE(ScriviIni(ini, "S", "Nome", "breve"));
+    const QByteArray prima = Contenuto(ini);
+    EXPECT_EQ(qvtest::InProcessoFiglio([&] { return ScriviIni(ini, "S", "Nome", QString(10000, u'x')) ? 1 : 0; }, 4096), 0);
+    EXPECT_EQ(Contenuto(ini), prima);
+    EXPECT_EQ(QDir(c.Percorso()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.ini"}));
+}
+
 TEST(CreaPercorso, CreaIGenitoriERiusaLeCartelleEsistenti)
 {
     qvtest::CartellaProva c;

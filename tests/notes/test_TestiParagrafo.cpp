@@ -30,6 +30,28 @@ TEST_F(TestiParagrafo, ATextIsWrittenAsUtf8AfterTheByteOrderMarkAndReplacesTheOl
     EXPECT_EQ(QDir(cartella.Percorso()).entryList(QDir::Files | QDir::Hidden), QStringList({"Premessa.txt"}));
 }
 
+// A full disk (a file size limit in a child process) takes only part of a long text: the save
+// fails and the old file stays as it was.
+TEST_F(TestiParagrafo, AFullDiskKeepsTheOldFile)
+{
+    const QString cFile = cartella.File("Premessa.txt");
+    ScriviFileUtf8(cFile, QStringLiteral("Testo di prima"));
+    const QByteArray prima = Byte(cFile);
+    const int nUscita = InProcessoFiglio(
+        [&] {
+            try {
+                ScriviFileUtf8(cFile, QStringLiteral("Testo lungo ").repeated(1000));
+            } catch (const std::exception&) {
+                return 0;
+            }
+            return 1;
+        },
+        4096);
+    EXPECT_EQ(nUscita, 0);
+    EXPECT_EQ(Byte(cFile), prima);
+    EXPECT_EQ(QDir(cartella.Percorso()).entryList(QDir::Files | QDir::Hidden), QStringList({"Premessa.txt"}));
+}
+
 TEST_F(TestiParagrafo, TextsWithoutLettersOrDigitsInTheirFirst250CharactersAreNotStored)
 {
     struct Caso {

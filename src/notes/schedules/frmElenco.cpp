@@ -13,6 +13,7 @@
 #include "notes/TestiParagrafo.h"
 #include "notes/ValutaMacro.h"
 #include "notes/schedules/RegistriElenchi.h"
+#include "platform/kxFile.h"
 #include "shell/mMenuPrincipale.h"
 
 #include <QComboBox>
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QTableView>
 
 namespace qv {
@@ -432,10 +432,8 @@ void frmElenco::AnteprimaRtf()
     const QString cFile = Percorso(pDocumentiEsercizio) + QStringLiteral("Elaborato.rtf");
     QFile::remove(cFile);
     try {
-        QSaveFile f(cFile);
         // The document is escaped to plain ASCII.
-        if (!f.open(QIODevice::WriteOnly) || f.write(DocumentoAnteprimaRegistro(m_d.cCodiceMacro).toLatin1()) < 0
-            || !f.commit())
+        if (!SostituisciFile(cFile, DocumentoAnteprimaRegistro(m_d.cCodiceMacro).toLatin1()))
             throw std::runtime_error("scrittura");
     } catch (const std::exception&) {
         MostraMessaggio(QStringLiteral("Errore nell'apertura del file o file già aperto!"), msErrore, windowTitle());
