@@ -9,35 +9,36 @@ namespace qv {
 
 namespace {
 
-// The statement of cSql on cConnessione, prepared (or taken from the connection's cache) with
-// its values bound; reset when r goes.
-sqlite3_stmt* Prepara(const QString& cConnessione, const QString& cSql, const QVariantList& parametri,
-                      std::optional<interno::Reimposta>& r, Connessione*& pConn)
+// The statement of cSql on cConnessione, prepared or taken from the connection's cache.
+sqlite3_stmt* Prepara(const QString& cConnessione, const QString& cSql)
 {
     Connessione& c = colDatabase(cConnessione);
-    pConn = &c;
     int rc = SQLITE_OK;
     sqlite3_stmt* st = c.Prepara(cSql, &rc);
     if (!st)
         throw interno::ErroreMotore(c.Sqlite(), rc == SQLITE_OK ? SQLITE_MISUSE : rc);
-    r.emplace(st);
+    return st;
+}
+
+// The values bound in order to the statement's placeholders.
+void Lega(sqlite3_stmt* st, const QString& cSql, const QVariantList& parametri)
+{
     if (parametri.size() > sqlite3_bind_parameter_count(st))
         throw ErroreDatabase(SQLITE_RANGE, QStringLiteral("Troppi valori per l'istruzione: %1.").arg(cSql));
     for (int i = 0; i < parametri.size(); ++i)
         interno::LegaValore(st, i + 1, parametri[i]);
-    return st;
 }
 
 QList<QVariantList> Leggi(const QString& cConnessione, const QString& cSql, const QVariantList& parametri,
                           QStringList* pCampi)
 {
-    std::optional<interno::Reimposta> r;
-    Connessione* c = nullptr;
-    sqlite3_stmt* st = Prepara(cConnessione, cSql, parametri, r, c);
+    sqlite3_stmt* st = Prepara(cConnessione, cSql);
+    const interno::Reimposta r(st);
+    Lega(st, cSql, parametri);
     QList<QVariantList> righe;
     const int rc = interno::LeggiTutteLeRighe(st, righe, pCampi);
     if (rc != SQLITE_DONE)
-        throw interno::ErroreMotore(c->Sqlite(), rc);
+        throw interno::ErroreMotore(sqlite3_db_handle(st), rc);
     return righe;
 }
 
@@ -56,9 +57,9 @@ QList<QVariantList> LeggiRighe(const QString& cConnessione, const QString& cSql,
 void LeggiRigaPerRiga(const QString& cConnessione, const QString& cSql, const QVariantList& parametri,
                       const std::function<void(const RigaInLettura&)>& f)
 {
-    std::optional<interno::Reimposta> r;
-    Connessione* c = nullptr;
-    sqlite3_stmt* st = Prepara(cConnessione, cSql, parametri, r, c);
+    sqlite3_stmt* st = Prepara(cConnessione, cSql);
+    const interno::Reimposta r(st);
+    Lega(st, cSql, parametri);
     const int n = sqlite3_column_count(st);
     std::vector<unsigned char> letture(size_t(std::max(n, 0)));
     for (int i = 0; i < n; ++i)
@@ -68,7 +69,7 @@ void LeggiRigaPerRiga(const QString& cConnessione, const QString& cSql, const QV
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
         f(riga);
     if (rc != SQLITE_DONE)
-        throw interno::ErroreMotore(c->Sqlite(), rc);
+        throw interno::ErroreMotore(sqlite3_db_handle(st), rc);
 }
 
 QVariant RigaInLettura::Valore(int i) const
