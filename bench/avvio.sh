@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up of the program with a company in line against a Qt Widgets hello-world: both report
-# the time to their window shown and to idle (the program's benchmark mode, QV_BENCH_AVVIO);
-# prints the medians of N runs (default 9) and their ratios. Run after a build with benchmarks:
+# the time to their window shown and to idle (the program's benchmark mode, QV_BENCH_AVVIO),
+# counted from the launch (what the user waits for, the loading of the libraries included) and
+# from main; prints the medians of N runs (default 9) and their ratios. Run after a build with
+# benchmarks:
 #   bench/avvio.sh [build folder] [N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +19,13 @@ impostazioni="$lavoro/Quadrelvisto.ini"
 printf '[Software%%2FQuorvel%%2FQuadrelvisto]\nArchiviPath=%s/\n' "$lavoro/dati" >"$impostazioni"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" XDG_RUNTIME_DIR="$lavoro/run" QUADRELVISTO_SETTINGS="$impostazioni"
 
-avvia() { QV_BENCH_AVVIO=1 "$@" 2>&1 >/dev/null | sed -n 's/^avvio: finestra \([0-9-]*\) ms, inattivo \([0-9]*\) ms$/\1 \2/p'; }
+# The launch time goes in the variable, taken in the subshell that then becomes the program (a
+# decimal comma of the locale made a point). Prints: window and idle from the launch, then from main.
+avvia() {
+  (export QV_BENCH_AVVIO="${EPOCHREALTIME/,/.}"; exec "$@") 2>&1 >/dev/null |
+    sed -n 's/^avvio: finestra \([0-9.-]*\) ms, inattivo \([0-9.]*\) ms, lancio \([0-9.]*\) ms$/\1 \2 \3/p' |
+    awk '{ printf "%.2f %.2f %s %s\n", $3 + $1, $3 + $2, $1, $2 }'
+}
 
 # First start: builds the structure; then the demonstration company is put in line.
 avvia "$bin/quadrelvisto" >/dev/null
@@ -34,11 +42,12 @@ misura() {
   local f="$lavoro/$1.txt"; shift
   : >"$f"
   for _ in $(seq "$n"); do avvia "$@" >>"$f"; done
-  echo "$(cut -d' ' -f1 "$f" | mediana) $(cut -d' ' -f2 "$f" | mediana)"
+  echo "$(cut -d' ' -f1 "$f" | mediana) $(cut -d' ' -f2 "$f" | mediana) $(cut -d' ' -f3 "$f" | mediana) $(cut -d' ' -f4 "$f" | mediana)"
 }
-read -r pf pi < <(misura programma "$bin/quadrelvisto")
-read -r cf ci < <(misura ciao "$bin/bench_ciao")
-echo "quadrelvisto: finestra $pf ms, inattivo $pi ms (mediane di $n avvii)"
-echo "hello-world:  finestra $cf ms, inattivo $ci ms"
-awk -v pf="$pf" -v pi="$pi" -v cf="$cf" -v ci="$ci" \
-  'BEGIN { printf "rapporto: finestra %.2fx, inattivo %.2fx\n", pf / cf, pi / ci }'
+read -r pf pi pmf pmi < <(misura programma "$bin/quadrelvisto")
+read -r cf ci cmf cmi < <(misura ciao "$bin/bench_ciao")
+echo "quadrelvisto: finestra $pf ms, inattivo $pi ms dal lancio; $pmf e $pmi ms da main (mediane di $n avvii)"
+echo "hello-world:  finestra $cf ms, inattivo $ci ms dal lancio; $cmf e $cmi ms da main"
+awk -v pf="$pf" -v pi="$pi" -v cf="$cf" -v ci="$ci" -v pmf="$pmf" -v pmi="$pmi" -v cmf="$cmf" -v cmi="$cmi" \
+  'BEGIN { printf "rapporto dal lancio: finestra %.2fx, inattivo %.2fx\n", pf / cf, pi / ci
+           printf "rapporto da main:    finestra %.2fx, inattivo %.2fx\n", pmf / cmf, pmi / cmi }'

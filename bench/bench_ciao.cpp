@@ -1,6 +1,7 @@
 // The yardstick of bench/avvio.sh: a Qt Widgets hello-world that shows its window maximised,
-// reports as the program's benchmark mode does and ends once idle, that is once its window has
-// been painted (as the program's has by then) and the events that follow are handled.
+// reports as the program's benchmark mode does (from main, and from the launch to main) and ends
+// once idle, that is once its window has been painted (as the program's has by then) and the
+// events that follow are handled.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -31,24 +33,38 @@ private:
     std::function<void()> m_f;
 };
 
+// Milliseconds from the launch time in QV_BENCH_AVVIO (seconds since the epoch) to now, or -1.
+double MsDalLancio()
+{
+    bool lNumero = false;
+    const double nLancio = qEnvironmentVariable("QV_BENCH_AVVIO").toDouble(&lNumero);
+    if (!lNumero || nLancio < 1e9)
+        return -1;
+    const std::chrono::duration<double> ora = std::chrono::system_clock::now().time_since_epoch();
+    return (ora.count() - nLancio) * 1000;
+}
+
+double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qint64 nFinestra = 0;
+    double nFinestra = 0;
     QElapsedTimer tempo;
     tempo.start();
+    const double nLancio = MsDalLancio();
     QApplication app(argc, argv);
     QMainWindow finestra;
     finestra.setCentralWidget(new QLabel(QStringLiteral("Ciao")));
     Dipinta dipinta([&] {
         QTimer::singleShot(0, [&] {
-            std::fprintf(stderr, "avvio: finestra %lld ms, inattivo %lld ms\n", qlonglong(nFinestra), qlonglong(tempo.elapsed()));
+            std::fprintf(stderr, "avvio: finestra %.2f ms, inattivo %.2f ms, lancio %.2f ms\n", nFinestra, Ms(tempo), nLancio);
             QCoreApplication::quit();
         });
     });
     finestra.installEventFilter(&dipinta);
     finestra.showMaximized();
-    nFinestra = tempo.elapsed();
+    nFinestra = Ms(tempo);
     return app.exec();
 }

@@ -27,6 +27,7 @@
 #include <QImageReader>
 #include <QTimer>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -40,10 +41,16 @@ namespace {
 
 // The benchmark mode of bench/avvio.sh (QV_BENCH_AVVIO set): the program reports when its main
 // window is first shown and when start-up has left it idle (the start sequence done and the
-// window painted), in milliseconds since main began, and ends.
+// window painted), in milliseconds since main began, and ends. When the variable holds the
+// launch time (seconds since the epoch), the time from the launch to main is reported too: the
+// loading and binding of the libraries, which the user waits for as well.
 class MisuraAvvio : public QObject {
 public:
-    MisuraAvvio(QWidget& finestra, const QElapsedTimer& inizio) : m_tempo(inizio) { finestra.installEventFilter(this); }
+    MisuraAvvio(QWidget& finestra, const QElapsedTimer& inizio, double nLancio)
+        : m_tempo(inizio), m_nLancio(nLancio)
+    {
+        finestra.installEventFilter(this);
+    }
     void Inattivo()
     {
         m_lAvviato = true;
@@ -55,7 +62,7 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::Show && m_nFinestra < 0)
-            m_nFinestra = m_tempo.elapsed();
+            m_nFinestra = Ms(m_tempo);
         if (e->type() == QEvent::Paint && !m_lDipinta) {
             m_lDipinta = true;
             if (m_lAvviato)
@@ -68,16 +75,31 @@ private:
     void Riporta()
     {
         QTimer::singleShot(0, this, [this] {
-            std::fprintf(stderr, "avvio: finestra %lld ms, inattivo %lld ms\n", m_nFinestra, qlonglong(m_tempo.elapsed()));
+            std::fprintf(stderr, "avvio: finestra %.2f ms, inattivo %.2f ms, lancio %.2f ms\n", m_nFinestra, Ms(m_tempo),
+                         m_nLancio);
             // The orderly end, so the next start finds the company in line again.
             qv::ChiudiProgramma();
         });
     }
 
+    static double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
     QElapsedTimer m_tempo;
-    qlonglong m_nFinestra = -1;
+    double m_nLancio;
+    double m_nFinestra = -1;
     bool m_lAvviato = false, m_lDipinta = false;
 };
+
+// Milliseconds from the launch time in QV_BENCH_AVVIO (seconds since the epoch) to now, or -1.
+double MsDalLancio()
+{
+    bool lNumero = false;
+    const double nLancio = qEnvironmentVariable("QV_BENCH_AVVIO").toDouble(&lNumero);
+    if (!lNumero || nLancio < 1e9)
+        return -1;
+    const std::chrono::duration<double> ora = std::chrono::system_clock::now().time_since_epoch();
+    return (ora.count() - nLancio) * 1000;
+}
 
 } // namespace
 
@@ -85,6 +107,7 @@ int main(int argc, char** argv)
 {
     QElapsedTimer inizio;
     inizio.start();
+    const double nLancio = MsDalLancio();
 #ifdef QV_FONTCONFIG
     // The font configuration is read on a thread of its own while the application starts: the
     // first text measured finds it loaded. A load by Qt still under way here is harmless (the
@@ -134,7 +157,7 @@ int main(int argc, char** argv)
     qv::frmMain principale;
     std::unique_ptr<MisuraAvvio> misura;
     if (qEnvironmentVariableIsSet("QV_BENCH_AVVIO"))
-        misura = std::make_unique<MisuraAvvio>(principale, inizio);
+        misura = std::make_unique<MisuraAvvio>(principale, inizio, nLancio);
     principale.ImpostaEseguiOpzione([](const QString& c) { qv::EseguiOpzione(c); });
     principale.ImpostaRicerca([&principale](QString& c) { return qv::frmRicerca::Cerca(principale, c); });
     qv::InstallaFinestraAttesa(&principale);

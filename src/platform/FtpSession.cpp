@@ -6,7 +6,13 @@
 #include <QSaveFile>
 #include <QUrl>
 
+// The transfer library is loaded when the first session starts, not with the program: its
+// dependencies (TLS, Kerberos, LDAP and more) would otherwise be loaded and bound at every start.
+// The header gives the types and constants; the functions are looked up at load time.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,9 +21,65 @@ namespace qv {
 
 namespace {
 
-struct InizioCurl {
-    InizioCurl() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+constexpr const char* LIBRERIA_CURL = "libcurl.so.4";
+
+// The functions of the library, all null when it cannot be loaded (cErrore says why).
+struct LibreriaCurl {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_reset) easy_reset = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    QString cErrore;
+
+    LibreriaCurl()
+    {
+        // Never unloaded: the library keeps global state for the whole run.
+        void* h = dlopen(LIBRERIA_CURL, RTLD_NOW | RTLD_LOCAL);
+        if (!h) {
+            cErrore = QString::fromLocal8Bit(dlerror());
+            return;
+        }
+        const bool lCompleta = Cerca(h, global_init, "curl_global_init") && Cerca(h, easy_init, "curl_easy_init")
+            && Cerca(h, easy_cleanup, "curl_easy_cleanup") && Cerca(h, easy_reset, "curl_easy_reset")
+            && Cerca(h, easy_setopt, "curl_easy_setopt") && Cerca(h, easy_perform, "curl_easy_perform")
+            && Cerca(h, easy_getinfo, "curl_easy_getinfo") && Cerca(h, easy_strerror, "curl_easy_strerror")
+            && Cerca(h, slist_append, "curl_slist_append") && Cerca(h, slist_free_all, "curl_slist_free_all");
+        if (!lCompleta || global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            if (cErrore.isEmpty())
+                cErrore = QStringLiteral("inizializzazione non riuscita");
+            easy_init = nullptr;
+        }
+    }
+
+    template <typename F>
+    bool Cerca(void* h, F& f, const char* cNome)
+    {
+        f = reinterpret_cast<F>(dlsym(h, cNome));
+        if (!f)
+            cErrore = QString::fromLocal8Bit(dlerror());
+        return f != nullptr;
+    }
 };
+
+// Loaded once, by the first session that needs it; the library's global set-up runs then, before
+// any handle is made.
+const LibreriaCurl& Curl()
+{
+    static const LibreriaCurl libreria;
+    return libreria;
+}
+
+template <typename T>
+void Opzione(CURL* c, CURLoption o, T v)
+{
+    Curl().easy_setopt(c, o, v);
+}
 
 QByteArray Utf8(const QString& c) { return c.toUtf8(); }
 
@@ -48,10 +110,7 @@ struct FtpSession::Lavoro {
     qint64 nDimensione = -1;
 };
 
-FtpSession::FtpSession(QObject* parent) : QObject(parent)
-{
-    static InizioCurl inizio;
-}
+FtpSession::FtpSession(QObject* parent) : QObject(parent) {}
 
 FtpSession::~FtpSession()
 {
@@ -59,7 +118,7 @@ FtpSession::~FtpSession()
     if (m_thread.joinable())
         m_thread.join();
     if (m_curl)
-        curl_easy_cleanup(static_cast<CURL*>(m_curl));
+        Curl().easy_cleanup(static_cast<CURL*>(m_curl));
 }
 
 QString FtpSession::Assoluto(const QString& cNome) const
@@ -163,8 +222,8 @@ void FtpSession::Avvia(int nOperazione, std::unique_ptr<Lavoro> lavoro)
     m_lInterrompi = false;
     m_nUltimoProgresso = -1;
     lavoro->nOperazione = nOperazione;
-    if (!m_curl && nOperazione != opChiudi)
-        m_curl = curl_easy_init();
+    if (!m_curl && nOperazione != opChiudi && Curl().easy_init)
+        m_curl = Curl().easy_init();
     m_thread = std::thread([this, l = std::shared_ptr<Lavoro>(std::move(lavoro))] {
         Esegui(*l);
         QMetaObject::invokeMethod(this, [this, l] {
@@ -207,7 +266,7 @@ void FtpSession::Esegui(Lavoro& l)
 {
     if (l.nOperazione == opChiudi) {
         if (m_curl) {
-            curl_easy_cleanup(static_cast<CURL*>(m_curl));   // sends QUIT
+            Curl().easy_cleanup(static_cast<CURL*>(m_curl));   // sends QUIT
             m_curl = nullptr;
         }
         Segnala(stChiuso);
@@ -216,34 +275,38 @@ void FtpSession::Esegui(Lavoro& l)
     CURL* c = static_cast<CURL*>(m_curl);
     if (!c) {
         l.nStato = CURLE_FAILED_INIT;
+        if (!Curl().cErrore.isEmpty())
+            l.cErrore = QStringLiteral("Impossibile caricare la libreria ") + QLatin1String(LIBRERIA_CURL) + QStringLiteral(": ")
+                + Curl().cErrore;
         return;
     }
-    curl_easy_reset(c);
+    const LibreriaCurl& curl = Curl();
+    curl.easy_reset(c);
     char errore[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errore);
-    curl_easy_setopt(c, CURLOPT_URL, l.url.constData());
+    Opzione(c, CURLOPT_ERRORBUFFER, errore);
+    Opzione(c, CURLOPT_URL, l.url.constData());
     const QByteArray utente = Utf8(m_cUtente), password = Utf8(m_cPassword);
-    curl_easy_setopt(c, CURLOPT_USERNAME, utente.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    Opzione(c, CURLOPT_USERNAME, utente.constData());
+    Opzione(c, CURLOPT_PASSWORD, password.constData());
+    Opzione(c, CURLOPT_NOSIGNAL, 1L);
+    Opzione(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     const long nSecondi = std::max(1L, long((m_nTempoMassimo + 999) / 1000));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_nTempoMassimo));
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, nSecondi);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, nSecondi);
+    Opzione(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_nTempoMassimo));
+    Opzione(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, nSecondi);
+    Opzione(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Opzione(c, CURLOPT_LOW_SPEED_TIME, nSecondi);
     if (m_nVelocitaMassima > 0) {
-        curl_easy_setopt(c, CURLOPT_MAX_SEND_SPEED_LARGE, curl_off_t(m_nVelocitaMassima));
-        curl_easy_setopt(c, CURLOPT_MAX_RECV_SPEED_LARGE, curl_off_t(m_nVelocitaMassima));
+        Opzione(c, CURLOPT_MAX_SEND_SPEED_LARGE, curl_off_t(m_nVelocitaMassima));
+        Opzione(c, CURLOPT_MAX_RECV_SPEED_LARGE, curl_off_t(m_nVelocitaMassima));
     }
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    Opzione(c, CURLOPT_NOPROGRESS, 0L);
     // Progress and interruption.
     struct Contesto {
         FtpSession* s;
         bool lCaricamento;
     } ctx{this, l.lCaricamento};
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &ctx);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION,
+    Opzione(c, CURLOPT_XFERINFODATA, &ctx);
+    Opzione(c, CURLOPT_XFERINFOFUNCTION,
                      +[](void* p, curl_off_t, curl_off_t dl, curl_off_t, curl_off_t ul) -> int {
                          auto* x = static_cast<Contesto*>(p);
                          FtpSession* s = x->s;
@@ -257,50 +320,50 @@ void FtpSession::Esegui(Lavoro& l)
 
     curl_slist* comandi = nullptr;
     for (const QByteArray& b : std::as_const(l.comandi))
-        comandi = curl_slist_append(comandi, b.constData());
+        comandi = curl.slist_append(comandi, b.constData());
     if (comandi)
-        curl_easy_setopt(c, CURLOPT_QUOTE, comandi);
+        Opzione(c, CURLOPT_QUOTE, comandi);
 
     FILE* in = nullptr;
     QSaveFile out;
     switch (l.nOperazione) {
     case opConnetti:
         Segnala(stConnessione);
-        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        Opzione(c, CURLOPT_NOBODY, 1L);
         break;
     case opCartella:
         Segnala(stCambioCartella);
-        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        Opzione(c, CURLOPT_NOBODY, 1L);
         break;
     case opRinomina:
         Segnala(stRinomina);
-        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        Opzione(c, CURLOPT_NOBODY, 1L);
         break;
     case opElimina:
         Segnala(stEliminazione);
-        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        Opzione(c, CURLOPT_NOBODY, 1L);
         break;
     case opDimensione:
-        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        Opzione(c, CURLOPT_NOBODY, 1L);
         break;
     case opElenca:
         Segnala(stLetturaCartella);
-        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "MLSD");
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, ScriviMemoria);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &l.testo);
+        Opzione(c, CURLOPT_CUSTOMREQUEST, "MLSD");
+        Opzione(c, CURLOPT_WRITEFUNCTION, ScriviMemoria);
+        Opzione(c, CURLOPT_WRITEDATA, &l.testo);
         break;
     case opCarica: {
         in = std::fopen(QFile::encodeName(l.cFileLocale).constData(), "rb");
         if (!in) {
             l.nStato = ERRORE_FILE_LOCALE;
             l.cErrore = QStringLiteral("cannot read ") + l.cFileLocale;
-            curl_slist_free_all(comandi);
+            curl.slist_free_all(comandi);
             return;
         }
         Segnala(stCaricamento);
-        curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(c, CURLOPT_READDATA, in);
-        curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(QFileInfo(l.cFileLocale).size()));
+        Opzione(c, CURLOPT_UPLOAD, 1L);
+        Opzione(c, CURLOPT_READDATA, in);
+        Opzione(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(QFileInfo(l.cFileLocale).size()));
         break;
     }
     case opScarica:
@@ -308,23 +371,23 @@ void FtpSession::Esegui(Lavoro& l)
         if (!out.open(QIODevice::WriteOnly)) {
             l.nStato = ERRORE_FILE_LOCALE;
             l.cErrore = QStringLiteral("cannot write ") + l.cFileLocale;
-            curl_slist_free_all(comandi);
+            curl.slist_free_all(comandi);
             return;
         }
         Segnala(stScaricamento);
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, ScriviFile);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &out);
+        Opzione(c, CURLOPT_WRITEFUNCTION, ScriviFile);
+        Opzione(c, CURLOPT_WRITEDATA, &out);
         break;
     default:
         break;
     }
 
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode rc = curl.easy_perform(c);
     l.nStato = int(rc);
     if (rc != CURLE_OK)
-        l.cErrore = QString::fromUtf8(errore[0] ? errore : curl_easy_strerror(rc));
-    curl_slist_free_all(comandi);
-    curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
+        l.cErrore = QString::fromUtf8(errore[0] ? errore : curl.easy_strerror(rc));
+    curl.slist_free_all(comandi);
+    Opzione(c, CURLOPT_QUOTE, nullptr);
     if (in)
         std::fclose(in);
 
@@ -332,7 +395,7 @@ void FtpSession::Esegui(Lavoro& l)
     case opConnetti:
         if (rc == CURLE_OK) {
             const char* cIngresso = nullptr;
-            curl_easy_getinfo(c, CURLINFO_FTP_ENTRY_PATH, &cIngresso);
+            curl.easy_getinfo(c, CURLINFO_FTP_ENTRY_PATH, &cIngresso);
             QString cCartella = cIngresso ? QString::fromUtf8(cIngresso) : QString();
             if (!cCartella.startsWith(u'/'))
                 cCartella = QStringLiteral("/");
@@ -359,7 +422,7 @@ void FtpSession::Esegui(Lavoro& l)
     case opDimensione:
         if (rc == CURLE_OK) {
             curl_off_t n = -1;
-            curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &n);
+            curl.easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &n);
             l.nDimensione = qint64(n);
         }
         break;
