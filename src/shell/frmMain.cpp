@@ -305,7 +305,8 @@ void frmMain::CostruisciMenu()
     ric->addWidget(m_txtRicerca);
     m_imgRicerca = new QLabel(m_picRicerca);
     m_imgRicerca->setObjectName(QStringLiteral("imgRicerca"));
-    m_imgRicerca->setPixmap(QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView))
+    // The standard icon is the toolbar's too: decoded once for both.
+    m_imgRicerca->setPixmap(QIcon::fromTheme(QStringLiteral("edit-find"), IconaStandard(QStyle::SP_FileDialogContentsView))
                                 .pixmap(14, 14));
     m_imgRicerca->setFixedSize(PixelDaTwips(270), PixelDaTwips(270));
     m_imgRicerca->setCursor(Qt::PointingHandCursor);
