@@ -751,7 +751,7 @@ struct ConnessioneAccesso {
 namespace {
 
 struct StatoConnessioni {
-    QHash<QString, std::shared_ptr<Connessione>> aperte;
+    QHash<ChiaveTesto, std::shared_ptr<Connessione>> aperte;
     QString cCorrente;
     AggiornamentoVersione aggiorna;
 };

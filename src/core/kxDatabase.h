@@ -4,6 +4,7 @@
 // transactions of a connection; statements run on a connection by name.
 
 #include "core/kxNomiDatabase.h"
+#include "core/kxChiaveTesto.h"
 
 #include <QHash>
 #include <QString>
@@ -111,7 +112,7 @@ private:
     QString m_cFile;
     sqlite3* m_db = nullptr;
     int m_nLivello = 0;
-    QHash<QString, sqlite3_stmt*> m_istruzioni;
+    QHash<ChiaveTesto, sqlite3_stmt*> m_istruzioni;
     QHash<QString, SegnoFile> m_segni;
 };
 

@@ -3,6 +3,7 @@
 #include "core/schema/MotoreStrutture.h"
 
 #include "core/Importo.h"
+#include "core/kxChiaveTesto.h"
 #include "core/kxDatabaseInterno.h"
 #include "core/kxMessaggio.h"
 
@@ -1115,7 +1116,7 @@ bool CreazionePredefinita(const QString& cConnessione, const QString& cTabella)
 }
 
 struct StatoRecordset {
-    QHash<QString, std::shared_ptr<Recordset>> aperti;
+    QHash<ChiaveTesto, std::shared_ptr<Recordset>> aperti;
     QString cCorrente;
     QString cUltimoErrore;
     // The last recordset found by name, as the caller spelled it: a run of calls on one

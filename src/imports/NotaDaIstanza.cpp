@@ -1,5 +1,6 @@
 #include "imports/NotaDaIstanza.h"
 
+#include "core/kxChiaveTesto.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/schema/SqliteStrutture.h"
@@ -28,9 +29,9 @@ struct VoceCatalogo {
 };
 
 // The catalogue rows of the notes by tag, in catalogue order.
-QHash<QString, QList<VoceCatalogo>> Catalogo(const QString& db)
+QHash<ChiaveTesto, QList<VoceCatalogo>> Catalogo(const QString& db)
 {
-    QHash<QString, QList<VoceCatalogo>> c;
+    QHash<ChiaveTesto, QList<VoceCatalogo>> c;
     const QList<QVariantList> r = LeggiRighe(
         db,
         QStringLiteral("SELECT TagTo, TipoTag, ifnull(OldCodiceCee, ''), ifnull(TipoDato, '') FROM TagNI "
@@ -83,7 +84,7 @@ int SchedaCoordinamento(const QString& cCodice)
 void ImportaDateCoordinamento(const IstanzaLetta& x, const QString& db)
 {
     const int aSchede[] = {97, 98};
-    QHash<QString, int> posti;   // element -> 2 * schedule index + (previous accounts)
+    QHash<ChiaveTesto, int> posti;   // element -> 2 * schedule index + (previous accounts)
     for (int i = 0; i < 2; ++i)
         for (int p = 0; p < 2; ++p)
             posti.insert(ElementoDataUltimoBilancio(aSchede[i], p == 1), 2 * i + p);
@@ -175,9 +176,9 @@ bool ImportaNotaIntegrativa(const IstanzaLetta& x, const QString& db, NotaImport
     const QString cVersione = x.VersioneTassonomia();
     nota.lDisponibile = cVersione == u"2014-11-17" || cVersione == u"2015-12-14";
     const bool lOk = !nota.lDisponibile || EsitoImportazione(pErrore, [&] {
-        const QHash<QString, QList<VoceCatalogo>> catalogo = Catalogo(db);
+        const QHash<ChiaveTesto, QList<VoceCatalogo>> catalogo = Catalogo(db);
         // The cash-flow lines go back under their statement: 250 both methods, 251 direct, 252 indirect.
-        QHash<QString, int> rendiconto;
+        QHash<ChiaveTesto, int> rendiconto;
         for (const QVariantList& r : LeggiRighe(db, QStringLiteral("SELECT TagTo, max(ifnull(Diretto, 0) <> 0), "
                                                                    "max(ifnull(Indiretto, 0) <> 0) FROM TagRendi "
                                                                    "WHERE ifnull(TagTo, '') <> '' GROUP BY TagTo")))

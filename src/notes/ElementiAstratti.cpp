@@ -1,12 +1,14 @@
 #include "notes/ElementiAstratti.h"
 
+#include "core/kxChiaveTesto.h"
+
 #include <QSet>
 
 namespace qv {
 
 bool ElementoAstratto(const QString& cNome)
 {
-    static const QSet<QString> s = {
+    static const QSet<ChiaveTesto> s = {
 #include "ElementiAstratti.inc"
     };
     const qsizetype p = cNome.indexOf(u':');

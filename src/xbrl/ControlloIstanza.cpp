@@ -1,5 +1,6 @@
 #include "xbrl/ControlloIstanza.h"
 
+#include "core/kxChiaveTesto.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxRecordset.h"
@@ -11,6 +12,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -20,7 +23,7 @@ bool Cifre(QStringView c, bool lSegno)
 {
     if (lSegno && c.startsWith(u'-'))
         c = c.mid(1);
-    return !c.isEmpty() && SoloCifre(c.toString());
+    return !c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar x) { return x >= u'0' && x <= u'9'; });
 }
 
 } // namespace
@@ -41,7 +44,7 @@ EsitoControlloIstanza ControllaStruttura(const StrutturaXbrl& s, const std::func
         e.aErrori << QStringLiteral("Manca l'elemento radice xbrl dell'istanza");
 
     QSet<QString> ignoti;
-    QHash<std::pair<QString, QString>, qint64> visti;   // element and context of each fact outside tuples
+    QHash<ChiaveCoppia, qint64> visti;   // element and context of each fact outside tuples
     visti.reserve(s.aElementi.size());
     for (const ElementoScritto& f : s.aElementi) {
         if (elementoNoto && !elementoNoto(f.cNome) && !ignoti.contains(f.cNome)) {
@@ -73,7 +76,7 @@ EsitoControlloIstanza ControllaStruttura(const StrutturaXbrl& s, const std::func
         if (ElementoAstratto(f.cNome))
             e.aErrori << riga() + QStringLiteral(": fatto su un elemento astratto (titolo) della tassonomia");
         if (!f.lInTupla) {
-            const std::pair k{f.cNome, f.cContesto};
+            const ChiaveCoppia k{f.cNome, f.cContesto};
             const auto it = visti.constFind(k);
             if (it != visti.cend())
                 e.aErrori << riga() + QStringLiteral(": fatto ripetuto nel contesto %1 (già alla riga %2)").arg(f.cContesto).arg(*it);

@@ -214,15 +214,15 @@ void IstanzaXbrl::Riga(QStringView cRiga)
     Aggiungi(QLatin1StringView("\r\n"));
 }
 
-QHash<QString, IstanzaXbrl::Nome>& IstanzaXbrl::Nomi() const
+QHash<ChiaveTesto, IstanzaXbrl::Nome>& IstanzaXbrl::Nomi() const
 {
-    thread_local QHash<QString, Nome> abbreviato, ordinario;
+    thread_local QHash<ChiaveTesto, Nome> abbreviato, ordinario;
     return m_p.lAbbreviato ? abbreviato : ordinario;
 }
 
 const IstanzaXbrl::Nome& IstanzaXbrl::NomeDi(const QString& cElemento)
 {
-    QHash<QString, Nome>& nomi = Nomi();
+    QHash<ChiaveTesto, Nome>& nomi = Nomi();
     if (const auto it = nomi.constFind(cElemento); it != nomi.cend())
         return *it;
     Nome n;

@@ -5,6 +5,7 @@
 // ends with CR LF; the frame has no indentation.
 
 #include "core/Importo.h"
+#include "core/kxChiaveTesto.h"
 #include "xbrl/LetturaXbrl.h"
 
 #include <QDate>
@@ -145,7 +146,7 @@ private:
     QByteArray m_aTesto;   // UTF-8, the form the file takes
     // The names worked out so far for the instance's variant: shared by every instance of the
     // thread with that variant, since a name's form and validity depend on nothing else.
-    QHash<QString, Nome>& Nomi() const;
+    QHash<ChiaveTesto, Nome>& Nomi() const;
     QList<ElementoScritto> m_aElementi;
     qint64 m_nRighe = 1;          // lines counted up to m_nContate
     qsizetype m_nContate = 0;

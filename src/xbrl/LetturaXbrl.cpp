@@ -291,7 +291,7 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
 
     IstanzaLetta ist;
     QList<Contesto> aContesti;
-    QSet<QString> aIdContesti;         // every context id, with or without a usable period
+    QSet<ChiaveTesto> aIdContesti;     // every context id, with or without a usable period
     const auto numerico = [](const QXmlStreamAttributes& a) { return a.hasAttribute(QString(), QLatin1String("unitRef")); };
     const auto nullo = [](const QXmlStreamAttributes& a) {
         return a.value(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QLatin1String("nil")).trimmed() ==
@@ -573,16 +573,16 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
 
     // One value per element and period: a repetition that agrees is kept once.
     {
-        QHash<QString, QString> periodo;   // context id -> period
+        QHash<ChiaveTesto, QString> periodo;   // context id -> period
         for (const Contesto& c : std::as_const(aContesti))
             periodo.insert(c.cId, c.Periodo());
-        QHash<std::pair<QString, QString>, qsizetype> visti;   // element and period
+        QHash<ChiaveCoppia, qsizetype> visti;   // element and period
         visti.reserve(ist.m_aFatti.size());
         QList<FattoXbrl> aUnici;
         aUnici.reserve(ist.m_aFatti.size());
         for (FattoXbrl& f : ist.m_aFatti) {
             const auto p = periodo.constFind(f.cContesto);
-            const std::pair k{f.cNome, p != periodo.cend() ? *p : u'?' + f.cContesto};
+            const ChiaveCoppia k{f.cNome, p != periodo.cend() ? *p : u'?' + f.cContesto};
             const auto it = visti.constFind(k);
             if (it == visti.constEnd()) {
                 visti.insert(k, aUnici.size());

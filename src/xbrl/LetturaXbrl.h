@@ -4,6 +4,7 @@
 // Qt Core only.
 
 #include "core/Importo.h"
+#include "core/kxChiaveTesto.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -84,7 +85,7 @@ private:
     PeriodiXbrl m_periodi;
     QList<FattoXbrl> m_aFatti;
     QList<TuplaXbrl> m_aTuple;
-    QHash<QString, int> m_anni;   // context id -> AnnoFatto
+    QHash<ChiaveTesto, int> m_anni;   // context id -> AnnoFatto
 
     friend class LettoreXbrl;
 };
@@ -104,7 +105,7 @@ struct ElementoScritto {
 struct StrutturaXbrl {
     QString cErrore;          // not well-formed, or with DTD or entity declarations: nothing else is valid
     bool lRadice = false;     // the root is an XBRL instance
-    QSet<QString> aContesti, aUnita;   // the ids declared
+    QSet<ChiaveTesto> aContesti, aUnita;   // the ids declared
     QList<ElementoScritto> aElementi;  // facts and tuples of any itcc-ci namespace, document order
 };
 StrutturaXbrl LeggiStrutturaXbrl(const QByteArray& aTesto);

@@ -1,9 +1,12 @@
 #include "common/supporto.h"
+#include "core/kxChiaveTesto.h"
 #include "core/kxGestioneStringhe.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
 #include <stdexcept>
 
 using namespace qv;
@@ -132,4 +135,36 @@ TEST_F(DirSicuraProva, AttributiCartelleENascosti)
     QDir().mkpath(cartella.File("Sotto/Dentro"));
     cartella.Scrivi("Sotto/Dentro/Esercizio2015.MDB", "x");
     EXPECT_EQ(DirSicura(d + "SOTTO/dentro/esercizio2015.mdb"), "Esercizio2015.MDB");
+}
+
+// The hash of the hot tables' keys: every unit of the text counts, whatever its place and the
+// length of the tail, and the table's seed changes it; tables keyed by it find by QString.
+TEST(ChiaveTesto, OgniCarattereContaEIlSemeCambiaLHash)
+{
+    const QString base = QStringLiteral("itcc-ci:DatiAnagraficiDenominazione_0123456789");
+    QSet<size_t> visti;
+    for (qsizetype n = 0; n <= base.size(); ++n) {
+        const QString t = base.left(n);
+        EXPECT_EQ(HashTesto(t, 7), HashTesto(QString(t), 7)) << n;
+        EXPECT_FALSE(visti.contains(HashTesto(t, 7))) << "stesso hash alla lunghezza " << n;
+        visti.insert(HashTesto(t, 7));
+        for (qsizetype i = 0; i < n; ++i) {
+            QString u = t;
+            u[i] = QChar(u[i].unicode() ^ 1);
+            EXPECT_NE(HashTesto(u, 7), HashTesto(t, 7)) << n << ' ' << i;
+        }
+    }
+    EXPECT_NE(HashTesto(base, 1), HashTesto(base, 2));
+
+    QHash<ChiaveTesto, int> h;
+    h.insert(QStringLiteral("c_2025_d"), 1);
+    h.insert(base, 2);
+    EXPECT_EQ(h.value(QStringLiteral("c_2025_d")), 1);
+    EXPECT_EQ(h.value(base), 2);
+    EXPECT_FALSE(h.contains(QStringLiteral("c_2025_i")));
+
+    QHash<ChiaveCoppia, int> c;
+    c.insert({QStringLiteral("a"), QStringLiteral("bc")}, 1);
+    EXPECT_FALSE(c.contains({QStringLiteral("ab"), QStringLiteral("c")}));
+    EXPECT_TRUE(c.contains({QStringLiteral("a"), QStringLiteral("bc")}));
 }

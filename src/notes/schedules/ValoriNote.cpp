@@ -1,5 +1,6 @@
 #include "notes/schedules/ValoriNote.h"
 
+#include "core/kxChiaveTesto.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxRighe.h"
@@ -80,9 +81,9 @@ namespace {
 
 // The user row of each tag (the lowest Id), keyed by the tag in lower case, read at once; empty
 // when a tag beyond ASCII is stored, whose matches only the engine's comparison can tell.
-std::optional<QHash<QString, qint64>> RigheUtenteNI(const QString& cConnessione)
+std::optional<QHash<ChiaveTesto, qint64>> RigheUtenteNI(const QString& cConnessione)
 {
-    QHash<QString, qint64> r;
+    QHash<ChiaveTesto, qint64> r;
     for (const QVariantList& riga : LeggiRighe(cConnessione, QStringLiteral("SELECT CodTagTo, min(ID) FROM NIUfficiale "
                                                                            "WHERE ifnull(Automatico, 0) = 0 AND CodTagTo IS NOT NULL GROUP BY CodTagTo"))) {
         const QString cTag = riga.value(0).toString();
@@ -100,9 +101,9 @@ template <typename Valore, typename Scheda>
 void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Scheda scheda)
 {
     Transazione t(cConnessione);
-    QHash<QString, qint64> righe;
+    QHash<ChiaveTesto, qint64> righe;
     // Many values (an import): the user rows are read at once, not tag by tag.
-    std::optional<QHash<QString, qint64>> utente;
+    std::optional<QHash<ChiaveTesto, qint64>> utente;
     if (n > 32)
         utente = RigheUtenteNI(cConnessione);
     const auto rigaUtente = [&](const QString& cTag) -> std::optional<qint64> {
