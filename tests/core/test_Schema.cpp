@@ -269,6 +269,37 @@ INSTANTIATE_TEST_SUITE_P(Casi, SchemaCampoMancante,
                          ::testing::Values(CasoCampoMancante{"ConRighe", true}, CasoCampoMancante{"Vuota", false}),
                          [](const auto& i) { return std::string(i.param.cNome); });
 
+// What the check read of one file's columns is never taken for another file's, even when the
+// two files have the same schema version.
+TEST(SchemaArchivioEsistente, AltroFileConLaStessaVersioneLettoDaCapo)
+{
+    CartellaProva dir;
+    ASSERT_TRUE(ApriCreaMdb(dir.Percorso(), "Primo"));
+    // Twice: the second check reads the complete table.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(DichiaraTabella(*CercaTabellaDichiarata("ElencoEsercizi")));
+    const qlonglong nVersione = Valore(DatabaseInCostruzione(), "PRAGMA schema_version").toLongLong();
+    ChiudiMdb();
+
+    ASSERT_TRUE(ApriCreaMdb(dir.Percorso(), "Secondo"));
+    const QString cFile = FileInCostruzione();
+    ChiudiMdb();
+    {
+        ConnessioneProva db(cFile);
+        // The older table, without PeriodoLiquidazione.
+        ASSERT_TRUE(db.Esegui("CREATE TABLE ElencoEsercizi (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                              "Codice \"TEXT(10) REQUIRED\" COLLATE NOCASE, InizioEsercizio \"DATETIME REQUIRED\", "
+                              "FineEsercizio \"DATETIME REQUIRED\")"));
+        ASSERT_TRUE(db.Esegui(QStringLiteral("PRAGMA schema_version = %1").arg(nVersione)));
+    }
+    ASSERT_TRUE(ApriCreaMdb(dir.Percorso(), "Secondo"));
+    EXPECT_TRUE(DichiaraTabella(*CercaTabellaDichiarata("ElencoEsercizi")));
+    ChiudiMdb();
+
+    ConnessioneProva db(cFile);
+    EXPECT_EQ(db.Numero("SELECT count(*) FROM pragma_table_info('ElencoEsercizi') WHERE name = 'PeriodoLiquidazione'"), 1);
+}
+
 TEST(SchemaArchivioEsistente, CampoDiAltroTipoENuovoSiNo)
 {
     CartellaProva dir;

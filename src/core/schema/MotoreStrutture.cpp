@@ -83,15 +83,32 @@ const Istantanea* Schema(sqlite3* db)
     Istantanea n;
     n.db = db;
     n.nVersione = v.toLongLong();
-    const auto colonne = Righe(db, QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, "
-                                                  "pragma_table_info(m.name) AS p WHERE m.type = 'table'"));
-    const auto indici = Righe(db, QStringLiteral("SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"));
-    if (!colonne || !indici)
+    // The columns follow from the schema's text alone: a schema read before (the same file
+    // checked again at its next opening, or a file with the same structure) is not read table by
+    // table again.
+    const QVariant testo = Valore(db, QStringLiteral("SELECT ifnull(group_concat(type || ' ' || name || ' ' || tbl_name || ' ' || "
+                                                     "ifnull(sql, ''), char(10)), '') FROM sqlite_master"));
+    if (!testo.isValid())
         return nullptr;
-    for (const auto& r : *colonne)
-        n.colonne[r[0].toString().toLower()] << r[1].toString();
-    for (const auto& r : *indici)
-        n.indici.insert(ChiaveIndice(r[0].toString(), r[1].toString()));
+    static QHash<QString, std::pair<QHash<QString, QStringList>, QSet<QString>>> letti;
+    const QString cTesto = testo.toString();
+    if (const auto it = letti.constFind(cTesto); it != letti.cend()) {
+        n.colonne = it->first;
+        n.indici = it->second;
+    } else {
+        const auto colonne = Righe(db, QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, "
+                                                      "pragma_table_info(m.name) AS p WHERE m.type = 'table'"));
+        const auto indici = Righe(db, QStringLiteral("SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"));
+        if (!colonne || !indici)
+            return nullptr;
+        for (const auto& r : *colonne)
+            n.colonne[r[0].toString().toLower()] << r[1].toString();
+        for (const auto& r : *indici)
+            n.indici.insert(ChiaveIndice(r[0].toString(), r[1].toString()));
+        if (letti.size() >= 16)
+            letti.clear();
+        letti.insert(cTesto, {n.colonne, n.indici});
+    }
     s_schema = std::move(n);
     return &s_schema;
 }

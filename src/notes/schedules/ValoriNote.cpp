@@ -101,6 +101,11 @@ template <typename Valore, typename Scheda>
 void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Scheda scheda)
 {
     Transazione t(cConnessione);
+    // The connection is found once, and each column's statement text made once.
+    Connessione& conn = colDatabase(cConnessione);
+    QString aAggiorna[3];
+    for (const ColonnaNI c : {ColonnaNI::Importo, ColonnaNI::ImportoPrec, ColonnaNI::Stringa})
+        aAggiorna[int(c)] = QStringLiteral("UPDATE NIUfficiale SET NumeroScheda = ?, %1 = ? WHERE ID = ?").arg(NomeColonnaNI(c));
     QHash<ChiaveTesto, qint64> righe;
     // Many values (an import): the user rows are read at once, not tag by tag.
     std::optional<QHash<ChiaveTesto, qint64>> utente;
@@ -126,20 +131,17 @@ void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Sch
                 QVariantList campi{v.cTag, nScheda, QVariant::fromValue(Importo()), QVariant::fromValue(Importo()),
                                    QString()};
                 campi[2 + int(v.colonna)] = dato;
-                EseguiSQL(cConnessione,
-                          QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Stringa) "
-                                         "VALUES (?, ?, ?, ?, ?)"),
-                          campi);
-                const qint64 nNuova = sqlite3_last_insert_rowid(ConnessioneSqlite(cConnessione));
+                conn.Esegui(QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Stringa) "
+                                           "VALUES (?, ?, ?, ?, ?)"),
+                            campi);
+                const qint64 nNuova = sqlite3_last_insert_rowid(conn.Sqlite());
                 righe.insert(v.cTag, nNuova);
                 if (utente && !v.cTag.isEmpty() && SoloAscii(v.cTag))
                     utente->insert(Minuscole(v.cTag), nNuova);
                 continue;
             }
         }
-        EseguiSQL(cConnessione,
-                  QStringLiteral("UPDATE NIUfficiale SET NumeroScheda = ?, %1 = ? WHERE ID = ?").arg(NomeColonnaNI(v.colonna)),
-                  {nScheda, dato, *it});
+        conn.Esegui(aAggiorna[int(v.colonna)], {nScheda, dato, *it});
     }
     t.Conferma();
 }
