@@ -32,13 +32,15 @@ struct VoceCatalogo {
 QHash<ChiaveTesto, QList<VoceCatalogo>> Catalogo(const QString& db)
 {
     QHash<ChiaveTesto, QList<VoceCatalogo>> c;
-    const QList<QVariantList> r = LeggiRighe(
-        db,
-        QStringLiteral("SELECT TagTo, TipoTag, ifnull(OldCodiceCee, ''), ifnull(TipoDato, '') FROM TagNI "
-                       "WHERE TipoTag IN (1, 2) OR (TipoTag = 0 AND (ifnull(Ni, 0) <> 0 OR ifnull(NiAbb, 0) <> 0) "
-                       "AND NOT (ifnull(Bil, 0) <> 0 OR ifnull(BilAbb, 0) <> 0)) ORDER BY OldCodiceCee, TagOrder"));
-    for (const QVariantList& v : r)
-        c[v.value(0).toString()].append({v.value(1).toInt(), v.value(2).toString(), v.value(3).toString()});
+    // The table read through and sorted once ("+" keeps the code's index out of the order, with
+    // its collation): cheaper than reading its rows in the index's order, each found in the table.
+    LeggiRigaPerRiga(db,
+                     QStringLiteral("SELECT TagTo, TipoTag, ifnull(OldCodiceCee, ''), ifnull(TipoDato, '') FROM TagNI "
+                                    "WHERE TipoTag IN (1, 2) OR (TipoTag = 0 AND (ifnull(Ni, 0) <> 0 OR ifnull(NiAbb, 0) <> 0) "
+                                    "AND NOT (ifnull(Bil, 0) <> 0 OR ifnull(BilAbb, 0) <> 0)) ORDER BY +OldCodiceCee, TagOrder"),
+                     {}, [&c](const RigaInLettura& r) {
+                         c[r.Testo(0)].append({int(r.Intero(1)), r.Testo(2), r.Testo(3)});
+                     });
     return c;
 }
 
