@@ -1,5 +1,7 @@
 #include "balance/TotaliBilancio.h"
 
+#include "core/kxChiaveTesto.h"
+
 #include <QHash>
 
 #include <utility>
@@ -16,8 +18,8 @@ const QString CODICE_RISULTATO_PATRIMONIALE = QStringLiteral("PA.A.X");
 
 StrutturaTotali::StrutturaTotali(const RigheBilancio& righe) : m_nRighe(int(righe.size()))
 {
-    QHash<QString, QList<int>> perCodice;   // code -> indexes into m_totali
-    static const QHash<QString, Risultato> risultati = {
+    QHash<ChiaveTesto, QList<int>> perCodice;   // code -> indexes into m_totali
+    static const QHash<ChiaveTesto, Risultato> risultati = {
         {QStringLiteral("EC.A"), rsA}, {QStringLiteral("EC.B"), rsB},   {QStringLiteral("EC.C"), rsC},
         {QStringLiteral("EC.D"), rsD}, {QStringLiteral("EC.E"), rsE},   {QStringLiteral("EC2"), rsEC2},
         {QStringLiteral("E.22"), rsE22}, {QStringLiteral("E.23"), rsE23},

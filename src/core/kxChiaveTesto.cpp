@@ -22,10 +22,9 @@ uint64_t Mescola(uint64_t h) noexcept
 
 } // namespace
 
-size_t HashTesto(QStringView c, size_t nSeme) noexcept
+size_t HashByte(const void* pDati, size_t n, size_t nSeme) noexcept
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(c.utf16());
-    size_t n = size_t(c.size()) * sizeof(char16_t);
+    const auto* p = static_cast<const unsigned char*>(pDati);
     uint64_t h = Mescola(uint64_t(nSeme) ^ (uint64_t(n) * MOLTIPLICATORE));
     for (; n >= 8; n -= 8, p += 8) {
         uint64_t v;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -23,10 +24,26 @@ struct ChiaveTesto {
     friend bool operator==(const ChiaveTesto& a, const ChiaveTesto& b) noexcept { return a.c == b.c; }
 };
 
-// A 64-bit hash of the UTF-16 units of c, eight bytes at a time, mixed with nSeme.
-size_t HashTesto(QStringView c, size_t nSeme = 0) noexcept;
+// A 64-bit hash of n bytes, eight at a time, mixed with nSeme; of the UTF-16 units of c.
+size_t HashByte(const void* p, size_t n, size_t nSeme = 0) noexcept;
+inline size_t HashTesto(QStringView c, size_t nSeme = 0) noexcept
+{
+    return HashByte(c.utf16(), size_t(c.size()) * sizeof(char16_t), nSeme);
+}
 
 inline size_t qHash(const ChiaveTesto& k, size_t nSeme = 0) noexcept { return HashTesto(k.c, nSeme); }
+
+// Bytes as a key (the declared type of a column), hashed the same way.
+struct ChiaveByte {
+    QByteArray b;
+
+    ChiaveByte() = default;
+    ChiaveByte(const QByteArray& x) : b(x) {}
+
+    friend bool operator==(const ChiaveByte& x, const ChiaveByte& y) noexcept { return x.b == y.b; }
+};
+
+inline size_t qHash(const ChiaveByte& k, size_t nSeme = 0) noexcept { return HashByte(k.b.constData(), size_t(k.b.size()), nSeme); }
 
 // Two texts as one key (an element and its context or period), hashed the same way.
 struct ChiaveCoppia {

@@ -133,7 +133,7 @@ std::optional<TipoDichiarato> TipoDaDichiarato(const char* cDichiarato)
 {
     if (!cDichiarato || !*cDichiarato)
         return std::nullopt;
-    static QHash<QByteArray, std::optional<TipoDichiarato>> cache;
+    static QHash<ChiaveByte, std::optional<TipoDichiarato>> cache;
     const QByteArray k(cDichiarato);
     auto it = cache.constFind(k);
     if (it != cache.constEnd())

@@ -3,6 +3,7 @@
 // kept by the connection, its values bound, every column read by its declared type.
 
 #include "core/Importo.h"
+#include "core/kxChiaveTesto.h"
 #include "core/kxNomiDatabase.h"
 
 #include <QDate>
@@ -64,7 +65,7 @@ public:
 
 private:
     friend QList<RigaCampi> LeggiRigheCampi(const QString&, const QString&, const QVariantList&);
-    QHash<QString, QVariant> m_campi;
+    QHash<ChiaveTesto, QVariant> m_campi;
 };
 
 // The rows of cSql on cConnessione as field maps; errors as LeggiRighe.
