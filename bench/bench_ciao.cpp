@@ -2,6 +2,8 @@
 // reports as the program's benchmark mode does (from main, and from the launch to main) and ends
 // once idle, that is once its window has been painted (as the program's has by then) and the
 // events that follow are handled.
+#include "app/TempoLancio.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -9,7 +11,6 @@
 #include <QEvent>
 #include <QTimer>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -33,17 +34,6 @@ private:
     std::function<void()> m_f;
 };
 
-// Milliseconds from the launch time in QV_BENCH_AVVIO (seconds since the epoch) to now, or -1.
-double MsDalLancio()
-{
-    bool lNumero = false;
-    const double nLancio = qEnvironmentVariable("QV_BENCH_AVVIO").toDouble(&lNumero);
-    if (!lNumero || nLancio < 1e9)
-        return -1;
-    const std::chrono::duration<double> ora = std::chrono::system_clock::now().time_since_epoch();
-    return (ora.count() - nLancio) * 1000;
-}
-
 double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 } // namespace
@@ -53,7 +43,7 @@ int main(int argc, char** argv)
     double nFinestra = 0;
     QElapsedTimer tempo;
     tempo.start();
-    const double nLancio = MsDalLancio();
+    const double nLancio = qv::MsDalLancio();
     QApplication app(argc, argv);
     QMainWindow finestra;
     finestra.setCentralWidget(new QLabel(QStringLiteral("Ciao")));

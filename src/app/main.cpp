@@ -1,5 +1,6 @@
 // Quadrelvisto: preparation of the annual accounts of Italian companies.
 #include "analysis/RegistraAnalisi.h"
+#include "app/TempoLancio.h"
 #include "balance/RegistraBilancio.h"
 #include "companies/RegistraAziende.h"
 #include "core/kxAggiornamento.h"
@@ -27,7 +28,6 @@
 #include <QImageReader>
 #include <QTimer>
 
-#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -90,24 +90,13 @@ private:
     bool m_lAvviato = false, m_lDipinta = false;
 };
 
-// Milliseconds from the launch time in QV_BENCH_AVVIO (seconds since the epoch) to now, or -1.
-double MsDalLancio()
-{
-    bool lNumero = false;
-    const double nLancio = qEnvironmentVariable("QV_BENCH_AVVIO").toDouble(&lNumero);
-    if (!lNumero || nLancio < 1e9)
-        return -1;
-    const std::chrono::duration<double> ora = std::chrono::system_clock::now().time_since_epoch();
-    return (ora.count() - nLancio) * 1000;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QElapsedTimer inizio;
     inizio.start();
-    const double nLancio = MsDalLancio();
+    const double nLancio = qv::MsDalLancio();
 #ifdef QV_FONTCONFIG
     // The font configuration is read on a thread of its own while the application starts: the
     // first text measured finds it loaded. A load by Qt still under way here is harmless (the
