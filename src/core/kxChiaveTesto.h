@@ -11,9 +11,10 @@ namespace qv {
 
 // A text used as the key of a hash table that a hot loop reads once per fact or per row. Its
 // hash is our own (HashTesto), mixed with the table's seed, so tables stay seeded per process.
-// Qt's string hash takes, on processors with the 256-bit AES instructions, a path after which
-// the code that follows runs markedly slower: on such a machine the XBRL check took three times
-// as long. The key converts from a QString, so lookups read as with a QString key.
+// Qt's string hash, which uses the AES instructions when the seed is random (the default), runs
+// markedly slower in real use on some processors and slows the code around it: on such a machine
+// the XBRL check took three times as long. The key converts from a QString, so lookups read as
+// with a QString key.
 struct ChiaveTesto {
     QString c;
 
@@ -24,7 +25,8 @@ struct ChiaveTesto {
     friend bool operator==(const ChiaveTesto& a, const ChiaveTesto& b) noexcept { return a.c == b.c; }
 };
 
-// A 64-bit hash of n bytes, eight at a time, mixed with nSeme; of the UTF-16 units of c.
+// A 64-bit hash of n bytes, read eight at a time, mixed with nSeme; HashTesto hashes the UTF-16
+// units of c so.
 size_t HashByte(const void* p, size_t n, size_t nSeme = 0) noexcept;
 inline size_t HashTesto(QStringView c, size_t nSeme = 0) noexcept
 {
