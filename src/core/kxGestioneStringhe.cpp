@@ -163,7 +163,7 @@ bool SoloAscii(QStringView cTesto)
     return std::all_of(cTesto.begin(), cTesto.end(), [](QChar c) { return c.unicode() < 128; });
 }
 
-bool SoloCifre(const QString& cTesto)
+bool SoloCifre(QStringView cTesto)
 {
     return std::all_of(cTesto.begin(), cTesto.end(), Cifra);
 }

@@ -50,7 +50,8 @@ QString FormattaCodice(QString& cTesto, int nLarghezza);
 QString FormattaCodice(const QString& cTesto, int nLarghezza);
 
 // True when every character is a digit 0-9 (true for the empty text).
-bool SoloCifre(const QString& cTesto);
+bool SoloCifre(QStringView cTesto);
+inline bool SoloCifre(const QString& cTesto) { return SoloCifre(QStringView(cTesto)); }
 
 // The amount written in cTesto in the Italian form ("1.234,56"); 0 when it does not convert.
 Importo ValoreImporto(const QString& cTesto);

@@ -20,7 +20,7 @@ bool SincronizzaSuDisco(const QString& cPercorso);
 
 // Replaces the file cFile with dati as a whole: written beside it, then renamed over it, so
 // the old file stays as it was when anything fails, a disk that takes only part of the data
-// included. False then, with the reason in *pErrore (Italian) when given.
+// included. False then, with the reason in *pErrore when given.
 bool SostituisciFile(const QString& cFile, const QByteArray& dati, QString* pErrore = nullptr);
 
 } // namespace qv

@@ -12,8 +12,6 @@
 
 #include <QHash>
 
-#include <algorithm>
-
 namespace qv {
 
 namespace {
@@ -23,7 +21,7 @@ bool Cifre(QStringView c, bool lSegno)
 {
     if (lSegno && c.startsWith(u'-'))
         c = c.mid(1);
-    return !c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar x) { return x >= u'0' && x <= u'9'; });
+    return !c.isEmpty() && SoloCifre(c);
 }
 
 } // namespace

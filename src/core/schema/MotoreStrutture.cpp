@@ -90,11 +90,11 @@ const Istantanea* Schema(sqlite3* db)
                                                      "ifnull(sql, ''), char(10)), '') FROM sqlite_master"));
     if (!testo.isValid())
         return nullptr;
-    static QHash<QString, std::pair<QHash<QString, QStringList>, QSet<QString>>> letti;
+    static QHash<QString, Istantanea> letti;
     const QString cTesto = testo.toString();
     if (const auto it = letti.constFind(cTesto); it != letti.cend()) {
-        n.colonne = it->first;
-        n.indici = it->second;
+        n.colonne = it->colonne;
+        n.indici = it->indici;
     } else {
         const auto colonne = Righe(db, QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, "
                                                       "pragma_table_info(m.name) AS p WHERE m.type = 'table'"));
@@ -107,7 +107,7 @@ const Istantanea* Schema(sqlite3* db)
             n.indici.insert(ChiaveIndice(r[0].toString(), r[1].toString()));
         if (letti.size() >= 16)
             letti.clear();
-        letti.insert(cTesto, {n.colonne, n.indici});
+        letti.insert(cTesto, n);
     }
     s_schema = std::move(n);
     return &s_schema;
