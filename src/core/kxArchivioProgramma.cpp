@@ -3,15 +3,13 @@
 #include "core/kxGestioneStringhe.h"
 #include "platform/ArchivioCopie.h"
 #include "platform/GestioneCartelle.h"
+#include "platform/LibreriaArchivi.h"
 #include "platform/kxFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <archive.h>
-#include <archive_entry.h>
 
 namespace qv {
 
@@ -32,11 +30,15 @@ int EstraiVociArchivio(const QString& cArchivio, const QString& cCartella, const
     const QString cFile = RisolviPercorso(cArchivio);
     if (!QFileInfo(cFile).isFile())
         return -1;
-    archive* a = archive_read_new();
-    archive_read_support_format_all(a);
-    archive_read_support_filter_all(a);
-    if (archive_read_open_filename(a, QFile::encodeName(cFile).constData(), 64 * 1024) != ARCHIVE_OK) {
-        archive_read_free(a);
+    // Without the library no archive can be read.
+    const LibreriaArchivi& la = LibArchive();
+    if (!la.Caricata())
+        return -1;
+    archive* a = la.read_new();
+    la.read_support_format_all(a);
+    la.read_support_filter_all(a);
+    if (la.read_open_filename(a, QFile::encodeName(cFile).constData(), 64 * 1024) != ARCHIVE_OK) {
+        la.read_free(a);
         return -1;
     }
     QString cDestinazione = cCartella;
@@ -47,12 +49,12 @@ int EstraiVociArchivio(const QString& cArchivio, const QString& cCartella, const
     int nScritti = 0;
     archive_entry* voce = nullptr;
     int rc = ARCHIVE_OK;
-    while ((rc = archive_read_next_header(a, &voce)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
-        const char* utf8 = archive_entry_pathname_utf8(voce);
-        const QString cNome = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(voce));
+    while ((rc = la.read_next_header(a, &voce)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
+        const char* utf8 = la.entry_pathname_utf8(voce);
+        const QString cNome = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(la.entry_pathname(voce));
         const QString cRelativo = NomeVoceSicuro(cNome);
         if (cRelativo.isEmpty() || !cRelativo.toUpper().startsWith(cPrefisso.toUpper()) ||
-            archive_entry_filetype(voce) != AE_IFREG)
+            la.entry_filetype(voce) != AE_IFREG)
             continue;
         const QString cUscita = cDestinazione + cRelativo;
         CreaPercorso(QFileInfo(cUscita).absolutePath());
@@ -64,7 +66,7 @@ int EstraiVociArchivio(const QString& cArchivio, const QString& cCartella, const
         size_t nDimensione = 0;
         la_int64_t nPosizione = 0;
         int r = ARCHIVE_OK;
-        while ((r = archive_read_data_block(a, &blocco, &nDimensione, &nPosizione)) == ARCHIVE_OK) {
+        while ((r = la.read_data_block(a, &blocco, &nDimensione, &nPosizione)) == ARCHIVE_OK) {
             if (!f.seek(nPosizione) || f.write(static_cast<const char*>(blocco), qint64(nDimensione)) != qint64(nDimensione)) {
                 lScritto = false;
                 break;
@@ -72,15 +74,15 @@ int EstraiVociArchivio(const QString& cArchivio, const QString& cCartella, const
         }
         lScritto = lScritto && r == ARCHIVE_EOF;
         lScritto = f.flush() && lScritto;
-        if (lScritto && archive_entry_mtime_is_set(voce))
-            f.setFileTime(QDateTime::fromSecsSinceEpoch(archive_entry_mtime(voce)), QFileDevice::FileModificationTime);
+        if (lScritto && la.entry_mtime_is_set(voce))
+            f.setFileTime(QDateTime::fromSecsSinceEpoch(la.entry_mtime(voce)), QFileDevice::FileModificationTime);
         f.close();
         if (lScritto)
             ++nScritti;
         else
             f.remove();
     }
-    archive_read_free(a);
+    la.read_free(a);
     return nScritti;
 }
 

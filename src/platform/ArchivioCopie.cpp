@@ -1,5 +1,6 @@
 #include "platform/ArchivioCopie.h"
 
+#include "platform/LibreriaArchivi.h"
 #include "platform/kxFile.h"
 
 #include <QDateTime>
@@ -15,9 +16,6 @@
 #include <QSet>
 #include <QStorageInfo>
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -29,7 +27,7 @@ constexpr qint64 nMassimoContenuto = 16 * 1024 * 1024;
 constexpr qint64 nBlocco = 256 * 1024;
 
 struct ChiudiLettura {
-    void operator()(archive* a) const { archive_read_free(a); }
+    void operator()(archive* a) const { LibArchive().read_free(a); }
 };
 using Lettore = std::unique_ptr<archive, ChiudiLettura>;
 
@@ -43,17 +41,22 @@ bool Errore(QString* pErrore, const QString& cMotivo)
 
 QString ErroreArchivio(archive* a)
 {
-    const char* c = a ? archive_error_string(a) : nullptr;
+    const char* c = a ? LibArchive().error_string(a) : nullptr;
     return c ? QString::fromLocal8Bit(c) : QStringLiteral("errore sconosciuto");
 }
 
 Lettore ApriLettura(const QString& cArchivio, QString* pErrore)
 {
-    Lettore a(archive_read_new());
+    const LibreriaArchivi& la = LibArchive();
+    if (!la.Caricata()) {
+        Errore(pErrore, la.Motivo());
+        return nullptr;
+    }
+    Lettore a(la.read_new());
     // The seekable reader takes the entries from the central directory: an archive cut short
     // of it is refused before anything is read.
-    archive_read_support_format_zip_seekable(a.get());
-    if (archive_read_open_filename(a.get(), QFile::encodeName(cArchivio).constData(), 64 * 1024) != ARCHIVE_OK) {
+    la.read_support_format_zip_seekable(a.get());
+    if (la.read_open_filename(a.get(), QFile::encodeName(cArchivio).constData(), 64 * 1024) != ARCHIVE_OK) {
         if (pErrore)
             *pErrore = QStringLiteral("archivio non leggibile (%1)").arg(ErroreArchivio(a.get()));
         return nullptr;
@@ -63,10 +66,10 @@ Lettore ApriLettura(const QString& cArchivio, QString* pErrore)
 
 QString NomeVoce(archive_entry* voce)
 {
-    const char* utf8 = archive_entry_pathname_utf8(voce);
+    const char* utf8 = LibArchive().entry_pathname_utf8(voce);
     if (utf8)
         return QString::fromUtf8(utf8);
-    const char* c = archive_entry_pathname(voce);
+    const char* c = LibArchive().entry_pathname(voce);
     return c ? QString::fromLocal8Bit(c) : QString();
 }
 
@@ -74,7 +77,7 @@ bool ScriviBlocco(archive* a, const QByteArray& b)
 {
     qint64 n = 0;
     while (n < b.size()) {
-        const la_ssize_t r = archive_write_data(a, b.constData() + n, size_t(b.size() - n));
+        const la_ssize_t r = LibArchive().write_data(a, b.constData() + n, size_t(b.size() - n));
         if (r <= 0)
             return false;
         n += r;
@@ -84,14 +87,15 @@ bool ScriviBlocco(archive* a, const QByteArray& b)
 
 bool ScriviIntestazione(archive* a, const QString& cNome, qint64 nDimensione, qint64 nData)
 {
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname_utf8(e, cNome.toUtf8().constData());
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0644);
-    archive_entry_set_size(e, nDimensione);
-    archive_entry_set_mtime(e, nData, 0);
-    const bool ok = archive_write_header(a, e) == ARCHIVE_OK;
-    archive_entry_free(e);
+    const LibreriaArchivi& la = LibArchive();
+    archive_entry* e = la.entry_new();
+    la.entry_set_pathname_utf8(e, cNome.toUtf8().constData());
+    la.entry_set_filetype(e, AE_IFREG);
+    la.entry_set_perm(e, 0644);
+    la.entry_set_size(e, nDimensione);
+    la.entry_set_mtime(e, nData, 0);
+    const bool ok = la.write_header(a, e) == ARCHIVE_OK;
+    la.entry_free(e);
     return ok;
 }
 
@@ -166,15 +170,16 @@ bool ContenutoDaJson(const QByteArray& testo, ContenutoArchivio& c)
 // missing.
 bool DimensioniVoci(archive* a, QHash<QString, qint64>& dimensioni, QString* pErrore)
 {
+    const LibreriaArchivi& la = LibArchive();
     archive_entry* voce = nullptr;
     int rc = ARCHIVE_OK;
-    while ((rc = archive_read_next_header(a, &voce)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
+    while ((rc = la.read_next_header(a, &voce)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
         const QString cNome = NomeVoce(voce);
         if (dimensioni.contains(cNome))
             return Errore(pErrore, QStringLiteral("la voce '%1' compare più volte nell'archivio").arg(cNome));
-        if (!archive_entry_size_is_set(voce) || archive_entry_size(voce) < 0)
+        if (!la.entry_size_is_set(voce) || la.entry_size(voce) < 0)
             return Errore(pErrore, QStringLiteral("la voce '%1' non dichiara la sua dimensione").arg(cNome));
-        dimensioni.insert(cNome, archive_entry_size(voce));
+        dimensioni.insert(cNome, la.entry_size(voce));
     }
     if (rc != ARCHIVE_EOF)
         return Errore(pErrore, QStringLiteral("archivio danneggiato (%1)").arg(ErroreArchivio(a)));
@@ -196,18 +201,23 @@ QString Dimensione(qint64 n)
 
 } // namespace
 
-ScrittoreZip::ScrittoreZip(const QString& cFile, bool lNomiUtf8) : m_a(archive_write_new())
+ScrittoreZip::ScrittoreZip(const QString& cFile, bool lNomiUtf8)
 {
-    archive_write_set_format_zip(m_a);
+    // Without the library the writer stays closed: Errore() says why.
+    const LibreriaArchivi& la = LibArchive();
+    if (!la.Caricata())
+        return;
+    m_a = la.write_new();
+    la.write_set_format_zip(m_a);
     if (lNomiUtf8)
-        archive_write_set_options(m_a, "hdrcharset=UTF-8");
-    m_lAperto = archive_write_open_filename(m_a, QFile::encodeName(cFile).constData()) == ARCHIVE_OK;
+        la.write_set_options(m_a, "hdrcharset=UTF-8");
+    m_lAperto = la.write_open_filename(m_a, QFile::encodeName(cFile).constData()) == ARCHIVE_OK;
 }
 
 ScrittoreZip::~ScrittoreZip()
 {
     if (m_a)
-        archive_write_free(m_a);
+        LibArchive().write_free(m_a);
 }
 
 bool ScrittoreZip::AggiungiDati(const QString& cNome, const QByteArray& dati, qint64 nData)
@@ -237,12 +247,15 @@ bool ScrittoreZip::AggiungiFile(const QString& cNome, const QString& cFile, qint
 
 bool ScrittoreZip::Chiudi()
 {
-    const bool ok = Aperto() && archive_write_close(m_a) == ARCHIVE_OK;
+    const bool ok = Aperto() && LibArchive().write_close(m_a) == ARCHIVE_OK;
     m_lAperto = false;
     return ok;
 }
 
-QString ScrittoreZip::Errore() const { return ErroreArchivio(m_a); }
+QString ScrittoreZip::Errore() const
+{
+    return LibArchive().Caricata() ? ErroreArchivio(m_a) : LibArchive().Motivo();
+}
 
 QString NomeVoceSicuro(const QString& cNome)
 {
@@ -378,16 +391,17 @@ bool LeggiContenutoArchivio(const QString& cArchivio, ContenutoArchivio& contenu
     Lettore a = ApriLettura(RisolviPercorso(cArchivio), pErrore);
     if (!a)
         return false;
+    const LibreriaArchivi& la = LibArchive();
     archive_entry* voce = nullptr;
-    if (archive_read_next_header(a.get(), &voce) != ARCHIVE_OK)
+    if (la.read_next_header(a.get(), &voce) != ARCHIVE_OK)
         return Errore(pErrore, QStringLiteral("archivio non leggibile (%1)").arg(ErroreArchivio(a.get())));
     if (NomeVoce(voce) != VOCE_CONTENUTO_ARCHIVIO)
         return Errore(pErrore, QStringLiteral("il file non è una copia di sicurezza"));
-    const la_int64_t nDimensione = archive_entry_size(voce);
+    const la_int64_t nDimensione = la.entry_size(voce);
     if (nDimensione <= 0 || nDimensione > nMassimoContenuto)
         return Errore(pErrore, QStringLiteral("l'elenco del contenuto è danneggiato"));
     QByteArray testo(qsizetype(nDimensione), Qt::Uninitialized);
-    if (archive_read_data(a.get(), testo.data(), size_t(testo.size())) != nDimensione ||
+    if (la.read_data(a.get(), testo.data(), size_t(testo.size())) != nDimensione ||
         !ContenutoDaJson(testo, contenuto))
         return Errore(pErrore, QStringLiteral("l'elenco del contenuto è danneggiato"));
 
@@ -449,6 +463,7 @@ bool EstraiVociCopia(const QString& cArchivio, const QStringList& voci, const QS
     Lettore a = ApriLettura(cFile, pErrore);
     if (!a)
         return false;
+    const LibreriaArchivi& la = LibArchive();
     QStringList scritti;
     const auto fallita = [&](const QString& cMotivo) {
         for (const QString& c : std::as_const(scritti))
@@ -459,16 +474,16 @@ bool EstraiVociCopia(const QString& cArchivio, const QStringList& voci, const QS
     int nScritte = 0;
     archive_entry* voce = nullptr;
     int rc = ARCHIVE_OK;
-    while (!mancanti.isEmpty() && ((rc = archive_read_next_header(a.get(), &voce)) == ARCHIVE_OK || rc == ARCHIVE_WARN)) {
+    while (!mancanti.isEmpty() && ((rc = la.read_next_header(a.get(), &voce)) == ARCHIVE_OK || rc == ARCHIVE_WARN)) {
         const QString cNome = NomeVoce(voce);
         if (!mancanti.contains(cNome))
             continue;
         // Entries are flat names: anything else would land outside the folder or in a sub-folder.
-        if (NomeVoceSicuro(cNome) != cNome || cNome.contains(u'/') || archive_entry_filetype(voce) != AE_IFREG)
+        if (NomeVoceSicuro(cNome) != cNome || cNome.contains(u'/') || la.entry_filetype(voce) != AE_IFREG)
             return fallita(QStringLiteral("la voce '%1' non ha un nome ammesso").arg(cNome));
         if (avanzamento && !avanzamento(nScritte, nTotale))
             return fallita(QStringLiteral("estrazione interrotta"));
-        const la_int64_t nDichiarata = archive_entry_size(voce);
+        const la_int64_t nDichiarata = la.entry_size(voce);
         const QString cUscita = cDestinazione + cNome;
         QFile f(cUscita);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -478,7 +493,7 @@ bool EstraiVociCopia(const QString& cArchivio, const QStringList& voci, const QS
         size_t nDim = 0;
         la_int64_t nPosizione = 0;
         int r = ARCHIVE_OK;
-        while ((r = archive_read_data_block(a.get(), &blocco, &nDim, &nPosizione)) == ARCHIVE_OK) {
+        while ((r = la.read_data_block(a.get(), &blocco, &nDim, &nPosizione)) == ARCHIVE_OK) {
             // Never past the declared size, whatever the data unpack to.
             if (nPosizione < 0 || nPosizione + la_int64_t(nDim) > nDichiarata)
                 return fallita(QStringLiteral("la voce '%1' non ha la dimensione dichiarata").arg(cNome));
@@ -491,8 +506,8 @@ bool EstraiVociCopia(const QString& cArchivio, const QStringList& voci, const QS
             return fallita(QStringLiteral("impossibile scrivere '%1'").arg(cUscita));
         if (f.size() != nDichiarata)
             return fallita(QStringLiteral("la voce '%1' non ha la dimensione dichiarata").arg(cNome));
-        if (archive_entry_mtime_is_set(voce))
-            f.setFileTime(QDateTime::fromSecsSinceEpoch(archive_entry_mtime(voce)), QFileDevice::FileModificationTime);
+        if (la.entry_mtime_is_set(voce))
+            f.setFileTime(QDateTime::fromSecsSinceEpoch(la.entry_mtime(voce)), QFileDevice::FileModificationTime);
         f.close();
         mancanti.remove(cNome);
         ++nScritte;

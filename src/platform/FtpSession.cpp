@@ -1,5 +1,7 @@
 #include "platform/FtpSession.h"
 
+#include "platform/FunzioniLibreria.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +14,6 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,25 +46,17 @@ struct LibreriaCurl {
             cErrore = QString::fromLocal8Bit(dlerror());
             return;
         }
-        const bool lCompleta = Cerca(h, global_init, "curl_global_init") && Cerca(h, easy_init, "curl_easy_init")
-            && Cerca(h, easy_cleanup, "curl_easy_cleanup") && Cerca(h, easy_reset, "curl_easy_reset")
-            && Cerca(h, easy_setopt, "curl_easy_setopt") && Cerca(h, easy_perform, "curl_easy_perform")
-            && Cerca(h, easy_getinfo, "curl_easy_getinfo") && Cerca(h, easy_strerror, "curl_easy_strerror")
-            && Cerca(h, slist_append, "curl_slist_append") && Cerca(h, slist_free_all, "curl_slist_free_all");
+        // The name looked up is always the field's own, prefixed.
+#define QV_CERCA(f) CercaFunzione(h, f, "curl_" #f, cErrore)
+        const bool lCompleta = QV_CERCA(global_init) && QV_CERCA(easy_init) && QV_CERCA(easy_cleanup)
+            && QV_CERCA(easy_reset) && QV_CERCA(easy_setopt) && QV_CERCA(easy_perform) && QV_CERCA(easy_getinfo)
+            && QV_CERCA(easy_strerror) && QV_CERCA(slist_append) && QV_CERCA(slist_free_all);
+#undef QV_CERCA
         if (!lCompleta || global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
             if (cErrore.isEmpty())
                 cErrore = QStringLiteral("inizializzazione non riuscita");
             easy_init = nullptr;
         }
-    }
-
-    template <typename F>
-    bool Cerca(void* h, F& f, const char* cNome)
-    {
-        f = reinterpret_cast<F>(dlsym(h, cNome));
-        if (!f)
-            cErrore = QString::fromLocal8Bit(dlerror());
-        return f != nullptr;
     }
 };
 

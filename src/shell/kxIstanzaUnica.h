@@ -5,12 +5,13 @@
 
 #include "platform/MarcatoreEsclusivo.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace qv {
 
@@ -35,11 +36,21 @@ public:
     static bool Richiama(const QString& cNome, int nAttesaMs = 2000);
 
 private:
+    struct Connessione {
+        QSocketNotifier* avviso = nullptr;
+        QByteArray dati;   // what came after the last whole line
+    };
+
+    void Chiudi();
     void NuovaConnessione();
-    void Leggi(QLocalSocket* s);
+    void Leggi(int nSocket);
 
     QString m_cNome;
-    QLocalServer* m_server = nullptr;
+    // A local stream socket bound to m_cNome: listening, and the copies connected to it by
+    // their socket.
+    int m_nAscolto = -1;
+    QSocketNotifier* m_avviso = nullptr;
+    std::map<int, Connessione> m_connessioni;
     std::function<void()> m_richiamo;
 };
 

@@ -28,16 +28,21 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using namespace qv;
 using namespace qvtest;
 
 namespace {
 
-// Lets events through until lFatto() holds or five seconds have gone by.
+// Lets events through until lFatto() holds or nMs milliseconds have gone by.
 template <typename F>
-bool Attendi(F lFatto)
+bool Attendi(F lFatto, int nMs = 5000)
 {
-    QDeadlineTimer scadenza(5000);
+    QDeadlineTimer scadenza(nMs);
     while (!lFatto() && !scadenza.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return lFatto();
@@ -89,6 +94,56 @@ TEST(IstanzaUnica, LaSecondaCopiaTerminaERichiamaLaPrima)
     }), EsitoIstanza::AltraCopia);
     EXPECT_TRUE(Attendi([&] { return finestra.isVisible(); }));
     EXPECT_TRUE(finestra.isMaximized());
+}
+
+// The channel takes only whole request lines (a request may come in pieces), drops a peer that
+// sends something else, and its file goes with it.
+TEST(IstanzaUnica, IlCanaleAscoltaRigheIntereELasciaIlFileAllaChiusura)
+{
+    CartellaProva cartella;
+    const QString cCanale = cartella.File("canale");
+    // A peer speaking to the channel by hand; -1 when it cannot connect.
+    const auto connetti = [&] {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        const QByteArray c = QFile::encodeName(cCanale);
+        std::memcpy(a.sun_path, c.constData(), size_t(c.size()));
+        const int n = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (n >= 0 && ::connect(n, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+            ::close(n);
+            return -1;
+        }
+        return n;
+    };
+    const auto invia = [](int n, const char* c) { return ::send(n, c, std::strlen(c), MSG_NOSIGNAL) > 0; };
+    int nRichiami = 0;
+    {
+        CanaleIstanza canale(cCanale);
+        canale.ImpostaRichiamo([&] { ++nRichiami; });
+        ASSERT_TRUE(canale.Ascolta());
+        EXPECT_TRUE(QFileInfo::exists(cCanale));
+
+        const int nPezzi = connetti();
+        ASSERT_GE(nPezzi, 0);
+        ASSERT_TRUE(invia(nPezzi, "MOS"));
+        EXPECT_FALSE(Attendi([&] { return nRichiami > 0; }, 200));
+        ASSERT_TRUE(invia(nPezzi, "TRA\n"));
+        EXPECT_TRUE(Attendi([&] { return nRichiami == 1; }));
+
+        const int nEstraneo = connetti();
+        ASSERT_GE(nEstraneo, 0);
+        ASSERT_TRUE(invia(nEstraneo, "ALTRO\nnessuna riga che finisca mai qui"));
+        char c;
+        EXPECT_TRUE(Attendi([&] { return ::recv(nEstraneo, &c, 1, MSG_DONTWAIT) == 0; }));
+        EXPECT_EQ(nRichiami, 1);
+
+        EXPECT_TRUE(CanaleIstanza::Richiama(cCanale));
+        EXPECT_TRUE(Attendi([&] { return nRichiami == 2; }));
+        ::close(nPezzi);
+        ::close(nEstraneo);
+    }
+    EXPECT_FALSE(QFileInfo::exists(cCanale));
+    EXPECT_FALSE(CanaleIstanza::Richiama(cCanale, 200));
 }
 
 TEST(IstanzaUnica, UnMarcatoreInutilizzabileSiDiceENonSiEsceInSilenzio)
