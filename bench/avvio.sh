@@ -38,16 +38,28 @@ fi
 avvia "$bin/quadrelvisto" >/dev/null
 
 mediana() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-misura() {
-  local f="$lavoro/$1.txt"; shift
-  : >"$f"
-  for _ in $(seq "$n"); do avvia "$@" >>"$f"; done
+# The two programs start in turn, so that both meet the same state of the machine (on a virtual
+# machine its speed drifts over a run of starts).
+: >"$lavoro/programma.txt"
+: >"$lavoro/ciao.txt"
+for _ in $(seq "$n"); do
+  avvia "$bin/quadrelvisto" >>"$lavoro/programma.txt"
+  avvia "$bin/bench_ciao" >>"$lavoro/ciao.txt"
+done
+mediane() {
+  local f="$lavoro/$1.txt"
   echo "$(cut -d' ' -f1 "$f" | mediana) $(cut -d' ' -f2 "$f" | mediana) $(cut -d' ' -f3 "$f" | mediana) $(cut -d' ' -f4 "$f" | mediana)"
 }
-read -r pf pi pmf pmi < <(misura programma "$bin/quadrelvisto")
-read -r cf ci cmf cmi < <(misura ciao "$bin/bench_ciao")
+read -r pf pi pmf pmi < <(mediane programma)
+read -r cf ci cmf cmi < <(mediane ciao)
 echo "quadrelvisto: finestra $pf ms, inattivo $pi ms dal lancio; $pmf e $pmi ms da main (mediane di $n avvii)"
 echo "hello-world:  finestra $cf ms, inattivo $ci ms dal lancio; $cmf e $cmi ms da main"
+# Each start of the program against the hello-world's start next to it: the median of these
+# ratios as well, which a drift of the machine's speed moves least.
+rapporti() {
+  paste -d' ' "$lavoro/programma.txt" "$lavoro/ciao.txt" | awk -v c="$1" '{ n = NF / 2; print $c / $(c + n) }' | mediana
+}
+echo "mediana dei rapporti tra avvii vicini, dal lancio: finestra $(rapporti 1)x, inattivo $(rapporti 2)x"
 awk -v pf="$pf" -v pi="$pi" -v cf="$cf" -v ci="$ci" -v pmf="$pmf" -v pmi="$pmi" -v cmf="$cmf" -v cmi="$cmi" \
   'BEGIN { printf "rapporto dal lancio: finestra %.2fx, inattivo %.2fx\n", pf / cf, pi / ci
            printf "rapporto da main:    finestra %.2fx, inattivo %.2fx\n", pmf / cmf, pmi / cmi }'

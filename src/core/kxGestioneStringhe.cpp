@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <stdexcept>
@@ -30,22 +29,32 @@ QString Maiuscolo(const QString& c)
 
 bool Cifra(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// The wildcards * and ? of a file search, without regard to case.
-QRegularExpression Jolly(QString cModello)
+// Whether cNome fits cModello, the wildcards * (any run of characters) and ? (any one) of a file
+// search, without regard to case. Matched directly: a search runs at every start-up, and a
+// pattern compiled for each would cost more than the search.
+bool CorrispondeJolly(QStringView cNome, QStringView cModello)
 {
-    if (cModello == u"*.*")
-        cModello = QStringLiteral("*");
-    QString re;
-    for (const QChar c : cModello) {
-        if (c == u'*')
-            re += QStringLiteral(".*");
-        else if (c == u'?')
-            re += u'.';
-        else
-            re += QRegularExpression::escape(QString(c));
+    const auto uguali = [](QChar a, QChar b) { return a == b || a.toCaseFolded() == b.toCaseFolded(); };
+    qsizetype n = 0, m = 0;
+    // The last * met and where in the name its run ended: on a mismatch the run grows by one.
+    qsizetype nStella = -1, nDopoStella = 0;
+    while (n < cNome.size()) {
+        if (m < cModello.size() && cModello[m] == u'*') {
+            nStella = m++;
+            nDopoStella = n;
+        } else if (m < cModello.size() && (cModello[m] == u'?' || uguali(cModello[m], cNome[n]))) {
+            ++n;
+            ++m;
+        } else if (nStella >= 0) {
+            m = nStella + 1;
+            n = ++nDopoStella;
+        } else {
+            return false;
+        }
     }
-    return QRegularExpression(QRegularExpression::anchoredPattern(re),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    while (m < cModello.size() && cModello[m] == u'*')
+        ++m;
+    return m == cModello.size();
 }
 } // namespace
 
@@ -196,9 +205,11 @@ QString DirSicura(const QString& cPercorso, int nAttributi)
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
-    const QRegularExpression re = Jolly(modello);
+    // "*.*" is every name, with a dot or without.
+    if (modello == u"*.*")
+        modello = QStringLiteral("*");
     for (const QString& v : voci) {
-        if (re.match(v).hasMatch())
+        if (CorrispondeJolly(v, modello))
             return v;
     }
     return QString();

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTextBrowser>
@@ -133,11 +134,41 @@ void frmAttesa::Mostra()
 
 void frmAttesa::Chiudi() { hide(); }
 
-frmAttesa* InstallaFinestraAttesa(QWidget* pProprietario)
-{
-    auto* p = new frmAttesa(pProprietario);
-    ImpostaAttesa(p);
-    return p;
-}
+namespace {
+
+// The wait window made when it is first needed, so that start-up does not build it before the
+// main window is shown. Owned by the owner of the window; the current one until destroyed.
+class AttesaDifferita : public QObject, public FinestraAttesa {
+public:
+    explicit AttesaDifferita(QWidget* pProprietario) : QObject(pProprietario), m_pProprietario(pProprietario) {}
+    ~AttesaDifferita() override
+    {
+        if (&AttesaCorrente() == this)
+            ImpostaAttesa(nullptr);
+    }
+
+    void Msg(const QString& cMessaggio, bool lProgress, int nSize) override { Finestra()->Msg(cMessaggio, lProgress, nSize); }
+    void Mostra() override { Finestra()->Mostra(); }
+    void Chiudi() override
+    {
+        if (m_finestra)
+            m_finestra->Chiudi();
+    }
+
+private:
+    frmAttesa* Finestra()
+    {
+        if (!m_finestra)
+            m_finestra = new frmAttesa(m_pProprietario);
+        return m_finestra;
+    }
+
+    QWidget* m_pProprietario;
+    QPointer<frmAttesa> m_finestra;
+};
+
+} // namespace
+
+void InstallaFinestraAttesa(QWidget* pProprietario) { ImpostaAttesa(new AttesaDifferita(pProprietario)); }
 
 } // namespace qv

@@ -44,8 +44,9 @@ private:
     QProgressBar* m_pProgresso = nullptr;
 };
 
-// Creates the wait window (owned by pProprietario when given) and makes it the current one.
-// It stops being the current one when it is destroyed.
-frmAttesa* InstallaFinestraAttesa(QWidget* pProprietario = nullptr);
+// Makes the wait window of pProprietario the current one: it is built (owned by pProprietario)
+// when first written to or shown, and stops being the current one when pProprietario is
+// destroyed.
+void InstallaFinestraAttesa(QWidget* pProprietario);
 
 } // namespace qv

@@ -105,6 +105,7 @@ protected:
         cartella.Scrivi("altro.dat", "b");
         cartella.Scrivi(".nascosto.txt", "c");
         cartella.Scrivi("voce[1].txt", "d");
+        cartella.Scrivi("Città.Bilancio.2015.xls", "e");
         QDir().mkpath(cartella.File("Sotto"));
     }
     qvtest::CartellaProva cartella;
@@ -119,7 +120,14 @@ TEST_F(DirSicuraProva, ModelliESenzaRiguardoAlleMaiuscole)
     EXPECT_EQ(DirSicura(d + "voce[1].txt"), "voce[1].txt");   // brackets are plain characters
     EXPECT_EQ(DirSicura(d + "*.*"), "altro.dat");
     EXPECT_EQ(DirSicura(d), "altro.dat");                      // a closing "/" lists the folder
-    EXPECT_EQ(DirSicura(d + "*.xls"), "");
+    // A * gives back what it took when the rest does not fit; è and È are one letter.
+    EXPECT_EQ(DirSicura(d + "*.2015.XLS"), "Città.Bilancio.2015.xls");
+    EXPECT_EQ(DirSicura(d + "*CITTÈ*"), "");
+    EXPECT_EQ(DirSicura(d + "*À.*.*5.*"), "Città.Bilancio.2015.xls");
+    EXPECT_EQ(DirSicura(d + "città.bilancio.2015.xl?"), "Città.Bilancio.2015.xls");
+    EXPECT_EQ(DirSicura(d + "città.bilancio.2015.xls?"), "");
+    EXPECT_EQ(DirSicura(d + "**i*o*"), "Città.Bilancio.2015.xls");
+    EXPECT_EQ(DirSicura(d + "*.xlsx"), "");
     EXPECT_EQ(DirSicura(d + "manca/*.txt"), "");
     EXPECT_EQ(DirSicura(""), "");
 }

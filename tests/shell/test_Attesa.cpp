@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
 #include <QTextBrowser>
+#include <memory>
 
 using namespace qv;
 
@@ -93,12 +95,31 @@ TEST_F(Attesa, SeLaPaginaNonSiScriveRestaLaPrecedente)
     EXPECT_EQ(senza.AltezzaTwips(), 800);
 }
 
-TEST(AttesaInstallata, DiventaLaFinestraCorrenteFinoAllaDistruzione)
+TEST(AttesaInstallata, CostruitaAlPrimoUsoECorrenteFinoAllaChiusuraDelProprietario)
 {
-    frmAttesa* p = InstallaFinestraAttesa();
-    EXPECT_EQ(&AttesaCorrente(), static_cast<FinestraAttesa*>(p));
+    const auto finestre = [] {
+        QList<frmAttesa*> l;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* a = qobject_cast<frmAttesa*>(w))
+                l << a;
+        return l;
+    };
+    const auto prima = finestre();
+    auto proprietario = std::make_unique<QWidget>();
+    InstallaFinestraAttesa(proprietario.get());
+    FinestraAttesa* corrente = &AttesaCorrente();
+    EXPECT_EQ(finestre(), prima);   // nothing built yet
+    corrente->Mostra();
+    const auto dopo = finestre();
+    ASSERT_EQ(dopo.size(), prima.size() + 1);
+    frmAttesa* p = dopo.last();
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->parentWidget(), proprietario.get());
     EXPECT_TRUE(p->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(p->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
-    delete p;
-    EXPECT_NE(&AttesaCorrente(), static_cast<FinestraAttesa*>(p));
+    corrente->Chiudi();
+    EXPECT_FALSE(p->isVisible());
+    proprietario.reset();
+    EXPECT_NE(&AttesaCorrente(), corrente);
+    EXPECT_EQ(finestre(), prima);
 }
