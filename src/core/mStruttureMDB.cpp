@@ -130,18 +130,45 @@ void CopieERighe(sqlite3* db, const QStringList& tabelle, bool lDemo, int nAnno)
 
 // Declares the tables on the file being built in one transaction, so that checking a file that
 // is already up to date takes the file's lock once rather than once per statement. What each
-// table's step did is kept, as when every step commits on its own.
-void Dichiara(const QList<TabellaDichiarata>& tabelle)
+// table's step did is kept, as when every step commits on its own. False when something
+// declared could not be added.
+bool Dichiara(const QList<TabellaDichiarata>& tabelle)
 {
     sqlite3* db = DatabaseInCostruzione();
-    if (!db) {
-        DichiaraTabelle(tabelle);
-        return;
-    }
+    if (!db)
+        return DichiaraTabelle(tabelle);
     Transazione t(db);
-    DichiaraTabelle(tabelle);
+    const bool ok = DichiaraTabelle(tabelle);
     t.Conferma();
+    return ok;
 }
+
+// The structure part of a builder on the file it opened: skipped when the file carries the mark
+// of a full check by this build (its schema unchanged since), and the mark written when a full
+// check found or put everything in place. Never in the documentation mode, which writes the
+// pages of every declaration.
+class VerificaStruttura {
+public:
+    VerificaStruttura() : m_lFatta(!Documentazione() && StrutturaGiaVerificata()) {}
+    // Nothing of the structure to check.
+    bool Fatta() const { return m_lFatta; }
+    void Dichiara(const QList<TabellaDichiarata>& tabelle)
+    {
+        if (!m_lFatta)
+            Riuscita(qv::Dichiara(tabelle));
+    }
+    // A step of the check that did not put everything in place leaves the file unmarked.
+    void Riuscita(bool ok) { m_lCompleta = m_lCompleta && ok; }
+    void Segna() const
+    {
+        if (!m_lFatta && m_lCompleta && !Documentazione())
+            SegnaStrutturaVerificata();
+    }
+
+private:
+    bool m_lFatta;
+    bool m_lCompleta = true;
+};
 
 // The common opening of a builder: false (nothing open) when the folder is not set or the
 // engine cannot open or create the file.
@@ -269,8 +296,10 @@ void StrutturaDatiStudio()
     const auto& a = Archivio(TipoArchivio::DatiStudio);
     if (!Apri(Percorso(pDati), a.cNome))
         return;
-    Dichiara(a.tabelle);
+    VerificaStruttura v;
+    v.Dichiara(a.tabelle);
     ScriviTipoArchivio(DatabaseInCostruzione(), NomeTipoArchivio(a.tipo));
+    v.Segna();
     ChiudiMdb();
 }
 
@@ -279,8 +308,10 @@ bool StrutturaCatalogo(const QString& cNome)
     const auto& a = Archivio(TipoArchivio::Catalogo);
     if (!Apri(Percorso(pDoc), cNome))
         return false;
-    Dichiara(a.tabelle);
+    VerificaStruttura v;
+    v.Dichiara(a.tabelle);
     ScriviTipoArchivio(DatabaseInCostruzione(), NomeTipoArchivio(a.tipo));
+    v.Segna();
     ChiudiMdb();
     return true;
 }
@@ -290,9 +321,11 @@ bool StrutturaSupporto(const QString& cNome)
     const auto& a = Archivio(TipoArchivio::Supporto);
     if (!Apri(Percorso(pSupporto), cNome))
         return false;
-    Dichiara(a.tabelle);
+    VerificaStruttura v;
+    v.Dichiara(a.tabelle);
     sqlite3* db = DatabaseInCostruzione();
     ScriviTipoArchivio(db, NomeTipoArchivio(a.tipo));
+    v.Segna();
     if (db)
         ImportaRichieste(db);
     ChiudiMdb();
@@ -312,9 +345,11 @@ bool StrutturaDatiGenerali(const QString& cCodice, const QString& cNome, bool lE
     }
     if (!Apri(cCartella, cNome))
         return false;
-    Dichiara(a.tabelle);
+    VerificaStruttura v;
+    v.Dichiara(a.tabelle);
     sqlite3* db = DatabaseInCostruzione();
     ScriviTipoArchivio(db, NomeTipoArchivio(a.tipo));
+    v.Segna();
     if (lEsercizioIniziale && db) {
         const QString cAnno = UltimoEsercizio();
         const int nAnno = cAnno.toInt();
@@ -343,7 +378,8 @@ bool StrutturaEsercizio(const QString& cEsercizio, const QString& cNome, bool lR
     const bool lNuovo = !lDoc && !cFile.isEmpty() && !QFileInfo::exists(cFile);
     if (!Apri(cCartella, cNome + cEsercizio))
         return false;
-    Dichiara(a.tabelle);
+    VerificaStruttura v;
+    v.Dichiara(a.tabelle);
     sqlite3* db = DatabaseInCostruzione();
     ScriviTipoArchivio(db, NomeTipoArchivio(a.tipo));
     if (lDoc) {
@@ -362,12 +398,17 @@ bool StrutturaEsercizio(const QString& cEsercizio, const QString& cNome, bool lR
             lDemo && (lNuovo || strutture::Valore(db, QStringLiteral("SELECT count(*) FROM DatiDitta")).toInt() == 0);
         if (lDemo || lRiferimenti)
             CopieERighe(db, a.tabelleRiferimento, lRigheDemo, cAnno.toInt());
-        if (EsisteTabella(db, QStringLiteral("Macro")))
-            Dichiara(a.dopoRiferimenti);
-        if (lRelazione)
-            for (const auto& r : a.relazioni)
-                DefinisciRelazione(r);
-        AggiornaVista(db, QStringLiteral("PianoContiCEEStampa"), SqlPianoContiCEEStampa());
+        if (!v.Fatta()) {
+            if (EsisteTabella(db, QStringLiteral("Macro")))
+                v.Dichiara(a.dopoRiferimenti);
+            // A check without the relations is not a full one.
+            v.Riuscita(lRelazione);
+            if (lRelazione)
+                for (const auto& r : a.relazioni)
+                    v.Riuscita(DefinisciRelazione(r));
+            AggiornaVista(db, QStringLiteral("PianoContiCEEStampa"), SqlPianoContiCEEStampa());
+            v.Segna();
+        }
     } catch (...) {
         ChiudiMdb();
         if (lNuovo) {

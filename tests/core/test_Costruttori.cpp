@@ -70,6 +70,46 @@ TEST_F(Costruttori, NuovoEsercizio_TabelleCopieVistaTimbro)
     EXPECT_EQ(Righe(f, "SELECT count(*) FROM PianoContiCEE"), Righe(FileTabelle(), "SELECT count(*) FROM _PianoContiCEE"));
 }
 
+// A full check marks the file; while its schema stays as the check left it, the next opening
+// skips the declarations. A change of the schema is checked again, and a check that could not
+// put everything in place leaves no mark, so the next opening tries again.
+TEST_F(Costruttori, StrutturaControllata_SegnataFinoAUnCambioDelloSchema)
+{
+    const auto segnato = [this] {
+        if (!ApriCreaMdb(Ditta(QStringLiteral("ACME")), QStringLiteral("Esercizio2023")))
+            return false;
+        const bool l = StrutturaGiaVerificata();
+        ChiudiMdb();
+        return l;
+    };
+    const auto verifica = [] {
+        return StrutturaEsercizio(QStringLiteral("2023"), QStringLiteral("Esercizio"), true, false, false);
+    };
+    const QString f = Esercizio();
+    const QString indice = "SELECT count(*) FROM sqlite_master WHERE name = 'Soci_idxNumeroOrdine'";
+    CreaEsercizio();
+    EXPECT_TRUE(segnato());
+
+    // The unique index cannot come back while two members share a number.
+    EseguiSuFile(f, "DROP INDEX Soci_idxNumeroOrdine; INSERT INTO Soci (NumeroOrdine) VALUES (7), (7)");
+    EXPECT_FALSE(segnato());
+    {
+        RisposteMessaggi messaggi;
+        verifica();
+    }
+    EXPECT_EQ(Righe(f, indice), QStringList{"0"});
+    EXPECT_FALSE(segnato());
+
+    EseguiSuFile(f, "DELETE FROM Soci WHERE rowid = (SELECT max(rowid) FROM Soci)");
+    ASSERT_TRUE(verifica());
+    EXPECT_EQ(Righe(f, indice), QStringList{"1"});
+    EXPECT_TRUE(segnato());
+    // A check that leaves the relations out is not a full one.
+    EseguiSuFile(f, "PRAGMA application_id = 0");
+    ASSERT_TRUE(StrutturaEsercizio(QStringLiteral("2023"), QStringLiteral("Esercizio"), false, false, false));
+    EXPECT_FALSE(segnato());
+}
+
 TEST_F(Costruttori, VistaStampa_TotaliRipetutiDopoIFigli)
 {
     CreaEsercizio();

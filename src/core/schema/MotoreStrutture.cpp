@@ -6,7 +6,9 @@
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
 #include "core/kxServizi.h"
+#include "core/kxChiaveTesto.h"
 #include "core/kxVersioni.h"
+#include "platform/IdentitaProgramma.h"
 #include "platform/kxFile.h"
 
 #include <QDir>
@@ -734,6 +736,52 @@ void ChiudiMdb()
 }
 
 sqlite3* DatabaseInCostruzione() { return g.db; }
+
+namespace {
+
+// The mark of a checked structure: the program's build and the file's schema (every object with
+// its statement, in a fixed order) in one number; 0 (no mark, as in a new file) when the build
+// is unknown or the schema cannot be read.
+qint32 ImprontaStruttura(sqlite3* db)
+{
+    const QByteArray id = IdentitaProgramma();
+    if (!db || id.isEmpty())
+        return 0;
+    const QVariant testo = Valore(db, QStringLiteral("SELECT ifnull(group_concat(type || ' ' || name || ' ' || tbl_name || ' ' || "
+                                                     "ifnull(sql, ''), char(10)), '') FROM "
+                                                     "(SELECT * FROM sqlite_master ORDER BY type, name)"));
+    if (!testo.isValid())
+        return 0;
+    const size_t h = HashTesto(testo.toString(), HashByte(id.constData(), size_t(id.size())));
+    const auto n = qint32(quint32(h ^ (h >> 32)));
+    return n != 0 ? n : 1;
+}
+
+std::optional<qint32> MarcaStruttura(sqlite3* db)
+{
+    const QVariant v = Valore(db, QStringLiteral("PRAGMA application_id"));
+    if (!v.isValid())
+        return std::nullopt;
+    return qint32(v.toLongLong());
+}
+
+} // namespace
+
+bool StrutturaGiaVerificata()
+{
+    sqlite3* db = DatabaseInCostruzione();
+    const qint32 n = ImprontaStruttura(db);
+    return n != 0 && MarcaStruttura(db) == n;
+}
+
+void SegnaStrutturaVerificata()
+{
+    sqlite3* db = DatabaseInCostruzione();
+    const qint32 n = ImprontaStruttura(db);
+    // Only a time saver: a file that cannot take the mark is checked in full next time.
+    if (n != 0 && MarcaStruttura(db) != n)
+        Esegui(db, QStringLiteral("PRAGMA application_id = %1").arg(n));
+}
 QString FileInCostruzione() { return g.cFile; }
 QString UltimoErroreStrutture() { return g.cErrore; }
 

@@ -41,6 +41,14 @@ bool CompattaMdb(const QString& cCartella, const QString& cNome, bool lRipara);
 // 2000-01-01) is written in the file's header after a sound check.
 inline int GiornoVerificaIntegrita(const QDate& d) { return int(QDate(2000, 1, 1).daysTo(d)); }
 void ChiudiMdb();
+// A file whose structure this build of the program checked in full, with nothing left to add,
+// keeps a mark of the build and of its schema at that moment in its header (application_id).
+// While both are the same, checking the declarations again would change nothing: the builders
+// skip that part (what they do with the rows still runs). StrutturaGiaVerificata tells whether
+// the database being built carries the mark; SegnaStrutturaVerificata writes it, after a full
+// check that found everything declared in place or added it (a failed write leaves no mark).
+bool StrutturaGiaVerificata();
+void SegnaStrutturaVerificata();
 // The open database being built, or nullptr; its full file name.
 sqlite3* DatabaseInCostruzione();
 QString FileInCostruzione();
