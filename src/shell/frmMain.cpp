@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
@@ -112,6 +113,23 @@ QPixmap CaricaImmagine(const QString& cNome)
     return QFileInfo::exists(f) ? QPixmap(f) : QPixmap();
 }
 
+
+// The search box: white, in a one-pixel border of the desktop's colour, darker. Painted here
+// rather than by a style sheet, which would put the box and its contents under a style of their
+// own while the main window is built.
+class RiquadroRicerca : public QFrame {
+public:
+    explicit RiquadroRicerca(QWidget* padre) : QFrame(padre) { setContentsMargins(1, 0, 1, 1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(COLORE_DESKTOP.darker(130));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
 } // namespace
 
 frmMain* FinestraPrincipale() { return g_frmMain; }
@@ -285,12 +303,10 @@ void frmMain::CostruisciMenu()
     riga->addWidget(m_barMenu);
 
     // Search box, on the menu bar's line.
-    m_picRicerca = new QFrame(m_rebar);
+    m_picRicerca = new RiquadroRicerca(m_rebar);
     m_picRicerca->setObjectName(QStringLiteral("picRicerca"));
     m_picRicerca->setFixedSize(PixelDaTwips(2835), PixelDaTwips(290) + 4);
     m_picRicerca->setFocusPolicy(Qt::StrongFocus);
-    m_picRicerca->setStyleSheet(QStringLiteral("QFrame#picRicerca { background: white; border: 1px solid %1; }")
-                                    .arg(COLORE_DESKTOP.darker(130).name()));
     auto* ric = new QHBoxLayout(m_picRicerca);
     ric->setContentsMargins(3, 1, 1, 1);
     ric->setSpacing(2);
