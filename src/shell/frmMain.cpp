@@ -321,8 +321,11 @@ void frmMain::CostruisciMenu()
     ric->addWidget(m_txtRicerca);
     m_imgRicerca = new QLabel(m_picRicerca);
     m_imgRicerca->setObjectName(QStringLiteral("imgRicerca"));
-    // The standard icon is the toolbar's too: decoded once for both.
-    m_imgRicerca->setPixmap(QIcon::fromTheme(QStringLiteral("edit-find"), IconaStandard(QStyle::SP_FileDialogContentsView))
+    // Without a theme's icon, the style's standard picture in its smallest size, brought to the
+    // box's size as the icon would be: the standard icon decodes all its sizes, the largest of
+    // them alone costing more than the rest of the box.
+    const QIcon iconaTema = QIcon::fromTheme(QStringLiteral("edit-find"));
+    m_imgRicerca->setPixmap((iconaTema.isNull() ? QIcon(style()->standardPixmap(QStyle::SP_FileDialogContentsView)) : iconaTema)
                                 .pixmap(14, 14));
     m_imgRicerca->setFixedSize(PixelDaTwips(270), PixelDaTwips(270));
     m_imgRicerca->setCursor(Qt::PointingHandCursor);
