@@ -6,6 +6,7 @@
 #include "core/kxMessaggio.h"
 #include "core/kxServizi.h"
 #include "core/kxVersioni.h"
+#include "core/schema/MotoreStrutture.h"
 #include "platform/kxFile.h"
 
 #include <QDate>
@@ -974,11 +975,12 @@ namespace {
 int ApriFile(const QString& cFile, bool lCrea, sqlite3** pDb, QString* pErrore = nullptr, int nFlagLettura = 0)
 {
     *pDb = nullptr;
-    sqlite3* db = nullptr;
+    // A file whose structure was just checked comes with its open handle, schema read.
+    sqlite3* db = nFlagLettura ? nullptr : PrendiCostruito(cFile);
     // One thread per connection: the engine need not lock around every call.
     const int flags = (nFlagLettura ? nFlagLettura : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX
                       | (lCrea ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(QFile::encodeName(cFile).constData(), &db, flags, nullptr);
+    int rc = db ? SQLITE_OK : sqlite3_open_v2(QFile::encodeName(cFile).constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_handler(db, AttesaOccupato, nullptr);

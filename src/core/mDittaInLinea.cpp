@@ -10,6 +10,7 @@
 #include "core/kxServizi.h"
 #include "core/kxVersioni.h"
 #include "core/mStruttureMDB.h"
+#include "core/schema/MotoreStrutture.h"
 #include "platform/GestioneCartelle.h"
 #include "platform/RegistroSistema.h"
 #include "platform/kxFile.h"
@@ -245,6 +246,8 @@ bool CaricaDittaInLinea(bool lMessaggi)
         if (RecordsetAperto(r))
             ChiudiRecordset(r);
 
+    // The files just checked are opened below with the handles of their check.
+    ConsegnaCostruiti consegna;
     if (!VerificaArchiviDitta(lMessaggi)) {
         ImpostaDittaInLinea(QString(), QString());
         // The status bar and the company commands may still stand for a company loaded before

@@ -8,8 +8,12 @@
 #include "core/mStruttureMDB.h"
 #include "core/schema/Dichiarazioni.h"
 #include "core/schema/MotoreStrutture.h"
+#include "core/schema/SqliteStrutture.h"
 
 #include <QFileInfo>
+
+#include <cstdio>
+#include <sqlite3.h>
 
 using namespace qv;
 using namespace qvtest;
@@ -108,6 +112,41 @@ TEST_F(Costruttori, StrutturaControllata_SegnataFinoAUnCambioDelloSchema)
     EseguiSuFile(f, "PRAGMA application_id = 0");
     ASSERT_TRUE(StrutturaEsercizio(QStringLiteral("2023"), QStringLiteral("Esercizio"), false, false, false));
     EXPECT_FALSE(segnato());
+}
+
+// A caller that checks a file and opens it at once gets the check's handle, once, and only while
+// the file is the one checked; without such a caller the builders close their files.
+TEST_F(Costruttori, FileControllatoConsegnatoSoloSeEQuelloControllato)
+{
+    const auto verifica = [] {
+        return StrutturaEsercizio(QStringLiteral("2023"), QStringLiteral("Esercizio"), true, false, false);
+    };
+    const QString f = Esercizio();
+    CreaEsercizio();
+    {
+        ConsegnaCostruiti consegna;
+        ASSERT_TRUE(verifica());
+        sqlite3* db = PrendiCostruito(f);
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(PrendiCostruito(f), nullptr);
+        EXPECT_EQ(strutture::Valore(db, QStringLiteral("SELECT Tipo FROM KXTipoArchivio")).toString(), "Esercizio");
+        sqlite3_close_v2(db);
+
+        // Put back by another file after the check (as a restore or a compaction does).
+        ASSERT_TRUE(verifica());
+        const QString cAltro = f + QStringLiteral(".nuovo");
+        ASSERT_TRUE(QFile::copy(f, cAltro));
+        EseguiSuFile(cAltro, "UPDATE KXTipoArchivio SET Tipo = 'Sostituito'");
+        ASSERT_EQ(::rename(QFile::encodeName(cAltro).constData(), QFile::encodeName(f).constData()), 0);
+        EXPECT_EQ(PrendiCostruito(f), nullptr);
+        ASSERT_TRUE(ApriDatabase(-1, QStringLiteral("Esercizio2023"), QStringLiteral("dbProva"), Ditta(QStringLiteral("ACME"))));
+        EXPECT_EQ(strutture::Valore(colDatabase(QStringLiteral("dbProva")).Sqlite(), QStringLiteral("SELECT Tipo FROM KXTipoArchivio"))
+                      .toString(),
+                  "Sostituito");
+        ChiudiDatabase(QStringLiteral("dbProva"), false);
+    }
+    ASSERT_TRUE(verifica());
+    EXPECT_EQ(PrendiCostruito(f), nullptr);
 }
 
 TEST_F(Costruttori, VistaStampa_TotaliRipetutiDopoIFigli)

@@ -21,7 +21,9 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qv {
@@ -725,11 +727,106 @@ bool ApriCreaMdb(const QString& cCartellaIn, const QString& cNome)
     return ok;
 }
 
+namespace {
+
+// A file as it stands: which file it is, its size and the time of its last change.
+struct StatoFile {
+    dev_t nDispositivo = 0;
+    ino_t nFile = 0;
+    off_t nDimensione = -1;
+    timespec modifica{};
+};
+
+std::optional<StatoFile> LeggiStatoFile(const QString& cFile)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(cFile).constData(), &st) != 0)
+        return std::nullopt;
+    return StatoFile{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+bool Uguali(const StatoFile& a, const StatoFile& b)
+{
+    return a.nDispositivo == b.nDispositivo && a.nFile == b.nFile && a.nDimensione == b.nDimensione
+        && a.modifica.tv_sec == b.modifica.tv_sec && a.modifica.tv_nsec == b.modifica.tv_nsec;
+}
+
+struct Costruito {
+    sqlite3* db;
+    StatoFile file;
+};
+
+// The handles kept by the builders while a ConsegnaCostruiti lives.
+struct Consegne {
+    int nLivello = 0;
+    QList<Costruito> tenuti;
+};
+Consegne s_consegne;
+
+void ChiudiTenuti(const std::function<bool(const Costruito&)>& quali)
+{
+    for (qsizetype i = s_consegne.tenuti.size() - 1; i >= 0; --i) {
+        if (quali(s_consegne.tenuti[i])) {
+            strutture::Chiudi(s_consegne.tenuti[i].db);
+            s_consegne.tenuti.removeAt(i);
+        }
+    }
+}
+
+// Keeps the finished build's handle: only one with no transaction open, of a file that can be
+// told apart; one kept before for the same file is closed.
+bool Trattieni(sqlite3* db, const QString& cFile)
+{
+    if (s_consegne.nLivello == 0 || !db || cFile.isEmpty() || !sqlite3_get_autocommit(db))
+        return false;
+    const std::optional<StatoFile> f = LeggiStatoFile(cFile);
+    if (!f)
+        return false;
+    ChiudiTenuti([&](const Costruito& c) { return c.file.nDispositivo == f->nDispositivo && c.file.nFile == f->nFile; });
+    s_consegne.tenuti.append({db, *f});
+    return true;
+}
+
+} // namespace
+
+ConsegnaCostruiti::ConsegnaCostruiti() { ++s_consegne.nLivello; }
+
+ConsegnaCostruiti::~ConsegnaCostruiti()
+{
+    if (--s_consegne.nLivello == 0)
+        ChiudiTenuti([](const Costruito&) { return true; });
+}
+
+sqlite3* PrendiCostruito(const QString& cFile)
+{
+    if (s_consegne.tenuti.isEmpty())
+        return nullptr;
+    const std::optional<StatoFile> f = LeggiStatoFile(cFile);
+    if (!f)
+        return nullptr;
+    sqlite3* db = nullptr;
+    ChiudiTenuti([&](const Costruito& c) {
+        if (c.file.nDispositivo != f->nDispositivo || c.file.nFile != f->nFile)
+            return false;
+        // The same file changed since its build (or was put back by another one): opened anew.
+        if (!Uguali(c.file, *f))
+            return true;
+        db = c.db;
+        return false;
+    });
+    if (db)
+        s_consegne.tenuti.removeIf([db](const Costruito& c) { return c.db == db; });
+    return db;
+}
+
 void ChiudiMdb()
 {
     if (g.lDocumentazione)
         return;
-    strutture::Chiudi(g.db);
+    if (Trattieni(g.db, g.cFile))
+        g.db = nullptr;
+    else
+        strutture::Chiudi(g.db);
     s_schema = Istantanea();
     g.cFile.clear();
     g.lTabella = false;

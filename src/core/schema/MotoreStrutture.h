@@ -49,6 +49,21 @@ void ChiudiMdb();
 // check that found everything declared in place or added it (a failed write leaves no mark).
 bool StrutturaGiaVerificata();
 void SegnaStrutturaVerificata();
+// While an object of this kind lives, the builders keep the files they finish open instead of
+// closing them, and the data layer's next opening of one of them takes the open handle over,
+// its schema already read, when the file is still the one built (the same file, size and time of
+// the last change); what nobody took is closed when the last such object ends. For a caller that
+// checks the structure of files and opens them at once.
+class ConsegnaCostruiti {
+public:
+    ConsegnaCostruiti();
+    ~ConsegnaCostruiti();
+    ConsegnaCostruiti(const ConsegnaCostruiti&) = delete;
+    ConsegnaCostruiti& operator=(const ConsegnaCostruiti&) = delete;
+};
+// The handle kept for the file cFile, now the caller's; nullptr when none is kept for it or the
+// file changed since (the kept handle is closed then).
+sqlite3* PrendiCostruito(const QString& cFile);
 // The open database being built, or nullptr; its full file name.
 sqlite3* DatabaseInCostruzione();
 QString FileInCostruzione();

@@ -193,7 +193,8 @@ sqlite3* Apri(const QString& cFile, int nModo, ErroreSql* errore)
                       : (nModo & apScrittura) ? SQLITE_OPEN_READWRITE
                                               : SQLITE_OPEN_READONLY;
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(cFile.toUtf8().constData(), &db, nFlag, nullptr);
+    // One thread per handle, as the data layer's connections (which may take a builder's over).
+    const int rc = sqlite3_open_v2(cFile.toUtf8().constData(), &db, nFlag | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         Annota(db, rc, errore);
         sqlite3_close(db);
