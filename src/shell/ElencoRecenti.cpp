@@ -31,6 +31,8 @@ void ElencoRecenti::Carica(const QString& cChiave, int)
 {
     m_voci.clear();
     const QString chiave = ChiaveElenco(cChiave);
+    // The entries are read from one reading of the settings file, not one each.
+    ModificheImpostazioni lettura;
     const int n = LeggiRegistro(QStringLiteral("Numero"), 1, HKEY_CURRENT_USER_QV, chiave).toInt();
     for (int i = 1; i <= n; ++i) {
         const QString v = LeggiRegistro(QStringLiteral("Voce%1").arg(i), 1, HKEY_CURRENT_USER_QV, chiave).toString();
