@@ -3,10 +3,10 @@
 #include "core/schema/SqliteStrutture.h"
 #include "core/schema/kxNoteTecniche.h"
 
+#include "core/kxChiaveTesto.h"
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
 #include "core/kxServizi.h"
-#include "core/kxChiaveTesto.h"
 #include "core/kxVersioni.h"
 #include "platform/IdentitaProgramma.h"
 #include "platform/kxFile.h"
@@ -879,6 +879,7 @@ void SegnaStrutturaVerificata()
     if (n != 0 && MarcaStruttura(db) != n)
         Esegui(db, QStringLiteral("PRAGMA application_id = %1").arg(n));
 }
+
 QString FileInCostruzione() { return g.cFile; }
 QString UltimoErroreStrutture() { return g.cErrore; }
 
