@@ -110,9 +110,10 @@ TEST(AttesaInstallata, CostruitaAlPrimoUsoECorrenteFinoAllaChiusuraDelProprietar
     FinestraAttesa* corrente = &AttesaCorrente();
     EXPECT_EQ(finestre(), prima);   // nothing built yet
     corrente->Mostra();
-    const auto dopo = finestre();
-    ASSERT_EQ(dopo.size(), prima.size() + 1);
-    frmAttesa* p = dopo.last();
+    QList<frmAttesa*> nuove = finestre();
+    nuove.removeIf([&prima](frmAttesa* f) { return prima.contains(f); });
+    ASSERT_EQ(nuove.size(), 1);
+    frmAttesa* p = nuove.first();
     EXPECT_TRUE(p->isVisible());
     EXPECT_EQ(p->parentWidget(), proprietario.get());
     EXPECT_TRUE(p->windowFlags() & Qt::FramelessWindowHint);
