@@ -5,6 +5,7 @@
 #include "core/kxServizi.h"
 #include "core/mDittaInLinea.h"
 #include "platform/RegistroSistema.h"
+#include "shell/ImmaginiConservate.h"
 #include "shell/ctlMinimize.h"
 #include "shell/kxInformazioni.h"
 #include "shell/kxMinimize.h"
@@ -12,10 +13,13 @@
 #include "shell/mMenuPrincipale.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QIconEngine>
 #include <QKeyEvent>
@@ -54,30 +58,61 @@ QRect InPixel(const QRect& r)
 
 QSize InTwips(const QSize& s) { return QSize(TwipsDaPixel(s.width()), TwipsDaPixel(s.height())); }
 
+// What the pictures of the style's icons depend on: Qt and its style, the icon theme and the
+// platform, and the colours the style draws the disabled and selected pictures with.
+QString ContestoImmagini()
+{
+    const QPalette colori = QGuiApplication::palette();
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(QLatin1String(qVersion()), QApplication::style()->name(), QIcon::themeName(), QGuiApplication::platformName(),
+             QString::number(colori.color(QPalette::Disabled, QPalette::Window).rgba(), 16),
+             QString::number(colori.color(QPalette::Active, QPalette::Highlight).rgba(), 16));
+}
+
 // An icon decoded the first time it is drawn or measured: the toolbar's buttons cost no
 // decoding until the window is painted. Copies share the icon once made. The icons it makes
 // are never empty (a theme icon, or else the style's standard one), so asking that makes nothing.
+// With a key (cConserva: which of the style's icons it is), the pictures it draws are kept in the
+// temporary folder and read back at the next start instead of decoding the icon again.
 class MotoreIconaDifferita : public QIconEngine {
 public:
-    explicit MotoreIconaDifferita(std::function<QIcon()> crea) : m_stato(std::make_shared<Stato>())
+    explicit MotoreIconaDifferita(std::function<QIcon()> crea, QString cConserva = {}) : m_stato(std::make_shared<Stato>())
     {
         m_stato->crea = std::move(crea);
+        m_stato->cConserva = std::move(cConserva);
     }
 
     void paint(QPainter* p, const QRect& r, QIcon::Mode m, QIcon::State s) override { Icona().paint(p, r, Qt::AlignCenter, m, s); }
     QSize actualSize(const QSize& size, QIcon::Mode m, QIcon::State s) override { return Icona().actualSize(size, m, s); }
-    QPixmap pixmap(const QSize& size, QIcon::Mode m, QIcon::State s) override { return Icona().pixmap(size, 1.0, m, s); }
+    QPixmap pixmap(const QSize& size, QIcon::Mode m, QIcon::State s) override
+    {
+        if (m_stato->cConserva.isEmpty())
+            return Icona().pixmap(size, 1.0, m, s);
+        const QString k = m_stato->cConserva + u'|' + ContestoImmagini()
+            + QStringLiteral("|%1x%2|%3|%4").arg(size.width()).arg(size.height()).arg(int(m)).arg(int(s));
+        if (const auto it = m_stato->disegnate.constFind(k); it != m_stato->disegnate.cend())
+            return *it;
+        QPixmap p = LeggiImmagineConservata(k);
+        if (p.isNull()) {
+            p = Icona().pixmap(size, 1.0, m, s);
+            ConservaImmagine(k, p);
+        }
+        m_stato->disegnate.insert(k, p);
+        return p;
+    }
     QList<QSize> availableSizes(QIcon::Mode m, QIcon::State s) override { return Icona().availableSizes(m, s); }
     QString iconName() override { return Icona().name(); }
     bool isNull() override { return !m_stato->crea && m_stato->icona.isNull(); }
     void addPixmap(const QPixmap& px, QIcon::Mode m, QIcon::State s) override
     {
         Icona();
+        Cambiata();
         m_stato->icona.addPixmap(px, m, s);
     }
     void addFile(const QString& cFile, const QSize& size, QIcon::Mode m, QIcon::State s) override
     {
         Icona();
+        Cambiata();
         m_stato->icona.addFile(cFile, size, m, s);
     }
     QString key() const override { return QStringLiteral("qvIconaDifferita"); }
@@ -93,6 +128,8 @@ private:
     struct Stato {
         std::function<QIcon()> crea;
         QIcon icona;
+        QString cConserva;
+        QHash<QString, QPixmap> disegnate;   // by key, the pictures drawn so far
     };
 
     const QIcon& Icona()
@@ -102,6 +139,13 @@ private:
             m_stato->crea = nullptr;
         }
         return m_stato->icona;
+    }
+
+    // An icon changed by hand is no longer the one its key names.
+    void Cambiata()
+    {
+        m_stato->cConserva.clear();
+        m_stato->disegnate.clear();
     }
 
     std::shared_ptr<Stato> m_stato;
@@ -260,9 +304,11 @@ QIcon frmMain::IconaStandard(int nStandard) const
     if (const auto it = m_icone.constFind(cStandard); it != m_icone.cend())
         return *it;
     const QPointer<const frmMain> finestra(this);
-    const QIcon i(new MotoreIconaDifferita([finestra, nStandard] {
-        return finestra ? finestra->style()->standardIcon(QStyle::StandardPixmap(nStandard)) : QIcon();
-    }));
+    const QIcon i(new MotoreIconaDifferita(
+        [finestra, nStandard] {
+            return finestra ? finestra->style()->standardIcon(QStyle::StandardPixmap(nStandard)) : QIcon();
+        },
+        QStringLiteral("standard|%1").arg(nStandard)));
     m_icone.insert(cStandard, i);
     return i;
 }

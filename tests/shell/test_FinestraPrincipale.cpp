@@ -331,6 +331,13 @@ TEST_F(FinestraPrincipale, IconaDecodificataAllaComparsaComeQuellaDelloStile)
         EXPECT_EQ(i.availableSizes(), atteso.availableSizes());
         EXPECT_EQ(i.pixmap(32).toImage(), atteso.pixmap(32).toImage());
     }
+    // A window made later (as at the next start) draws them from the pictures the first one kept.
+    auto g = Nuova();
+    for (const QStyle::StandardPixmap sp : {QStyle::SP_ComputerIcon, QStyle::SP_DirOpenIcon, QStyle::SP_DialogCancelButton})
+        for (const QIcon::Mode m : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+            for (const int n : {16, 24, 32, 48})
+                EXPECT_EQ(g->IconaStandard(sp).pixmap(n, m).toImage(), f->style()->standardIcon(sp).pixmap(n, m).toImage())
+                    << sp << ' ' << m << ' ' << n;
 }
 
 TEST_F(FinestraPrincipale, ComandiDellAziendaSeguonoLAziendaInLinea)
