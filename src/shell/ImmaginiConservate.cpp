@@ -29,7 +29,7 @@ struct Intestazione {
     qint32 nFormato;
     qint32 nByteRiga;
 };
-constexpr char FIRMA[4] = {'Q', 'V', 'I', '1'};
+constexpr char FIRMA[4] = {'Q', 'V', 'I', '3'};
 
 QString FileImmagine(const QString& cChiave)
 {

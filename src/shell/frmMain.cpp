@@ -330,7 +330,9 @@ QIcon frmMain::IconaToolbar(int n) const
     return n >= 0 && n < 9 ? IconaMenu(menu[n]) : QIcon();
 }
 
-QPixmap frmMain::Logo() const { return IconaStandard(QStyle::SP_ComputerIcon).pixmap(32, 32); }
+// Drawn before the window is shown, from the one small picture of the style's icon: cheaper than
+// reading a kept picture back, which would be the first of the start.
+QPixmap frmMain::Logo() const { return style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32); }
 
 void frmMain::CostruisciMenu()
 {

@@ -74,7 +74,7 @@ TEST(ImmaginiConservate, FileGuastoIgnorato)
     QFile f(CartellaTemporanea() + QStringLiteral("immagini/") + nuovi.first());
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     const QByteArray dati = f.readAll();
-    for (const QByteArray& guasto : {dati.left(dati.size() - 1), dati + "x", dati.left(10), QByteArray("QVI1")}) {
+    for (const QByteArray& guasto : {dati.left(dati.size() - 1), dati + "x", dati.left(10), QByteArray("QVI3")}) {
         ASSERT_TRUE(f.resize(0) && f.seek(0) && f.write(guasto) == guasto.size() && f.flush());
         EXPECT_TRUE(LeggiImmagineConservata(k).isNull()) << guasto.size();
     }
