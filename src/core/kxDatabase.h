@@ -3,8 +3,8 @@
 // colDatabase by name, with the lock marker, the compaction at opening and the version stamp;
 // transactions of a connection; statements run on a connection by name.
 
-#include "core/kxNomiDatabase.h"
 #include "core/kxChiaveTesto.h"
+#include "core/kxNomiDatabase.h"
 
 #include <QHash>
 #include <QString>

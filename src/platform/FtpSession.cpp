@@ -14,7 +14,6 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
-
 #include <algorithm>
 #include <cstdio>
 
@@ -40,12 +39,10 @@ struct LibreriaCurl {
 
     LibreriaCurl()
     {
-        // Never unloaded: the library keeps global state for the whole run.
-        void* h = dlopen(LIBRERIA_CURL, RTLD_NOW | RTLD_LOCAL);
-        if (!h) {
-            cErrore = QString::fromLocal8Bit(dlerror());
+        // The library keeps global state for the whole run.
+        void* h = ApriLibreria(LIBRERIA_CURL, cErrore);
+        if (!h)
             return;
-        }
         // The name looked up is always the field's own, prefixed.
 #define QV_CERCA(f) CercaFunzione(h, f, "curl_" #f, cErrore)
         const bool lCompleta = QV_CERCA(global_init) && QV_CERCA(easy_init) && QV_CERCA(easy_cleanup)
@@ -300,16 +297,16 @@ void FtpSession::Esegui(Lavoro& l)
     } ctx{this, l.lCaricamento};
     Opzione(c, CURLOPT_XFERINFODATA, &ctx);
     Opzione(c, CURLOPT_XFERINFOFUNCTION,
-                     +[](void* p, curl_off_t, curl_off_t dl, curl_off_t, curl_off_t ul) -> int {
-                         auto* x = static_cast<Contesto*>(p);
-                         FtpSession* s = x->s;
-                         if (s->m_lInterrompi)
-                             return 1;
-                         const qint64 n = x->lCaricamento ? qint64(ul) : qint64(dl);
-                         if (n > 0 && s->m_nUltimoProgresso.exchange(n) != n)
-                             QMetaObject::invokeMethod(s, [s, n] { emit s->Progresso(n); }, Qt::QueuedConnection);
-                         return 0;
-                     });
+            +[](void* p, curl_off_t, curl_off_t dl, curl_off_t, curl_off_t ul) -> int {
+                auto* x = static_cast<Contesto*>(p);
+                FtpSession* s = x->s;
+                if (s->m_lInterrompi)
+                    return 1;
+                const qint64 n = x->lCaricamento ? qint64(ul) : qint64(dl);
+                if (n > 0 && s->m_nUltimoProgresso.exchange(n) != n)
+                    QMetaObject::invokeMethod(s, [s, n] { emit s->Progresso(n); }, Qt::QueuedConnection);
+                return 0;
+            });
 
     curl_slist* comandi = nullptr;
     for (const QByteArray& b : std::as_const(l.comandi))

@@ -6,12 +6,9 @@ namespace qv {
 
 LibreriaArchivi::LibreriaArchivi()
 {
-    // Never unloaded: the functions are used until the program ends.
-    void* h = dlopen(LIBRERIA_ARCHIVI, RTLD_NOW | RTLD_LOCAL);
-    if (!h) {
-        cErrore = QString::fromLocal8Bit(dlerror());
+    void* h = ApriLibreria(LIBRERIA_ARCHIVI, cErrore);
+    if (!h)
         return;
-    }
     // The name looked up is always the field's own, prefixed.
 #define QV_CERCA(f) CercaFunzione(h, f, "archive_" #f, cErrore)
     m_lCaricata = QV_CERCA(error_string) && QV_CERCA(read_new) && QV_CERCA(read_free)

@@ -68,6 +68,14 @@ struct Istantanea {
 };
 Istantanea s_schema;
 
+// The whole schema of db as one text (every object with its statement, in a fixed order); an
+// invalid value when it cannot be read.
+QVariant TestoSchema(sqlite3* db)
+{
+    return Valore(db, QStringLiteral("SELECT ifnull(group_concat(type || ' ' || name || ' ' || tbl_name || ' ' || "
+                                     "ifnull(sql, ''), char(10)), '') FROM (SELECT * FROM sqlite_master ORDER BY type, name)"));
+}
+
 QString ChiaveIndice(const QString& cTabella, const QString& cIndice)
 {
     return cTabella.toLower() + QLatin1Char('\n') + cIndice.toLower();
@@ -90,8 +98,7 @@ const Istantanea* Schema(sqlite3* db)
     // The columns follow from the schema's text alone: a schema read before (the same file
     // checked again at its next opening, or a file with the same structure) is not read table by
     // table again.
-    const QVariant testo = Valore(db, QStringLiteral("SELECT ifnull(group_concat(type || ' ' || name || ' ' || tbl_name || ' ' || "
-                                                     "ifnull(sql, ''), char(10)), '') FROM sqlite_master"));
+    const QVariant testo = TestoSchema(db);
     if (!testo.isValid())
         return nullptr;
     static QHash<QString, Istantanea> letti;
@@ -804,19 +811,20 @@ sqlite3* PrendiCostruito(const QString& cFile)
     const std::optional<StatoFile> f = LeggiStatoFile(cFile);
     if (!f)
         return nullptr;
-    sqlite3* db = nullptr;
-    ChiudiTenuti([&](const Costruito& c) {
+    // At most one is kept per file (Trattieni).
+    for (qsizetype i = 0; i < s_consegne.tenuti.size(); ++i) {
+        const Costruito c = s_consegne.tenuti[i];
         if (c.file.nDispositivo != f->nDispositivo || c.file.nFile != f->nFile)
-            return false;
-        // The same file changed since its build (or was put back by another one): opened anew.
-        if (!Uguali(c.file, *f))
-            return true;
-        db = c.db;
-        return false;
-    });
-    if (db)
-        s_consegne.tenuti.removeIf([db](const Costruito& c) { return c.db == db; });
-    return db;
+            continue;
+        s_consegne.tenuti.removeAt(i);
+        if (Uguali(c.file, *f))
+            return c.db;
+        // The same file changed since its build: opened anew.
+        sqlite3* db = c.db;
+        strutture::Chiudi(db);
+        return nullptr;
+    }
+    return nullptr;
 }
 
 void ChiudiMdb()
@@ -836,17 +844,14 @@ sqlite3* DatabaseInCostruzione() { return g.db; }
 
 namespace {
 
-// The mark of a checked structure: the program's build and the file's schema (every object with
-// its statement, in a fixed order) in one number; 0 (no mark, as in a new file) when the build
+// The mark of a checked structure: the program's build and the file's schema in one number; 0 (no mark, as in a new file) when the build
 // is unknown or the schema cannot be read.
 qint32 ImprontaStruttura(sqlite3* db)
 {
     const QByteArray id = IdentitaProgramma();
     if (!db || id.isEmpty())
         return 0;
-    const QVariant testo = Valore(db, QStringLiteral("SELECT ifnull(group_concat(type || ' ' || name || ' ' || tbl_name || ' ' || "
-                                                     "ifnull(sql, ''), char(10)), '') FROM "
-                                                     "(SELECT * FROM sqlite_master ORDER BY type, name)"));
+    const QVariant testo = TestoSchema(db);
     if (!testo.isValid())
         return 0;
     const size_t h = HashTesto(testo.toString(), HashByte(id.constData(), size_t(id.size())));
