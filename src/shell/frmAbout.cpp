@@ -1,6 +1,7 @@
 #include "shell/frmAbout.h"
 
 #include "core/kxSistema.h"
+#include "shell/FamiglieCaratteri.h"
 #include "shell/frmMain.h"
 #include "shell/kxInformazioni.h"
 #include "shell/kxProdotto.h"
@@ -42,12 +43,12 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitle
     setPalette(pal);
     setAutoFillBackground(true);
 
-    QFont fNome(QStringLiteral("Times New Roman"), 57, QFont::Bold);
+    QFont fNome(FamigliaCaratteri(QStringLiteral("Times New Roman")), 57, QFont::Bold);
     fNome.setPointSizeF(57.75);
     Etichetta(QStringLiteral("etcLabel_1"), QRect(1140, 540, 7515, 1305), NOME_PRODOTTO, fNome, Qt::white, Qt::AlignCenter);
     Etichetta(QStringLiteral("etcLabel_0"), QRect(480, 1860, 8760, 720), DESCRIZIONE_PRODOTTO,
               QFont(QStringLiteral("MS Sans Serif"), 24, QFont::Bold), QColor(0, 0, 128), Qt::AlignCenter);
-    QFont fVersione(QStringLiteral("Arial"), 9, QFont::Bold, true);
+    QFont fVersione(FamigliaCaratteri(QStringLiteral("Arial")), 9, QFont::Bold, true);
     auto* versione = Etichetta(QStringLiteral("etcVersione"), QRect(2160, 120, 6705, 210), QString(), fVersione, Qt::black,
                                Qt::AlignRight | Qt::AlignVCenter);
     versione->setText(QStringLiteral("Versione ") + TestoVersioneProgramma());
@@ -63,7 +64,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitle
     logo->setToolTip(QStringLiteral("Clicca qui per accedere al sito Quorvel"));
     logo->installEventFilter(this);
 
-    QFont fLink(QStringLiteral("Arial"), 9);
+    QFont fLink(FamigliaCaratteri(QStringLiteral("Arial")), 9);
     fLink.setPointSizeF(9.75);
     fLink.setUnderline(true);
     const QString home = QString(INDIRIZZO_WEB).remove(QStringLiteral("https://")).remove(u'/');

@@ -5,6 +5,7 @@
 #include "core/kxServizi.h"
 #include "core/mDittaInLinea.h"
 #include "platform/RegistroSistema.h"
+#include "shell/FamiglieCaratteri.h"
 #include "shell/ImmaginiConservate.h"
 #include "shell/ctlMinimize.h"
 #include "shell/kxInformazioni.h"
@@ -517,8 +518,8 @@ void frmMain::CostruisciDesktop()
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return l;
     };
-    QFont fNome(QStringLiteral("Times New Roman"), 36, QFont::Bold);
-    QFont fValidita(QStringLiteral("Arial"), 15, QFont::Bold);
+    QFont fNome(FamigliaCaratteri(QStringLiteral("Times New Roman")), 36, QFont::Bold);
+    QFont fValidita(FamigliaCaratteri(QStringLiteral("Arial")), 15, QFont::Bold);
     fValidita.setPointSizeF(15.75);
     info->addWidget(etichetta(QStringLiteral("etcOstrel_0"), NOME_PRODOTTO, fNome, m_imgDesktop2));
     info->addWidget(etichetta(QStringLiteral("etcOstrel_1"), DESCRIZIONE_PRODOTTO, fValidita, m_imgDesktop2));
@@ -537,7 +538,7 @@ void frmMain::CostruisciDesktop()
     riga->addWidget(logo);
     auto* collegamenti = new QVBoxLayout;
     riga->addLayout(collegamenti, 1);
-    QFont fLink(QStringLiteral("Arial"), 12);
+    QFont fLink(FamigliaCaratteri(QStringLiteral("Arial")), 12);
     fLink.setUnderline(true);
     const QString home = QString(INDIRIZZO_WEB).remove(QStringLiteral("https://")).remove(u'/');
     auto* l0 = etichetta(QStringLiteral("etcLink_0"), QStringLiteral("Home page: ") + home, fLink, m_imgDesktop2);
@@ -553,7 +554,7 @@ void frmMain::CostruisciDesktop()
     // Company banner.
     m_etcSpazioInfo = new QLabel(QStringLiteral("** NESSUNA AZIENDA IN LINEA **"), m_desktop);
     m_etcSpazioInfo->setObjectName(QStringLiteral("etcSpazioInfo"));
-    QFont fBanner(QStringLiteral("Arial"), 18, QFont::Bold);
+    QFont fBanner(FamigliaCaratteri(QStringLiteral("Arial")), 18, QFont::Bold);
     m_etcSpazioInfo->setFont(fBanner);
     QPalette pb = m_etcSpazioInfo->palette();
     pb.setColor(QPalette::WindowText, COLORE_BANNER);
