@@ -12,11 +12,11 @@ struct Equivalenti {
     const char16_t* cSostituti[2];
 };
 
-// The families of the same metrics, in the order the font configuration of the common
-// distributions prefers them.
+// The free families of the same metrics, in the order fontconfig's own table of metric aliases
+// accepts them for the missing font.
 constexpr Equivalenti EQUIVALENTI[] = {
-    {u"Arial", {u"Liberation Sans", u"Arimo"}},
-    {u"Times New Roman", {u"Liberation Serif", u"Tinos"}},
+    {u"Arial", {u"Arimo", u"Liberation Sans"}},
+    {u"Times New Roman", {u"Tinos", u"Liberation Serif"}},
 };
 
 bool Installata(const QStringList& installate, const QString& cFamiglia)
