@@ -752,10 +752,17 @@ std::optional<StatoFile> LeggiStatoFile(const QString& cFile)
     return StatoFile{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
+// The same file, whatever became of it since.
+bool StessoFile(const StatoFile& a, const StatoFile& b)
+{
+    return a.nDispositivo == b.nDispositivo && a.nFile == b.nFile;
+}
+
+// The same file, unchanged.
 bool Uguali(const StatoFile& a, const StatoFile& b)
 {
-    return a.nDispositivo == b.nDispositivo && a.nFile == b.nFile && a.nDimensione == b.nDimensione
-        && a.modifica.tv_sec == b.modifica.tv_sec && a.modifica.tv_nsec == b.modifica.tv_nsec;
+    return StessoFile(a, b) && a.nDimensione == b.nDimensione && a.modifica.tv_sec == b.modifica.tv_sec
+        && a.modifica.tv_nsec == b.modifica.tv_nsec;
 }
 
 struct Costruito {
@@ -789,7 +796,7 @@ bool Trattieni(sqlite3* db, const QString& cFile)
     const std::optional<StatoFile> f = LeggiStatoFile(cFile);
     if (!f)
         return false;
-    ChiudiTenuti([&](const Costruito& c) { return c.file.nDispositivo == f->nDispositivo && c.file.nFile == f->nFile; });
+    ChiudiTenuti([&](const Costruito& c) { return StessoFile(c.file, *f); });
     s_consegne.tenuti.append({db, *f});
     return true;
 }
@@ -814,7 +821,7 @@ sqlite3* PrendiCostruito(const QString& cFile)
     // At most one is kept per file (Trattieni).
     for (qsizetype i = 0; i < s_consegne.tenuti.size(); ++i) {
         const Costruito c = s_consegne.tenuti[i];
-        if (c.file.nDispositivo != f->nDispositivo || c.file.nFile != f->nFile)
+        if (!StessoFile(c.file, *f))
             continue;
         s_consegne.tenuti.removeAt(i);
         if (Uguali(c.file, *f))
