@@ -4,9 +4,11 @@
 #include "core/kxDatabase.h"
 #include "core/kxRighe.h"
 #include "core/schema/SqliteStrutture.h"
+#include "imports/ArchivioJet.h"
 #include "platform/RegistroSistema.h"
 #include "platform/kxFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <sqlite3.h>
@@ -31,23 +33,25 @@ QStringList Colonna(sqlite3* db, const char* cSql, const QStringList& valori)
 
 class ArchivioSqlite : public ArchivioEsterno {
 public:
-    ArchivioSqlite(const QString& cFile, const QString& cConnessione) : m_cConnessione(cConnessione)
+    ArchivioSqlite(const QString& cFile, const QString& cConnessione) : m_cFile(cFile), m_cConnessione(cConnessione)
     {
         m_db = ConnessioneSqlite(cConnessione);
-        if (!QFileInfo(cFile).isFile())
-            throw ErroreDatabase(SQLITE_CANTOPEN, QStringLiteral("archivio non trovato: ") + cFile);
         // Read only where the engine takes file names as addresses; the file exists either way,
         // so a plain name never creates one.
         const QString cNome = strutture::Valore(m_db, QStringLiteral("SELECT sqlite_compileoption_used('USE_URI')")).toBool()
                                   ? QString::fromUtf8(QUrl::fromLocalFile(QFileInfo(cFile).absoluteFilePath()).toEncoded()) +
                                         QStringLiteral("?mode=ro")
                                   : cFile;
-        strutture::EseguiOErrore(m_db, QStringLiteral("ATTACH DATABASE ?1 AS origine"), {cNome});
+        try {
+            strutture::EseguiOErrore(m_db, QStringLiteral("ATTACH DATABASE ?1 AS origine"), {cNome});
+        } catch (const ErroreDatabase& e) {
+            throw ErroreArchivioIlleggibile(cFile, e.Descrizione());
+        }
         try {
             Colonna(m_db, "SELECT count(*) FROM origine.sqlite_master", {});
-        } catch (...) {
+        } catch (const ErroreDatabase& e) {
             Stacca();
-            throw;
+            throw ErroreArchivioIlleggibile(cFile, e.Descrizione());
         }
     }
     ~ArchivioSqlite() override { Stacca(); }
@@ -69,15 +73,20 @@ public:
     {
         const QStringList presenti = Campi(cTabella);
         if (presenti.isEmpty())
-            throw ErroreDatabase(edElementoMancante, QStringLiteral("tabella ") + cTabella + QStringLiteral(" mancante"));
+            throw ErroreTabellaMancante(m_cFile, cTabella);
         QStringList colonne;
         for (const QString& c : aCampi) {
-            const bool lPresente = presenti.contains(c, Qt::CaseInsensitive);
-            colonne << (lPresente ? u'"' + c + u'"' : QStringLiteral("NULL AS \"") + c + u'"');
+            if (!presenti.contains(c, Qt::CaseInsensitive))
+                throw ErroreCampoMancante(m_cFile, cTabella, c);
+            colonne << u'"' + c + u'"';
         }
         const QString cSql = QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                              SCHEMA + QStringLiteral(".\"") + cTabella + u'"';
-        return LeggiRighe(m_cConnessione, cSql);
+        try {
+            return LeggiRighe(m_cConnessione, cSql);
+        } catch (const ErroreDatabase& e) {
+            throw ErroreArchivioIlleggibile(m_cFile, QStringLiteral("tabella ") + cTabella + QStringLiteral(": ") + e.Descrizione());
+        }
     }
 
 private:
@@ -88,6 +97,7 @@ private:
         m_db = nullptr;
     }
 
+    QString m_cFile;
     QString m_cConnessione;
     sqlite3* m_db = nullptr;
 };
@@ -118,7 +128,18 @@ QString FileEsercizioEsterno(const QString& cProgramma, const QString& cCodice, 
 
 std::unique_ptr<ArchivioEsterno> ApriArchivioEsterno(const QString& cFile, const QString& cConnessione)
 {
-    return std::make_unique<ArchivioSqlite>(cFile, cConnessione);
+    // The kind of file is told by its first bytes, whatever its name.
+    QFile f(cFile);
+    if (!QFileInfo(cFile).isFile() || !f.open(QIODevice::ReadOnly))
+        throw ErroreArchivioIlleggibile(cFile, QFileInfo::exists(cFile) ? f.errorString() : QStringLiteral("file non trovato"));
+    const QByteArray intestazione = f.read(20);
+    f.close();
+    if (intestazione.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return std::make_unique<ArchivioSqlite>(cFile, cConnessione);
+    const QByteArray cJet = intestazione.mid(4);
+    if (cJet == QByteArrayLiteral("Standard Jet DB\0") || cJet == QByteArrayLiteral("Standard ACE DB\0"))
+        return ApriArchivioJet(cFile);
+    throw ErroreNonArchivio(cFile);
 }
 
 } // namespace qv

@@ -1,0 +1,419 @@
+#include "imports/ArchivioJet.h"
+
+#include "core/Importo.h"
+#include "core/kxDatabase.h"
+#include "core/kxServizi.h"
+#include "imports/ProtocolloJet.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtEndian>
+#include <cmath>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace qv {
+
+using namespace jet;
+
+namespace {
+
+// Bounds of one reading: the reader's output and the time it may take.
+constexpr qsizetype MASSIMA_USCITA = qsizetype(512) << 20;
+constexpr qint64 MASSIMO_TEMPO_MS = 5 * 60 * 1000;
+
+ErroreDatabase Danneggiato(const QString& cFile, const QString& cDettaglio)
+{
+    return ErroreDatabase(SQLITE_CORRUPT, QStringLiteral("L'archivio %1 è incompleto o danneggiato: %2.")
+                                              .arg(cFile, cDettaglio));
+}
+
+QString NelCampo(const QString& cCampo, const QString& cTabella)
+{
+    return QStringLiteral("campo %1 della tabella %2").arg(cCampo, cTabella);
+}
+
+struct ColonnaJet {
+    QString cNome;
+    uint8_t nTipo = 0;
+};
+
+struct TabellaJet {
+    QString cNome;
+    QList<ColonnaJet> colonne;
+
+    const ColonnaJet* Colonna(const QString& c) const
+    {
+        for (const ColonnaJet& col : colonne)
+            if (col.cNome.compare(c, Qt::CaseInsensitive) == 0)
+                return &col;
+        return nullptr;
+    }
+};
+
+bool TipoLetto(uint8_t n)
+{
+    switch (n) {
+    case tjSiNo: case tjByte: case tjInteger: case tjLong: case tjCurrency: case tjSingle: case tjDouble:
+    case tjDataOra: case tjTesto: case tjMemo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The reader's output, read with every length checked against what is left.
+class Protocollo {
+public:
+    explicit Protocollo(const QByteArray& b) : m_b(b) {}
+
+    bool Fine() const { return m_n == m_b.size(); }
+    std::optional<uint8_t> Byte()
+    {
+        if (m_b.size() - m_n < 1)
+            return std::nullopt;
+        return uint8_t(m_b[m_n++]);
+    }
+    std::optional<uint32_t> Intero(int nByte)
+    {
+        if (m_b.size() - m_n < nByte)
+            return std::nullopt;
+        uint32_t v = 0;
+        for (int i = nByte - 1; i >= 0; --i)
+            v = (v << 8) | uint8_t(m_b[m_n + i]);
+        m_n += nByte;
+        return v;
+    }
+    std::optional<QByteArray> Testo()
+    {
+        const auto n = Intero(4);
+        if (!n || qsizetype(*n) > m_b.size() - m_n)
+            return std::nullopt;
+        const QByteArray r = m_b.mid(m_n, qsizetype(*n));
+        m_n += qsizetype(*n);
+        return r;
+    }
+
+private:
+    const QByteArray& m_b;
+    qsizetype m_n = 0;
+};
+
+// A value of the reader in the program's types; empty when its bytes do not fit its kind.
+std::optional<QVariant> Valore(uint8_t nTipo, const QByteArray& b)
+{
+    const auto* p = reinterpret_cast<const uchar*>(b.constData());
+    auto misura = [&](qsizetype n) { return b.size() == n; };
+    switch (nTipo) {
+    case tjTesto:
+    case tjMemo:
+        return QVariant(QString::fromUtf8(b));
+    case tjSiNo:
+        if (!misura(1))
+            return std::nullopt;
+        return QVariant(p[0] != 0);
+    case tjByte:
+        if (!misura(1))
+            return std::nullopt;
+        return QVariant(int(p[0]));
+    case tjInteger:
+        if (!misura(2))
+            return std::nullopt;
+        return QVariant(int(qFromLittleEndian<qint16>(p)));
+    case tjLong:
+        if (!misura(4))
+            return std::nullopt;
+        return QVariant(int(qFromLittleEndian<qint32>(p)));
+    case tjCurrency:
+        if (!misura(8))
+            return std::nullopt;
+        return QVariant::fromValue(Importo::DaDecimillesimi(qFromLittleEndian<qint64>(p)));
+    case tjSingle: {
+        if (!misura(4))
+            return std::nullopt;
+        const quint32 n = qFromLittleEndian<quint32>(p);
+        float f = 0;
+        std::memcpy(&f, &n, sizeof f);
+        return QVariant(double(f));
+    }
+    case tjDouble:
+    case tjDataOra: {
+        if (!misura(8))
+            return std::nullopt;
+        const quint64 n = qFromLittleEndian<quint64>(p);
+        double d = 0;
+        std::memcpy(&d, &n, sizeof d);
+        if (nTipo == tjDouble)
+            return QVariant(d);
+        return DataJet(d);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+class ArchivioJet : public ArchivioEsterno {
+public:
+    explicit ArchivioJet(const QString& cFile) : m_cFile(cFile)
+    {
+        const QByteArray b = Esegui({});
+        Protocollo p(b);
+        for (;;) {
+            const uint8_t tag = Tag(p, QString());
+            if (tag == uint8_t(REC_FINE))
+                break;
+            if (tag != uint8_t(REC_TABELLA))
+                throw Interrotta(QString());
+            TabellaJet t;
+            const auto nome = p.Testo();
+            const auto nColonne = p.Intero(2);
+            if (!nome || !nColonne)
+                throw Interrotta(QString());
+            t.cNome = QString::fromUtf8(*nome);
+            for (uint32_t i = 0; i < *nColonne; ++i) {
+                const auto c = p.Testo();
+                const auto nTipo = p.Byte();
+                if (!c || !nTipo)
+                    throw Interrotta(QString());
+                t.colonne.append({QString::fromUtf8(*c), *nTipo});
+            }
+            m_tabelle.append(t);
+        }
+        Chiusura(p, uint32_t(m_tabelle.size()), QString());
+    }
+
+    bool HaTabella(const QString& cTabella) const override { return Tabella(cTabella) != nullptr; }
+
+    QStringList Campi(const QString& cTabella) const override
+    {
+        QStringList r;
+        if (const TabellaJet* t = Tabella(cTabella))
+            for (const ColonnaJet& c : t->colonne)
+                r << c.cNome;
+        return r;
+    }
+
+    QList<QVariantList> Righe(const QString& cTabella, const QStringList& aCampi) const override
+    {
+        const TabellaJet* t = Tabella(cTabella);
+        if (!t)
+            throw ErroreTabellaMancante(m_cFile, cTabella);
+        QList<const ColonnaJet*> colonne;
+        QStringList argomenti{t->cNome};
+        for (const QString& c : aCampi) {
+            const ColonnaJet* col = t->Colonna(c);
+            if (!col)
+                throw ErroreCampoMancante(m_cFile, t->cNome, c);
+            if (!TipoLetto(col->nTipo))
+                throw ErroreDatabase(edTipoNonCorrispondente,
+                                     QStringLiteral("Il %1 dell'archivio %2 è di un tipo che il programma non legge.")
+                                         .arg(NelCampo(col->cNome, t->cNome), m_cFile));
+            colonne << col;
+            argomenti << col->cNome;
+        }
+        const QByteArray b = Esegui(argomenti);
+        Protocollo p(b);
+        QList<QVariantList> righe;
+        for (;;) {
+            const uint8_t tag = Tag(p, t->cNome);
+            if (tag == uint8_t(REC_FINE))
+                break;
+            if (tag != uint8_t(REC_RIGA))
+                throw Interrotta(t->cNome);
+            QVariantList riga;
+            riga.reserve(colonne.size());
+            for (const ColonnaJet* col : colonne) {
+                const auto lPresente = p.Byte();
+                if (!lPresente)
+                    throw Interrotta(t->cNome);
+                if (*lPresente == 0) {
+                    riga << QVariant();
+                    continue;
+                }
+                const auto dati = p.Testo();
+                if (!dati)
+                    throw Interrotta(t->cNome);
+                const std::optional<QVariant> v = Valore(col->nTipo, *dati);
+                if (!v && col->nTipo == tjDataOra)
+                    throw ErroreDatabase(edOverflow, QStringLiteral("Data fuori dall'intervallo gestito (dall'1/1/100 al "
+                                                                    "31/12/9999) nel %1 dell'archivio %2.")
+                                                         .arg(NelCampo(col->cNome, t->cNome), m_cFile));
+                if (!v)
+                    throw Danneggiato(m_cFile, QStringLiteral("valore illeggibile nel ") + NelCampo(col->cNome, t->cNome));
+                riga << *v;
+            }
+            righe.append(riga);
+        }
+        Chiusura(p, uint32_t(righe.size()), t->cNome);
+        return righe;
+    }
+
+private:
+    const TabellaJet* Tabella(const QString& cTabella) const
+    {
+        for (const TabellaJet& t : m_tabelle)
+            if (t.cNome.compare(cTabella, Qt::CaseInsensitive) == 0)
+                return &t;
+        return nullptr;
+    }
+
+    // The output stopped before its end: the reader could not go on with the file.
+    ErroreDatabase Interrotta(const QString& cTabella) const
+    {
+        return Danneggiato(m_cFile, cTabella.isEmpty()
+                                        ? QStringLiteral("la lettura si è interrotta")
+                                        : QStringLiteral("la lettura della tabella %1 si è interrotta").arg(cTabella));
+    }
+
+    // The next record's tag; an error record is thrown as the program's error.
+    uint8_t Tag(Protocollo& p, const QString& cTabella) const
+    {
+        const auto tag = p.Byte();
+        if (!tag)
+            throw Interrotta(cTabella);
+        if (*tag != uint8_t(REC_ERRORE))
+            return *tag;
+        const auto tipo = p.Byte();
+        const auto dettaglio = p.Testo();
+        if (!tipo || !dettaglio)
+            throw Interrotta(cTabella);
+        const QString d = QString::fromUtf8(*dettaglio);
+        switch (ErroreJet(*tipo)) {
+        case ErroreJet::FileIlleggibile:
+            throw ErroreArchivioIlleggibile(m_cFile, d.isEmpty() ? QStringLiteral("intestazione illeggibile") : d);
+        case ErroreJet::NonJet:
+            throw ErroreNonArchivio(m_cFile);
+        case ErroreJet::Troncato:
+            if (d.contains(u'/'))
+                throw Danneggiato(m_cFile, QStringLiteral("la tabella %1 ha %2 righe leggibili delle %3 che dichiara")
+                                               .arg(cTabella, d.section(u'/', 0, 0), d.section(u'/', 1, 1)));
+            throw Danneggiato(m_cFile, d.isEmpty() ? QStringLiteral("il file è troncato")
+                                                   : QStringLiteral("l'elenco delle tabelle è incompleto"));
+        case ErroreJet::Catalogo:
+            throw Danneggiato(m_cFile, QStringLiteral("l'elenco delle tabelle non può essere letto"));
+        case ErroreJet::TabellaMancante:
+            throw ErroreTabellaMancante(m_cFile, d);
+        case ErroreJet::TabellaIlleggibile:
+            throw Danneggiato(m_cFile, QStringLiteral("la tabella %1 non può essere letta").arg(d));
+        case ErroreJet::CampoMancante:
+            throw ErroreCampoMancante(m_cFile, cTabella, d);
+        case ErroreJet::ValoreIlleggibile:
+            throw Danneggiato(m_cFile, QStringLiteral("valore illeggibile nel ") + NelCampo(d, cTabella));
+        case ErroreJet::TestoTroppoLungo:
+            throw ErroreDatabase(edCampoTroppoPiccolo, QStringLiteral("Testo troppo lungo nel %1 dell'archivio %2.")
+                                                           .arg(NelCampo(d, cTabella), m_cFile));
+        case ErroreJet::Argomenti:
+            break;
+        }
+        throw Interrotta(cTabella);
+    }
+
+    // After the end record: its count agrees with what was read, and nothing follows.
+    void Chiusura(Protocollo& p, uint32_t nLetti, const QString& cTabella) const
+    {
+        const auto n = p.Intero(4);
+        if (!n || *n != nLetti || !p.Fine())
+            throw Interrotta(cTabella);
+    }
+
+    // The reader's output for the arguments after the file (none: the catalogue), from its
+    // signature on. Whatever the process did after writing it, the output stands on its own:
+    // the parsers accept it only when it is complete.
+    QByteArray Esegui(const QStringList& argomenti) const
+    {
+        const QString cTabella = argomenti.value(0);
+        const QString cLettore = QCoreApplication::applicationDirPath() + QStringLiteral("/lettorejet");
+        if (!QFileInfo(cLettore).isExecutable())
+            throw ErroreDatabase(SQLITE_CANTOPEN,
+                                 QStringLiteral("Il lettore degli archivi Jet non è installato (%1).").arg(cLettore));
+        QProcess p;
+        p.setProgram(cLettore);
+        p.setArguments(QStringList{QFileInfo(m_cFile).absoluteFilePath()} + argomenti);
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("MDBICONV"), QStringLiteral("UTF-8"));
+        ambiente.insert(QStringLiteral("MDB_JET3_CHARSET"), QStringLiteral("CP1252"));
+        ambiente.remove(QStringLiteral("MDBOPTS"));
+        p.setProcessEnvironment(ambiente);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(QIODevice::ReadOnly);
+        if (!p.waitForStarted())
+            throw ErroreArchivioIlleggibile(m_cFile, p.errorString());
+        QByteArray b;
+        QElapsedTimer tempo;
+        tempo.start();
+        auto interrompi = [&](const QString& cPerche) {
+            p.kill();
+            p.waitForFinished();
+            return Danneggiato(m_cFile, cPerche);
+        };
+        while (p.state() != QProcess::NotRunning) {
+            p.waitForReadyRead(100);
+            b += p.readAllStandardOutput();
+            if (b.size() > MASSIMA_USCITA)
+                throw interrompi(QStringLiteral("la lettura dà più dati di quanti un archivio ne tenga"));
+            if (tempo.elapsed() > MASSIMO_TEMPO_MS)
+                throw interrompi(QStringLiteral("la lettura non è finita in tempo"));
+            LasciaPassareEventi();
+        }
+        b += p.readAllStandardOutput();
+        if (!b.startsWith(QByteArray(FIRMA)))
+            throw Interrotta(cTabella);
+        return b.mid(4);
+    }
+
+    QString m_cFile;
+    QList<TabellaJet> m_tabelle;
+};
+
+} // namespace
+
+std::optional<QVariant> DataJet(double nGiorni)
+{
+    if (!std::isfinite(nGiorni) || std::fabs(nGiorni) > 4e6)
+        return std::nullopt;
+    const double nIntero = std::trunc(nGiorni);
+    qint64 nSecondi = std::llround(std::fabs(nGiorni - nIntero) * 86400.0);
+    QDate d = QDate(1899, 12, 30).addDays(qint64(nIntero));
+    if (nSecondi >= 86400) {
+        d = d.addDays(1);
+        nSecondi -= 86400;
+    }
+    if (!d.isValid() || d < QDate(100, 1, 1) || d > QDate(9999, 12, 31))
+        return std::nullopt;
+    if (nSecondi == 0)
+        return QVariant(d);
+    return QVariant(QDateTime(d, QTime(0, 0).addSecs(int(nSecondi))));
+}
+
+ErroreDatabase ErroreTabellaMancante(const QString& cFile, const QString& cTabella)
+{
+    return ErroreDatabase(edElementoMancante,
+                          QStringLiteral("Tabella %1 mancante nell'archivio %2.").arg(cTabella, cFile));
+}
+
+ErroreDatabase ErroreCampoMancante(const QString& cFile, const QString& cTabella, const QString& cCampo)
+{
+    return ErroreDatabase(edElementoMancante, QStringLiteral("Campo %1 mancante nella tabella %2 dell'archivio %3.")
+                                                  .arg(cCampo, cTabella, cFile));
+}
+
+ErroreDatabase ErroreArchivioIlleggibile(const QString& cFile, const QString& cMotivo)
+{
+    return ErroreDatabase(SQLITE_CANTOPEN,
+                          QStringLiteral("L'archivio %1 non può essere letto (%2).").arg(cFile, cMotivo));
+}
+
+ErroreDatabase ErroreNonArchivio(const QString& cFile)
+{
+    return ErroreDatabase(SQLITE_NOTADB, QStringLiteral("Il file %1 non è un archivio di dati: non è un database Jet né SQLite.")
+                                             .arg(cFile));
+}
+
+std::unique_ptr<ArchivioEsterno> ApriArchivioJet(const QString& cFile) { return std::make_unique<ArchivioJet>(cFile); }
+
+} // namespace qv

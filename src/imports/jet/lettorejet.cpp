@@ -1,0 +1,332 @@
+// The Jet reader process: reads a Jet 3/4 file through libmdb and writes the catalogue or the
+// rows of one table on its standard output (imports/ProtocolloJet.h). It runs apart from the
+// program because libmdb may crash or loop on a damaged file; it limits its own time and
+// memory, and writes no core file.
+#include "imports/ProtocolloJet.h"
+
+// The library's header includes glib inside its extern "C" block; glib's C++ parts must be
+// read outside it first.
+#include <glib.h>
+#include <iconv.h>
+#include <mdbtools.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_ASAN 1
+#endif
+#endif
+
+namespace {
+
+using namespace qv::jet;
+
+// The output, written out in large pieces.
+class Uscita {
+public:
+    explicit Uscita(int fd) : m_fd(fd) { m_b.append(FIRMA, 4); }
+    ~Uscita() { Scarica(); }
+
+    void Byte(uint8_t n) { m_b.push_back(char(n)); }
+    void U16(uint16_t n) { Byte(uint8_t(n)); Byte(uint8_t(n >> 8)); }
+    void U32(uint32_t n) { U16(uint16_t(n)); U16(uint16_t(n >> 16)); }
+    void Testo(const void* p, size_t n)
+    {
+        U32(uint32_t(n));
+        m_b.append(static_cast<const char*>(p), n);
+        if (m_b.size() >= (1u << 20))
+            Scarica();
+    }
+    void Testo(const char* c) { Testo(c, std::strlen(c)); }
+    void Errore(ErroreJet e, const char* cDettaglio)
+    {
+        Byte(REC_ERRORE);
+        Byte(uint8_t(e));
+        Testo(cDettaglio ? cDettaglio : "");
+    }
+
+private:
+    void Scarica()
+    {
+        size_t n = 0;
+        while (n < m_b.size()) {
+            const ssize_t w = write(m_fd, m_b.data() + n, m_b.size() - n);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                _exit(3);
+            n += size_t(w);
+        }
+        m_b.clear();
+    }
+
+    int m_fd;
+    std::string m_b;
+};
+
+struct ChiudiMdb {
+    void operator()(MdbHandle* m) const { mdb_close(m); }
+};
+struct LiberaTabella {
+    void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
+};
+using Tabella = std::unique_ptr<MdbTableDef, LiberaTabella>;
+
+// Jet compares names without regard to case.
+bool StessoNome(const char* a, const char* b)
+{
+    gchar* x = g_utf8_casefold(a, -1);
+    gchar* y = g_utf8_casefold(b, -1);
+    const bool l = std::strcmp(x, y) == 0;
+    g_free(x);
+    g_free(y);
+    return l;
+}
+
+MdbColumn* Colonna(MdbTableDef* t, unsigned i) { return static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i)); }
+
+// The size of a value stored in the row itself; 0 for the kinds held elsewhere or as text.
+int DimensioneFissa(int nTipo)
+{
+    switch (nTipo) {
+    case tjByte: return 1;
+    case tjInteger: return 2;
+    case tjLong: case tjSingle: return 4;
+    case tjCurrency: case tjDouble: case tjDataOra: return 8;
+    default: return 0;
+    }
+}
+
+// The table read with its columns; empty when the file does not let it be read.
+Tabella LeggiTabella(MdbCatalogEntry* e)
+{
+    Tabella t(mdb_read_table(e));
+    if (t && !mdb_read_columns(t.get()))
+        t.reset();
+    if (t && (!t->columns || t->columns->len != t->num_cols))
+        t.reset();
+    return t;
+}
+
+// Every row of the table can be fetched: as many as its definition declares.
+bool RigheComplete(MdbTableDef* t)
+{
+    mdb_rewind_table(t);
+    unsigned n = 0;
+    while (mdb_fetch_row(t))
+        ++n;
+    return n == t->num_rows;
+}
+
+int Catalogo(MdbHandle* mdb, Uscita& u)
+{
+    uint32_t n = 0;
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (e->object_type != MDB_TABLE || !mdb_is_user_table(e))
+            continue;
+        const Tabella t = LeggiTabella(e);
+        if (!t) {
+            u.Errore(ErroreJet::TabellaIlleggibile, e->object_name);
+            return 0;
+        }
+        u.Byte(REC_TABELLA);
+        u.Testo(e->object_name);
+        u.U16(uint16_t(t->num_cols));
+        for (unsigned c = 0; c < t->num_cols; ++c) {
+            u.Testo(Colonna(t.get(), c)->name);
+            u.Byte(uint8_t(Colonna(t.get(), c)->col_type));
+        }
+        ++n;
+    }
+    u.Byte(REC_FINE);
+    u.U32(n);
+    return 0;
+}
+
+int Righe(MdbHandle* mdb, const char* cTabella, char** aCampi, int nCampi, Uscita& u)
+{
+    MdbCatalogEntry* trovata = nullptr;
+    for (unsigned i = 0; i < mdb->num_catalog && !trovata; ++i) {
+        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (e->object_type == MDB_TABLE && mdb_is_user_table(e) && StessoNome(e->object_name, cTabella))
+            trovata = e;
+    }
+    if (!trovata) {
+        u.Errore(ErroreJet::TabellaMancante, cTabella);
+        return 0;
+    }
+    const Tabella t = LeggiTabella(trovata);
+    if (!t) {
+        u.Errore(ErroreJet::TabellaIlleggibile, cTabella);
+        return 0;
+    }
+    // The columns asked, each bound once (a field may be asked twice), and for each field asked
+    // its column.
+    std::vector<unsigned> colonne;
+    std::vector<size_t> campi;
+    for (int i = 0; i < nCampi; ++i) {
+        unsigned c = 0;
+        while (c < t->num_cols && !StessoNome(Colonna(t.get(), c)->name, aCampi[i]))
+            ++c;
+        if (c == t->num_cols) {
+            u.Errore(ErroreJet::CampoMancante, aCampi[i]);
+            return 0;
+        }
+        size_t k = 0;
+        while (k < colonne.size() && colonne[k] != c)
+            ++k;
+        if (k == colonne.size())
+            colonne.push_back(c);
+        campi.push_back(k);
+    }
+    // One buffer per column; a text that fills it may have been cut and is refused.
+    const size_t nBuffer = size_t(MASSIMO_TESTO) + 2;
+    mdb_set_bind_size(mdb, nBuffer);
+    std::vector<std::unique_ptr<char[]>> valori;
+    std::vector<int> lunghezze(colonne.size());
+    for (size_t k = 0; k < colonne.size(); ++k) {
+        valori.push_back(std::make_unique<char[]>(nBuffer));
+        mdb_bind_column(t.get(), int(colonne[k]) + 1, valori[k].get(), &lunghezze[k]);
+    }
+    mdb_rewind_table(t.get());
+    uint32_t n = 0;
+    const int nPagina = int(mdb->fmt->pg_size);
+    while (mdb_fetch_row(t.get())) {
+        u.Byte(REC_RIGA);
+        for (const size_t k : campi) {
+            const MdbColumn* col = Colonna(t.get(), colonne[k]);
+            const int nTipo = col->col_type;
+            const int nLung = lunghezze[k];
+            const int nFissa = DimensioneFissa(nTipo);
+            if (nTipo == tjSiNo) {
+                // A Yes/No is never Null: its value is the row's null flag, given as "1" or "0".
+                const char c = valori[k][0] == '1' ? 1 : 0;
+                u.Byte(1);
+                u.Testo(&c, 1);
+            } else if (nLung <= 0) {
+                u.Byte(0);
+            } else if (nFissa > 0) {
+                const int nInizio = col->cur_value_start;
+                if (col->cur_value_len != nFissa || nInizio < 0 || nInizio > nPagina - nFissa) {
+                    u.Errore(ErroreJet::ValoreIlleggibile, col->name);
+                    return 0;
+                }
+                u.Byte(1);
+                u.Testo(mdb->pg_buf + nInizio, size_t(nFissa));
+            } else {
+                if (size_t(nLung) >= nBuffer - 1) {
+                    u.Errore(ErroreJet::TestoTroppoLungo, col->name);
+                    return 0;
+                }
+                u.Byte(1);
+                u.Testo(valori[k].get(), size_t(nLung));
+            }
+        }
+        ++n;
+    }
+    if (n != t->num_rows) {
+        const std::string c = std::to_string(n) + "/" + std::to_string(t->num_rows);
+        u.Errore(ErroreJet::Troncato, c.c_str());
+        return 0;
+    }
+    u.Byte(REC_FINE);
+    u.U32(n);
+    return 0;
+}
+
+// Only the file's bytes and the system's resources can stop the reading: no core file, a
+// bounded time and, where the address space is not the sanitizer's, bounded memory.
+void Limiti()
+{
+    const rlimit nessuno{0, 0};
+    setrlimit(RLIMIT_CORE, &nessuno);
+    const rlimit tempo{120, 130};
+    setrlimit(RLIMIT_CPU, &tempo);
+#ifndef QV_ASAN
+    const rlimit memoria{rlim_t(2) << 30, rlim_t(2) << 30};
+    setrlimit(RLIMIT_AS, &memoria);
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Limiti();
+    // The output goes to a copy of the standard output; the library's own prints go nowhere.
+    const int fd = dup(STDOUT_FILENO);
+    const int nulla = open("/dev/null", O_WRONLY);
+    if (fd < 0 || nulla < 0 || dup2(nulla, STDOUT_FILENO) < 0)
+        return 2;
+    close(nulla);
+    Uscita u(fd);
+    if (argc < 2) {
+        u.Errore(ErroreJet::Argomenti, "");
+        return 0;
+    }
+    const char* cFile = argv[1];
+
+    FILE* f = std::fopen(cFile, "rb");
+    if (!f) {
+        u.Errore(ErroreJet::FileIlleggibile, std::strerror(errno));
+        return 0;
+    }
+    char intestazione[32] = {};
+    const size_t nLetti = std::fread(intestazione, 1, sizeof intestazione, f);
+    struct stat s {};
+    const bool lStat = fstat(fileno(f), &s) == 0;
+    std::fclose(f);
+    if (nLetti < 20 || (std::memcmp(intestazione + 4, "Standard Jet DB", 16) != 0 &&
+                        std::memcmp(intestazione + 4, "Standard ACE DB", 16) != 0)) {
+        u.Errore(ErroreJet::NonJet, "");
+        return 0;
+    }
+    const std::unique_ptr<MdbHandle, ChiudiMdb> mdb(mdb_open(cFile, MDB_NOFLAGS));
+    if (!mdb || !lStat) {
+        u.Errore(ErroreJet::FileIlleggibile, "");
+        return 0;
+    }
+    const off_t nPagina = off_t(mdb->fmt->pg_size);
+    if (s.st_size % nPagina != 0 || s.st_size < 3 * nPagina) {
+        u.Errore(ErroreJet::Troncato, "");
+        return 0;
+    }
+    mdb_set_boolean_fmt_numbers(mdb.get());
+    if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) {
+        u.Errore(ErroreJet::Catalogo, "");
+        return 0;
+    }
+    // The catalogue is whole when the table of objects gives every row it declares.
+    bool lCatalogo = false;
+    for (unsigned i = 0; i < mdb->num_catalog && !lCatalogo; ++i) {
+        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (std::strcmp(e->object_name, "MSysObjects") == 0) {
+            const Tabella t = LeggiTabella(e);
+            if (!t || !RigheComplete(t.get())) {
+                u.Errore(ErroreJet::Troncato, "MSysObjects");
+                return 0;
+            }
+            lCatalogo = true;
+        }
+    }
+    if (!lCatalogo) {
+        u.Errore(ErroreJet::Catalogo, "");
+        return 0;
+    }
+    if (argc == 2)
+        return Catalogo(mdb.get(), u);
+    return Righe(mdb.get(), argv[2], argv + 3, argc - 3, u);
+}
