@@ -289,7 +289,7 @@ private:
             throw ErroreNonArchivio(m_cFile);
         case ErroreJet::Troncato:
             if (d.contains(u'/'))
-                throw Danneggiato(m_cFile, QStringLiteral("la tabella %1 ha %2 righe leggibili delle %3 che dichiara")
+                throw Danneggiato(m_cFile, QStringLiteral("della tabella %1 sono leggibili %2 righe su %3")
                                                .arg(cTabella, d.section(u'/', 0, 0), d.section(u'/', 1, 1)));
             throw Danneggiato(m_cFile, d.isEmpty() ? QStringLiteral("il file è troncato")
                                                    : QStringLiteral("l'elenco delle tabelle è incompleto"));

@@ -12,6 +12,7 @@
 #include <QMap>
 
 #include "common/StampaTesti.h"
+#include "jet_prova.h"
 
 namespace qvtest {
 
@@ -42,7 +43,7 @@ protected:
     QString Cartella(const QString& cProgramma) const { return cartella.Percorso() + cProgramma.toLower() + u'/'; }
 
     // A year archive of a sibling program: the tables (STRUTTURA_FONTE unless given), then cSql
-    // (amounts in ten-thousandths).
+    // (amounts in ten-thousandths); with lJet written as a Jet file, as those programs keep it.
     QString Fonte(const QString& cProgramma, const QString& cCodice, const QString& cAnno, const char* cSql,
                   const char* cStruttura = STRUTTURA_FONTE) const
     {
@@ -51,8 +52,11 @@ protected:
         const QString f = c + QStringLiteral("Esercizio") + cAnno + QStringLiteral(".mdb");
         CreaFile(f, cStruttura);
         CreaFile(f, cSql);
+        if (lJet)
+            SqliteInJet(f);
         return f;
     }
+    bool lJet = false;
 
     // The rows of a query on a year database of a company, through a connection of its own.
     QStringList Anno(const QString& cCodice, const QString& cAnno, const QString& cSql) const

@@ -320,8 +320,8 @@ TEST_F(ArchivioEsternoProva, GliErroriNominanoFileTabellaECampo)
         {"zip.mdb", QByteArray("PK\x03\x04", 4) + QByteArray(60, '\0'),
          "Il file %1 non è un archivio di dati: non è un database Jet né SQLite."},
         // The last page (the table's rows) cut away, or part of it.
-        {"corto.mdb", jet.left(jet.size() - 4096), "L'archivio %1 è incompleto o danneggiato: la tabella Tipi ha 0 righe "
-                                                   "leggibili delle 3 che dichiara."},
+        {"corto.mdb", jet.left(jet.size() - 4096), "L'archivio %1 è incompleto o danneggiato: della tabella Tipi sono "
+                                                   "leggibili 0 righe su 3."},
         {"mezzo.mdb", jet.left(jet.size() - 1000), "L'archivio %1 è incompleto o danneggiato: il file è troncato."},
         {"intestazione.mdb", jet.left(300), "L'archivio %1 è incompleto o danneggiato: il file è troncato."},
         // The table's map of its pages points at no row: the library crashes on it, and only

@@ -14,7 +14,7 @@ namespace {
 
 const QString TITOLO = QStringLiteral("Bilancio");
 
-class ImportaBilancioProva : public AmbienteImportazioni {
+class ImportaBilancioProva : public AmbienteImportazioni, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
@@ -46,8 +46,13 @@ const char* const ANAGRAFICA_FONTE =
 
 } // namespace
 
-TEST_F(ImportaBilancioProva, OstrelPrendeGliImportiAttualiConIlSegnoSoloSulleRighePrese)
+// The sibling programs' archives as SQLite files and as Jet files.
+INSTANTIATE_TEST_SUITE_P(Formati, ImportaBilancioProva, ::testing::Values(false, true),
+                         [](const auto& i) { return i.param ? "Jet" : "Sqlite"; });
+
+TEST_P(ImportaBilancioProva, OstrelPrendeGliImportiAttualiConIlSegnoSoloSulleRighePrese)
 {
+    lJet = GetParam();
     Fonte(PROGRAMMA_CONTABILITA, "ALFA", "2015", BILANCIO_FONTE);
     const QStringList attese = {"AT.B.I.1|1235|7", "AT.B.I.2|-1235|0", "AT.B.I.3|0|0", "AT.B.I.98|-1235|0",
                                 "AT.B.I.99|50|60"};
@@ -94,8 +99,9 @@ TEST_F(ImportaBilancioProva, OstrelSenzaDatiUtiliONoLasciaTuttoComE)
     }
 }
 
-TEST_F(ImportaBilancioProva, MervantilogAnnoAttualePrendeAnagraficaEDueColonne)
+TEST_P(ImportaBilancioProva, MervantilogAnnoAttualePrendeAnagraficaEDueColonne)
 {
+    lJet = GetParam();
     Fonte(PROGRAMMA_BILANCIO_PRECEDENTE, "ALFA", "2015", (QByteArray(BILANCIO_FONTE) + ANAGRAFICA_FONTE).constData());
     EXPECT_TRUE(PrelevaAnnoAttualeMervantilog("31/12/2015", TITOLO));
     // No sign: the source holds signed amounts.
@@ -150,6 +156,23 @@ TEST_F(ImportaBilancioProva, MervantilogSenzaTabelleONoLasciaTuttoComE)
     DittaInLinea().cEsercizioCodice = "2015A";
     EXPECT_FALSE(PrelevaAnnoPrecedenteMervantilog("31/12/2014", TITOLO));
     EXPECT_EQ(Bilancio(), primaBilancio);
+}
+
+TEST_F(ImportaBilancioProva, UnArchivioJetDanneggiatoNonCambiaNulla)
+{
+    // The movements, the file's last table, are cut away: the balance lines read and written
+    // before them go back.
+    lJet = true;
+    const QString f = Fonte(PROGRAMMA_CONTABILITA, "ALFA", "2015",
+                            (QByteArray(BILANCIO_FONTE) + "INSERT INTO NiXBRL VALUES ('AT.B.I', 0, 105500);").constData());
+    QFile file(f);
+    ASSERT_TRUE(file.resize(file.size() - 4096));
+    const QStringList prima = Bilancio();
+    messaggi.Aggiungi(mrSI);
+    EXPECT_FALSE(PrelevaBilancioOstrel("31/12/2015", TITOLO));
+    EXPECT_EQ(Bilancio(), prima);
+    EXPECT_EQ(messaggi.Testi().last(), "Errore durante il prelievo dei dati: nessun valore è stato modificato.\nL'archivio " + f +
+                                           " è incompleto o danneggiato: della tabella NiXBRL sono leggibili 0 righe su 1.");
 }
 
 TEST_F(ImportaBilancioProva, IlModuloDiBilancioRileggeGliImportiPresi)

@@ -34,7 +34,7 @@ const QStringList NOTE_123 = {
     "VariazioniEsercizioIncrementiAcquisizioniTotaleImmobilizzazioniImmateriali|105500|1"};
 const QString SQL_NOTE = QStringLiteral("SELECT CodTagTo, Importo + 0, FlagOstrel + 0 FROM NIUfficiale ORDER BY CodTagTo");
 
-class PrelievoOstrelProva : public AmbienteImportazioni {
+class PrelievoOstrelProva : public AmbienteImportazioni, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
@@ -72,8 +72,13 @@ protected:
 
 } // namespace
 
-TEST_F(PrelievoOstrelProva, UnaDittaNuovaVienePresaConIlSuoEsercizio)
+// The accounting program's archive as an SQLite file and as a Jet file.
+INSTANTIATE_TEST_SUITE_P(Formati, PrelievoOstrelProva, ::testing::Values(false, true),
+                         [](const auto& i) { return i.param ? "Jet" : "Sqlite"; });
+
+TEST_P(PrelievoOstrelProva, UnaDittaNuovaVienePresaConIlSuoEsercizio)
 {
+    lJet = GetParam();
     Fonte(PROGRAMMA_CONTABILITA, "123", "2015", ANNO_123);
     ASSERT_TRUE(Avvio(QStringLiteral("123}{2015")));
     EXPECT_EQ(messaggi.Testi(), QStringList());
@@ -203,6 +208,21 @@ TEST_F(PrelievoOstrelProva, UnaDittaNonPresaNonLasciaNullaERiapreLaPrecedente)
         EXPECT_EQ(messaggi.Mostrati().last().nStile, int(msErrore));
         EXPECT_TRUE(DatabaseAperti().filter("tmp").isEmpty()) << DatabaseAperti().join(' ').toStdString();
     }
+}
+
+TEST_F(PrelievoOstrelProva, UnArchivioJetDanneggiatoNonLasciaNulla)
+{
+    const QStringList primaDit = ContenutoDit();
+    // The movements, the file's last table, are cut away after the rest has been read.
+    lJet = true;
+    const QString f = Fonte(PROGRAMMA_CONTABILITA, "123", "2015", ANNO_123);
+    QFile file(f);
+    ASSERT_TRUE(file.resize(file.size() - 4096));
+    EXPECT_FALSE(Avvio(QStringLiteral("123}{2015")));
+    EXPECT_EQ(ContenutoDit(), primaDit);
+    EXPECT_TRUE(messaggi.Testi().last().endsWith("L'archivio " + f + " è incompleto o danneggiato: della tabella NiXBRL "
+                                                 "sono leggibili 0 righe su 6."))
+        << messaggi.Testi().last().toStdString();
 }
 
 TEST_F(PrelievoOstrelProva, UnEsercizioNonPresoNonLasciaNulla)
