@@ -146,19 +146,23 @@ int PrelevaNotaIntegrativaOstrel(const ArchivioEsterno& origine, const QString& 
 int CopiaRighe(const ArchivioEsterno& origine, const QString& cTabella, const QStringList& aCampi,
                const QString& cDestinazione, bool lPrimaSola)
 {
-    const QList<QVariantList> righe = origine.Righe(cTabella, aCampi);
     const QString rs = QStringLiteral("Tab") + cTabella;
     GuardiaRecordset g(rs);
     if (!ApriRecordset(cDestinazione, QStringLiteral("SELECT * FROM ") + cTabella + QStringLiteral(" WHERE 0"), adOpenStatic,
                        adLockOptimistic, rs, true))
         throw ErroreDatabase(edElementoMancante, QStringLiteral("tabella ") + cTabella + QStringLiteral(" illeggibile"));
     Recordset& r = colRecordset(rs);
+    // Only the fields this table has are read: the source's others (a picture) need not be readable.
+    QStringList campi;
+    for (const QString& c : aCampi)
+        if (r.EsisteCampo(c))
+            campi << c;
+    const QList<QVariantList> righe = origine.Righe(cTabella, campi);
     int n = 0;
     for (const QVariantList& riga : righe) {
         r.AddNew();
-        for (int i = 0; i < aCampi.size(); ++i)
-            if (r.EsisteCampo(aCampi[i]))
-                r.ImpostaCampo(aCampi[i], riga[i]);
+        for (int i = 0; i < campi.size(); ++i)
+            r.ImpostaCampo(campi[i], riga[i]);
         r.Update();
         ++n;
         LasciaPassareEventi();

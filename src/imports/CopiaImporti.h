@@ -33,7 +33,8 @@ int CopiaBilancioUfficiale(const ArchivioEsterno& origine, const QString& cDesti
 int PrelevaNotaIntegrativaOstrel(const ArchivioEsterno& origine, const QString& cDestinazione);
 
 // Adds one row to cTabella of cDestinazione per source row of the same table (only the first
-// with lPrimaSola), with the fields aCampi that both tables have. Returns the rows added.
+// with lPrimaSola), with those of the fields aCampi that cTabella has; the source must have
+// them. Returns the rows added.
 int CopiaRighe(const ArchivioEsterno& origine, const QString& cTabella, const QStringList& aCampi,
                const QString& cDestinazione, bool lPrimaSola = false);
 

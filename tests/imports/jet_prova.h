@@ -369,6 +369,8 @@ inline void SqliteInJet(const QString& cFile)
                 col.nTipo = tjDataOra;
             else if (cTipo.startsWith(QStringLiteral("YESNO")))
                 col.nTipo = tjSiNo;
+            else if (cTipo.startsWith(QStringLiteral("OLE")))
+                col.nTipo = tjOle;
             t.colonne << col;
         }
         for (QVariantList v : righe(QStringLiteral("SELECT * FROM \"%1\"").arg(t.cNome))) {

@@ -102,8 +102,10 @@ TEST_F(ImportaBilancioProva, OstrelSenzaDatiUtiliONoLasciaTuttoComE)
 TEST_P(ImportaBilancioProva, MervantilogAnnoAttualePrendeAnagraficaEDueColonne)
 {
     lJet = GetParam();
-    Fonte(PROGRAMMA_BILANCIO_PRECEDENTE, "ALFA", "2015", (QByteArray(BILANCIO_FONTE) + ANAGRAFICA_FONTE).constData());
-    EXPECT_TRUE(PrelevaAnnoAttualeMervantilog("31/12/2015", TITOLO));
+    // The source's seats hold a picture this program does not keep: it is not read.
+    Fonte(PROGRAMMA_BILANCIO_PRECEDENTE, "ALFA", "2015", (QByteArray(BILANCIO_FONTE) + ANAGRAFICA_FONTE).constData(),
+          (QByteArray(STRUTTURA_FONTE) + "ALTER TABLE DatiDittaSedi ADD COLUMN Mappa OLE;").constData());
+    EXPECT_TRUE(PrelevaAnnoAttualeMervantilog("31/12/2015", TITOLO)) << messaggi.Testi().join(' ').toStdString();
     // No sign: the source holds signed amounts.
     EXPECT_EQ(Bilancio(), (QStringList{"AT.B.I.1|1235|999", "AT.B.I.2|-1235|1", "AT.B.I.3|0|2", "AT.B.I.98|1235|3",
                                        "AT.B.I.99|50|60"}));
