@@ -24,7 +24,7 @@ namespace {
 
 // Bounds of one reading: the reader's output and the time it may take.
 constexpr qsizetype MASSIMA_USCITA = qsizetype(512) << 20;
-constexpr qint64 MASSIMO_TEMPO_MS = 5 * 60 * 1000;
+constexpr qint64 MASSIMO_TEMPO_MS = 90 * 1000;
 
 ErroreDatabase Danneggiato(const QString& cFile, const QString& cDettaglio)
 {

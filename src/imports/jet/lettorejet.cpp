@@ -253,7 +253,7 @@ void Limiti()
 {
     const rlimit nessuno{0, 0};
     setrlimit(RLIMIT_CORE, &nessuno);
-    const rlimit tempo{120, 130};
+    const rlimit tempo{30, 35};
     setrlimit(RLIMIT_CPU, &tempo);
 #ifndef QV_ASAN
     const rlimit memoria{rlim_t(2) << 30, rlim_t(2) << 30};
