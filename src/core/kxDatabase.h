@@ -114,6 +114,7 @@ private:
     int m_nLivello = 0;
     QHash<ChiaveTesto, sqlite3_stmt*> m_istruzioni;
     QHash<QString, SegnoFile> m_segni;
+    qint64 m_nFineTransazione = 0;  // when the last outermost transaction ended (ms since the epoch)
 };
 
 // Opens the database cArchivio of folder cCartella (empty: entry nPercorso of the path table)
@@ -160,7 +161,10 @@ void ConfiguraConnessione(sqlite3* db);
 // accents (ties broken by accents): -1, 0 or 1.
 int ConfrontaTesti(const QString& a, const QString& b);
 
-// Milliseconds a statement waits for a file locked by another process.
-constexpr int nAttesaOccupato = 5000;
+// Milliseconds a statement waits for a file locked by another process: longer than the longest
+// write the program makes (a notes tables' rebuild, an import into a year), so that a save waits
+// for it instead of failing. The file is tried again every nPassoAttesa milliseconds.
+constexpr int nAttesaOccupato = 30000;
+constexpr int nPassoAttesa = 5;
 
 } // namespace qv
