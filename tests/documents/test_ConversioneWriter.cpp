@@ -80,9 +80,16 @@ TEST_F(ConversioneWriter, TheShippedMinutesBecomeADocumentWithTheCompanysFigures
     const QDate dFine = DittaInLinea().dFineEsercizio;
     EXPECT_TRUE(testo.contains(dFine.toString(QStringLiteral("dd/MM/yyyy")))) << testo.toStdString();
     EXPECT_TRUE(testo.contains(QStringLiteral("si chiude con utili di Euro 12.345,67"))) << testo.toStdString();
-    // The tables of the two years.
+    // The tables of the two years, each under the name of its line.
     for (const char* c : {"987.654,32", "876.543,21", "2.500.000,00", "2.400.000,00"})
         EXPECT_TRUE(testo.contains(QLatin1String(c))) << c;
+    const qsizetype nProduzione = testo.indexOf(QStringLiteral("Valore della produzione"));
+    const qsizetype nAttivo = testo.indexOf(QStringLiteral("Totale dell'attivo"));
+    EXPECT_TRUE(nProduzione >= 0 && nProduzione < testo.indexOf(QStringLiteral("987.654,32"))
+                && testo.indexOf(QStringLiteral("987.654,32")) < nAttivo && nAttivo < testo.indexOf(QStringLiteral("2.500.000,00")))
+        << testo.toStdString();
+    // The layout's word agrees with the noun it follows.
+    EXPECT_TRUE(testo.contains(QStringLiteral("redatto secondo lo schema esteso"))) << testo.toStdString();
     EXPECT_TRUE(testo.contains(QStringLiteral("società"))) << testo.toStdString();
     EXPECT_FALSE(testo.contains(QStringLiteral("[@")));
     EXPECT_FALSE(testo.contains(QStringLiteral("NON RISOLTA")));
