@@ -326,6 +326,20 @@ bool SostituisciAzienda(const DatiNuovaAzienda& d, const QString& cEsercizio, co
     return false;
 }
 
+bool SiglaOccupata(const QString& cCodice)
+{
+    const QString cDit = Percorso(pDit);
+    if (!EsisteVoce(cDit, cCodice))
+        return false;
+    try {
+        ConnessioneStudio studio;
+        const OperazioneAzienda op(cCodice);
+        return op.Occupata() || !CartellaAbbandonata(FileInCartella(cDit, cCodice), cCodice);
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
 void RiprendiOperazioniAziende()
 {
     const QString cDit = Percorso(pDit);

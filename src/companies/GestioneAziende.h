@@ -44,6 +44,10 @@ bool SostituisciAzienda(const DatiNuovaAzienda& d, const QString& cEsercizio, co
 // previous folder comes back); a folder left empty by a creation, without a catalogue row, goes.
 void RiprendiOperazioniAziende();
 
+// A folder of that code is in the companies folder, other than one left empty by a creation cut
+// short (no file, no catalogue row, no operation under way on it), which a creation takes again.
+bool SiglaOccupata(const QString& cCodice);
+
 // The engine with the card's messages, the first year named after the end date's calendar year;
 // the company goes in line when asked.
 bool CreaAzienda(const DatiNuovaAzienda& d, const QString& cTitolo);

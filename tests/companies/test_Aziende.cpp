@@ -120,6 +120,8 @@ TEST_F(Aziende, UnaCreazioneInterrottaNonBloccaLaSigla)
         // Without a start in between: the code is taken again when it is chosen.
         interrotta(cPasso);
         ApriArchiviComuni();
+        EXPECT_FALSE(SiglaOccupata("123"));
+        EXPECT_TRUE(SiglaOccupata("alfa"));
         ASSERT_TRUE(CreaAzienda(nuova, TITOLO)) << Messaggi().join('|').toStdString();
         EXPECT_EQ(voci(), (QStringList{"123", "ALFA", "BETA"}));
         EXPECT_EQ(Studio("SELECT count(*) FROM ElencoAziende WHERE trim(Codice) = '123'"), "1");
