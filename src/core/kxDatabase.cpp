@@ -902,12 +902,15 @@ void Connessione::Inizia()
     if (m_nLivello > 0 && sqlite3_get_autocommit(m_db))
         m_nLivello = 0;  // the engine ended the transaction itself (after an error)
     if (m_nLivello == 0) {
-        // A writer that starts again as soon as it has committed leaves the file free for two
-        // steps of the wait first: a process waiting for it gets its turn instead of starving.
-        const qint64 nTrascorsi = OrologioCorrente().Adesso().toMSecsSinceEpoch() - m_nFineTransazione;
-        if (nTrascorsi >= 0 && nTrascorsi < 2 * nPassoAttesa)
+        // A writer that held the file for a while and starts again as soon as it has committed
+        // leaves the file free for two steps of the wait first: a process waiting for it gets
+        // its turn instead of starving. Short transactions in a row are not slowed down.
+        const qint64 nAdesso = OrologioCorrente().Adesso().toMSecsSinceEpoch();
+        const qint64 nTrascorsi = nAdesso - m_nFineTransazione;
+        if (m_nFineTransazione > 0 && nTrascorsi >= 0 && nTrascorsi < 2 * nPassoAttesa)
             OrologioCorrente().Attendi(int(2 * nPassoAttesa - nTrascorsi));
         Esegui(QStringLiteral("BEGIN IMMEDIATE"));
+        m_nInizioTransazione = OrologioCorrente().Adesso().toMSecsSinceEpoch();
     } else {
         Esegui(QStringLiteral("SAVEPOINT qv_livello_%1").arg(m_nLivello));
     }
@@ -929,7 +932,8 @@ void Connessione::Conferma()
     }
     if (m_nLivello == 1) {
         Esegui(QStringLiteral("COMMIT"));
-        m_nFineTransazione = OrologioCorrente().Adesso().toMSecsSinceEpoch();
+        const qint64 nFine = OrologioCorrente().Adesso().toMSecsSinceEpoch();
+        m_nFineTransazione = nFine - m_nInizioTransazione >= nPassoAttesa ? nFine : 0;
     } else {
         Esegui(QStringLiteral("RELEASE qv_livello_%1").arg(m_nLivello - 1));
     }

@@ -114,7 +114,10 @@ private:
     int m_nLivello = 0;
     QHash<ChiaveTesto, sqlite3_stmt*> m_istruzioni;
     QHash<QString, SegnoFile> m_segni;
-    qint64 m_nFineTransazione = 0;  // when the last outermost transaction ended (ms since the epoch)
+    // When the outermost transaction began and, if it held the file for a step of the wait or
+    // more, when it ended (ms since the epoch; 0 otherwise).
+    qint64 m_nInizioTransazione = 0;
+    qint64 m_nFineTransazione = 0;
 };
 
 // Opens the database cArchivio of folder cCartella (empty: entry nPercorso of the path table)
