@@ -168,10 +168,17 @@ void frmRendiconto::Ricalcola()
 void frmRendiconto::MostraTotali()
 {
     const RigheModello& righe = m_modello.righe;
-    for (int i = 0; i < righe.size() && i < m_griglia.NumeroRighe(); ++i)
+    for (int i = 0; i < righe.size() && i < m_griglia.NumeroRighe(); ++i) {
         if (righe[i].Totale())
             for (int nCol : {colPrecedente, colAttuale})
                 ScriviImporto(i + 1, nCol, righe[i].importi[size_t(AnnoDellaColonna(nCol))], coloreGrigio, coloreBlu);
+        // A statement without a previous year shows its column empty; the lines the balance
+        // sheet fills follow whether it has one.
+        if (!righe[i].Titolo()) {
+            const Importo n = righe[i].importi[1];
+            m_griglia.ImpostaImporto(i + 1, colPrecedente, n, m_modello.lConPrecedente ? TestoImportoGriglia(n) : QString());
+        }
+    }
     AggiornaQuadratura();
 }
 
@@ -326,6 +333,7 @@ void frmRendiconto::StampaGriglia()
     d.aTestiAnni = {{m_cAnnoAttuale, 160}, {m_cAnnoPrecedente, 185}};
     d.nLarghezzaDescrizione = 130;
     d.aColonneImporti = {135, 160};
+    d.righe = m_modello.RigheStampa();
     StampaRighe(d);
 }
 
