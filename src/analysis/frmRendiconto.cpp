@@ -172,14 +172,18 @@ void frmRendiconto::MostraTotali()
         if (righe[i].Totale())
             for (int nCol : {colPrecedente, colAttuale})
                 ScriviImporto(i + 1, nCol, righe[i].importi[size_t(AnnoDellaColonna(nCol))], coloreGrigio, coloreBlu);
-        // A statement without a previous year shows its column empty; the lines the balance
-        // sheet fills follow whether it has one.
-        if (!righe[i].Titolo()) {
-            const Importo n = righe[i].importi[1];
-            m_griglia.ImpostaImporto(i + 1, colPrecedente, n, m_modello.lConPrecedente ? TestoImportoGriglia(n) : QString());
-        }
+        if (!righe[i].Titolo())
+            MostraPrecedente(i + 1);
     }
     AggiornaQuadratura();
+}
+
+void frmRendiconto::MostraPrecedente(int nRiga)
+{
+    // A statement without a previous year shows its column empty; the lines the balance sheet
+    // fills follow whether it has one.
+    const Importo n = m_modello.righe[nRiga - 1].importi[1];
+    m_griglia.ImpostaImporto(nRiga, colPrecedente, n, m_modello.lConPrecedente ? TestoImportoGriglia(n) : QString());
 }
 
 void frmRendiconto::AggiornaQuadratura()
@@ -247,10 +251,12 @@ void frmRendiconto::DopoPrelievo(bool lScritto)
     if (lScritto) {
         const RigheModello& righe = m_modello.righe;
         for (int i = 0; i < righe.size() && i < m_griglia.NumeroRighe(); ++i)
-            if (RigaModificabile(righe[i]))
+            if (RigaModificabile(righe[i])) {
                 for (int nCol : {colAttuale, colPrecedente})
                     ScriviImporto(i + 1, nCol, righe[i].importi[size_t(AnnoDellaColonna(nCol))],
                                   nCol == ColonnaInput() ? coloreBianco : coloreGrigio, coloreNero);
+                MostraPrecedente(i + 1);
+            }
         ImpostaModificato(true);
     }
     m_kxExplorerBar1->ImpostaSchedaInput(0);

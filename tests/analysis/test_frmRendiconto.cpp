@@ -119,6 +119,7 @@ TEST_F(FormRendiconto, DalMenuCaricaPrelevaControllaStampaESalva)
     messaggi.Aggiungi(mrSI);
     Comando(f, "mnuPrelevaImporti");
     EXPECT_EQ(Testo(f, "A.1.3", 3), QStringLiteral("50 "));
+    EXPECT_EQ(Testo(f, "A.1.3", 4), QString());
     EXPECT_TRUE(f->Modificato());
     ASSERT_EQ(messaggi.Quanti(), 2);
     const QStringList righe = messaggi.Testi()[1].split(QStringLiteral("\r\n"));
