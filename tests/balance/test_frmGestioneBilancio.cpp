@@ -94,7 +94,7 @@ protected:
     static void Digita(frmGestioneBilancio* f, const char* cCodice, const QString& cImporto)
     {
         kxGriglia* g = f->grdInput0();
-        g->setCurrentCell(RigaDi(f, cCodice) - 1, f->ColonnaModificabile() - 1);
+        g->ImpostaCellaCorrente(RigaDi(f, cCodice), f->ColonnaModificabile());
         for (QChar c : cImporto) {
             const int k = c == u'-' ? int(Qt::Key_Minus) : int(Qt::Key_0) + (c.unicode() - '0');
             QWidget* w = f->objGridBilancio()->EditorAperto() ? static_cast<QWidget*>(f->objGridBilancio()->Editor()) : g;
@@ -216,15 +216,15 @@ TEST_F(FormBilancio, YearSwitchTotalRowsAndKeysInTheEditor)
     EXPECT_EQ(g->ColoreSfondoCella(RigaDi(f, "AT.B.I"), 3), grigio);   // total rows keep theirs
 
     // A total row is skipped by the editor.
-    g->setCurrentCell(RigaDi(f, "AT.B.I") - 1, 2);
+    g->ImpostaCellaCorrente(RigaDi(f, "AT.B.I"), 3);
     Tasto(g, Qt::Key_5, QStringLiteral("5"));
     EXPECT_FALSE(f->objGridBilancio()->EditorAperto() && f->objGridBilancio()->RigaInModifica() == RigaDi(f, "AT.B.I"));
     EXPECT_EQ(Attuale(f, "AT.B.I"), Euro(0));
 
     // Up and Down do nothing inside the editor; no row is deleted or added.
-    g->setCurrentCell(nVoce - 1, 2);
+    g->ImpostaCellaCorrente(nVoce, 3);
     Tasto(g, Qt::Key_4, QStringLiteral("4"));
-    ASSERT_TRUE(f->objGridBilancio()->EditorAperto()) << g->currentRow() << " " << f->objGridBilancio()->RigaInModifica();
+    ASSERT_TRUE(f->objGridBilancio()->EditorAperto()) << g->RigaSelezionata() << " " << f->objGridBilancio()->RigaInModifica();
     Tasto(f->objGridBilancio()->Editor(), Qt::Key_Down);
     Tasto(f->objGridBilancio()->Editor(), Qt::Key_Up);
     EXPECT_TRUE(f->objGridBilancio()->EditorAperto());
@@ -232,18 +232,18 @@ TEST_F(FormBilancio, YearSwitchTotalRowsAndKeysInTheEditor)
     Tasto(f->objGridBilancio()->Editor(), Qt::Key_Return, QStringLiteral("\r"));
     const int nRighe = g->NumeroRighe();
     for (int k : {int(Qt::Key_Insert), int(Qt::Key_Delete)}) {
-        g->setCurrentCell(nVoce - 1, 2);
+        g->ImpostaCellaCorrente(nVoce, 3);
         Tasto(g, k);
     }
     EXPECT_EQ(g->NumeroRighe(), nRighe);
     EXPECT_EQ(Attuale(f, "AT.B.I.1"), Euro(4));
 
     // The panel: the code in bold and the rows above it.
-    g->setCurrentCell(nVoce - 1, 2);
+    g->ImpostaCellaCorrente(nVoce, 3);
     EXPECT_EQ(f->DecodificaVoceHtml(), "<B>AT.B.I.1</B><BR><BR>Stato patrimoniale - Attivo<BR>      "
                                        "B) Immobilizzazioni, con separata indicazione di quelle concesse in locazione "
                                        "finanziaria<BR>            I) Immobilizzazioni immateriali");
-    g->setCurrentCell(0, 2);
+    g->ImpostaCellaCorrente(1, 3);
     EXPECT_EQ(f->DecodificaVoceHtml(), "<B>AT</B><BR>");
 }
 
@@ -482,7 +482,7 @@ TEST_F(TastieraBilancio, ARefusedAmountStaysOnItsCellAndTheNextGoesWhereTheHighl
     frmGestioneBilancio* f = ApriAttivo();
     kxGriglia* g = f->grdInput0();
     const int nTerreni = RigaDi(f, "AT.B.II.1"), nImpianti = RigaDi(f, "AT.B.II.2");
-    g->setCurrentCell(nTerreni - 1, 2);
+    g->ImpostaCellaCorrente(nTerreni, 3);
     g->setFocus();
 
     Premi(f, "1234,5\r");
@@ -515,7 +515,7 @@ TEST_F(TastieraBilancio, ArrowsMoveBetweenTheYearsAndStayInTheGridAtItsEnds)
 {
     frmGestioneBilancio* f = ApriAttivo();
     kxGriglia* g = f->grdInput0();
-    g->setCurrentCell(RigaDi(f, "AT.B.II.1") - 1, 2);
+    g->ImpostaCellaCorrente(RigaDi(f, "AT.B.II.1"), 3);
     g->setFocus();
 
     // Right: the previous year is typed into; Left: back to the current one.
@@ -528,13 +528,13 @@ TEST_F(TastieraBilancio, ArrowsMoveBetweenTheYearsAndStayInTheGridAtItsEnds)
 
     // Down past the last row and Up past the first keep the grid and its arrows.
     const int nUltima = g->NumeroRighe();
-    g->setCurrentCell(nUltima - 2, 2);
+    g->ImpostaCellaCorrente(nUltima - 1, 3);
     Premi(f, "vvv");
     EXPECT_EQ(QApplication::focusWidget(), g);
     EXPECT_EQ(g->RigaSelezionata(), nUltima);
     Premi(f, "^");
     EXPECT_EQ(g->RigaSelezionata(), nUltima - 1);
-    g->setCurrentCell(0, 2);
+    g->ImpostaCellaCorrente(1, 3);
     Premi(f, "^^v");
     EXPECT_EQ(QApplication::focusWidget(), g);
     EXPECT_EQ(g->RigaSelezionata(), 2);
@@ -553,7 +553,7 @@ TEST_F(FormBilancio, TheYearHeadingsAndThePrintOptionsShowTheirWholeText)
     for (int nVolta = 0; nVolta < 2; ++nVolta) {
         for (int c : {3, 4})
             EXPECT_LE(g->horizontalHeader()->sectionSizeHint(c - 1), g->LarghezzaColonna(c))
-                << g->horizontalHeaderItem(c - 1)->text().toStdString();
+                << g->model()->headerData(c - 1, Qt::Horizontal).toString().toStdString();
         Comando(f, "mnuCambioAnno");
     }
     Comando(f, "mnuStampa1");

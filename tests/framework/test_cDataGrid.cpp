@@ -602,7 +602,7 @@ TEST(cDataGrid, TypingReachesTheHighlightedRowOnlyAndGridsWithoutNewRowsKeepThei
 
     // A key that reaches a closed editor (it kept its window's focus) goes to the grid, which
     // opens the editor on the highlighted row.
-    b.griglia->setCurrentCell(1, 1);
+    b.griglia->ImpostaCellaCorrente(2, 2);
     QKeyEvent sette(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
     QApplication::sendEvent(b.dg.EditorColonna(3), &sette);
     ASSERT_TRUE(b.dg.EditorAperto());
@@ -614,7 +614,7 @@ TEST(cDataGrid, TypingReachesTheHighlightedRowOnlyAndGridsWithoutNewRowsKeepThei
     // Cells the model marks as skipped open no editor.
     b.griglia->Modello()->ImpostaSaltata(3, 2, true);
     b.griglia->Modello()->ImpostaSaltata(3, 3, true);
-    b.griglia->setCurrentCell(2, 1);
+    b.griglia->ImpostaCellaCorrente(3, 2);
     b.Scrivi(QStringLiteral("9"));
     EXPECT_FALSE(b.dg.EditorAperto());
     EXPECT_EQ(b.griglia->TestoCella(3, 2), "tre");
@@ -622,7 +622,7 @@ TEST(cDataGrid, TypingReachesTheHighlightedRowOnlyAndGridsWithoutNewRowsKeepThei
     // No new-row line: Down on the last row and Up on the first keep the grid's focus.
     b.griglia->setFocus();
     for (auto [nRiga, nTasto] : {std::pair{3, Qt::Key_Down}, std::pair{1, Qt::Key_Up}}) {
-        b.griglia->setCurrentCell(nRiga - 1, 1);
+        b.griglia->ImpostaCellaCorrente(nRiga, 2);
         b.Tasto(nTasto);
         EXPECT_EQ(b.form.focusWidget(), b.griglia) << nRiga;
         EXPECT_EQ(b.griglia->RigaSelezionata(), nRiga);
