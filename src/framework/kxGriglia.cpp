@@ -483,8 +483,12 @@ void kxGriglia::mousePressEvent(QMouseEvent* e)
     const QPoint p = viewport()->mapTo(this, e->position().toPoint());
     bool lContinua = true;
     emit MousePremuto(Pulsanti(e->buttons()), StatoTasti(int(e->modifiers())), p.x(), p.y(), lContinua);
-    if (lContinua)
-        QTableView::mousePressEvent(e);
+    if (!lContinua)
+        return;
+    QTableView::mousePressEvent(e);
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && i.isValid() && i == currentIndex())
+        emit CellaCliccata(i.row() + 1, i.column() + 1);
 }
 
 void kxGriglia::mouseMoveEvent(QMouseEvent* e)

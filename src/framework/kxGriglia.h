@@ -168,6 +168,8 @@ signals:
     void SelezioneCambiata(int nRiga, int nColonna);
     // A double click on a cell.
     void CellaDoppioClick(int nRiga, int nColonna);
+    // A press of the left button made the cell current.
+    void CellaCliccata(int nRiga, int nColonna);
     // The width the columns can share changed (the grid was resized or a scroll bar came or
     // went): a form that fits a column to it fits it again.
     void LarghezzaUtileCambiata();

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace qv;
 using namespace qvtest;
@@ -452,7 +453,7 @@ protected:
         return f;
     }
 
-    // Each character of cTasti, or a named key: "\r" Enter, "\x1b" Esc, "v" Down, "^" Up,
+    // Each character of cTasti, or a named key: "\r" Enter, "\t" Tab, "\x1b" Esc, "v" Down, "^" Up,
     // ">" Right, "<" Left, "P" Page Up, "N" Page Down. As the window system does, a key goes to
     // the focus widget of the form, also when no window is active after a message closed.
     static void Premi(QWidget* form, const QString& cTasti)
@@ -460,7 +461,7 @@ protected:
         for (QChar c : cTasti) {
             QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : form->focusWidget();
             ASSERT_NE(w, nullptr) << "no widget has the focus";
-            static const QHash<QChar, Qt::Key> nomi{{u'\r', Qt::Key_Return}, {QChar(0x1b), Qt::Key_Escape},
+            static const QHash<QChar, Qt::Key> nomi{{u'\r', Qt::Key_Return}, {u'\t', Qt::Key_Tab}, {QChar(0x1b), Qt::Key_Escape},
                                                      {u'v', Qt::Key_Down},      {u'^', Qt::Key_Up},
                                                      {u'>', Qt::Key_Right},     {u'<', Qt::Key_Left},
                                                      {u'P', Qt::Key_PageUp},    {u'N', Qt::Key_PageDown}};
@@ -470,6 +471,15 @@ protected:
                 QTest::keyClick(w, c.toLatin1());
             QCoreApplication::processEvents();
         }
+    }
+
+    // A click of the left button on the cell, as the user makes it.
+    static void Clic(kxGriglia* g, int nRiga, int nColonna)
+    {
+        g->RendiVisibile(nRiga, nColonna);
+        const QRect r = g->visualRect(g->model()->index(nRiga - 1, nColonna - 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QCoreApplication::processEvents();
     }
 
     QStringList aModali;
@@ -561,4 +571,45 @@ TEST_F(FormBilancio, TheYearHeadingsAndThePrintOptionsShowTheirWholeText)
         EXPECT_LE(c->sizeHint().width(), c->width()) << c->text().toStdString();
         EXPECT_LE(c->sizeHint().height(), c->height()) << c->text().toStdString();
     }
+}
+
+TEST_F(TastieraBilancio, TabConfirmsLikeEnterTheTypingGoesToTheCellClickedAndTotalsRefuseIt)
+{
+    frmGestioneBilancio* f = ApriAttivo();
+    kxGriglia* g = f->grdInput0();
+    const int nTerreni = RigaDi(f, "AT.B.II.1"), nImpianti = RigaDi(f, "AT.B.II.2");
+    const auto precedente = [f](const char* c) { return f->Righe()[RigaDi(f, c) - 1].nPrecedente; };
+    g->ImpostaCellaCorrente(nTerreni, 3);
+    g->setFocus();
+
+    // Tab confirms the amount and moves on as Enter does: the next digits start the next row.
+    Premi(f, "5000\t7000\r");
+    EXPECT_EQ(Attuale(f, "AT.B.II.1"), Euro(5000));
+    EXPECT_EQ(Attuale(f, "AT.B.II.2"), Euro(7000));
+    EXPECT_EQ(Attuale(f, "AT.B.II"), Euro(12000));
+    EXPECT_EQ(g->RigaSelezionata(), nImpianti + 1);
+
+    // A click on the previous year's cell: the typing goes there, the current year stays.
+    Clic(g, nTerreni, 4);
+    EXPECT_EQ(f->ColonnaModificabile(), 4);
+    Premi(f, "300\r");
+    EXPECT_EQ(precedente("AT.B.II.1"), Euro(300));
+    EXPECT_EQ(Attuale(f, "AT.B.II.1"), Euro(5000));
+    // ...and back on the current year the same way.
+    Clic(g, nImpianti, 3);
+    EXPECT_EQ(f->ColonnaModificabile(), 3);
+    Premi(f, "8000\r");
+    EXPECT_EQ(Attuale(f, "AT.B.II.2"), Euro(8000));
+    EXPECT_EQ(precedente("AT.B.II.2"), Euro(0));
+
+    // Digits on a total row are refused where the user sees it, without a window, and change nothing.
+    Clic(g, RigaDi(f, "AT.B.II"), 3);
+    Premi(f, "9");
+    EXPECT_FALSE(f->objGridBilancio()->EditorAperto());
+    EXPECT_EQ(Attuale(f, "AT.B.II"), Euro(13000));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), f->objGridBilancio()->AvvisoCellaSaltata());
+    EXPECT_TRUE(f->objGridBilancio()->AvvisoCellaSaltata().contains("totale"));
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_TRUE(aModali.isEmpty()) << aModali.join(u'\n').toStdString();
 }
