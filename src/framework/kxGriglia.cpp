@@ -28,7 +28,7 @@ int Pulsanti(Qt::MouseButtons b)
 // taken from the model at each drawing. It holds nothing of its own.
 class VistaModelloGriglia : public QIdentityProxyModel {
 public:
-    explicit VistaModelloGriglia(const kxGriglia* griglia) : QIdentityProxyModel(nullptr), m_griglia(griglia) {}
+    explicit VistaModelloGriglia(kxGriglia* griglia) : QIdentityProxyModel(griglia), m_griglia(griglia) {}
 
     QVariant data(const QModelIndex& indice, int nRuolo) const override
     {
@@ -103,7 +103,6 @@ long ColoreDaQt(const QColor& colore)
 kxGriglia::kxGriglia(QWidget* parent) : QTableView(parent)
 {
     m_vista = new VistaModelloGriglia(this);
-    m_vista->setParent(this);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -125,6 +124,8 @@ kxGriglia::~kxGriglia()
     m_gestore = nullptr;
     for (const auto& c : std::as_const(m_collegamenti))
         disconnect(c);
+    // The grid's own model goes before the view: the view lets go of it first.
+    m_vista->setSourceModel(nullptr);
 }
 
 // ---- Model ----
