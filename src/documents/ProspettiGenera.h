@@ -32,7 +32,8 @@ bool CreaProspettiTripli();
 void AzzeraProspettoTriplo(const QString& cCodiceMacro, long nIDMacro, bool lNonCancellare);
 
 // The editor's "Rigenera": the rows of every generated table deleted and generated again, then
-// the four-row tables and the headcount table completed, all in one transaction. False after a message on a failure.
+// the four-row tables and the headcount table completed, all in one transaction. False after a
+// message on a failure.
 bool RigeneraProspetti();
 
 // The message of a failed generation, with its reason.

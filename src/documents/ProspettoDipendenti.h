@@ -2,8 +2,8 @@
 // The notes table of the average number of employees ("Dipendenti", typed in, whole numbers)
 // filled from the headcount schedule of the notes while it has no row: one row per category of
 // the schedule with a figure in either year, captioned as the schedule's row, with the current
-// and the previous average and their variation. Rows already in the table, typed or filled
-// before, are never replaced.
+// and the previous average in whole numbers and their variation. Rows already in the table,
+// typed or filled before, are never replaced.
 
 #include "documents/ProspettiRtf.h"
 
