@@ -6,6 +6,7 @@
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
+#include "documents/ProspettoDipendenti.h"
 #include "documents/ProspettiRtf.h"
 
 #include <QVariant>
@@ -293,7 +294,10 @@ bool VerificaGeneraProspetti(bool lNonChiedere)
 
 bool CreaProspettiTripli()
 {
-    return EseguiOperazione(CompletaTripli);
+    return EseguiOperazione([] {
+        CompletaTripli();
+        CompilaProspettoDipendenti();
+    });
 }
 
 void AzzeraProspettoTriplo(const QString& cCodiceMacro, long nIDMacro, bool lNonCancellare)
@@ -318,6 +322,7 @@ bool RigeneraProspetti()
                                                "ifnull(FlagProspetto, 0) <> 0 AND ifnull(FlagGeneraProspetto, 0) <> 0)"));
         GeneraTutti();
         CompletaTripli();
+        CompilaProspettoDipendenti();
     });
 }
 

@@ -22,7 +22,8 @@ void GeneraProspetto(const QString& cCodiceMacro, long nIDMacro);
 // False when the user declined or the generation failed (one message; nothing written).
 bool VerificaGeneraProspetti(bool lNonChiedere);
 
-// Every four-row table without rows gets its four rows. False after a message when it failed
+// Every four-row table without rows gets its four rows, and the headcount table without rows
+// the headcount schedule's figures (ProspettoDipendenti). False after a message when it failed
 // (nothing written).
 bool CreaProspettiTripli();
 
@@ -31,7 +32,8 @@ bool CreaProspettiTripli();
 void AzzeraProspettoTriplo(const QString& cCodiceMacro, long nIDMacro, bool lNonCancellare);
 
 // The editor's "Rigenera": the rows of every generated table deleted and generated again, then
-// the four-row tables completed, all in one transaction. False after a message on a failure.
+// the four-row tables and the headcount table completed, all in one transaction. False after a
+// message on a failure.
 bool RigeneraProspetti();
 
 // The message of a failed generation, with its reason.

@@ -2,6 +2,7 @@
 // its own (an apostrophe, braces, a backslash, accented letters and the euro sign).
 #include "supporto_elenchi.h"
 
+#include "core/kxCartellaDati.h"
 #include "core/kxRichText.h"
 #include "notes/ValutaMacro.h"
 #include "notes/schedules/RegistriElenchi.h"
@@ -9,6 +10,8 @@
 #include <QDate>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 using namespace qv;
 using namespace qvtest;
@@ -80,6 +83,38 @@ TEST_F(Registri, SociNellOrdineDelRegistro)
     EXPECT_EQ(Prospetto("Soci"), Cella("Alfa \\{S.p.A.\\}" + p + "Periodo di partecipazione:  al 30/06/2019")
                                      + Cella("RSSMRA80A01H501U - D'Amico Luc\\'e0" + p + "01/01/1980  Forl\\'ec" + p
                                              + "Periodo di partecipazione: dal 01/01/2015 al 31/12/2020  \r\nQuota: 1.234,50"));
+}
+
+// A register's row and its text for the documents are stored together: a text that cannot be
+// written, or a stop between the two, keeps neither; a delete takes the text along.
+TEST_F(Registri, LaRigaEIlTestoDelRegistroSiSalvanoInsieme)
+{
+    const DefinizioneElenco& d = Def("frmSoci");
+    const ValoriElenco socio{{"NumeroOrdine", 1}, {"RagioneSociale", "Alfa"}};
+
+    GuastaTabella("Macro");
+    EXPECT_THROW(SalvaRigaElenco(d, 0, socio, {}), ErroreElenco);
+    EXPECT_EQ(Conta("Soci"), 0);
+    for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+        Esegui(QStringLiteral("DROP TRIGGER guasto_Macro_%1").arg(QLatin1String(op)).toUtf8().constData());
+
+    const int rc = InProcessoFiglio([&] {
+        ImpostaPuntoControllo([](const QString& p) {
+            if (p == QLatin1String("SalvaRigaElenco.Riga"))
+                ::_exit(77);
+        });
+        SalvaRigaElenco(d, 0, socio, {});
+        return 0;
+    });
+    ASSERT_EQ(rc, 77);
+    EXPECT_EQ(Conta("Soci"), 0);
+    EXPECT_EQ(Prospetto("Soci"), "");
+
+    const long nId = SalvaRigaElenco(d, 0, socio, {});
+    EXPECT_EQ(Conta("Soci"), 1);
+    EXPECT_TRUE(Prospetto("Soci").contains("Alfa"));
+    EliminaRigaElenco(d, nId);
+    EXPECT_EQ(Prospetto("Soci"), "");
 }
 
 TEST_F(Registri, BeniInLeasingConLaTabellaDiNoveRighe)
