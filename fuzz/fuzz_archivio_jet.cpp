@@ -15,7 +15,6 @@
 
 namespace {
 
-std::unique_ptr<QCoreApplication> applicazione;
 std::unique_ptr<QTemporaryDir> cartella;
 
 // A refusal is a message of the program that names the file.
@@ -30,8 +29,9 @@ void Rifiuto(const std::exception& e, const QString& cFile)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // The reader process is looked for beside the running program.
-    applicazione = std::make_unique<QCoreApplication>(*argc, *argv);
+    // The reader process is looked for beside the running program. The application lives to
+    // the end: Qt's own state is gone before the destructors of this file run.
+    new QCoreApplication(*argc, *argv);
     cartella = std::make_unique<QTemporaryDir>();
     return 0;
 }
