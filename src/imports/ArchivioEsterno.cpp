@@ -130,8 +130,12 @@ std::unique_ptr<ArchivioEsterno> ApriArchivioEsterno(const QString& cFile, const
 {
     // The kind of file is told by its first bytes, whatever its name.
     QFile f(cFile);
-    if (!QFileInfo(cFile).isFile() || !f.open(QIODevice::ReadOnly))
-        throw ErroreArchivioIlleggibile(cFile, QFileInfo::exists(cFile) ? f.errorString() : QStringLiteral("file non trovato"));
+    if (!QFileInfo::exists(cFile))
+        throw ErroreArchivioIlleggibile(cFile, QStringLiteral("file non trovato"));
+    if (!QFileInfo(cFile).isFile())
+        throw ErroreNonArchivio(cFile);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroreArchivioIlleggibile(cFile, f.errorString());
     const QByteArray intestazione = f.read(20);
     f.close();
     if (intestazione.startsWith(QByteArrayLiteral("SQLite format 3\0")))

@@ -23,8 +23,9 @@ QString FileEsercizioEsterno(const QString& cProgramma, const QString& cCodice, 
 // One year archive of a sibling program, a Jet file (Jet 3 or 4) or an SQLite file with the
 // same tables. Values are read as the program reads its own tables: texts and memos as
 // QString, Byte, Integer and Long as int, Currency as Importo (exactly), Single and Double as
-// double, dates as QDate (QDateTime with a time), Yes/No as bool. Names of tables and fields
-// are compared without regard to case. Errors name the file, the table and the field.
+// double, dates as QDate (QDateTime with a time), Yes/No as bool; an empty text of a Jet file
+// reads as Null (its library hands both alike). Names of tables and fields are compared
+// without regard to case. Errors name the file, the table and the field.
 class ArchivioEsterno {
 public:
     virtual ~ArchivioEsterno() = default;

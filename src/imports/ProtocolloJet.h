@@ -58,7 +58,7 @@ enum class ErroreJet : uint8_t {
     TestoTroppoLungo,    // detail: the field
 };
 
-// Texts longer than this (in UTF-8 bytes) are refused rather than cut.
-inline constexpr int MASSIMO_TESTO = 1 << 20;
+// Memos longer than this (in UTF-8 bytes) are refused rather than cut.
+inline constexpr int MASSIMO_MEMO = 256 << 10;
 
 } // namespace qv::jet

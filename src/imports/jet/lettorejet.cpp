@@ -192,8 +192,13 @@ int Righe(MdbHandle* mdb, const char* cTabella, char** aCampi, int nCampi, Uscit
             colonne.push_back(c);
         campi.push_back(k);
     }
-    // One buffer per column; a text that fills it may have been cut and is refused.
-    const size_t nBuffer = size_t(MASSIMO_TESTO) + 2;
+    // One buffer per column, of the library's usual size unless a memo is read (the library
+    // takes a buffer of that size for every text it converts); a text that fills it may have
+    // been cut and is refused.
+    size_t nBuffer = MDB_BIND_SIZE;
+    for (const unsigned c : colonne)
+        if (Colonna(t.get(), c)->col_type == tjMemo)
+            nBuffer = size_t(MASSIMO_MEMO) + 2;
     mdb_set_bind_size(mdb, nBuffer);
     std::vector<std::unique_ptr<char[]>> valori;
     std::vector<int> lunghezze(colonne.size());
