@@ -2,6 +2,7 @@
 
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
+#include "core/kxRighe.h"
 #include "core/kxTransazione.h"
 
 namespace qv {
@@ -81,6 +82,21 @@ QList<VoceDerivata> VociDerivate()
     };
 }
 
+// Rows with an empty code or a code the chart no longer has go, every chart code keeps its
+// first row, and the codes without one get an empty one, in code order.
+void UnaRigaPerCodice(Connessione& db)
+{
+    db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE ifnull(codPianoContiCee, '') = ''"));
+    db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE codPianoContiCee NOT IN"
+                             " (SELECT CodiceCee FROM PianoContiCee WHERE CodiceCee IS NOT NULL)"));
+    db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE ID NOT IN"
+                             " (SELECT min(ID) FROM BilancioUfficiale GROUP BY codPianoContiCee)"));
+    db.Esegui(QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee)"
+                             " SELECT DISTINCT p.CodiceCee FROM PianoContiCee AS p WHERE ifnull(p.CodiceCee, '') <> ''"
+                             " AND NOT EXISTS (SELECT 1 FROM BilancioUfficiale AS b WHERE b.codPianoContiCee = p.CodiceCee)"
+                             " ORDER BY p.CodiceCee"));
+}
+
 Importo LeggiImporto(const QString& cCampo, const QString& codPianoContiCee)
 {
     if (!DatabaseAperto(DB_ESERCIZIO))
@@ -152,14 +168,7 @@ void SalvaBilancio(const RigheBilancio& righe, const QString& cConnessione)
 {
     Connessione& db = colDatabase(cConnessione);
     Transazione t(db);
-    db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE ifnull(codPianoContiCee, '') = ''"));
-    db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE codPianoContiCee NOT IN"
-                             " (SELECT CodiceCee FROM PianoContiCee WHERE CodiceCee IS NOT NULL)"));
-    db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE ID NOT IN"
-                             " (SELECT min(ID) FROM BilancioUfficiale GROUP BY codPianoContiCee)"));
-    db.Esegui(QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee)"
-                             " SELECT DISTINCT p.CodiceCee FROM PianoContiCee AS p WHERE ifnull(p.CodiceCee, '') <> ''"
-                             " AND NOT EXISTS (SELECT 1 FROM BilancioUfficiale AS b WHERE b.codPianoContiCee = p.CodiceCee)"));
+    UnaRigaPerCodice(db);
     const QString cAggiorna = QStringLiteral(
         "UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = ?, ImportoAnnoAttuale = ? WHERE codPianoContiCee = ?");
     const QString cInserisci = QStringLiteral(
@@ -183,6 +192,78 @@ Importo ImportoBilancioAttuale(const QString& codPianoContiCee)
 Importo ImportoBilancioPrecedente(const QString& codPianoContiCee)
 {
     return LeggiImporto(QStringLiteral("ImportoAnnoPrecedente"), codPianoContiCee);
+}
+
+PianoConti LeggiPianoConti(const QString& cConnessione)
+{
+    PianoConti piano;
+    LeggiRigaPerRiga(cConnessione,
+                     QStringLiteral("SELECT CodiceCee, ifnull(CodiceCeeAbb, ''), trim(ifnull(Xbrl, '')), trim(ifnull(Tipo, '')),"
+                                    " trim(ifnull(Mesi, '')), ifnull(Denominazione, ''), ifnull(Completo, 0) <> 0,"
+                                    " ifnull(Abbreviato, 0) <> 0, ifnull(Segno, 1) FROM PianoContiCee"
+                                    " WHERE ifnull(CodiceCee, '') <> '' ORDER BY Classe || CodiceCee COLLATE NOCASE"),
+                     {}, [&piano](const RigaInLettura& r) {
+                         piano.append({r.Testo(0), r.Testo(1), r.Testo(2), r.Testo(3), r.Testo(4), r.Testo(5), r.Vero(6),
+                                       r.Vero(7), int(r.Intero(8))});
+                     });
+    return piano;
+}
+
+QHash<QString, ImportoVoce> LeggiImportiBilancio(const QString& cConnessione)
+{
+    QHash<QString, ImportoVoce> importi;
+    const auto importo = [](const RigaInLettura& r, int n) {
+        return r.Nullo(n) ? std::nullopt : std::optional<Importo>(r.Ammontare(n));
+    };
+    LeggiRigaPerRiga(cConnessione,
+                     QStringLiteral("SELECT codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente FROM BilancioUfficiale"
+                                    " WHERE ifnull(codPianoContiCee, '') <> '' ORDER BY ID"),
+                     {}, [&](const RigaInLettura& r) {
+                         const QString k = r.Testo(0).trimmed().toUpper();
+                         if (!importi.contains(k))
+                             importi.insert(k, {importo(r, 1), importo(r, 2)});
+                     });
+    return importi;
+}
+
+namespace {
+
+// Each code takes the years its amounts give.
+void ScriviAnni(Connessione& db, const QList<std::pair<QString, ImportoVoce>>& importi)
+{
+    for (const auto& [cCodice, v] : importi)
+        for (const bool lAttuale : {true, false})
+            if (const std::optional<Importo>& n = v.Anno(lAttuale))
+                db.Esegui(lAttuale ? QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ? WHERE codPianoContiCee = ?")
+                                   : QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = ? WHERE codPianoContiCee = ?"),
+                          {QVariant::fromValue(*n), cCodice});
+}
+
+} // namespace
+
+void ScriviBilancioCollocato(const BilancioCollocato& c, const QString& cConnessione)
+{
+    Connessione& db = colDatabase(cConnessione);
+    Transazione t(db);
+    UnaRigaPerCodice(db);
+    if (c.lAzzeraAttuale)
+        db.Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = 0"));
+    if (c.lAzzeraPrecedente)
+        db.Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = 0"));
+    ScriviAnni(db, c.importi);
+    t.Conferma();
+}
+
+QHash<QString, ImportoVoce> RicalcolaBilancio(const QString& cConnessione, const QList<std::pair<QString, ImportoVoce>>& tenuti)
+{
+    Transazione t(cConnessione);
+    RigheBilancio righe = LeggiRigheBilancio(cConnessione);
+    RicalcolaTotaliBilancio(righe);
+    SalvaBilancio(righe, cConnessione);
+    ScriviAnni(colDatabase(cConnessione), tenuti);
+    QHash<QString, ImportoVoce> importi = LeggiImportiBilancio(cConnessione);
+    t.Conferma();
+    return importi;
 }
 
 } // namespace qv

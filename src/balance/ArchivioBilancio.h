@@ -4,6 +4,7 @@
 // the derived rows alone, and the lookups of one stored amount.
 
 #include "core/kxNomiDatabase.h"
+#include "balance/BilancioImportato.h"
 #include "balance/TotaliBilancio.h"
 
 #include <QString>
@@ -30,5 +31,26 @@ void RicalcolaVociDerivate(const QString& cConnessione = DB_ESERCIZIO);
 // row, its amount is empty, or the year database is not open.
 Importo ImportoBilancioAttuale(const QString& codPianoContiCee);
 Importo ImportoBilancioPrecedente(const QString& codPianoContiCee);
+
+// The chart of the year database in the grid's order, for the imports that map onto it.
+// Throws ErroreDatabase.
+PianoConti LeggiPianoConti(const QString& cConnessione = DB_ESERCIZIO);
+
+// The stored amounts of every code, by code in upper case (the first row of a code; an empty
+// amount as nothing). Throws ErroreDatabase.
+QHash<QString, ImportoVoce> LeggiImportiBilancio(const QString& cConnessione = DB_ESERCIZIO);
+
+// An import's amounts, placed by CollocaBilancio, written inside the caller's transaction:
+// every chart code keeps exactly one row (as SalvaBilancio), the years to replace are set to
+// 0, then each input line takes the years it was given. Totals and derived rows are left to
+// RicalcolaBilancio, once the notes they read are written. Throws ErroreDatabase.
+void ScriviBilancioCollocato(const BilancioCollocato& c, const QString& cConnessione = DB_ESERCIZIO);
+
+// Every total of the grid recomputed from the input lines, then the derived rows from them and
+// from the notes, in one transaction (the caller's when there is one); the amounts tenuti then
+// take the years they give, as the source gave them. Returns the amounts stored afterwards, as
+// LeggiImportiBilancio. Throws ErroreDatabase.
+QHash<QString, ImportoVoce> RicalcolaBilancio(const QString& cConnessione = DB_ESERCIZIO,
+                                              const QList<std::pair<QString, ImportoVoce>>& tenuti = {});
 
 } // namespace qv

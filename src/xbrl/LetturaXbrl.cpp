@@ -148,6 +148,73 @@ std::optional<Importo> NumeroXbrl(const QString& cTesto)
     return Importo::DaDecimillesimi(n->lNegativo ? -*v : *v);
 }
 
+ErroreValoreXbrl::ErroreValoreXbrl(const QString& cElemento, const QString& cValore, qint64 nRiga)
+    : ErroreValoreXbrl(MessaggioValoreXbrl(cElemento, cValore, nRiga))
+{
+}
+
+ErroreValoreXbrl::ErroreValoreXbrl(const QString& cMessaggio)
+    : std::runtime_error(cMessaggio.toStdString()), m_cMessaggio(cMessaggio)
+{
+}
+
+QVariant ValoreXbrl(const QString& cElemento, const QString& cTesto, TipoValoreXbrl tipo, int nMassimo, qint64 nRiga)
+{
+    const auto rifiuta = [&] { return ErroreValoreXbrl(cElemento, cTesto, nRiga); };
+    const bool lVuoto = cTesto.trimmed().isEmpty();
+    switch (tipo) {
+    case TipoValoreXbrl::Testo: {
+        QString t = DecodificaTestoXml(cTesto);
+        if (nMassimo > 0 && t.size() > nMassimo) {
+            qsizetype n = nMassimo;
+            if (t.at(n - 1).isHighSurrogate())
+                --n;
+            t.truncate(n);
+        }
+        return t;
+    }
+    case TipoValoreXbrl::Numero:
+    case TipoValoreXbrl::Unita:
+        if (lVuoto)
+            return QVariant::fromValue(Importo());
+        if (tipo == TipoValoreXbrl::Numero) {
+            const auto v = NumeroXbrl(cTesto);
+            if (!v)
+                throw rifiuta();
+            return QVariant::fromValue(*v);
+        } else {
+            const auto v = UnitaXbrl(cTesto);
+            if (!v)
+                throw rifiuta();
+            return QVariant::fromValue(Importo::DaUnita(*v));
+        }
+    case TipoValoreXbrl::Percentuale: {
+        if (lVuoto)
+            return QVariant::fromValue(Importo());
+        const auto n = LeggiNumero(cTesto);
+        if (!n)
+            throw rifiuta();
+        // Times 100: two decimal digits move over to the whole part.
+        const QString d = n->cDecimali + QStringLiteral("00");
+        const auto v = NumeroXbrl((n->lNegativo ? QStringLiteral("-") : QString()) + n->cIntero + d.left(2) + u'.' +
+                                  (d.size() > 2 ? d.mid(2) : QStringLiteral("0")));
+        if (!v)
+            throw rifiuta();
+        return QVariant::fromValue(*v);
+    }
+    case TipoValoreXbrl::Data: {
+        if (lVuoto)
+            return QDate();
+        const QString t = cTesto.trimmed();
+        const QDate d = QDate::fromString(t, Qt::ISODate);
+        if (!d.isValid() || t.size() != 10)
+            throw rifiuta();
+        return d;
+    }
+    }
+    return {};
+}
+
 QString DecodificaTestoXml(const QString& cTesto)
 {
     QString c = cTesto;

@@ -462,6 +462,25 @@ void CalcolaVariazioniBilancio(const QString& db, bool lAbbreviato)
     }
 }
 
+std::optional<int> SchedaValoreAutomatico(const QString& cTag, const QString& cCodice)
+{
+    static const QHash<QString, int> totali = [] {
+        QHash<QString, int> t;
+        for (const Operazione& o : Operazioni())
+            for (const auto& [cNome, cArgomento] : o.chiamate)
+                t.insert(o.tag(cNome, cArgomento), o.nScritta.value_or(0));
+        return t;
+    }();
+    if (const auto it = totali.constFind(cTag); it != totali.constEnd())
+        return *it;
+    for (const Speciale& s : speciali)
+        if (cTag == QLatin1String(s.cTag))
+            return 0;
+    if (LineeVariazione().contains(cCodice) && (cTag.contains(u"VariazioniEsercizio") || cTag.contains(u"VariazioneEsercizio")))
+        return 0;
+    return std::nullopt;
+}
+
 void CalcolaValoriAutomatici(const QString& db, bool lAbbreviato)
 {
     EseguiSQL(db, QStringLiteral("DELETE FROM NIUfficiale WHERE ifnull(Automatico, 0) <> 0"));

@@ -9,11 +9,11 @@
 #include "core/kxTransazione.h"
 #include "core/mConfermaScheda.h"
 #include "notes/schedules/RegistraSchede.h"
-#include "imports/BilancioDaIstanza.h"
+#include "core/kxDatabase.h"
 #include "imports/ImportaXbrl.h"
-#include "xbrl/LetturaXbrl.h"
 #include "imports/NotaDaIstanza.h"
 #include "imports/TupleDaIstanza.h"
+#include "xbrl/LetturaXbrl.h"
 
 #include "common/StampaTesti.h"
 
@@ -45,17 +45,36 @@ protected:
         return x;
     }
 
-    // The notes of an instance imported into the target year, emptied first as for a new year.
-    static void ImportaNotaInDestinazione(const qv::IstanzaLetta& x)
+    // An instance read by the program's readers against the target year and written there, its
+    // tables emptied first as for a new year; the paragraph files go to cCartellaNI when given.
+    // A value refused or a database error fails the test.
+    static qv::EsitoContiImportati ImportaIn(const qv::IstanzaLetta& x, const QString& cDestinazione = dbDestinazione,
+                                             const QString& cCartellaNI = QString())
     {
-        for (const QString& t : qv::TabelleImportazioneXbrl(true))
-            qv::EseguiSQL(dbDestinazione, QStringLiteral("DELETE FROM ") + t);
-        qv::NotaImportata nota;
-        QString cErrore;
-        qv::Transazione t(dbDestinazione);
-        ASSERT_TRUE(qv::ImportaNotaIntegrativa(x, dbDestinazione, &nota, &cErrore)) << cErrore.toStdString();
-        t.Conferma();
+        qv::EsitoContiImportati esito;
+        try {
+            qv::ContiImportati c = qv::LeggiContiIstanza(
+                x, qv::LeggiRiferimentiIstanza(cDestinazione, x.TipoIstanza() == QLatin1String("Abbreviato")));
+            c.aTabelleDaSvuotare = qv::TabelleImportazioneXbrl(true);
+            esito = qv::ScriviContiImportati(c, {cDestinazione, QString(), QString()});
+            if (!cCartellaNI.isEmpty())
+                qv::ScriviParagrafiImportati(c.note.paragrafi, cCartellaNI);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << qv::TestoEccezione(e).toStdString();
+        }
+        return esito;
     }
+    // The message of the value an instance's readers refuse ("" when they read it all).
+    static QString Rifiuto(const qv::IstanzaLetta& x, const QString& cDestinazione = dbDestinazione)
+    {
+        try {
+            qv::LeggiContiIstanza(x, qv::LeggiRiferimentiIstanza(cDestinazione, false));
+        } catch (const qv::ErroreValoreXbrl& e) {
+            return e.Messaggio();
+        }
+        return {};
+    }
+    static void ImportaNotaInDestinazione(const qv::IstanzaLetta& x) { ImportaIn(x); }
 
     QString cNIDestinazione;
 };

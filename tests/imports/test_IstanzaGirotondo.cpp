@@ -3,6 +3,7 @@
 // instance written again from the new year is the same text.
 #include "supporto_istanze.h"
 
+#include "balance/ArchivioBilancio.h"
 #include "imports/ImportaXbrl.h"
 #include "notes/TestiParagrafo.h"
 #include "xbrl/GeneraIstanza.h"
@@ -92,18 +93,18 @@ void PreparaElenchi()
 
 class Girotondo : public ImportazioneIstanza {
 protected:
-    // Every chart line of the full layout with an element gets two amounts of its own (some
-    // negative); the exchange result and the taxes are kept consistent with their parts, as a
-    // balance is.
+    // Every input line of the full layout with an element gets two amounts of its own (some
+    // negative); the totals and derived rows are the balance's own, as the balance form stores
+    // them.
     void PreparaFonte()
     {
         for (const char* t : {"BilancioUfficiale", "DatiDitta", "DatiDittaSedi", "DatiDittaCee", "NIUfficiale", "NIConferma"})
             Esegui(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         Esegui(QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente) "
-                              "SELECT CodiceCEE, CASE WHEN ifnull(Xbrl, '') <> '' AND Completo <> 0 "
+                              "SELECT CodiceCEE, CASE WHEN ifnull(Xbrl, '') <> '' AND Completo <> 0 AND ifnull(Tipo, '') <> 'M' "
                               "THEN (ID * 101 + 7) * (CASE WHEN ID % 7 = 0 THEN -1 ELSE 1 END) * 10000 ELSE 0 END, "
-                              "CASE WHEN ifnull(Xbrl, '') <> '' AND Completo <> 0 THEN (ID * 53 + 3) * 10000 ELSE 0 END "
-                              "FROM PianoContiCEE ORDER BY CodiceCEE"));
+                              "CASE WHEN ifnull(Xbrl, '') <> '' AND Completo <> 0 AND ifnull(Tipo, '') <> 'M' "
+                              "THEN (ID * 53 + 3) * 10000 ELSE 0 END FROM PianoContiCEE ORDER BY CodiceCEE"));
         auto importi = [](const char* c, qint64 att, qint64 prec) {
             Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ?, ImportoAnnoPrecedente = ? "
                                   "WHERE codPianoContiCee = ?"),
@@ -113,16 +114,10 @@ protected:
         // come back from the instance as values of their own and are then written earlier.
         Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = ImportoAnnoAttuale "
                               "WHERE codPianoContiCee LIKE 'PA.A%'"));
-        importi("EC.C.17-BIS", 300, -200);
         importi("EC.C.17-BIS.1", 300, 0);
         importi("EC.C.17-BIS.2", 0, 200);
         importi("E.22.b", -150, 80);
-        // Income from tax consolidation reduces the charge.
-        Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = (SELECT sum(iif(codPianoContiCee = 'E.22.d', "
-                              "-1, 1) * ImportoAnnoAttuale) FROM BilancioUfficiale WHERE codPianoContiCee IN ('E.22.a', "
-                              "'E.22.b', 'E.22.c', 'E.22.d')), ImportoAnnoPrecedente = (SELECT sum(iif(codPianoContiCee = "
-                              "'E.22.d', -1, 1) * ImportoAnnoPrecedente) FROM BilancioUfficiale WHERE codPianoContiCee IN "
-                              "('E.22.a', 'E.22.b', 'E.22.c', 'E.22.d')) WHERE codPianoContiCee = 'E.22'"));
+        RicalcolaBilancio(QStringLiteral("dbEsercizio"));
 
         Esegui(QStringLiteral("INSERT INTO DatiDitta (RagioneSociale, PartitaIva, CodiceFiscale) "
                               "VALUES ('Alfa Servizi Srl', '01234567890', '01234567890')"));
@@ -139,8 +134,8 @@ protected:
                                           "VALUES (?, ?, ?, ?, ?)");
         Esegui(ni, {"AmministratoriAnticipazioni", 15000000, 12000000, QVariant(), 0});
         Esegui(ni, {"ImpegniImporto", QVariant(), 7000000, QVariant(), 0});
-        Esegui(ni, {"NumeroMedioImpiegati", 120000, 110000, QVariant(), 0});
-        Esegui(ni, {"PerditeFiscaliNuovoRecuperabiliRagionevoleCertezzaAliquotaFiscale", 240000, 39000, QVariant(), 0});
+        Esegui(ni, {"NumeroMedioImpiegati", 120000, 110000, QVariant(), 91});
+        Esegui(ni, {"PerditeFiscaliNuovoRecuperabiliRagionevoleCertezzaAliquotaFiscale", 240000, 39000, QVariant(), 79});
         Esegui(ni, {"NotaIntegrativaImmobilizzazioniImmateriali", QVariant(), QVariant(),
                     QStringLiteral("Costi capitalizzati nell'anno: più di 3 voci, un po' ovunque, sede di Forlì"), 0});
         Esegui(ni, {"CostoCostiImpiantoAmpliamento", 50000000, 40000000, QVariant(), 50});
@@ -179,34 +174,20 @@ protected:
         return r;
     }
 
-    // The program's writers take the instance into the target year, as the import runs them;
-    // *pAbbreviato and *pNota receive the layout and whether the notes came with it.
+    // The program's readers and writer take the instance into the target year; *pAbbreviato
+    // and *pNota receive the layout and whether the notes came with it.
     void Importa(const QString& cIstanza, bool* pAbbreviato = nullptr, bool* pNota = nullptr)
     {
-        for (const QString& t : TabelleImportazioneXbrl(true))
-            EseguiSQL(dbDestinazione, QStringLiteral("DELETE FROM ") + t);
         EseguiSQL(dbDestinazione, QStringLiteral("DELETE FROM DatiDitta"));
         EseguiSQL(dbDestinazione, QStringLiteral("INSERT INTO DatiDitta (RagioneSociale, PartitaIva, CodiceFiscale) "
                                                  "VALUES ('Alfa Servizi Srl', '01234567890', '01234567890')"));
         const IstanzaLetta x = Leggi(cIstanza.toUtf8());
         ASSERT_TRUE(x.Valida());
-        NotaImportata nota;
-        bool lAbbreviato = true;
-        QString e;
-        {
-            Transazione t(dbDestinazione);
-            ASSERT_TRUE(ImportaSedi(x, dbDestinazione, &e)) << e.toStdString();
-            ASSERT_TRUE(ImportaDatiCee(x, dbDestinazione, &lAbbreviato, &e)) << e.toStdString();
-            ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, true, &e)) << e.toStdString();
-            ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, false, &e)) << e.toStdString();
-            ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &e)) << e.toStdString();
-            t.Conferma();
-        }
-        ScriviParagrafiImportati(nota, cNIDestinazione);
+        ImportaIn(x, dbDestinazione, cNIDestinazione);
         if (pAbbreviato)
-            *pAbbreviato = lAbbreviato;
+            *pAbbreviato = Righe(dbDestinazione, QStringLiteral("SELECT BilancioAbbreviato FROM DatiDittaCee")) == QStringList{"1"};
         if (pNota)
-            *pNota = nota.lDisponibile;
+            *pNota = NotaDisponibile(x);
     }
 
     static QStringList Bilancio(const QString& db)
@@ -267,6 +248,7 @@ TEST_F(Girotondo, StessiFattiInEntrambiGliSchemi)
     PreparaFonte();
     Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = ImportoAnnoAttuale - 70000000 "
                           "WHERE codPianoContiCee LIKE 'PA.A%'"));
+    RicalcolaBilancio(QStringLiteral("dbEsercizio"));
     const QString ni = QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, Importo, ImportoPrec, Stringa, NumeroScheda) "
                                       "VALUES (?, ?, ?, ?, ?)");
     Esegui(ni, {"UtilizzoFondiRischiOneri", 3000000, QVariant(), QVariant(), 131});

@@ -157,13 +157,7 @@ TEST_F(RegistriIstanza, IRegistriDigitatiDiventanoTupleETornanoConLImportazione)
 
     // Read into a fresh year of the company: the registers get their rows back.
     const IstanzaLetta x = Leggi(GeneraIstanzaXbrl(ParametriProva(false, false)).toUtf8());
-    {
-        Transazione t(dbDestinazione);
-        NotaImportata nota;
-        QString cErrore;
-        ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &cErrore)) << cErrore.toStdString();
-        t.Conferma();
-    }
+    ImportaIn(x);
     const QString cPartecipazioni =
         QStringLiteral("SELECT Tipo, RagioneSociale, ifnull(Sede, ''), ifnull(CapitaleSociale, 0) / 10000, "
                        "ifnull(UtilePerditaEsercizio, 0) / 10000, ifnull(PatrimonioNetto, 0) / 10000, "

@@ -217,11 +217,17 @@ void EliminaRigaElenco(const DefinizioneElenco& d, long nId)
 
 std::optional<bool> ElencoConDati(const DefinizioneElenco& d, const ContestoElenco& ctx)
 {
+    return ElencoConDati(d, ctx, DB_ESERCIZIO, ParametriConDati(d));
+}
+
+std::optional<bool> ElencoConDati(const DefinizioneElenco& d, const ContestoElenco& ctx, const QString& cConnessione,
+                                  const QVariantList& parametri)
+{
     if (d.specie == Specie::Partecipazioni && ctx.cTag != TAG_CONTROLLATE && ctx.cTag != TAG_COLLEGATE
         && ctx.cTag != TAG_COLLEGATE_ABB)
         return std::nullopt;
     QString cSql = d.cSqlConDati;
-    QVariantList p = ParametriConDati(d);
+    QVariantList p = parametri;
     if (d.specie == Specie::Riserve) {
         cSql = Riserve221(ctx) ? QStringLiteral("SELECT count(*) FROM VarieAltreRiserve WHERE NumeroScheda = 221")
                                : QStringLiteral("SELECT count(*) FROM VarieAltreRiserve WHERE NumeroSchedaDisponibilita = 222");
@@ -229,7 +235,7 @@ std::optional<bool> ElencoConDati(const DefinizioneElenco& d, const ContestoElen
         cSql = QStringLiteral("SELECT count(*) FROM Partecipazioni WHERE Tipo = ?");
         p = {ctx.cTag == TAG_CONTROLLATE ? 1 : 2};
     }
-    const auto r = LeggiRighe(DB_ESERCIZIO, cSql, p);
+    const auto r = LeggiRighe(cConnessione, cSql, p);
     return !r.isEmpty() && r.first().value(0).toLongLong() > 0;
 }
 
@@ -301,9 +307,9 @@ void EliminaDettaglioFair(long nId)
     EliminaRigaElenco(def, nId);
 }
 
-bool FairConDati(const QString& cFiltro)
+bool FairConDati(const QString& cFiltro, const QString& cConnessione)
 {
-    const auto r = LeggiRighe(DB_ESERCIZIO,
+    const auto r = LeggiRighe(cConnessione,
                               QStringLiteral("SELECT count(*) FROM ValueDettagli WHERE "
                                              "(MastroImmobilizzazioni = 'ImmobilizzazioniFinanziarieAbbreviato') = (? = 'Abb')"),
                               {cFiltro});
