@@ -136,7 +136,7 @@ bool PrelevaBilancioOstrel(const QString& cDataAttuale, const QString& cTitolo)
         ContiImportati c;
         BilancioDaArchivio(letto, ColonneImportate::Attuale, true, LeggiPianoConti(DB_ESERCIZIO), c.bilancio);
         NoteDaArchivio(letto, LeggiCatalogoNI(DB_ESERCIZIO),
-                       LeggiSchedeDeiValori(DB_ESERCIZIO, DittaInLinea().lBilancioAbbreviato), c.note);
+                       LeggiSchedeDeiValori(DB_ESERCIZIO), c.note);
         Scrivi(c, cTitolo);
     } catch (const std::exception& e) {
         ErroreImportazione(e, cTitolo);

@@ -85,7 +85,7 @@ EsitoContiImportati RiempiEsercizio(const IstanzaLetta& ist, const DatiIstanzaXb
     };
     Transazione t(d.cConnessione);
     const ContiImportati c =
-        ContiDaScrivere(ist, LeggiRiferimentiIstanza(d.cConnessione, Abbreviato(ist)), dati, lNuovo, riga);
+        ContiDaScrivere(ist, LeggiRiferimentiIstanza(d.cConnessione), dati, lNuovo, riga);
     EsitoContiImportati esito = ScriviContiImportati(c, d);
     PassoOperazione(QStringLiteral("ImportaXbrl.Svuotato"));
     if (fPrimaDiConfermare)
@@ -293,9 +293,9 @@ void ImpostaPassiImportazioneXbrl(const QList<PassoImportazioneXbrl>& aPassi) { 
 
 QList<PassoImportazioneXbrl> PassiImportazioneXbrl() { return Passi().isEmpty() ? PassiProgramma() : Passi(); }
 
-RiferimentiIstanza LeggiRiferimentiIstanza(const QString& cConnessione, bool lAbbreviato)
+RiferimentiIstanza LeggiRiferimentiIstanza(const QString& cConnessione)
 {
-    return {LeggiPianoConti(cConnessione), {LeggiCatalogoNI(cConnessione), LeggiSchedeDeiValori(cConnessione, lAbbreviato)}};
+    return {LeggiPianoConti(cConnessione), {LeggiCatalogoNI(cConnessione), LeggiSchedeDeiValori(cConnessione)}};
 }
 
 ContiImportati LeggiContiIstanza(const IstanzaLetta& ist, const RiferimentiIstanza& rif,

@@ -50,7 +50,7 @@ struct RiferimentiIstanza {
     RiferimentiNota nota;
 };
 // Throws ErroreDatabase.
-RiferimentiIstanza LeggiRiferimentiIstanza(const QString& cConnessione, bool lAbbreviato);
+RiferimentiIstanza LeggiRiferimentiIstanza(const QString& cConnessione);
 
 // One reader of the import: it fills what the instance brings, and throws (ErroreValoreXbrl,
 // ErroreOperazione) to make the whole import fail.

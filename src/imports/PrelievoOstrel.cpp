@@ -102,7 +102,7 @@ void ScriviFonte(const Fonte& f, const QList<TabellaImportata>& anagrafica, cons
     ContiImportati c;
     c.anagrafica = anagrafica;
     BilancioDaArchivio(f.letto, ColonneImportate::Entrambe, true, LeggiPianoConti(cConnessione), c.bilancio);
-    NoteDaArchivio(f.letto, LeggiCatalogoNI(cConnessione), LeggiSchedeDeiValori(cConnessione, false), c.note);
+    NoteDaArchivio(f.letto, LeggiCatalogoNI(cConnessione), LeggiSchedeDeiValori(cConnessione), c.note);
     *pNonCollocati = ScriviContiImportati(c, {cConnessione, QString(), QString()}).nonCollocati;
     PassoOperazione(cPasso);
     t.Conferma();

@@ -78,7 +78,7 @@ TEST_F(RendicontoIstanza, IFlussiVannoNellIstanzaETornanoConLImportazione)
     EXPECT_FALSE(GeneraIstanzaXbrl(p).contains(QStringLiteral("ImposteRedditoPagate")));
 
     ContiImportati c;
-    LeggiNotaIstanza(x, {LeggiCatalogoNI(dbDestinazione), LeggiSchedeDeiValori(dbDestinazione, false)}, c.note);
+    LeggiNotaIstanza(x, {LeggiCatalogoNI(dbDestinazione), LeggiSchedeDeiValori(dbDestinazione)}, c.note);
     ScriviContiImportati(c, {dbDestinazione, QString(), QString()});
     const QString cSql = QStringLiteral("SELECT CodTagTo || '|' || ifnull(Importo, 0) || '|' || ifnull(ImportoPrec, 0) || '|' || NumeroScheda "
                                         "FROM NIUfficiale WHERE NumeroScheda IN (250, 251, 252) AND (ifnull(Importo, 0) <> 0 "

@@ -287,8 +287,9 @@ TEST_F(ImportazioneDos, OgniImportoSuUnaVoceODetto)
         EXPECT_EQ(Bilancio(QStringLiteral("dbEsercizio")), c.bilancio);
         const QStringList detti = messaggi.Testi().mid(n);
         ASSERT_EQ(detti.size(), QByteArray(c.detto).isEmpty() ? 1 : 2) << detti.join(u'\n').toStdString();
-        if (detti.size() == 2)
+        if (detti.size() == 2) {
             EXPECT_TRUE(detti[0].endsWith(QString::fromUtf8(c.detto))) << detti[0].toStdString();
+        }
         EXPECT_EQ(detti.last(), QStringLiteral("Importazione dell'azienda GAMMA eseguita con successo!"));
     }
 }

@@ -5,6 +5,8 @@
 #include "supporto_istanze.h"
 
 #include "notes/TestiParagrafo.h"
+#include "notes/schedules/SchedeImportate.h"
+#include "xbrl/ValoriAutomatici.h"
 
 using namespace qv;
 using namespace qvtest;
@@ -223,4 +225,47 @@ TEST_F(IstanzaManualeTest, TassonomiaSenzaNotaImportaSoloIlBilancio)
     Importa(x);
     EXPECT_TRUE(Nota().isEmpty());
     EXPECT_EQ(Importi("AT.A.I"), "10.0|0.0");
+}
+
+// The schedule a value goes under, as the schedule that shows it saves it; a value the
+// generation computes keeps its number.
+TEST_F(IstanzaManualeTest, SchedaDiOgniValore)
+{
+    const SchedeDeiValori schede = LeggiSchedeDeiValori(dbDestinazione);
+    const struct {
+        const char* cTag;
+        const char* cCodice;
+        int nScheda;
+    } casi[] = {
+        {"NumeroMedioImpiegati", "NumeroMedio", 91},
+        {"AccantonamentoEsercizioTrattamentoFineRapportoLavoroSubordinato", "PA.C.I", 65},
+        {"AmmontareComplessivoBeniLocazioneFinanziariaTermineEsercizio", "LocazionePatrimonio", 241},
+        // A fixed-asset line's movement, under its class; other securities by the movements' table.
+        {"CostoCostiImpiantoAmpliamento", "AT.B.I.1", 50},
+        {"CostoAltriTitoli", "AT.B.III.3", 52},
+        {"CreditiImmobilizzatiVersoImpreseControllateQuotaScadenteOltre5Anni", "AT.B.III.2.a", 21},
+        // Equity: the profit line with the lines of "PA.A.", the other reserves apart, even
+        // the one for covering losses; their origin and availability.
+        {"PatrimonioNettoIncrementiUtilePerditaEsercizio", "PA.A.XX", 60},
+        {"PatrimonioNettoIncrementiVersamentiCoperturaPerdite", "PA.A.VII.i", 61},
+        {"QuotaDisponibileCapitale", "PA.A.I", 62},
+        {"RiepilogoUtilizzazioniEffettuatePrecedentiEserciziCoperturaPerditeVersamentiCoperturaPerdite", "PA.A.VII.i", 63},
+        // Of a full and an abridged schedule, the abridged one for what only it has.
+        {"DebitiAssistitiIpotecheDebitiVersoBanche", "GaranzieReali", 67},
+        {"DebitiAssistitiIpotecheAmmontare", "GaranzieReali", 167},
+        // Values no schedule shows.
+        {"AmministratoriAnticipazioni", "AltreInformazioni", 0},
+        {"VariazioniEsercizioTotaleCreditiVersamentiDovuti", "AT.A", 0},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(schede.Scheda(QLatin1String(c.cTag), QLatin1String(c.cCodice)), c.nScheda) << c.cTag;
+    // The cash-flow lines under their statement.
+    const QString cIndiretto = Righe(dbDestinazione, QStringLiteral("SELECT TagTo FROM TagRendi WHERE ifnull(Indiretto, 0) <> 0 "
+                                                                    "AND ifnull(Diretto, 0) = 0 AND ifnull(TagTo, '') <> '' LIMIT 1")).value(0);
+    EXPECT_EQ(schede.Scheda(cIndiretto, QStringLiteral("RendicontoIndiretto")), 252);
+    // The totals the generation computes keep its numbers.
+    EXPECT_EQ(SchedaValoreAutomatico(QStringLiteral("AmmortamentiFondoAmmortamentoTotaleImmobilizzazioniImmateriali"),
+                                     QStringLiteral("AT.B.I")), 850);
+    EXPECT_EQ(SchedaValoreAutomatico(QStringLiteral("TotaleDebitiQuotaScadenteEntroEsercizio"), QStringLiteral("PA.D")), 0);
+    EXPECT_EQ(SchedaValoreAutomatico(QStringLiteral("NumeroMedioImpiegati"), QStringLiteral("NumeroMedio")), std::nullopt);
 }

@@ -168,7 +168,7 @@ TEST_F(PrelievoOstrelProva, LeNoteSonoSostituiteAdOgniPrelievo)
             a = LeggiArchivio(*origine, true);
         }
         ContiImportati c;
-        NoteDaArchivio(a, LeggiCatalogoNI(DB_ESERCIZIO), LeggiSchedeDeiValori(DB_ESERCIZIO, false), c.note);
+        NoteDaArchivio(a, LeggiCatalogoNI(DB_ESERCIZIO), LeggiSchedeDeiValori(DB_ESERCIZIO), c.note);
         ScriviContiImportati(c, {DB_ESERCIZIO, QString(), QString()});
         return c.note.valori.size();
     };

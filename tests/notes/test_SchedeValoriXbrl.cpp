@@ -108,7 +108,7 @@ TEST_F(SchedeValoriXbrl, TypedValuesBecomeFactsAndComeBackWithTheImport)
     // The import writes the facts back into the year.
     Esegui("DELETE FROM NIUfficiale");
     ContiImportati c;
-    LeggiNotaIstanza(x, {LeggiCatalogoNI(DB_ESERCIZIO), LeggiSchedeDeiValori(DB_ESERCIZIO, false)}, c.note);
+    LeggiNotaIstanza(x, {LeggiCatalogoNI(DB_ESERCIZIO), LeggiSchedeDeiValori(DB_ESERCIZIO)}, c.note);
     ScriviContiImportati(c, {DB_ESERCIZIO, QString(), QString()});
     EXPECT_EQ(Valori(tag), scritti);
 }

@@ -63,9 +63,8 @@ std::optional<bool> ConDati(int nScheda, const QString& cTag, const QString& db)
 } // namespace
 
 SchedeDeiValori::SchedeDeiValori(const QList<VoceCatalogoNI>& catalogo, const QHash<QString, QString>& mastriPatrimonio,
-                                 const QHash<QString, QString>& mastriImmobilizzazioni, const QHash<QString, int>& rendiconto,
-                                 bool lAbbreviato)
-    : m_rendiconto(rendiconto), m_lAbbreviato(lAbbreviato)
+                                 const QHash<QString, QString>& mastriImmobilizzazioni, const QHash<QString, int>& rendiconto)
+    : m_rendiconto(rendiconto)
 {
     for (const VoceApertura& v : TabellaAperturaSchede()) {
         if (v.famiglia != FamigliaScheda::Movimenti || v.cMembro != QLatin1String("Immobilizzazioni"))
@@ -75,12 +74,15 @@ SchedeDeiValori::SchedeDeiValori(const QList<VoceCatalogoNI>& catalogo, const QH
             if (it.value().trimmed().compare(cMastro, Qt::CaseInsensitive) == 0)
                 m_movimenti.insert(Chiave(it.key()), v.nScheda);
     }
-    for (const VoceCatalogoNI& v : catalogo)
+    for (const VoceCatalogoNI& v : catalogo) {
+        if (v.lSoloAbbreviato)
+            m_soloAbbreviato.insert(v.cTag);
         if (v.nTipoTag == 3 && !v.cCodice.trimmed().isEmpty()) {
             QList<int>& l = m_schede[Chiave(v.cCodice)];
             if (!l.contains(v.nTipoFunzione))
                 l << v.nTipoFunzione;
         }
+    }
     for (auto it = mastriPatrimonio.cbegin(); it != mastriPatrimonio.cend(); ++it)
         m_mastri.insert(Chiave(it.key()), it.value().trimmed());
 }
@@ -112,8 +114,9 @@ int SchedeDeiValori::Scheda(const QString& cTag, const QString& cCodice) const
                 schede << n;
         if (schede.isEmpty())
             return 0;
+        const bool lAbbreviato = m_soloAbbreviato.contains(cTag);
         for (int n : schede)
-            if (Abbreviata(n) == m_lAbbreviato)
+            if (Abbreviata(n) == lAbbreviato)
                 return n;
         return schede.first();
     }
@@ -126,16 +129,17 @@ QList<VoceCatalogoNI> LeggiCatalogoNI(const QString& cConnessione)
     LeggiRigaPerRiga(cConnessione,
                      QStringLiteral("SELECT TagTo, ifnull(TipoTag, 0), ifnull(TipoFunzione, 0), ifnull(OldCodiceCee, ''),"
                                     " ifnull(TipoDato, ''), ifnull(Ni, 0) <> 0 OR ifnull(NiAbb, 0) <> 0,"
-                                    " ifnull(Bil, 0) <> 0 OR ifnull(BilAbb, 0) <> 0 FROM TagNI"
+                                    " ifnull(NiAbb, 0) <> 0 AND ifnull(Ni, 0) = 0, ifnull(Bil, 0) <> 0 OR ifnull(BilAbb, 0) <> 0"
+                                    " FROM TagNI"
                                     " WHERE ifnull(TagTo, '') <> '' ORDER BY +OldCodiceCee, TagOrder, ID"),
                      {}, [&c](const RigaInLettura& r) {
                          c.append({r.Testo(0), int(r.Intero(1)), int(r.Intero(2)), r.Testo(3), r.Testo(4), r.Vero(5),
-                                   r.Vero(6)});
+                                   r.Vero(6), r.Vero(7)});
                      });
     return c;
 }
 
-SchedeDeiValori LeggiSchedeDeiValori(const QString& cConnessione, bool lAbbreviato)
+SchedeDeiValori LeggiSchedeDeiValori(const QString& cConnessione)
 {
     QHash<QString, QString> mastri;
     for (const QVariantList& r : LeggiRighe(cConnessione, QStringLiteral("SELECT CodiceCee, Mastro FROM OriginePatrimonio")))
@@ -149,7 +153,7 @@ SchedeDeiValori LeggiSchedeDeiValori(const QString& cConnessione, bool lAbbrevia
     QHash<QString, QString> immobilizzazioni;
     for (const QVariantList& r : LeggiRighe(cConnessione, QStringLiteral("SELECT CodiceCee, Mastro FROM Immobilizzazioni")))
         immobilizzazioni.insert(r.value(0).toString(), r.value(1).toString());
-    return SchedeDeiValori(LeggiCatalogoNI(cConnessione), mastri, immobilizzazioni, rendiconto, lAbbreviato);
+    return SchedeDeiValori(LeggiCatalogoNI(cConnessione), mastri, immobilizzazioni, rendiconto);
 }
 
 void AggiornaConfermeSchede(const QString& cConnessione)

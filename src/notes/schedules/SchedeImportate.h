@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace qv {
@@ -19,6 +20,7 @@ struct VoceCatalogoNI {
     QString cCodice;       // OldCodiceCee: a balance line, or the code of a schedule or list
     QString cTipoDato;
     bool lNota = false;    // Ni or NiAbb: it belongs to the notes
+    bool lSoloAbbreviato = false;  // NiAbb without Ni: only the abridged notes have it
     bool lBilancio = false;  // Bil or BilAbb: it is a balance value
 };
 
@@ -30,15 +32,15 @@ public:
     // mastriImmobilizzazioni: the fixed-asset lines and the Mastro their movement schedule
     // opens with (the table Immobilizzazioni).
     SchedeDeiValori(const QList<VoceCatalogoNI>& catalogo, const QHash<QString, QString>& mastriPatrimonio,
-                    const QHash<QString, QString>& mastriImmobilizzazioni, const QHash<QString, int>& rendiconto,
-                    bool lAbbreviato);
+                    const QHash<QString, QString>& mastriImmobilizzazioni, const QHash<QString, int>& rendiconto);
 
     // The number the value of cTag (catalogue code cCodice) is kept under: a cash-flow line
     // its statement's (250 both methods, 251 direct, 252 indirect); a movement of an equity
     // line 60 for the lines of "PA.A." and 61 for the other reserves, its origin and
     // availability 62 and 63; any other value the schedule of its code, or of the nearest
-    // code above it that has one (the abridged one of two in an abridged layout), else the
-    // movement schedule of its fixed-asset line; 0 for none.
+    // code above it that has one (of a full and an abridged schedule, the abridged one for a tag
+    // only the abridged notes have), else the movement schedule of its fixed-asset line; 0 for
+    // none.
     int Scheda(const QString& cTag, const QString& cCodice) const;
 
 private:
@@ -46,13 +48,13 @@ private:
     QHash<QString, QString> m_mastri;       // equity line (upper case) -> its Mastro
     QHash<QString, int> m_movimenti;        // fixed-asset line (upper case) -> movement schedule
     QHash<QString, int> m_rendiconto;       // tag -> cash-flow schedule
-    bool m_lAbbreviato = false;
+    QSet<QString> m_soloAbbreviato;         // the tags only the abridged notes have
 };
 
 // The catalogue of the year database (TagNI), in catalogue order. Throws ErroreDatabase.
 QList<VoceCatalogoNI> LeggiCatalogoNI(const QString& cConnessione = DB_ESERCIZIO);
 // The numbers for the year database's catalogue and tables. Throws ErroreDatabase.
-SchedeDeiValori LeggiSchedeDeiValori(const QString& cConnessione, bool lAbbreviato);
+SchedeDeiValori LeggiSchedeDeiValori(const QString& cConnessione = DB_ESERCIZIO);
 
 // The number under which a movement (or, with lOrigine, the origin and availability) of the
 // equity line with that Mastro is kept: "PA.A." 60 (62), any other 61 (63).
