@@ -1,6 +1,7 @@
 #include "analysis/CalcoloRol.h"
 
 #include "analysis/ProspettoRiclassificato.h"
+#include "balance/ArchivioBilancio.h"
 #include "core/kxNomiDatabase.h"
 #include "core/kxRighe.h"
 #include "core/mDittaInLinea.h"
@@ -69,10 +70,9 @@ EsitoRol CalcolaRolEsercizio()
 {
     QHash<QString, Importo> importi;
     QHash<QString, QString> nomi;
-    for (const RigaCampi& r : LeggiRigheCampi(DB_ESERCIZIO, QStringLiteral(
-             "SELECT codPianoContiCee, ImportoAnnoAttuale FROM BilancioUfficiale WHERE codPianoContiCee IN"
-             " ('EC.A', 'EC.B', 'EC.B.08', 'EC.B.10', 'EC.C.17', 'EC.C.16') ORDER BY ID DESC")))
-        importi.insert(r.Testo(QStringLiteral("codPianoContiCee")), AmmontareCalcolato(r[QStringLiteral("ImportoAnnoAttuale")]));
+    for (const char* c : CODICI)
+        if (const auto v = ImportiVoce(QLatin1String(c)))
+            importi.insert(QLatin1String(c), v->first);
     for (const RigaCampi& r : LeggiRigheCampi(DB_ESERCIZIO, QStringLiteral(
              "SELECT CodiceCee, Denominazione FROM PianoContiCee WHERE CodiceCee IN"
              " ('EC.A', 'EC.B', 'EC.B.08', 'EC.B.10', 'EC.C.17', 'EC.C.16') ORDER BY ID DESC")))

@@ -209,21 +209,54 @@ PianoConti LeggiPianoConti(const QString& cConnessione)
     return piano;
 }
 
-QHash<QString, ImportoVoce> LeggiImportiBilancio(const QString& cConnessione)
+std::optional<std::pair<Importo, Importo>> ImportiVoce(const QString& codPianoContiCee, const QString& cConnessione)
 {
-    QHash<QString, ImportoVoce> importi;
+    std::optional<std::pair<Importo, Importo>> v;
+    LeggiRigaPerRiga(cConnessione,
+                     QStringLiteral("SELECT ImportoAnnoAttuale, ImportoAnnoPrecedente FROM BilancioUfficiale"
+                                    " WHERE codPianoContiCee = ? ORDER BY ID LIMIT 1"),
+                     {codPianoContiCee}, [&v](const RigaInLettura& r) { v = std::pair{r.Ammontare(0), r.Ammontare(1)}; });
+    return v;
+}
+
+QList<std::pair<QString, ImportoVoce>> RigheImportiBilancio(const QString& cConnessione)
+{
+    QList<std::pair<QString, ImportoVoce>> righe;
     const auto importo = [](const RigaInLettura& r, int n) {
         return r.Nullo(n) ? std::nullopt : std::optional<Importo>(r.Ammontare(n));
     };
     LeggiRigaPerRiga(cConnessione,
                      QStringLiteral("SELECT codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente FROM BilancioUfficiale"
-                                    " WHERE ifnull(codPianoContiCee, '') <> '' ORDER BY ID"),
-                     {}, [&](const RigaInLettura& r) {
-                         const QString k = r.Testo(0).trimmed().toUpper();
-                         if (!importi.contains(k))
-                             importi.insert(k, {importo(r, 1), importo(r, 2)});
-                     });
+                                    " ORDER BY ID"),
+                     {}, [&](const RigaInLettura& r) { righe.append({r.Testo(0), {importo(r, 1), importo(r, 2)}}); });
+    return righe;
+}
+
+QHash<QString, ImportoVoce> LeggiImportiBilancio(const QString& cConnessione)
+{
+    QHash<QString, ImportoVoce> importi;
+    for (const auto& [cCodice, v] : RigheImportiBilancio(cConnessione)) {
+        const QString k = cCodice.trimmed().toUpper();
+        if (!k.isEmpty() && !importi.contains(k))
+            importi.insert(k, v);
+    }
     return importi;
+}
+
+QHash<QString, std::pair<Importo, Importo>> SommeBilancioPerColonna(const QString& cColonna, const QString& cConnessione)
+{
+    QHash<QString, std::pair<Importo, Importo>> somme;
+    LeggiRigaPerRiga(cConnessione,
+                     QStringLiteral("SELECT p.\"%1\", ifnull(SUM(b.ImportoAnnoAttuale), 0), ifnull(SUM(b.ImportoAnnoPrecedente), 0)"
+                                    " FROM BilancioUfficiale AS b JOIN PianoContiCee AS p ON p.CodiceCee = b.codPianoContiCee"
+                                    " WHERE ifnull(p.\"%1\", '') <> '' GROUP BY p.\"%1\"")
+                         .arg(QString(cColonna).remove(u'"')),
+                     {}, [&somme](const RigaInLettura& r) {
+                         std::pair<Importo, Importo>& s = somme[r.Testo(0).toUpper()];
+                         s.first += Importo::DaDecimillesimi(r.Intero(1));
+                         s.second += Importo::DaDecimillesimi(r.Intero(2));
+                     });
+    return somme;
 }
 
 namespace {

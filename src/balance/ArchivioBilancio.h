@@ -1,7 +1,9 @@
 #pragma once
-// The balance of the year in line as stored in BilancioUfficiale of the year database: the
-// rows of the grid read with the chart, the save in one transaction with the derived rows,
-// the derived rows alone, and the lookups of one stored amount.
+// The balance of a year as stored in BilancioUfficiale of its year database, its one store:
+// the rows of the grid read with the chart, the save in one transaction with the derived rows,
+// the derived rows alone, what an import brings written and recomputed, and the readings of
+// the stored amounts (one code, every row, the sums by analysis code) that the statements,
+// ratios, cash flow, notes and instance use.
 
 #include "core/kxNomiDatabase.h"
 #include "balance/BilancioImportato.h"
@@ -32,7 +34,24 @@ void RicalcolaVociDerivate(const QString& cConnessione = DB_ESERCIZIO);
 Importo ImportoBilancioAttuale(const QString& codPianoContiCee);
 Importo ImportoBilancioPrecedente(const QString& codPianoContiCee);
 
-// The chart of the year database in the grid's order, for the imports that map onto it.
+// The stored amounts of a code on cConnessione, current and previous: the code's first row (an
+// empty amount as 0); nothing when the code has no row. Throws ErroreDatabase.
+std::optional<std::pair<Importo, Importo>> ImportiVoce(const QString& codPianoContiCee,
+                                                       const QString& cConnessione = DB_ESERCIZIO);
+
+// Every stored row in the store's order, its amounts as stored (an empty amount as nothing).
+// Throws ErroreDatabase.
+QList<std::pair<QString, ImportoVoce>> RigheImportiBilancio(const QString& cConnessione = DB_ESERCIZIO);
+
+// The sums of both years over the chart lines by the value of their column cColonna of
+// PianoContiCee (an analysis code, compared without regard to case; the key is in upper case),
+// the lines without one left out; one grouped query. cColonna must be a column name of the
+// chart. Throws ErroreDatabase.
+QHash<QString, std::pair<Importo, Importo>> SommeBilancioPerColonna(const QString& cColonna,
+                                                                    const QString& cConnessione = DB_ESERCIZIO);
+
+// The chart of the year database in the grid's order, for the imports that map onto it and
+// the readers that join it with the stored amounts.
 // Throws ErroreDatabase.
 PianoConti LeggiPianoConti(const QString& cConnessione = DB_ESERCIZIO);
 

@@ -1,5 +1,6 @@
 #include "xbrl/ValoriAutomatici.h"
 
+#include "balance/ArchivioBilancio.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
@@ -39,13 +40,7 @@ const QString cEffettive = QStringLiteral(
 // Current and previous amount of the first row of a balance line; 0 when missing or empty.
 std::pair<Importo, Importo> ImportiBilancio(const QString& db, const QString& cCodice)
 {
-    const QList<QVariantList> r = Leggi(db,
-                                        QStringLiteral("SELECT ImportoAnnoAttuale, ImportoAnnoPrecedente FROM BilancioUfficiale "
-                                                       "WHERE codPianoContiCee = ? ORDER BY rowid LIMIT 1"),
-                                        {cCodice});
-    if (r.isEmpty())
-        return {};
-    return {Importo::DaVariant(r.first().value(0)), Importo::DaVariant(r.first().value(1))};
+    return ImportiVoce(cCodice, db).value_or(std::pair<Importo, Importo>());
 }
 
 // The catalogue tags of each balance code, read with one query (cSql selects the code and the
@@ -400,11 +395,6 @@ constexpr Speciale speciali[] = {
     {"AT.C.II", "CreditiIscrittiAttivoCircolanteVariazioneEsercizio", false},
 };
 
-std::optional<Importo> ImportoOpzionale(const QVariant& v)
-{
-    return v.isNull() ? std::nullopt : std::optional<Importo>(Importo::DaVariant(v));
-}
-
 // An automatic row of cTag whatever its schedule: the one already stored is updated, else one
 // is added under the schedule of the first typed row of the tag (none when it has none), so
 // that it takes that row's place in its schedule's sums.
@@ -435,12 +425,10 @@ void CalcolaVariazioniBilancio(const QString& db, bool lAbbreviato)
     const TagPerCodice catalogo(db,
                                 QStringLiteral("SELECT OldCodiceCee, TagTo FROM TagNI WHERE OldCodiceCee COLLATE NOCASE IN (%1) AND ").arg(cSegnaposti) + cFiltro,
                                 QStringLiteral("SELECT TagTo FROM TagNI WHERE OldCodiceCee = ? AND ") + cFiltro, linee);
-    for (const QVariantList& b : Leggi(db, QStringLiteral("SELECT codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente "
-                                                          "FROM BilancioUfficiale ORDER BY rowid"))) {
-        const QString cCodice = b.value(0).toString();
+    for (const auto& [cCodice, importi] : RigheImportiBilancio(db)) {
         if (!LineeVariazione().contains(cCodice))
             continue;
-        const std::optional<Importo> attuale = ImportoOpzionale(b.value(1)), precedente = ImportoOpzionale(b.value(2));
+        const std::optional<Importo> attuale = importi.attuale, precedente = importi.precedente;
         // A line without amounts in either year (a detail the abridged layout leaves out) leaves
         // the values stored for its tags standing.
         if (attuale.value_or(Importo()).Zero() && precedente.value_or(Importo()).Zero())

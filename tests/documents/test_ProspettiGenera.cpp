@@ -140,7 +140,7 @@ TEST_F(ProspettiGenera, PiuDi255RigheRifiutate)
     GeneraProspetto(QStringLiteral("AT.B.I"), nID);
     const QStringList prima = Righe(nID);
     EXPECT_EQ(prima.size(), 255);
-    Importo("AT.B.I.3", "1");
+    Esegui("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = 10000 WHERE codPianoContiCee = 'AT.B.I.3'");
     EXPECT_THROW(GeneraProspetto(QStringLiteral("AT.B.I"), nID), ErroreDatabase);
     EXPECT_EQ(Righe(nID), prima);
     EXPECT_EQ(Transazioni(), 0);

@@ -1,5 +1,6 @@
 #include "notes/schedules/RigheModello.h"
 
+#include "balance/ArchivioBilancio.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxRighe.h"
@@ -151,12 +152,8 @@ bool SalvaRigheModello(const RigheModello& righe, const std::function<ScritturaR
 
 Importo ImportoBilancio(const QString& cCodice, bool lPrecedente, const QString& cConnessione)
 {
-    const QList<QVariantList> r = LeggiRighe(
-        cConnessione,
-        QStringLiteral("SELECT %1 FROM BilancioUfficiale WHERE codPianoContiCee = ? ORDER BY rowid LIMIT 1")
-            .arg(lPrecedente ? QStringLiteral("ImportoAnnoPrecedente") : QStringLiteral("ImportoAnnoAttuale")),
-        {cCodice});
-    return r.isEmpty() ? Importo() : Importo::DaVariant(r.first().value(0));
+    const auto r = ImportiVoce(cCodice, cConnessione).value_or(std::pair<Importo, Importo>());
+    return lPrecedente ? r.second : r.first;
 }
 
 QString TestoImportoGriglia(Importo n) { return n.Formato(0, true) + u' '; }
