@@ -264,12 +264,18 @@ namespace {
 // Each code takes the years its amounts give.
 void ScriviAnni(Connessione& db, const QList<std::pair<QString, ImportoVoce>>& importi)
 {
-    for (const auto& [cCodice, v] : importi)
-        for (const bool lAttuale : {true, false})
-            if (const std::optional<Importo>& n = v.Anno(lAttuale))
-                db.Esegui(lAttuale ? QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ? WHERE codPianoContiCee = ?")
-                                   : QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = ? WHERE codPianoContiCee = ?"),
-                          {QVariant::fromValue(*n), cCodice});
+    for (const auto& [cCodice, v] : importi) {
+        if (v.attuale && v.precedente)
+            db.Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ?, ImportoAnnoPrecedente = ? "
+                                     "WHERE codPianoContiCee = ?"),
+                      {QVariant::fromValue(*v.attuale), QVariant::fromValue(*v.precedente), cCodice});
+        else if (v.attuale)
+            db.Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ? WHERE codPianoContiCee = ?"),
+                      {QVariant::fromValue(*v.attuale), cCodice});
+        else if (v.precedente)
+            db.Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = ? WHERE codPianoContiCee = ?"),
+                      {QVariant::fromValue(*v.precedente), cCodice});
+    }
 }
 
 } // namespace
@@ -289,11 +295,18 @@ void ScriviBilancioCollocato(const BilancioCollocato& c, const QString& cConness
 
 QHash<QString, ImportoVoce> RicalcolaBilancio(const QString& cConnessione, const QList<std::pair<QString, ImportoVoce>>& tenuti)
 {
-    Transazione t(cConnessione);
+    Connessione& db = colDatabase(cConnessione);
+    Transazione t(db);
+    UnaRigaPerCodice(db);
     RigheBilancio righe = LeggiRigheBilancio(cConnessione);
     RicalcolaTotaliBilancio(righe);
-    SalvaBilancio(righe, cConnessione);
-    ScriviAnni(colDatabase(cConnessione), tenuti);
+    QList<std::pair<QString, ImportoVoce>> totali;
+    for (const RigaBilancio& r : std::as_const(righe))
+        if (r.Totale())
+            totali.append({r.cCodice, {r.nAttuale, r.nPrecedente}});
+    ScriviAnni(db, totali);
+    RicalcolaVociDerivate(cConnessione);
+    ScriviAnni(db, tenuti);
     QHash<QString, ImportoVoce> importi = LeggiImportiBilancio(cConnessione);
     t.Conferma();
     return importi;

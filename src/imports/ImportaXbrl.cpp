@@ -295,7 +295,9 @@ QList<PassoImportazioneXbrl> PassiImportazioneXbrl() { return Passi().isEmpty() 
 
 RiferimentiIstanza LeggiRiferimentiIstanza(const QString& cConnessione)
 {
-    return {LeggiPianoConti(cConnessione), {LeggiCatalogoNI(cConnessione), LeggiSchedeDeiValori(cConnessione)}};
+    QList<VoceCatalogoNI> catalogo = LeggiCatalogoNI(cConnessione);
+    SchedeDeiValori schede = LeggiSchedeDeiValori(cConnessione, catalogo);
+    return {LeggiPianoConti(cConnessione), {std::move(catalogo), std::move(schede)}};
 }
 
 ContiImportati LeggiContiIstanza(const IstanzaLetta& ist, const RiferimentiIstanza& rif,

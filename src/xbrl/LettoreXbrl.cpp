@@ -212,6 +212,8 @@ IstanzaLetta LettoreXbrl::Leggi(const QByteArray& aTesto, QString* pErrore, Stru
         return {};
     }
     l.ApostrofiNostri();
+    for (qsizetype i = 0; i < l.m_ist.m_aFatti.size(); ++i)
+        l.m_ist.m_indice[l.m_ist.m_aFatti.at(i).cNome].append(i);
     l.m_ist.m_cVersione = l.m_cVersione;
     l.m_ist.m_cTipo = l.m_lAbbreviato ? QStringLiteral("Abbreviato") : QStringLiteral("Esteso");
     l.m_ist.m_lValida = true;

@@ -204,32 +204,31 @@ QList<TuplaXbrl> IstanzaLetta::Tuple(const QString& cNome) const
 
 QString IstanzaLetta::Valore(const QString& cNome) const
 {
-    for (const FattoXbrl& f : m_aFatti)
-        if (f.cNome == cNome)
-            return f.cValore;
-    return {};
+    const auto it = m_indice.constFind(cNome);
+    return it == m_indice.constEnd() || it->isEmpty() ? QString() : m_aFatti.at(it->first()).cValore;
 }
 
-namespace {
-const FattoXbrl* FattoPeriodo(const IstanzaLetta& ist, const QString& cNome, bool lAttuale)
+// The first fact of the element in year nAnno (1 current, 2 previous, 0 any); nullptr when none.
+const FattoXbrl* IstanzaLetta::FattoPeriodo(const QString& cNome, int nAnno) const
 {
-    const int nAnno = lAttuale ? 1 : 2;
-    for (const FattoXbrl& f : ist.Fatti())
-        if (f.cNome == cNome && ist.AnnoFatto(f) == nAnno)
-            return &f;
+    const auto it = m_indice.constFind(cNome);
+    if (it == m_indice.constEnd())
+        return nullptr;
+    for (qsizetype i : *it)
+        if (nAnno == 0 || AnnoFatto(m_aFatti.at(i)) == nAnno)
+            return &m_aFatti.at(i);
     return nullptr;
 }
-} // namespace
 
 QString IstanzaLetta::ValorePeriodo(const QString& cNome, bool lAttuale) const
 {
-    const FattoXbrl* f = FattoPeriodo(*this, cNome, lAttuale);
+    const FattoXbrl* f = FattoPeriodo(cNome, lAttuale ? 1 : 2);
     return f ? f->cValore : QString();
 }
 
 bool IstanzaLetta::PresentePeriodo(const QString& cNome, bool lAttuale) const
 {
-    return FattoPeriodo(*this, cNome, lAttuale) != nullptr;
+    return FattoPeriodo(cNome, lAttuale ? 1 : 2) != nullptr;
 }
 
 qint64 IstanzaLetta::ImportoPeriodo(const QString& cNome, bool lAttuale, bool* pOk) const

@@ -88,6 +88,8 @@ private:
     QList<FattoXbrl> m_aFatti;
     QList<TuplaXbrl> m_aTuple;
     QHash<ChiaveTesto, int> m_anni;   // context id -> AnnoFatto
+    QHash<ChiaveTesto, QList<qsizetype>> m_indice;   // element -> its top-level facts, in order
+    const FattoXbrl* FattoPeriodo(const QString& cNome, int nAnno) const;
 
     friend class LettoreXbrl;
 };

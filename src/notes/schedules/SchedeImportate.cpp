@@ -130,8 +130,9 @@ QList<VoceCatalogoNI> LeggiCatalogoNI(const QString& cConnessione)
                      QStringLiteral("SELECT TagTo, ifnull(TipoTag, 0), ifnull(TipoFunzione, 0), ifnull(OldCodiceCee, ''),"
                                     " ifnull(TipoDato, ''), ifnull(Ni, 0) <> 0 OR ifnull(NiAbb, 0) <> 0,"
                                     " ifnull(NiAbb, 0) <> 0 AND ifnull(Ni, 0) = 0, ifnull(Bil, 0) <> 0 OR ifnull(BilAbb, 0) <> 0"
-                                    " FROM TagNI"
-                                    " WHERE ifnull(TagTo, '') <> '' ORDER BY +OldCodiceCee, TagOrder, ID"),
+                                    " FROM TagNI WHERE ifnull(TagTo, '') <> '' AND (TipoTag IN (1, 2, 3) OR (ifnull(TipoTag, 0) = 0"
+                                    " AND (ifnull(Ni, 0) <> 0 OR ifnull(NiAbb, 0) <> 0) AND ifnull(Bil, 0) = 0 AND ifnull(BilAbb, 0) = 0))"
+                                    " ORDER BY +OldCodiceCee, TagOrder, ID"),
                      {}, [&c](const RigaInLettura& r) {
                          c.append({r.Testo(0), int(r.Intero(1)), int(r.Intero(2)), r.Testo(3), r.Testo(4), r.Vero(5),
                                    r.Vero(6), r.Vero(7)});
@@ -140,6 +141,11 @@ QList<VoceCatalogoNI> LeggiCatalogoNI(const QString& cConnessione)
 }
 
 SchedeDeiValori LeggiSchedeDeiValori(const QString& cConnessione)
+{
+    return LeggiSchedeDeiValori(cConnessione, LeggiCatalogoNI(cConnessione));
+}
+
+SchedeDeiValori LeggiSchedeDeiValori(const QString& cConnessione, const QList<VoceCatalogoNI>& catalogo)
 {
     QHash<QString, QString> mastri;
     for (const QVariantList& r : LeggiRighe(cConnessione, QStringLiteral("SELECT CodiceCee, Mastro FROM OriginePatrimonio")))
@@ -153,16 +159,28 @@ SchedeDeiValori LeggiSchedeDeiValori(const QString& cConnessione)
     QHash<QString, QString> immobilizzazioni;
     for (const QVariantList& r : LeggiRighe(cConnessione, QStringLiteral("SELECT CodiceCee, Mastro FROM Immobilizzazioni")))
         immobilizzazioni.insert(r.value(0).toString(), r.value(1).toString());
-    return SchedeDeiValori(LeggiCatalogoNI(cConnessione), mastri, immobilizzazioni, rendiconto);
+    return SchedeDeiValori(catalogo, mastri, immobilizzazioni, rendiconto);
 }
 
 void AggiornaConfermeSchede(const QString& cConnessione)
 {
-    for (const VoceCatalogoNI& v : LeggiCatalogoNI(cConnessione)) {
-        if (v.nTipoTag != 3 || v.nTipoFunzione <= 1)
-            continue;
-        if (const std::optional<bool> l = ConDati(v.nTipoFunzione, v.cTag, cConnessione))
-            ScriviConfermaNI(v.cTag, *l, cConnessione);
+    const QList<QVariantList> righe = LeggiRighe(
+        cConnessione, QStringLiteral("SELECT TagTo, TipoFunzione FROM TagNI WHERE TipoTag = 3 AND TipoFunzione > 1 ORDER BY ID"));
+    QHash<int, std::optional<bool>> dati;   // schedule -> whether it holds data, for the schedules that do not look at the tag
+    for (const QVariantList& r : righe) {
+        const QString cTag = r.value(0).toString();
+        const int n = r.value(1).toInt();
+        const bool lPerTag = VoceAperturaScheda(n) && VoceAperturaScheda(n)->famiglia == FamigliaScheda::Elenco;
+        std::optional<bool> l;
+        if (lPerTag || !dati.contains(n)) {
+            l = ConDati(n, cTag, cConnessione);
+            if (!lPerTag)
+                dati.insert(n, l);
+        } else {
+            l = dati.value(n);
+        }
+        if (l)
+            ScriviConfermaNI(cTag, *l, cConnessione);
     }
 }
 

@@ -51,9 +51,12 @@ private:
     QSet<QString> m_soloAbbreviato;         // the tags only the abridged notes have
 };
 
-// The catalogue of the year database (TagNI), in catalogue order. Throws ErroreDatabase.
+// The rows of the catalogue of the year database (TagNI) the imports read: the texts, the
+// schedules and the values of the notes that are not balance values; in catalogue order.
+// Throws ErroreDatabase.
 QList<VoceCatalogoNI> LeggiCatalogoNI(const QString& cConnessione = DB_ESERCIZIO);
-// The numbers for the year database's catalogue and tables. Throws ErroreDatabase.
+// The numbers for the catalogue read and the year database's tables. Throws ErroreDatabase.
+SchedeDeiValori LeggiSchedeDeiValori(const QString& cConnessione, const QList<VoceCatalogoNI>& catalogo);
 SchedeDeiValori LeggiSchedeDeiValori(const QString& cConnessione = DB_ESERCIZIO);
 
 // The number under which a movement (or, with lOrigine, the origin and availability) of the
