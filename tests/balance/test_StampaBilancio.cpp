@@ -2,7 +2,10 @@
 // block, body rows), the way the job ends, and a real PDF read back with pdftotext.
 #include "supporto_stampa.h"
 
+#include "common/StampaProva.h"
+
 #include "balance/StampaBilancio.h"
+#include "balance/StampaBilancioQt.h"
 #include "stampa/MotoreStampa.h"
 
 #include <QProcess>
@@ -40,12 +43,11 @@ public:
 // underscores reads "<linea>".
 QString Riga(const RigaStampa& r)
 {
-    static const QRegularExpression linea(QStringLiteral("^_+$"));
     QStringList parti;
     for (const ElementoStampa& e : r.aElementi)
         if (!e.cTesto.isEmpty())
             parti << QStringLiteral("%1@%2:%3").arg(e.nAllineamento).arg(e.nX)
-                         .arg(linea.match(e.cTesto).hasMatch() ? QStringLiteral("<linea>") : e.cTesto);
+                         .arg(e.lRiempi ? QStringLiteral("<linea>") : e.cTesto);
     return parti.join(QStringLiteral(" | "));
 }
 
@@ -171,12 +173,11 @@ TEST_F(StampaBilancioProva, RigheSenzaImportiAZero)
                            "0@0: "}));
     // The underline fills the band from the description to the end of the last amount column,
     // in the heading's font, and no further.
-    for (const RigaStampa& riga : d.aCorpo)
-        for (const ElementoStampa& e : riga.aElementi)
-            if (e.cTesto.startsWith(QStringLiteral("___"))) {
-                const double nLinea = LarghezzaTestoStampa(e.cTesto, e.carattere);
-                EXPECT_LE(e.nX + nLinea, 190);
-                EXPECT_GT(e.nX + nLinea + LarghezzaTestoStampa(QStringLiteral("_"), e.carattere), 190);
+    for (const PaginaImpaginata& p : Impagina(d))
+        for (const TestoPosizionato& t : p.aTesti)
+            if (t.cTesto.startsWith(QStringLiteral("___"))) {
+                EXPECT_LE(t.nX + t.nLarghezza, 190 + 1e-6);
+                EXPECT_GT(t.nX + t.nLarghezza + LarghezzaTestoStampa(QStringLiteral("_"), t.carattere), 190);
             }
     // A group with a line: heading without amounts, the line indented one level further, the
     // rule, the total, an empty line before the next heading. Negatives in brackets.
