@@ -191,5 +191,5 @@ TEST_F(RegistriIstanza, IRegistriDigitatiDiventanoTupleETornanoConLImportazione)
         EXPECT_TRUE(cFrammento.contains(RtfTesto(c))) << c.toStdString();
     const QString cSoci = prospetto("Soci");
     EXPECT_TRUE(cSoci.contains("Socio n. 2 importato automaticamente")) << cSoci.toStdString();
-    EXPECT_TRUE(cSoci.contains("Quota: 20.000,00")) << cSoci.toStdString();
+    EXPECT_TRUE(cSoci.contains("Quota: E. 20.000")) << cSoci.toStdString();
 }
