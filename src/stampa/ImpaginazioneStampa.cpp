@@ -271,7 +271,8 @@ QList<PaginaImpaginata> ImpaginaDocumento(const DocumentoStampa& doc, const QPai
             // A line taller than the whole body area still goes on a page of its own.
             if (pagina.nRigheCorpo > 0 && !entra(corpo[i].nAltezza))
                 break;
-            for (qsizetype k = i; k < nFine && (k == i || entra(corpo[k].nAltezza)); ++k) {
+            const qsizetype nInizio = i;
+            for (qsizetype k = nInizio; k < nFine && (k == nInizio || entra(corpo[k].nAltezza)); ++k) {
                 for (TestoPosizionato t : corpo[k].aTesti) {
                     t.nY += nY;
                     pagina.aTesti.append(std::move(t));
