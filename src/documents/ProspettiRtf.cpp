@@ -91,6 +91,12 @@ bool SoloInteri(const QList<RigaProspetto>& righe)
     return true;
 }
 
+// A row definition with a row property after \trowd (\trkeep, \trkeepfollow).
+QString ConProprieta(QString cRiga, const QString& cProprieta)
+{
+    return cRiga.replace(0, 6, QStringLiteral("\\trowd") + cProprieta);
+}
+
 // The caption row of a table, kept on the page of the row after it, then the definition of the
 // data rows without that bond.
 QString RigaTitoli(Disposizione& d)
@@ -98,9 +104,8 @@ QString RigaTitoli(Disposizione& d)
     QStringList aAllineamenti = d.aAllineamenti;
     for (qsizetype i = 1; i < aAllineamenti.size(); ++i)
         aAllineamenti[i] += QStringLiteral("\\keepn");
-    QString s = RtfDefinisciRiga(d.aLarghezze, d.aTitoli, aAllineamenti, true, 0);
-    s.replace(0, 6, QStringLiteral("\\trowd\\trkeepfollow"));
-    return s + RtfFineParagrafo(false) + RtfDefinisciRiga(d.aLarghezze, {QString()}, d.aAllineamenti, true, 0);
+    return ConProprieta(RtfDefinisciRiga(d.aLarghezze, d.aTitoli, aAllineamenti, true, 0), QStringLiteral("\\trkeepfollow"))
+           + RtfFineParagrafo(false) + RtfDefinisciRiga(d.aLarghezze, {QString()}, d.aAllineamenti, true, 0);
 }
 
 // A row of texts whose cells are RTF already (nothing escaped).
@@ -121,19 +126,25 @@ QString Righe(const QStringList& aRighe)
     return a.join(QStringLiteral(" \\par") + cCrLf);
 }
 
+// A class of fixed assets: its name and the two captions stay with its figures, which stay on
+// one page.
 QString BloccoImmobilizzazioni(const RigaProspetto& r, const DateProspetto& date)
 {
     QString s;
+    const QString cSegue = QStringLiteral("\\trkeepfollow");
+    const QString cCentratoSegue = RtfCentrato() + QStringLiteral("\\keepn");
     QList<qint32> aUna{0, 150};
-    s += RtfDefinisciRiga(aUna, {QString(), Grassetto(r.cDescrizione)}, {QString(), RtfCentrato()}, true, 0);
+    s += ConProprieta(RtfDefinisciRiga(aUna, {QString(), Grassetto(r.cDescrizione)}, {QString(), cCentratoSegue}, true, 0), cSegue);
     s += RtfFineParagrafo(false);
     QList<qint32> aDue{0, 75, 75};
-    s += RtfDefinisciRiga(aDue, {QString(), QStringLiteral("Variazioni esercizi precedenti"), QStringLiteral("Variazioni dell'esercizio")},
-                          {QString(), RtfCentrato(), RtfCentrato()}, true, 0);
+    s += ConProprieta(RtfDefinisciRiga(aDue, {QString(), QStringLiteral("Variazioni esercizi precedenti"),
+                                              QStringLiteral("Variazioni dell'esercizio")},
+                                       {QString(), cCentratoSegue, cCentratoSegue}, true, 0),
+                      cSegue);
     s += RtfFineParagrafo(false);
     QList<qint32> aQuattro{0, 45, 30, 45, 30};
     const QStringList aAllineamenti{QString(), RtfASinistra(), RtfADestra(), RtfASinistra(), RtfADestra()};
-    s += RtfDefinisciRiga(aQuattro, {}, aAllineamenti, true, 0);
+    s += ConProprieta(RtfDefinisciRiga(aQuattro, {}, aAllineamenti, true, 0), QStringLiteral("\\trkeep"));
     const Importo v0 = ValoreInizioImmobilizzazioni(r);
     const bool lInteri = SoloInteri({r});
     QStringList aInizio;

@@ -41,6 +41,17 @@ inline QString TestoPdf(const QString& cFile)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// With QV_CARTELLA_STAMPE set, keeps a document made by a test in that folder to be looked at.
+inline void ConservaStampa(const QString& cNome, const QByteArray& contenuto)
+{
+    const QString c = qEnvironmentVariable("QV_CARTELLA_STAMPE");
+    if (c.isEmpty())
+        return;
+    QFile f(c + u'/' + cNome);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(contenuto);
+}
+
 // The pages of a described document laid out on A4 as a PDF is (1200 dpi).
 inline QList<qv::PaginaImpaginata> Impagina(qv::DocumentoStampa d)
 {

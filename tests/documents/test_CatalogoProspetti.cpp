@@ -4,6 +4,9 @@
 // reader reads back with its cell texts intact.
 #include "notes/supporto_note.h"
 
+#include "common/StampaProva.h"
+
+#include "core/kxRichText.h"
 #include "core/kxRighe.h"
 #include "documents/ProspettiEditor.h"
 #include "documents/ProspettiGenera.h"
@@ -122,6 +125,7 @@ TEST_F(CatalogoProspetti, OgniProspettoSiLeggeConUnLettoreRtf)
         }
     }
     int nTabelle = 0;
+    QString cTutte;
     for (const RigaCampi& t : Tabelle()) {
         const long nID = long(t[QStringLiteral("ID")].toLongLong());
         const QString cCodice = t.Testo(QStringLiteral("CodiceMacro"));
@@ -131,6 +135,7 @@ TEST_F(CatalogoProspetti, OgniProspettoSiLeggeConUnLettoreRtf)
         if (righe.isEmpty())
             continue;
         ++nTabelle;
+        cTutte += QStringLiteral("\\b1 ") + RtfTesto(t.Testo(QStringLiteral("Titolo"))) + QStringLiteral("\\b0\\par\r\n") + cRtf;
         const QString cFile = cartella.File(QStringLiteral("p%1.rtf").arg(nID));
         QFile f(cFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -151,6 +156,7 @@ TEST_F(CatalogoProspetti, OgniProspettoSiLeggeConUnLettoreRtf)
         }
     }
     EXPECT_GE(nTabelle, 20);
+    ConservaStampa(QStringLiteral("prospetti.rtf"), DocumentoAnteprimaProspetto(cTutte).toLatin1());
 }
 
 } // namespace

@@ -167,8 +167,11 @@ TEST(ProspettiRtf, BloccoImmobilizzazioni)
     const QString cRtf = RtfProspetto(2, fpImmobilizzazioni, QString(), {r}, Date2015());
     const QStringList celle = Celle(cRtf);
     ASSERT_EQ(celle.size(), 3);
-    EXPECT_EQ(celle[0], QStringLiteral("\\qc \\b1 Impianti\\b0"));
-    EXPECT_EQ(celle[1], QStringLiteral("\\qc Variazioni esercizi precedenti|\\qc Variazioni dell'esercizio"));
+    // The name and the captions stay with the figures, which stay on one page.
+    EXPECT_EQ(celle[0], QStringLiteral("\\qc\\keepn \\b1 Impianti\\b0"));
+    EXPECT_EQ(celle[1], QStringLiteral("\\qc\\keepn Variazioni esercizi precedenti|\\qc\\keepn Variazioni dell'esercizio"));
+    EXPECT_EQ(cRtf.count(QStringLiteral("\\trowd\\trkeepfollow")), 2);
+    EXPECT_EQ(cRtf.count(QStringLiteral("\\trowd\\trkeep\r\n")), 1);
     const QString P = QStringLiteral(" \\par\r\n");
     EXPECT_EQ(celle[2], QStringLiteral("\\ql Costo storico") + P + "Rivalutazioni" + P + "Ammortamenti" + P + "Svalutazioni" + P
                             + "Valore al 31/12/2014|\\qr 1.000" + P + "200" + P + "300" + P + "100" + P + "800"
