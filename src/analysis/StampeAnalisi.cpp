@@ -122,8 +122,8 @@ bool DescriviStampaRiclassificato(DescrittoreStampa& m, const DefinizioneProspet
         m.Avanzamento(r);
         const int nLivello = int(g.ImportoCella(r, G::colLivello).Decimillesimi() / Importo::SCALA);
         const bool lTotale = g.Testo(r, G::colTipo) == QLatin1String("M");
-        // Results print no smaller than the lines they sum.
-        const bool lGrande = lTotale || (d.lStampaGrandeFinoA1 ? nLivello <= 1 : nLivello == 1);
+        // A result above the lines of level 1 prints no smaller than they do.
+        const bool lGrande = (lTotale && nLivello <= 1) || (d.lStampaGrandeFinoA1 ? nLivello <= 1 : nLivello == 1);
         m.Font().Size = lGrande ? 10 : 8;
         m.Font().Bold = lTotale;
         m.StampaColonna(1, QString(), false);
