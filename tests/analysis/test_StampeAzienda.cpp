@@ -97,6 +97,7 @@ protected:
         m.Uscita({TipoUscitaStampa::FilePdf, cPdf});
         EXPECT_TRUE(stampa(m));
         const DocumentoStampa& d = m.Documento();
+        ultimo = d;
         const QList<PaginaImpaginata> pagine = Impagina(d);
         const QStringList difetti = DifettiPagine(pagine, d.pagina);
         EXPECT_TRUE(difetti.isEmpty()) << difetti.join(u'\n').toStdString();
@@ -163,6 +164,8 @@ protected:
         }
     }
 
+    DocumentoStampa ultimo;   // the document of the last print checked
+
     static void ContienePerPagina(const QStringList& pagine, const QStringList& testi)
     {
         for (qsizetype p = 0; p < pagine.size(); ++p)
@@ -207,6 +210,17 @@ TEST_F(StampeAzienda, ProspettiRiclassificati)
             });
             ContienePerPagina(pagine, {"02468135790 - OFFICINE MECCANICHE BERTOLDI S.R.L. - R.E.A. 412873",
                                        "Data 28/03/2016", "31/12/2015", "31/12/2014", "Pag. "});
+            // The results (VALORE AGGIUNTO, RISULTATO OPERATIVO...) print as large as the lines they sum.
+            if (tipo == TipoProspetto::ValoreAggiunto) {
+                int nRisultati = 0;
+                for (const RigaStampa& r : ultimo.aCorpo)
+                    for (const ElementoStampa& e : r.aElementi)
+                        if (e.carattere.Bold && e.cTesto.trimmed().startsWith(QLatin1String("RISULTATO"))) {
+                            ++nRisultati;
+                            EXPECT_EQ(e.carattere.Size, 10) << e.cTesto.toStdString();
+                        }
+                EXPECT_GE(nRisultati, 3);
+            }
         }
     }
 }
