@@ -59,17 +59,27 @@ QString RigaDittaStampa()
     return cCodice + QStringLiteral(" - ") + cNome + QStringLiteral(" - R.E.A. ") + cRea;
 }
 
-void IntestazioneStampaAnalisi(DescrittoreStampa& m, const QString& cTitolo)
+namespace {
+
+// A new document whose header opens with an empty line, the font then regular Arial of 8 points.
+void InizioIntestazione(DescrittoreStampa& m, const QString& cLavoro)
 {
     m.Modalita(1);
-    m.OpzioneTabella(true);
-    m.NomeLavoro(SoloAlfanumerici(cTitolo + DittaInLinea().cDittaCodice, true));
+    m.NomeLavoro(cLavoro);
     m.NuovoDocumento();
     m.IniziaIntestazione();
     m.Font().Name = QStringLiteral("Arial");
     m.ACapo();
     m.Font().Bold = false;
     m.Font().Size = 8;
+}
+
+} // namespace
+
+void IntestazioneStampaAnalisi(DescrittoreStampa& m, const QString& cTitolo)
+{
+    m.OpzioneTabella(true);
+    InizioIntestazione(m, SoloAlfanumerici(cTitolo + DittaInLinea().cDittaCodice, true));
     m.StampaTesto(RigaDittaStampa(), AllineaCentrato, 0, 0, true);
     m.ACapo();
     m.Font().Size = 7;
@@ -86,10 +96,7 @@ void ChiudiIntestazioneAnalisi(DescrittoreStampa& m)
     m.Filetto(10, nXDestra - 10, true);
     m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, true);
     m.FineIntestazione();
-    m.IniziaPiePagina();
-    m.Font().Size = 8;
-    m.StampaTesto(QStringLiteral("Pag. [.PAGINA.]"), AllineaCentrato, 0, 0, true);
-    m.FinePiePagina();
+    PiePaginaNumerata(m);
 }
 
 bool DescriviStampaRiclassificato(DescrittoreStampa& m, const DefinizioneProspetto& d, const ModelloGriglia& g,
@@ -234,14 +241,7 @@ bool DescriviStampaIndici(DescrittoreStampa& m, const QList<RigaIndiceBilancio>&
 
 bool DescriviStampaRol(DescrittoreStampa& m, const QList<RigaRol>& righe)
 {
-    m.Modalita(1);
-    m.NomeLavoro(QStringLiteral("CalcoloInteressiDeducibili"));
-    m.NuovoDocumento();
-    m.IniziaIntestazione();
-    m.Font().Name = QStringLiteral("Arial");
-    m.ACapo();
-    m.Font().Bold = false;
-    m.Font().Size = 8;
+    InizioIntestazione(m, QStringLiteral("CalcoloInteressiDeducibili"));
     m.ACapo();
     m.Font().Size = 7;
     m.StampaTesto(QStringLiteral("Data ") + DataStampa(Oggi()), AllineaFinoX, 7, 190, true);

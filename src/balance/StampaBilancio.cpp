@@ -136,12 +136,7 @@ void DescriviPagina(DescrittoreStampa& m, const QString& cRagioneSociale, bool l
     m.Font().Bold = false;
     m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, true);
     m.FineIntestazioneSeguito();
-    m.IniziaPiePagina();
-    m.Font().Bold = false;
-    m.Font().Size = 8;
-    m.StampaTesto(QStringLiteral("Pag. [.PAGINA.]"), AllineaCentrato, 0, 0, false);
-    m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, true);
-    m.FinePiePagina();
+    PiePaginaNumerata(m);
     m.Font().Size = 10;
     // One column per level, each indented by 4 mm, all ending at 134.
     for (int n = 1; n <= 6; ++n)

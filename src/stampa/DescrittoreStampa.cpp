@@ -184,6 +184,16 @@ bool DescrittoreStampa::SalvaDatiCsv(const QString& cFile) const
     return SostituisciFile(cFile, "\xEF\xBB\xBF" + testo.toUtf8());
 }
 
+void PiePaginaNumerata(DescrittoreStampa& m)
+{
+    m.IniziaPiePagina();
+    m.Font().Bold = false;
+    m.Font().Size = 8;
+    m.StampaTesto(QStringLiteral("Pag. [.PAGINA.]"), AllineaCentrato, 0, 0, false);
+    m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, true);
+    m.FinePiePagina();
+}
+
 bool DescrittoreStampa::PreparaAvvio(const QString& cTitolo, int nMargine1, int nMargine2, int nMargine3, int nMargine4)
 {
     if (m_stato != Stato::Descrizione)

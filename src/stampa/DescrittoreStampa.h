@@ -156,4 +156,7 @@ private:
     bool m_lInterrotta = false;
 };
 
+// The footer of the prints that number their pages: "Pag. n" centred, in regular type of 8 points.
+void PiePaginaNumerata(DescrittoreStampa& m);
+
 } // namespace qv

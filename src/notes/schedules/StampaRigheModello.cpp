@@ -25,12 +25,7 @@ void DescriviStampaRighe(DescrittoreStampa& m, const DescrizioneStampaRighe& d, 
     for (int i = 0; i < d.aTestiAnni.size(); ++i)
         m.StampaTesto(d.aTestiAnni[i].first, AllineaFinoX, 0, d.aTestiAnni[i].second, i + 1 == d.aTestiAnni.size());
     m.FineIntestazione();
-    m.IniziaPiePagina();
-    m.Font().Bold = false;
-    m.Font().Size = 8;
-    m.StampaTesto(QStringLiteral("Pag. [.PAGINA.]"), AllineaCentrato, 0, 0, false);
-    m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, true);
-    m.FinePiePagina();
+    PiePaginaNumerata(m);
     m.Font().Size = 10;
     static const int colonne[] = {5, 10, 20, 30};
     static const double punti[] = {12, 10, 9, 8};
