@@ -119,10 +119,10 @@ QStringList Spezza(const QString& cTesto, double nPrima, double nSeguenti, const
 }
 
 // What a wrapped text's further lines stand under: its leading blanks and a marker of its
-// item ("a)  ", "12) ", "II) ").
+// item ("a)  ", "12) ", "II) ", "4-bis) ").
 QString Rientro(const QString& cTesto)
 {
-    static const QRegularExpression re(QStringLiteral("^ *(?:[A-Za-z0-9]{1,4}\\) +)?"));
+    static const QRegularExpression re(QStringLiteral("^ *(?:[A-Za-z0-9-]{1,6}\\) +)?"));
     return re.match(cTesto).captured(0);
 }
 
