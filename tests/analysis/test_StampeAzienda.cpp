@@ -253,7 +253,7 @@ TEST_F(StampeAzienda, RendicontoELocazione)
     d.aTestiAnni = {{QStringLiteral("2015"), 160}, {QStringLiteral("2014"), 185}};
     d.aColonneImporti = {135, 160};
     const QStringList rendiconto = Controlla(QStringLiteral("rendiconto"), [&](MotoreStampa& m) {
-        DescriviStampaRighe(m, d, r.righe);
+        DescriviStampaRighe(m, d, r.RigheStampa());
         return m.Conclusa();
     });
     ContienePerPagina(rendiconto, {"RENDICONTO FINANZIARIO", "2015", "2014"});

@@ -54,7 +54,7 @@ void DescriviStampaRighe(DescrittoreStampa& m, const DescrizioneStampaRighe& d, 
         if (r.Titolo())
             m.TieniConSeguente();
         for (int a = 0; a < d.aColonneImporti.size(); ++a)
-            m.StampaColonna(d.aColonneImporti[a], r.Titolo() ? QString() : TestoImportoStampa(r.importi[size_t(a)]),
+            m.StampaColonna(d.aColonneImporti[a], r.Titolo() || r.aVuoto[size_t(a)] ? QString() : TestoImportoStampa(r.importi[size_t(a)]),
                             a + 1 == d.aColonneImporti.size());
     }
     m.ConcludiStampa();

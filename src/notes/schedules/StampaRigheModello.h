@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 namespace qv {
@@ -21,6 +22,7 @@ struct DescrizioneStampaRighe {
     QList<std::pair<QString, int>> aTestiAnni;    // one heading line of texts ending at x mm
     int nLarghezzaDescrizione = 130;
     QList<int> aColonneImporti;                   // left edge in mm of each year's amount
+    std::optional<RigheModello> righe;            // the lines to print, when not the grid's
 };
 
 // Describes the lines and runs the job: the heading (fiscal code and name of the company, an
