@@ -7,6 +7,7 @@
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
+#include "documents/ProspettoDipendenti.h"
 #include "documents/ProspettiRtf.h"
 
 #include <QVariant>
@@ -25,6 +26,19 @@ QVariant V(Importo v) { return QVariant::fromValue(v); }
 // The amounts of a balance line, 0 without a row.
 Importo Attuale(const QString& cCodice) { return ImportiVoce(cCodice).value_or(std::pair<Importo, Importo>()).first; }
 Importo Precedente(const QString& cCodice) { return ImportiVoce(cCodice).value_or(std::pair<Importo, Importo>()).second; }
+
+} // namespace
+
+QString DescrizioneScadenza(const QString& cVoce, const QString& cDenominazione)
+{
+    QString c = cDenominazione.trimmed();
+    // "debiti verso banche" under Debiti reads "verso banche".
+    while (c.startsWith(cVoce + u' ', Qt::CaseInsensitive))
+        c = c.mid(cVoce.size() + 1).trimmed();
+    return cVoce.toUpper() + QStringLiteral(" - ") + c;
+}
+
+namespace {
 
 void AggiungiRiga(long nIDMacro, const RigaProspetto& r)
 {
@@ -153,9 +167,9 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
                                              .arg(cCodice)
                                              .arg(conti.size())
                                              .arg(MAX_RIGHE_PROSPETTO));
-    const QString cPrefissoScadenze = cCodice.left(2).compare(QStringLiteral("AT"), Qt::CaseInsensitive) == 0
-                                          ? QStringLiteral("CREDITI - ")
-                                          : QStringLiteral("DEBITI - ");
+    const QString cVoceScadenze = cCodice.left(2).compare(QStringLiteral("AT"), Qt::CaseInsensitive) == 0
+                                      ? QStringLiteral("Crediti")
+                                      : QStringLiteral("Debiti");
     int nSequenza = 0;
     for (const ContoProspetto& c : std::as_const(conti)) {
         const QString& cConto = c.cCodice;
@@ -189,8 +203,7 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
                 k[2] = p - a;
             break;
         case fpScadenze:
-            r.cDescrizione = cPrefissoScadenze + u' ' + r.cDescrizione;
-            r.cDescrizione.replace(QStringLiteral("Debiti Debiti"), QStringLiteral("Debiti"));
+            r.cDescrizione = DescrizioneScadenza(cVoceScadenze, r.cDescrizione);
             k[0] = Attuale(cConto + QStringLiteral(".a"));
             k[1] = Attuale(cConto + QStringLiteral(".b"));
             k[3] = k[0] + k[1];
@@ -313,7 +326,10 @@ bool VerificaGeneraProspetti(bool lNonChiedere)
 
 bool CreaProspettiTripli()
 {
-    return EseguiOperazione(CompletaTripli);
+    return EseguiOperazione([] {
+        CompletaTripli();
+        CompilaProspettoDipendenti();
+    });
 }
 
 void AzzeraProspettoTriplo(const QString& cCodiceMacro, long nIDMacro, bool lNonCancellare)
@@ -338,6 +354,7 @@ bool RigeneraProspetti()
                                                "ifnull(FlagProspetto, 0) <> 0 AND ifnull(FlagGeneraProspetto, 0) <> 0)"));
         GeneraTutti();
         CompletaTripli();
+        CompilaProspettoDipendenti();
     });
 }
 

@@ -24,6 +24,8 @@ inline const QString FILE_SENZA_MARCATORE =
     MARCATORE_DATI_ESTERNI + QStringLiteral("\")");
 // Larger files are refused unread.
 constexpr qint64 DIMENSIONE_MASSIMA_DATI_ESTERNI = 16 * 1024 * 1024;
+// The export is flat (the root, the company block, the lines): deeper files are refused.
+constexpr int PROFONDITA_MASSIMA_DATI_ESTERNI = 16;
 
 class EsportazioneLetta {
 public:

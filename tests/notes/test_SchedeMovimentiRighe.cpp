@@ -4,6 +4,7 @@
 // five-year warning.
 #include "supporto_note.h"
 
+#include "core/kxCartellaDati.h"
 #include "core/kxTransazione.h"
 #include "core/mConfermaScheda.h"
 #include "framework/kxElenco.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
+
+#include <unistd.h>
 
 using namespace qv;
 using namespace qvtest;
@@ -325,6 +328,48 @@ TEST_F(SchedeMovimenti, AFailedSaveKeepsTheCardStoresNothingAndSaysSo)
     SchedaConDati() = true;
     delete f.data();
     EXPECT_FALSE(SchedaConDati());
+}
+
+// The schedule's values and the balance rows derived from them are one save: a recompute that
+// fails, or a stop between the two, leaves both as they were.
+TEST_F(SchedeMovimenti, ValuesAndDerivedBalanceRowsAreSavedTogether)
+{
+    const QString cFondo = QStringLiteral("AmmortamentiFondoAmmortamentoTerreniFabbricati");
+    const auto salva = [] {
+        MotoreMovimenti m(TipoMovimenti::Immobilizzazioni, 51, QStringLiteral("AT.B.II"));
+        m.Carica(Id("Immobilizzazioni", "AT.B.II.1"));
+        m.ImpostaValore(0, U(900));
+        m.ImpostaValore(2, U(100));
+        m.Verifica();
+        m.Salva();
+    };
+    const auto fondo = [] {
+        return Colonna("SELECT ImportoAnnoAttuale / 10000 FROM BilancioUfficiale WHERE codPianoContiCee = 'AT.B.II.98'");
+    };
+    Bilancio("AT.B.II.98", 5, 5);
+
+    Esegui("CREATE TRIGGER Rifiuta BEFORE UPDATE ON BilancioUfficiale WHEN NEW.codPianoContiCee = 'AT.B.II.98' "
+           "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+    EXPECT_THROW(salva(), std::exception);
+    EXPECT_EQ(Valori(cFondo), QStringList());
+    EXPECT_EQ(fondo(), QStringList{"5"});
+    Esegui("DROP TRIGGER Rifiuta");
+
+    const int rc = InProcessoFiglio([&] {
+        ImpostaPuntoControllo([](const QString& p) {
+            if (p == QLatin1String("SchedaMovimenti.Valori"))
+                ::_exit(77);
+        });
+        salva();
+        return 0;
+    });
+    ASSERT_EQ(rc, 77);
+    EXPECT_EQ(Valori(cFondo), QStringList());
+    EXPECT_EQ(fondo(), QStringList{"5"});
+
+    salva();
+    EXPECT_EQ(Valori(cFondo), QStringList{"51|100|100"});
+    EXPECT_EQ(fondo(), QStringList{"100"});
 }
 
 TEST_F(SchedeMovimenti, EquityRowsAreTypedValuesOfTheirFamily)

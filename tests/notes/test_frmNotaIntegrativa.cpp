@@ -195,7 +195,7 @@ TEST_F(FormNote, ManagerListsTheCatalogueAndOpensTheEditorForAParagraph)
         e->txtTesto()->setPlainText(QStringLiteral("I principi di redazione."));
         e->kxExplorerBar1()->Conferma();
     });
-    emit g->cellDoubleClicked(nParagrafo - 1, frmGestioneNotaIntegrativa::colDescrizione - 1);
+    emit g->doubleClicked(g->model()->index(nParagrafo - 1, frmGestioneNotaIntegrativa::colDescrizione - 1));
     EXPECT_EQ(cTitoloEditor, "Gestione Nota Integrativa - Principi di redazione (Commento)");
     EXPECT_EQ(LeggiFileUtf8(File("CommentoPrincipiRedazione.txt")), "I principi di redazione.");
     EXPECT_EQ(g->IconaCella(nParagrafo, frmGestioneNotaIntegrativa::colXbrl), frmGestioneNotaIntegrativa::imgConferma);
@@ -239,7 +239,7 @@ TEST_F(FormNote, ManagerOpensAScheduleRowThroughTheHostOfItsFamily)
     ASSERT_GT(nScheda, 0);
 
     // The host's answer is the row's new mark, shown and stored at once.
-    emit g->cellDoubleClicked(nScheda - 1, frmGestioneNotaIntegrativa::colDescrizione - 1);
+    emit g->doubleClicked(g->model()->index(nScheda - 1, frmGestioneNotaIntegrativa::colDescrizione - 1));
     EXPECT_EQ(aperti, QStringList{"Immobilizzazioni AT.B.I 1 frmGestioneNotaIntegrativa"});
     EXPECT_EQ(g->ValoreCella(nScheda, frmGestioneNotaIntegrativa::colXbrl).toInt(), 0);
     EXPECT_FALSE(ConfermaNI(QStringLiteral("AnalisiMovimentiImmobilizzazioniImmaterialiProspetto")));
