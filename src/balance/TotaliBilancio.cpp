@@ -4,6 +4,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
 #include <utility>
 
 namespace qv {
@@ -52,35 +55,84 @@ StrutturaTotali::StrutturaTotali(const RigheBilancio& righe) : m_nRighe(int(righ
             for (int t : risultatoPatrimoniale)
                 membri[size_t(t)].push_back(j);
     }
-    m_inizio.reserve(m_totali.size() + 1);
-    for (const auto& m : membri) {
-        m_inizio.push_back(int(m_membri.size()));
-        m_membri.insert(m_membri.end(), m.begin(), m.end());
+
+    // Each total's rows as bits, to find the totals whose rows another takes whole. A total
+    // that lists a row twice adds it twice, so it is summed from its rows alone and stands
+    // for no other.
+    const size_t nTotali = m_totali.size();
+    const size_t nParole = (size_t(m_nRighe) + 63) / 64;
+    std::vector<uint64_t> bit(nTotali * nParole, 0);
+    std::vector<char> semplice(nTotali, 1);
+    for (size_t t = 0; t < nTotali; ++t)
+        for (int j : membri[t]) {
+            uint64_t& w = bit[t * nParole + size_t(j) / 64];
+            const uint64_t b = uint64_t(1) << (j % 64);
+            if (w & b)
+                semplice[t] = 0;
+            w |= b;
+        }
+    // Smaller totals first: a total takes whole only totals summed before it, the largest first.
+    std::vector<int> ordine(nTotali);
+    std::iota(ordine.begin(), ordine.end(), 0);
+    std::stable_sort(ordine.begin(), ordine.end(), [&membri](int a, int b) { return membri[size_t(a)].size() < membri[size_t(b)].size(); });
+    std::vector<uint64_t> presi(nParole);
+    for (size_t k = 0; k < nTotali; ++k) {
+        const int t = ordine[k];
+        const uint64_t* bt = &bit[size_t(t) * nParole];
+        Passo passo;
+        passo.nTotale = t;
+        passo.nFigli = int(m_figli.size());
+        std::fill(presi.begin(), presi.end(), 0);
+        for (size_t h = k; semplice[size_t(t)] && h-- > 0;) {
+            const int u = ordine[h];
+            if (membri[size_t(u)].empty() || !semplice[size_t(u)])
+                continue;
+            const uint64_t* bu = &bit[size_t(u) * nParole];
+            bool lDentro = true;
+            for (size_t w = 0; w < nParole && lDentro; ++w)
+                lDentro = (bu[w] & ~bt[w]) == 0 && (bu[w] & presi[w]) == 0;
+            if (!lDentro)
+                continue;
+            for (size_t w = 0; w < nParole; ++w)
+                presi[w] |= bu[w];
+            m_figli.push_back(u);
+        }
+        passo.nFineFigli = int(m_figli.size());
+        passo.nRighe = int(m_righe.size());
+        for (int j : membri[size_t(t)])
+            if (!((presi[size_t(j) / 64] >> (j % 64)) & 1))
+                m_righe.push_back(j);
+        passo.nFineRighe = int(m_righe.size());
+        m_passi.push_back(passo);
     }
-    m_inizio.push_back(int(m_membri.size()));
 }
 
 void StrutturaTotali::Ricalcola(RigheBilancio& righe) const
 {
     if (righe.size() != m_nRighe)
         return;
-    // The signed amounts of every row first, in two flat arrays: the sums then run over them.
+    // The plain signed sums of every total, each from the totals it takes and its own rows.
     RigaBilancio* const dati = righe.data();
-    thread_local std::vector<std::pair<int64_t, int64_t>> firmati;
-    firmati.resize(size_t(m_nRighe));
-    for (int j = 0; j < m_nRighe; ++j) {
-        const RigaBilancio& r = dati[j];
-        firmati[size_t(j)] = {r.nPrecedente.Decimillesimi() * r.nSegno, r.nAttuale.Decimillesimi() * r.nSegno};
+    thread_local std::vector<std::pair<int64_t, int64_t>> somme;
+    somme.resize(m_totali.size());
+    for (const Passo& s : m_passi) {
+        int64_t p = 0, c = 0;
+        for (int k = s.nFigli; k < s.nFineFigli; ++k) {
+            const auto& f = somme[size_t(m_figli[size_t(k)])];
+            p += f.first;
+            c += f.second;
+        }
+        for (int k = s.nRighe; k < s.nFineRighe; ++k) {
+            const RigaBilancio& r = dati[m_righe[size_t(k)]];
+            p += r.nPrecedente.Decimillesimi() * r.nSegno;
+            c += r.nAttuale.Decimillesimi() * r.nSegno;
+        }
+        somme[size_t(s.nTotale)] = {p, c};
     }
     // Remembered per year: [0] previous, [1] current; indexes by Risultato.
     int64_t memoria[2][rsE23 + 1] = {};
     for (size_t t = 0; t < m_totali.size(); ++t) {
-        int64_t p = 0, c = 0;
-        for (int k = m_inizio[t]; k < m_inizio[t + 1]; ++k) {
-            const auto& f = firmati[size_t(m_membri[size_t(k)])];
-            p += f.first;
-            c += f.second;
-        }
+        int64_t p = somme[t].first, c = somme[t].second;
         RigaBilancio& riga = dati[m_totali[t].nRiga];
         p *= riga.nSegno;
         c *= riga.nSegno;

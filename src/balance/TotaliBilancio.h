@@ -27,7 +27,9 @@ struct RigaBilancio {
 using RigheBilancio = QList<RigaBilancio>;
 
 // Which rows each total takes, worked out once from the codes and kinds of the rows; good as
-// long as the rows keep their codes and kinds (amounts may change freely).
+// long as the rows keep their codes and kinds (amounts may change freely). A total that takes
+// every row of another total sums that total instead of its rows again, so each row is added
+// once, not once per total above it.
 class StrutturaTotali {
 public:
     StrutturaTotali() = default;
@@ -43,10 +45,18 @@ private:
         int nRiga = 0;
         Risultato risultato = rsNessuno;
     };
+    // How one total's plain sum is made: the totals whose rows it takes whole (summed before
+    // it) and its own rows besides.
+    struct Passo {
+        int nTotale = 0;
+        int nFigli = 0, nFineFigli = 0;   // range of m_figli
+        int nRighe = 0, nFineRighe = 0;   // range of m_righe
+    };
     int m_nRighe = 0;
-    std::vector<Totale> m_totali;          // in grid order
-    std::vector<int> m_inizio;             // per total: first entry of m_membri (plus a sentinel)
-    std::vector<int> m_membri;             // the member rows of every total, one after another
+    std::vector<Totale> m_totali;   // in grid order
+    std::vector<Passo> m_passi;     // every total, each after the totals it takes
+    std::vector<int> m_figli;       // indexes into m_totali
+    std::vector<int> m_righe;       // rows of the grid
 };
 
 // The totals rule for one pass: the member lists are worked out and used once.
