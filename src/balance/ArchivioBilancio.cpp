@@ -2,7 +2,10 @@
 
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
+#include "core/kxRighe.h"
 #include "core/kxTransazione.h"
+
+#include <cmath>
 
 namespace qv {
 
@@ -183,6 +186,47 @@ Importo ImportoBilancioAttuale(const QString& codPianoContiCee)
 Importo ImportoBilancioPrecedente(const QString& codPianoContiCee)
 {
     return LeggiImporto(QStringLiteral("ImportoAnnoPrecedente"), codPianoContiCee);
+}
+
+namespace {
+
+// A code as the column's collation sees it: ASCII letters in small case, the rest as it is.
+QString ChiaveSigla(QString c)
+{
+    for (QChar& x : c)
+        if (x >= u'A' && x <= u'Z')
+            x = QChar(x.unicode() + (u'a' - u'A'));
+    return c;
+}
+
+Importo SommaLetta(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return Importo::DaDecimillesimi(std::llround(v.toDouble()));
+    return Importo::DaDecimillesimi(v.toLongLong());
+}
+
+} // namespace
+
+std::pair<Importo, Importo> SommeAnalisi::Somma(const QString& cSigla) const
+{
+    return m_somme.value(ChiaveSigla(cSigla));
+}
+
+SommeAnalisi SommePerSigla(const QString& cColonna, const QString& cConnessione)
+{
+    QString cCol = QStringLiteral("SiglaFin");
+    for (const char* c : {"SiglaFin", "SiglaFunz", "SiglaEco", "SiglaVarie"})
+        if (cColonna.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            cCol = QLatin1String(c);
+    const QString cSql = QStringLiteral("SELECT p.%1, SUM(b.ImportoAnnoAttuale), SUM(b.ImportoAnnoPrecedente)"
+                                        " FROM BilancioUfficiale AS b JOIN PianoContiCee AS p ON p.CodiceCee = b.codPianoContiCee"
+                                        " WHERE p.%1 IS NOT NULL GROUP BY p.%1")
+                             .arg(cCol);
+    SommeAnalisi s;
+    for (const QVariantList& r : LeggiRighe(cConnessione, cSql))
+        s.m_somme.insert(ChiaveSigla(r.value(0).toString()), {SommaLetta(r.value(1)), SommaLetta(r.value(2))});
+    return s;
 }
 
 } // namespace qv
