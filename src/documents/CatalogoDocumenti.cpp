@@ -44,7 +44,7 @@ CatalogoDocumento CatalogoElaborati()
 {
     const QString c = Cartella(Percorso(pDocumentiEsercizio));
     QDir().mkpath(c);
-    return {QStringLiteral("dbEsercizio"), c, QStringLiteral("Confermi l'eliminazione del documento")};
+    return {DB_ESERCIZIO, c, QStringLiteral("Confermi l'eliminazione del documento")};
 }
 
 QString NomeFileDocumento(const QString& cTitolo)
@@ -210,7 +210,7 @@ QByteArray FoglioProvaMacro()
 {
     QString c = RtfInizioDocumento(QString(), true);
     const auto righe = LeggiRigheCampi(
-        QStringLiteral("dbEsercizio"),
+        DB_ESERCIZIO,
         QStringLiteral("SELECT Titolo, CodiceInterno, CodiceMacro FROM Macro "
                        "WHERE ifnull(CodiceInterno, '') <> '' AND CodiceInterno <> 'CEE_' ORDER BY ID"));
     for (const RigaCampi& r : righe)
