@@ -854,6 +854,11 @@ bool PiuIstruzioni(const QString& cSql)
 
 } // namespace
 
+qint64 Connessione::UltimaRigaInserita() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
 int Connessione::Esegui(const QString& cSql, const QVariantList& parametri)
 {
     if (!m_db)

@@ -10,8 +10,6 @@
 
 #include <optional>
 
-#include <sqlite3.h>
-
 namespace qv {
 
 namespace {
@@ -134,7 +132,7 @@ void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Sch
                 conn.Esegui(QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Stringa) "
                                            "VALUES (?, ?, ?, ?, ?)"),
                             campi);
-                const qint64 nNuova = sqlite3_last_insert_rowid(conn.Sqlite());
+                const qint64 nNuova = conn.UltimaRigaInserita();
                 righe.insert(v.cTag, nNuova);
                 if (utente && !v.cTag.isEmpty() && SoloAscii(v.cTag))
                     utente->insert(Minuscole(v.cTag), nNuova);
