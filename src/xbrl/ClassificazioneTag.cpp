@@ -384,6 +384,8 @@ const Regole& NIPassivo()
             {"T~riduzionecapitalesociale", "=PA.A.VII.j"},
             {"T~avanzofusione", "=PA.A.VII.k"},
             {"T~utilicambi", "=PA.A.VII.l"},
+            {"T~riservastraordinaria", "=PA.A.VII.a"},
+            {"T~riservarivalutazionepartecipazioni", "=PA.A.VII.e"},
         }},
         {"T^variealtreriserve", "=VarieAltreRiserve"},
         {"T~disponibilitavariealtreriserve", "=DispVarieAltreRiserve"},

@@ -94,20 +94,25 @@ QString Testo(const QWidget* w) { return qobject_cast<const QLabel*>(w)->text();
 TEST_F(SchedeMovimenti, EveryShippedLineBindsATagOfTheShippedCatalogue)
 {
     // Lines the 2018 taxonomy has no element for: the receivables and own shares left the
-    // fixed-asset movements, some reserves are only in the total, the year's result has no origin.
+    // fixed-asset movements, the reserve for own shares left the equity, the other reserves'
+    // line is only their total, the year's result has no origin.
     const QStringList senzaTag = {"Immobilizzazioni AT.B.III.2.a", "Immobilizzazioni AT.B.III.2.b",
                                   "Immobilizzazioni AT.B.III.2.c", "Immobilizzazioni AT.B.III.2.d",
                                   "Immobilizzazioni AT.B.III.4",   "Patrimonio PA.A.VII",
-                                  "Origine PA.A.VII",              "Patrimonio PA.A.VII.a",
-                                  "Origine PA.A.VII.a",            "Patrimonio PA.A.VII.b",
-                                  "Origine PA.A.VII.b",            "Patrimonio PA.A.VII.e",
-                                  "Origine PA.A.VII.e",            "Origine PA.A.XX"};
-    QStringList vuote, doppie;
-    const auto controlla = [&](const QString& cNome, const QStringList& slot) {
+                                  "Origine PA.A.VII",              "Patrimonio PA.A.VII.b",
+                                  "Origine PA.A.VII.b",            "Origine PA.A.XX"};
+    QStringList vuote, doppie, incomplete;
+    const auto controlla = [&](const QString& cNome, const QStringList& slot, int nCampi = 0) {
         QStringList pieni = slot;
         pieni.removeAll(QString());
         if (pieni.isEmpty())
             vuote << cNome;
+        // A movement line that binds some fields must bind every one: a field without its
+        // element is a caption without a box.
+        else
+            for (int i = 0; i < nCampi; ++i)
+                if (slot.value(i).isEmpty())
+                    incomplete << cNome + QStringLiteral(" %1").arg(i);
         // One tag standing for two fields would store one value over the other.
         if (QSet<QString>(pieni.begin(), pieni.end()).size() != pieni.size())
             doppie << cNome;
@@ -118,12 +123,12 @@ TEST_F(SchedeMovimenti, EveryShippedLineBindsATagOfTheShippedCatalogue)
         const int n = p[1] == u"AT.B.I" ? 50 : p[1] == u"AT.B.II" ? 51 : 52;
         MotoreMovimenti m(TipoMovimenti::Immobilizzazioni, n, p[1]);
         m.CaricaDa(p[0], TagMovimentiDelCodice(p[0]));
-        controlla("Immobilizzazioni " + p[0], m.Tag());
+        controlla("Immobilizzazioni " + p[0], m.Tag(), m.Definizione().nCampi);
     }
     for (const QString& c : Colonna("SELECT CodiceCee FROM _OriginePatrimonio ORDER BY ID", {}, tab)) {
         MotoreMovimenti m(TipoMovimenti::Patrimonio, 60, QString());
         m.CaricaDa(c, TagMovimentiDelCodice(c));
-        controlla("Patrimonio " + c, m.Tag());
+        controlla("Patrimonio " + c, m.Tag(), m.Definizione().nCampi);
         MotoreRighe o(TipoRighe::OriginePatrimonio, 62, QString());
         o.CaricaDa(c, QString(), TagMovimentiDelCodice(c));
         controlla("Origine " + c, {o.TagSlot(0), o.TagSlot(1), o.TagSlot(2), o.TagSlot(3), o.TagSlot(4)});
@@ -131,7 +136,7 @@ TEST_F(SchedeMovimenti, EveryShippedLineBindsATagOfTheShippedCatalogue)
     for (const QString& c : Colonna("SELECT CodiceCee FROM _Fondi ORDER BY ID", {}, tab)) {
         MotoreMovimenti m(TipoMovimenti::Fondi, c.startsWith(u"PA.C") ? 65 : 64, c.startsWith(u"PA.C") ? "Tfr" : "Fondo");
         m.CaricaDa(c, TagMovimentiDelCodice(c));
-        controlla("Fondi " + c, m.Tag());
+        controlla("Fondi " + c, m.Tag(), m.Definizione().nCampi);
     }
     const QStringList garanzie = TagMovimentiDelCodice(QStringLiteral("GaranzieReali"));
     for (const QString& c : Colonna("SELECT Mastro FROM _GaranzieReali ORDER BY ID", {}, tab)) {
@@ -155,6 +160,13 @@ TEST_F(SchedeMovimenti, EveryShippedLineBindsATagOfTheShippedCatalogue)
     }
     EXPECT_EQ(vuote, senzaTag);
     EXPECT_EQ(doppie, QStringList());
+    // Holdings and securities are not depreciated: the 2018 table has no element for the
+    // depreciation fields (2 and 8) of the financial fixed assets.
+    QStringList senzaAmmortamenti;
+    for (const char* c : {"AT.B.III.1.a", "AT.B.III.1.b", "AT.B.III.1.c", "AT.B.III.1.d", "AT.B.III.3"})
+        for (const char* n : {" 2", " 8"})
+            senzaAmmortamenti << QStringLiteral("Immobilizzazioni ") + QLatin1String(c) + QLatin1String(n);
+    EXPECT_EQ(incomplete, senzaAmmortamenti);
     // The financial fixed assets' table opens its schedule.
     EXPECT_EQ(Colonna("SELECT TipoFunzione FROM _TagNI WHERE TagTo = "
                       "'AnalisiMovimentiPartecipazioniAltriTitoliStrumentiFinanziariDerivatiAttiviImmobilizzatiProspetto'",

@@ -203,12 +203,14 @@ TEST_F(FormNote, ManagerListsTheCatalogueAndOpensTheEditorForAParagraph)
     // Stored at once, not only when the manager closes.
     EXPECT_TRUE(ConfermaNI(QStringLiteral("CommentoPrincipiRedazione")));
 
-    // Closing gives every listed tag its row and keeps the stored marks.
+    // Closing gives every listed tag its row and keeps the stored marks; the tables no schedule
+    // serves are not listed.
     m->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(vivo.isNull());
     EXPECT_EQ(Colonna("SELECT count(DISTINCT TagTo) FROM NIConferma").value(0).toInt(),
-              Colonna("SELECT count(DISTINCT TagTo) FROM _TagNI WHERE Ni AND TipoTag > 0 AND Flag2015", {}, QStringLiteral("dbTabelle"))
+              Colonna("SELECT count(DISTINCT TagTo) FROM _TagNI WHERE Ni AND TipoTag > 0 AND Flag2015 "
+                     "AND NOT (TipoTag = 3 AND ifnull(TipoFunzione, 0) = 0)", {}, QStringLiteral("dbTabelle"))
                   .value(0)
                   .toInt());
     EXPECT_TRUE(ConfermaNI(QStringLiteral("AnalisiMovimentiImmobilizzazioniImmaterialiProspetto")));

@@ -196,7 +196,9 @@ VerificaMovimenti MotoreMovimenti::Verifica()
         m_aEtichette[11] = v.totale;
         break;
     case TipoMovimenti::Patrimonio:
-        v.chiusura = m_precedente - a(0) - a(1) + a(2) - a(3) - a(4);
+        // Signed as the elements are: dividends and decreases lower the line, other
+        // destinations and reclassifications are amounts with their own sign.
+        v.chiusura = m_precedente - a(0) + a(1) + a(2) - a(3) + a(4);
         v.lAvvisoAttuale = m_attuale != v.chiusura;
         break;
     case TipoMovimenti::Fondi:

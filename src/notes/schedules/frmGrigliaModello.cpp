@@ -166,7 +166,7 @@ void frmGrigliaModello::StampaRighe(const DescrizioneStampa& d)
     if (!lAvviata)
         return;
     m.OpzioneAvvio(true);
-    for (const RigaModello& r : Righe()) {
+    for (const RigaModello& r : d.righe ? *d.righe : Righe()) {
         const int l = qBound(0, r.nLivello, 3);
         m.Font().Size = punti[l];
         if (r.Totale()) {
@@ -177,7 +177,7 @@ void frmGrigliaModello::StampaRighe(const DescrizioneStampa& d)
             m.StampaColonna(c, QString(), false);
         m.StampaColonna(colonne[l], QString(r.nLivello * 3, u' ') + r.cDescrizione, false);
         for (int a = 0; a < d.aColonneImporti.size(); ++a)
-            m.StampaColonna(d.aColonneImporti[a], r.Titolo() ? QString() : TestoImportoGriglia(r.importi[size_t(a)]),
+            m.StampaColonna(d.aColonneImporti[a], r.Titolo() || r.aVuoto[size_t(a)] ? QString() : TestoImportoGriglia(r.importi[size_t(a)]),
                             a + 1 == d.aColonneImporti.size());
     }
     m.ConcludiStampa();

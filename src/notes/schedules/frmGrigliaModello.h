@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QFrame;
@@ -89,6 +90,7 @@ protected:
         QList<std::pair<QString, int>> aTestiAnni;    // one heading line of texts ending at x mm
         int nLarghezzaDescrizione = 130;
         QList<int> aColonneImporti;                   // left edge in mm of each year's amount
+        std::optional<RigheModello> righe;            // the lines to print, when not the grid's
     };
     // Prints the lines: the heading (fiscal code and name of the company, an empty line, the
     // titles), the page footer, then a line per grid row, the description in the column of its
