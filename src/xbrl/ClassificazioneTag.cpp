@@ -33,7 +33,7 @@ namespace {
 struct Regola {
     const char* cSe;
     const char* cFa;
-    std::vector<Regola> dentro;
+    std::vector<Regola> dentro = {};
 };
 using Regole = std::vector<Regola>;
 
