@@ -9,7 +9,6 @@
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
 #include "framework/kxGriglia.h"
-#include "shell/kxComandi.h"
 #include "shell/mMenuPrincipale.h"
 
 #include <QFile>
@@ -80,10 +79,12 @@ int frmIndici::TipoIndici() const { return GruppoIndici(ParametroOVuoto(INDICI).
 void frmIndici::InizializzaForm(QString&, uint8_t& nInput)
 {
     nInput = 0;
-    const QString cTitolo = ParametroOVuoto(INDICI).toString();
-    setWindowTitle(cTitolo);
-    if (Progettazione())
-        setWindowTitle(windowTitle() + QStringLiteral(" - ") + objectName());
+    MostraTitolo();
+}
+
+void frmIndici::MostraTitolo()
+{
+    setWindowTitle(ParametroOVuoto(INDICI).toString() + (Progettazione() ? QStringLiteral(" - ") + objectName() : QString()));
 }
 
 void frmIndici::InizializzaInput(ArrayDati&)
@@ -272,10 +273,11 @@ void frmIndici::MenuComando(int& nTipo, QString& cComando, uint8_t&, bool&)
         const QString cTitolo = TitoliGruppi()[i];
         if (ParametroOVuoto(INDICI).toString() == cTitolo)
             return;
-        // The form is made anew for the other group.
-        close();
+        // The form shows the other group in place: closing it here would delete it while the
+        // menu's click, which lets pending events through, is still running on it.
         ImpostaParametro(INDICI, cTitolo);
-        MostraForm(QStringLiteral("frmIndici"));
+        MostraTitolo();
+        CalcolaIndici();
         return;
     }
 }

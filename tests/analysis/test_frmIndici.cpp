@@ -2,6 +2,8 @@
 // and "Rol" open their forms, a group switch reopens the form, tooltips, the calculation page.
 #include "supporto_bilancio.h"
 
+#include "common/ClicMenu.h"
+
 #include "analysis/RegistraAnalisi.h"
 #include "analysis/frmIndici.h"
 #include "analysis/frmRol.h"
@@ -41,7 +43,7 @@ protected:
     RisposteMessaggi messaggi;
 };
 
-TEST_F(FormIndici, TheFourKeysOpenTheirGroupAndAGroupSwitchReopensTheForm)
+TEST_F(FormIndici, TheFourKeysOpenTheirGroupAndAGroupSwitchShowsTheOtherGroup)
 {
     RegistraAnalisi();
     const struct {
@@ -76,10 +78,45 @@ TEST_F(FormIndici, TheFourKeysOpenTheirGroupAndAGroupSwitchReopensTheForm)
     cComando = QStringLiteral("Redditivita");
     f->MenuComando(nTipo, cComando, nScheda, lAnnulla);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(f);
     frmIndici* g = Aperto();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->windowTitle(), QStringLiteral("Indici di Redditività"));
+    for (const RigaIndiceBilancio& r : g->Righe())
+        EXPECT_EQ(r.nTipo, 4);
+    EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join(u'\n').toStdString();
+}
+
+// The switch clicked in the side menu, from inside the event loop as the program runs it: the
+// window shows the other group and lives on (it used to close itself under the menu's click).
+TEST_F(FormIndici, AGroupClickedInTheSideMenuIsShownInTheSameWindow)
+{
+    RegistraAnalisi();
+    const struct {
+        const char *cVoce, *cLink, *cTitolo;
+    } casi[] = {{"mnuRedditivita", "#CMD:Redditivita", "Indici di Redditività"},
+                {"mnuEquilibrio", "#CMD:EquilibrioFinanziario", "Equilibrio Finanziario"},
+                {"mnuSolidita", "#CMD:Solidita", "Indici di Solidità"}};
+    EseguiOpzione(QStringLiteral("Solidita"));
+    for (const auto& c : casi) {
+        QPointer<frmIndici> f = Aperto();
+        ASSERT_TRUE(f) << c.cVoce;
+        ASSERT_TRUE(ClicMenuNelCiclo(f->kxExplorerBar1()->HTMLMenu(), QLatin1String(c.cVoce), QLatin1String(c.cLink))) << c.cVoce;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(f) << c.cVoce;
+        frmIndici* g = Aperto();
+        ASSERT_EQ(g, f.data()) << c.cVoce;
+        EXPECT_TRUE(g->isVisible());
+        EXPECT_EQ(g->windowTitle(), QString::fromUtf8(c.cTitolo));
+        EXPECT_EQ(g->TipoIndici(), GruppoIndici(QString::fromUtf8(c.cTitolo)));
+        ASSERT_GT(g->Modello().NumeroRighe(), 2) << c.cVoce;
+        for (const RigaIndiceBilancio& r : g->Righe())
+            EXPECT_EQ(r.nTipo, g->TipoIndici()) << c.cVoce;
+    }
+    // The group already shown: nothing closes.
+    QPointer<frmIndici> f = Aperto();
+    ASSERT_TRUE(ClicMenuNelCiclo(f->kxExplorerBar1()->HTMLMenu(), QStringLiteral("mnuSolidita"), QStringLiteral("#CMD:Solidita")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f && f->isVisible());
     EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join(u'\n').toStdString();
 }
 
