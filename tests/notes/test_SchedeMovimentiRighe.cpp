@@ -229,7 +229,7 @@ TEST_F(SchedeMovimenti, TangibleAssetsFilledReconciledAndSaved)
     const QString x = QStringLiteral("TerreniFabbricati");
     Bilancio("AT.B.II.1", 1200, 1000);
     Bilancio("AT.B.II.98", 0, 0);
-    // A row of the cost typed under another number, and a value the generation keeps for itself.
+    // A row of the cost typed under another number, and a value only the generation has stored.
     Esegui("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec) VALUES (?, 0, 0, ?)",
            {"Costo" + x, QVariant::fromValue(U(800))});
     Esegui("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, Automatico) VALUES (?, 851, ?, 1)",
@@ -271,9 +271,12 @@ TEST_F(SchedeMovimenti, TangibleAssetsFilledReconciledAndSaved)
     EXPECT_EQ(Valori("AmmortamentiFondoAmmortamento" + x), QStringList{"51|300|300"});
     EXPECT_EQ(Valori("VariazioniEsercizioIncrementiAcquisizioni" + x), QStringList{"51|200|0"});
     EXPECT_EQ(Valori("VariazioniEsercizioTotaleVariazioni" + x), QStringList{"51|200|0"});
-    // Slots without a value are stored as 0; the generation's own row is left alone.
+    // Slots without a value are stored as 0; the generation's row took the card's value and is
+    // now the user's, the only one of its tag.
     EXPECT_EQ(Valori("VariazioniEsercizioAltreVariazioni" + x), QStringList{"51|0|0"});
-    EXPECT_EQ(Colonna("SELECT Importo / 10000 FROM NIUfficiale WHERE Automatico <> 0"), QStringList{"77"});
+    EXPECT_EQ(Colonna("SELECT count(*) FROM NIUfficiale WHERE Automatico <> 0"), QStringList{"0"});
+    EXPECT_EQ(Colonna("SELECT count(*) FROM NIUfficiale WHERE CodTagTo = ?", {"VariazioniEsercizioTotaleVariazioni" + x}),
+              QStringList{"1"});
     // The balance's depreciation fund comes from the schedule once it is saved.
     EXPECT_EQ(Colonna("SELECT (ImportoAnnoAttuale / 10000) || '|' || (ImportoAnnoPrecedente / 10000) FROM BilancioUfficiale "
                       "WHERE codPianoContiCee = 'AT.B.II.98'"),
@@ -335,6 +338,32 @@ TEST_F(SchedeMovimenti, EquityRowsAreTypedValuesOfTheirFamily)
     f->kxExplorerBar1()->Conferma();
     EXPECT_EQ(Valori("PatrimonioNettoIncrementiVarieAltreRiserve"), QStringList{"61|70|0"});
     EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join('|').toStdString();
+    delete f.data();
+}
+
+// The equity matrix of the XBRL generation stores the year's rise of a reserve as its own row:
+// the card shows it, and OK without a change leaves that one row, now the user's.
+TEST_F(SchedeMovimenti, AValueOnlyTheGenerationStoredIsShownAndKeptAsTheUsers)
+{
+    Bilancio("PA.A.IV", 10500, 10000);
+    MotoreMovimenti m(TipoMovimenti::Patrimonio, 60, QString());
+    m.CaricaDa(QStringLiteral("PA.A.IV"), TagMovimentiDelCodice(QStringLiteral("PA.A.IV")));
+    const QString cTag = m.Tag().value(2);
+    ASSERT_FALSE(cTag.isEmpty());
+    Esegui("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, Automatico) VALUES (?, 60, ?, 1)",
+           {cTag, QVariant::fromValue(U(500))});
+    NumeroSchedaAperta() = 60;
+    QPointer<frmSchedaMovimenti> f = Mostra(new frmSchedaMovimenti(TipoMovimenti::Patrimonio));
+    f->kxExplorerBar1()->ModificaScheda(Id("OriginePatrimonio", "PA.A.IV"));
+    EXPECT_EQ(f->Campo(2)->toolTip(), cTag);
+    EXPECT_EQ(ValoreImporto(f->Campo(2)->text()), U(500));
+    EXPECT_FALSE(f->Controllo("etcAvvertenza")->isVisibleTo(f));
+    f->kxExplorerBar1()->Conferma();
+    EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join('|').toStdString();
+    EXPECT_EQ(Colonna("SELECT NumeroScheda || '|' || (Importo / 10000) || '|' || ifnull(Automatico, 0) FROM NIUfficiale "
+                      "WHERE CodTagTo = ?",
+                      {cTag}),
+              QStringList{"60|500|0"});
     delete f.data();
 }
 
