@@ -203,6 +203,7 @@ void frmProspetti::InizializzaInput(ArrayDati& aDati)
         d.ImpostaLunghezzaMassima(i == cpSequenza ? 3 : 14);
         d.ImpostaValoreMinimo(i == cpSequenza ? 1 : -999999999);
         d.ImpostaValoreMassimo(i == cpSequenza ? MAX_RIGHE_PROSPETTO : 999999999);
+        d.ImpostaMigliaia(i != cpSequenza);
     }
     m_date = DateEsercizioProspetto();
 

@@ -255,7 +255,7 @@ TEST_F(SchedeMovimenti, TangibleAssetsFilledReconciledAndSaved)
     EXPECT_EQ(Testo(f->Controllo("etcLabel_102")), "300 ");
     Clic(f->Controllo("etcRicalcola"));
     // The cost that gives the opening balance with 300 of fund; the rise of 200 as acquisitions.
-    EXPECT_EQ(f->Campo(0)->text(), "1300");
+    EXPECT_EQ(f->Campo(0)->text(), "1.300");
     EXPECT_EQ(f->Campo(4)->text(), "200");
     EXPECT_TRUE(f->Campo(0)->styleSheet().contains("255, 0, 0"));
     EXPECT_TRUE(f->Campo(4)->styleSheet().contains("255, 0, 0"));

@@ -3,6 +3,8 @@
 // mark follows, and a save that fails keeps the card, the stored rows and the mark.
 #include "supporto_note.h"
 
+#include "common/TestiTagliati.h"
+
 #include "core/mConfermaScheda.h"
 #include "core/mDittaInLinea.h"
 #include "framework/kxExplorerBar.h"
@@ -106,14 +108,29 @@ TEST_F(SchedeValori, EveryPageOpensFromTheNotesManagerWithoutAMessageAndCloses)
         QString cTitolo;
         int nLegati = 0;
         int nModello = 0;
+        QStringList aSenzaCasella, aTagliati;
         const std::optional<bool> l = Apri(v.nScheda, true, [&](frmSchedaValori* f) {
             cTitolo = f->windowTitle();
             for (int n = 0; n < d->slot.size(); ++n)
                 nLegati += f->Controllo(d->slot[n].cControllo)->isVisibleTo(f) ? 1 : 0;
             for (int n = 0; n < d->slot.size(); ++n)
                 nModello += f->Modello().Legato(n) ? 1 : 0;
+            // A row's caption shows only beside a box of its own.
+            for (int r = 0; r < d->righe.size(); ++r) {
+                QWidget* e = f->Controllo(QStringLiteral("lblRiga_%1").arg(r + 1));
+                if (!e || !e->isVisibleTo(f) || d->righe[r].tipo != RigaPagina::Valori || d->righe[r].slot.isEmpty())
+                    continue;
+                bool lCasella = false;
+                for (int n : d->righe[r].slot)
+                    lCasella = lCasella || (n >= 0 && f->Controllo(d->slot[n].cControllo)->isVisibleTo(f));
+                if (!lCasella)
+                    aSenzaCasella << d->righe[r].cEtichetta;
+            }
+            aTagliati = TestiTagliati(f);
             f->kxExplorerBar1()->ButtonANNULLA()->click();
         });
+        EXPECT_EQ(aSenzaCasella, QStringList());
+        EXPECT_EQ(aTagliati.join(u'\n').toStdString(), "");
         ++nAperte;
         EXPECT_EQ(cTitolo, d->cCaption + QStringLiteral(" - ") + m->cForm);
         // Closed without a save, the mark stays.

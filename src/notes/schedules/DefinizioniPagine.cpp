@@ -205,7 +205,8 @@ DefinizionePagina CompensiRev()
     DefinizionePagina d = Pagina("CompensiRev", "Ammontare dei corrispettivi spettanti al revisore legale o alla società di revisione",
                                  "Corrispettivi spettanti al Revisore Legale");
     d.lIntestazioneCodice = true;
-    d.nLarghezzaEtichetta = 5400;
+    // Room for the total's long caption on one line.
+    d.nLarghezzaEtichetta = 7800;
     Righe(d,
           {{In("txtConti", "Revisione legale dei conti annuali"), "Revisione legale dei conti annuali", Regola(0, {"conti"})},
            {In("txtServizi", "Altri servizi di verifica svolti"), "Altri servizi di verifica svolti", Regola(1, {"svolti"})},
@@ -398,6 +399,8 @@ DefinizionePagina Informativa()
     d.colonne = Lista({"Esercizio corrente", "Esercizio precedente"});
     d.lTotaleSenzaSpazio = true;
     d.nLarghezzaEtichetta = 5400;
+    // Boxes as wide as their columns' headings.
+    d.nLarghezzaCasella = 2400;
     d.legame.richiesti = Lista({"perditefiscali"});
     const struct {
         const char* cPrec;

@@ -36,6 +36,14 @@ QTableWidgetItem* Cella(const QString& c, Qt::Alignment a = Qt::AlignLeft)
     return i;
 }
 
+// An amount cell: the whole units as text, the amount as stored as the cell's value.
+QTableWidgetItem* CellaImporto(Importo v)
+{
+    QTableWidgetItem* i = Cella(v.Formato(0), Qt::AlignRight);
+    i->setData(Qt::UserRole, QVariant::fromValue(v));
+    return i;
+}
+
 } // namespace
 
 frmSchedaValoreImmobilizzazioniFinanziarie::frmSchedaValoreImmobilizzazioniFinanziarie(QWidget* parent)
@@ -133,8 +141,8 @@ bool frmSchedaValoreImmobilizzazioniFinanziarie::CaricaGriglia()
         const int n = m_grdInput0->rowCount();
         m_grdInput0->insertRow(n);
         m_grdInput0->setItem(n, 0, Cella(r.cDescrizione));
-        m_grdInput0->setItem(n, 1, Cella(r.valore.Formato(0), Qt::AlignRight));
-        m_grdInput0->setItem(n, 2, Cella(r.fair.Formato(0), Qt::AlignRight));
+        m_grdInput0->setItem(n, 1, CellaImporto(r.valore));
+        m_grdInput0->setItem(n, 2, CellaImporto(r.fair));
         m_grdInput0->setItem(n, 3, Cella(QString::number(r.nId)));
     }
     if (m_grdInput0->rowCount() > 0)
@@ -174,14 +182,27 @@ void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaInternaVisualizza(ArrayDa
     if (nOperazione == 1 || (nOperazione == 2 && r < 1)) {
         m_nIDDettaglio = 0;
         aDati[0]->ImpostaValore(QString());
-        aDati[1]->ImpostaValore(0);
-        aDati[2]->ImpostaValore(0);
+        for (int i = 1; i <= 2; ++i) {
+            m_aCaricati[i - 1] = Importo();
+            aDati[i]->ImpostaValore(0);
+        }
     } else if (nOperazione == 2) {
         m_nIDDettaglio = m_grdInput0->item(r - 1, 3)->text().toLong();
         aDati[0]->ImpostaValore(m_grdInput0->item(r - 1, 0)->text());
-        aDati[1]->ImpostaValore(QVariant::fromValue(ValoreImporto(m_grdInput0->item(r - 1, 1)->text())));
-        aDati[2]->ImpostaValore(QVariant::fromValue(ValoreImporto(m_grdInput0->item(r - 1, 2)->text())));
+        // The stored amounts, not the whole units the cells show.
+        for (int i = 1; i <= 2; ++i) {
+            m_aCaricati[i - 1] = Importo::DaVariant(m_grdInput0->item(r - 1, i)->data(Qt::UserRole));
+            aDati[i]->ImpostaValore(QVariant::fromValue(m_aCaricati[i - 1]));
+        }
     }
+    for (int i = 1; i <= 2; ++i)
+        m_aTestiCaricati[i - 1] = m_caselle[i]->text();
+}
+
+Importo frmSchedaValoreImmobilizzazioniFinanziarie::ImportoScheda(const ArrayDati& aDati, int n) const
+{
+    // A box left as it was shown keeps the amount stored, decimals included.
+    return m_caselle[n]->text() == m_aTestiCaricati[n - 1] ? m_aCaricati[n - 1] : aDati[n]->ValoreImporto();
 }
 
 void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaInternaConferma(ArrayDati& aDati, uint8_t& nScheda, int& /*nOperazione*/,
@@ -201,7 +222,7 @@ void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaInternaConferma(ArrayDati
         Annulla = true;
         return;
     }
-    DettaglioFair d{m_nIDDettaglio, aDati[0]->ValoreTesto(), aDati[1]->ValoreImporto(), aDati[2]->ValoreImporto()};
+    DettaglioFair d{m_nIDDettaglio, aDati[0]->ValoreTesto(), ImportoScheda(aDati, 1), ImportoScheda(aDati, 2)};
     long nId = 0;
     try {
         nId = SalvaDettaglioFair(m_cMastroCorrente, d);
