@@ -11,7 +11,6 @@
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
 #include "framework/kxGriglia.h"
-#include "platform/ApriDocumento.h"
 #include "shell/mMenuPrincipale.h"
 
 #include <QEvent>
@@ -558,7 +557,8 @@ void frmProspetti::AnteprimaProspettoRtf()
         return;
     }
     m_lProspettoModificato = false;
-    ApriDocumento(cFile);
+    // Without a program for RTF files the user is told, as for the registers' preview.
+    ApriDocumentoAvvisando(cFile, windowTitle());
 }
 
 void frmProspetti::RigeneraTutti()

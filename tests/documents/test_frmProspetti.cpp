@@ -149,6 +149,13 @@ TEST_F(FormProspetti, ComandoGeneraApreECambiaUnaRiga)
     EXPECT_TRUE(apritore.Richieste()[0].endsWith(QStringLiteral("/Elaborato.rtf")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), DocumentoAnteprimaProspetto(Rtf(nID)).toLatin1());
+    EXPECT_EQ(messaggi.Quanti(), 2);
+    // No program opens it: said, not silent.
+    ApritoreProva senzaProgramma(false, QStringLiteral("nessun programma associato"));
+    f->AnteprimaProspettoRtf();
+    ASSERT_EQ(messaggi.Quanti(), 3);
+    EXPECT_EQ(messaggi.Testi()[2], "Impossibile aprire '" + apritore.Richieste()[0] + "': nessun programma associato.");
+    EXPECT_EQ(messaggi.Mostrati()[2].cTitolo, f->windowTitle());
 }
 
 TEST_F(FormProspetti, EliminaRigaEProspettoManuale)
