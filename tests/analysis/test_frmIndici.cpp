@@ -142,6 +142,9 @@ TEST_F(FormIndici, TooltipsAndTheCalculationPage)
     EXPECT_FALSE(f->ApriDettagli(1));
     EXPECT_EQ(cTitolo, QStringLiteral("Composizione Impieghi e Fonti - Indice di rigidità degli impieghi"));
     EXPECT_TRUE(cPagina.contains(QStringLiteral("Attivo fisso"))) << cPagina.toStdString();
+    // The accented letters read as such, in the page's title too.
+    EXPECT_TRUE(cPagina.contains(QStringLiteral("Indice di rigidità degli impieghi"))) << cPagina.toStdString();
+    EXPECT_FALSE(cPagina.contains(u'&')) << cPagina.toStdString();
     EXPECT_FALSE(m.Testo(nRigi, frmIndici::colSviluppo).isEmpty());
     QFile file(frmIndiciDettagli::FilePagina());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

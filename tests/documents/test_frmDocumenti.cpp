@@ -403,7 +403,7 @@ TEST_F(FormDocumenti, WizardPagesButtonsAndChecks)
     {
         RisposteMessaggi r;
         z.Naviga(3);
-        EXPECT_EQ(r.Testi(), QStringList{"E' obbligatorio selezionare un documento standard!"});
+        EXPECT_EQ(r.Testi(), QStringList{"È obbligatorio selezionare un documento standard!"});
         EXPECT_EQ(z.PassoCorrente(), 1);
     }
     z.SpuntaRiga(1);

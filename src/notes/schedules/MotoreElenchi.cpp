@@ -126,7 +126,7 @@ QString VerificaElenco(const DefinizioneElenco& d, const ValoriElenco& v, long n
     switch (d.specie) {
     case Specie::Partecipazioni:
         if (v.value(QStringLiteral("Tipo")).toInt() <= 0)
-            return QStringLiteral("E' necessario selezionare il tipo di partecipazione");
+            return QStringLiteral("È necessario selezionare il tipo di partecipazione");
         break;
     case Specie::Soci: {
         if (v.value(QStringLiteral("RagioneSociale")).toString().isEmpty() && v.value(QStringLiteral("Cognome")).toString().isEmpty())

@@ -159,7 +159,7 @@ TEST_F(FormElenchi, IlRegistroDelleParticipazioniRifiutaLaSchedaSenzaTipo)
     Digita("txtRagSoc", "Alfa S.r.l.");
     Barra()->Conferma();
     ASSERT_EQ(messaggi.Quanti(), 1) << messaggi.Testi().join('|').toStdString();
-    EXPECT_EQ(messaggi.Mostrati()[0].cMessaggio, "E' necessario selezionare il tipo di partecipazione");
+    EXPECT_EQ(messaggi.Mostrati()[0].cMessaggio, "È necessario selezionare il tipo di partecipazione");
     EXPECT_EQ(messaggi.Mostrati()[0].cTitolo, "Attenzione");
     EXPECT_EQ(Conta("Partecipazioni"), 0);
     qobject_cast<QComboBox*>(f->Casella(0))->setCurrentIndex(2);
