@@ -200,8 +200,9 @@ void kxExplorerBar::CollegaElenco(const ConfigurazioneMenu& c)
         v->installEventFilter(this);
         v->viewport()->installEventFilter(this);
     }
+    // The list opens on its first row: Enter opens the first item, not the last one.
     if (m_elenco->NumeroRighe() > 0)
-        m_elenco->ImpostaRigaCorrente(m_elenco->NumeroRighe() - 1);
+        m_elenco->ImpostaRigaCorrente(0);
 }
 
 void kxExplorerBar::ImpostaColonneElenco()

@@ -558,9 +558,11 @@ TEST_F(NotaDocumento, OpeningWithoutADocumentOffersTheCreationForm)
     ImpostaPrincipale(&principale);
     QFile::remove(FileNotaIntegrativa());
     {
-        RisposteMessaggi r({mrSI});
+        // Enter on the question (its default button) creates the notes.
+        RisposteMessaggi r;
         ApriNotaIntegrativa();
         EXPECT_EQ(r.Testi(), QStringList{"Occorre eseguire la creazione della nota integrativa!\r\nVuoi crearla adesso?"});
+        EXPECT_EQ(r.Mostrati().value(0).nStile, msSINO | msDomanda);
         EXPECT_NE(FormCaricato(QStringLiteral("frmNotaIntegrativaCreazione")), nullptr);
     }
     Scrivi(FileNotaIntegrativa(), "{\\rtf1 x}");

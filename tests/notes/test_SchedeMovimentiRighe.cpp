@@ -287,6 +287,23 @@ TEST_F(SchedeMovimenti, TangibleAssetsFilledReconciledAndSaved)
     EXPECT_TRUE(SchedaConDati());
 }
 
+// The list of a family's lines opens on its first line, so that Enter opens that one.
+TEST_F(SchedeMovimenti, TheListOfLinesOpensOnTheFirstLine)
+{
+    ImpostaParametro("Mastro", QStringLiteral("AT.B.I"));
+    NumeroSchedaAperta() = 50;
+    QPointer<frmSchedaMovimenti> f = Mostra(new frmSchedaMovimenti(TipoMovimenti::Immobilizzazioni));
+    QCoreApplication::processEvents();
+    const kxElenco* e = f->kxExplorerBar1()->ElencoDati();
+    ASSERT_NE(e, nullptr);
+    ASSERT_GT(e->NumeroRighe(), 1);
+    EXPECT_EQ(e->RigaCorrente(), 0);
+    auto* g = qobject_cast<QTableView*>(f->findChild<QTableView*>(QStringLiteral("dbgElenco")));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    delete f.data();
+}
+
 TEST_F(SchedeMovimenti, AFailedSaveKeepsTheCardStoresNothingAndSaysSo)
 {
     const QString x = QStringLiteral("TerreniFabbricati");

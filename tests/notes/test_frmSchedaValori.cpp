@@ -16,6 +16,8 @@
 #include "shell/kxComandi.h"
 #include "shell/mMenuPrincipale.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,6 +195,26 @@ TEST_F(SchedeValori, TypedValuesAreStoredInTheTagsRowsEvenUnderAnotherNumberAndT
     EXPECT_TRUE(righe.contains(cTotale + QStringLiteral(" n55 3500 0 ''")));
     EXPECT_TRUE(ConfermaNI(TagRiga(55)));
     EXPECT_TRUE(messaggi.Testi().isEmpty());
+}
+
+// Enter in a box confirms the page as F10 and OK do: the value typed is stored, the page closes.
+TEST_F(SchedeValori, EnterInABoxConfirmsThePage)
+{
+    bool lAperta = true;
+    const std::optional<bool> l = Apri(91, false, [&](frmSchedaValori* f) {
+        QApplication::setActiveWindow(f);
+        auto* t = qobject_cast<QLineEdit*>(f->Controllo(QStringLiteral("txtOperai")));
+        ASSERT_NE(t, nullptr);
+        t->setFocus();
+        t->setText(QStringLiteral("40"));
+        QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(t, &invio);
+        lAperta = f->isVisible();
+    });
+    EXPECT_FALSE(lAperta);
+    EXPECT_EQ(l, std::optional<bool>(true));
+    EXPECT_TRUE(Righe().contains(QStringLiteral("NumeroMedioOperai n91 40 0 ''"))) << Righe().join(u'|').toStdString();
+    EXPECT_TRUE(messaggi.Testi().isEmpty()) << messaggi.Testi().join(u'|').toStdString();
 }
 
 TEST_F(SchedeValori, AFailedSaveSaysSoKeepsTheCardAndLeavesRowsAndMarkAsTheyWere)

@@ -6,6 +6,7 @@
 #include "core/mConfermaScheda.h"
 #include "core/mDittaInLinea.h"
 #include "framework/DatoSchedaQt.h"
+#include "framework/OkPredefinito.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
 #include "notes/ValutaMacro.h"
@@ -82,6 +83,8 @@ frmSchedaValori::frmSchedaValori(const DefinizionePagina& d, const QString& cFor
         w->setProperty("Tag", QStringLiteral("*"));
     c->hide();
     m_corInput0 = c;
+    // Enter in a box confirms the page, as F10 does.
+    ImpostaOkPredefinito(this, m_kxExplorerBar1);
 }
 
 void frmSchedaValori::Imposta(const AperturaMembro& a)
