@@ -4,6 +4,8 @@
 // five-year warning.
 #include "supporto_note.h"
 
+#include "common/TestiTagliati.h"
+
 #include "core/kxTransazione.h"
 #include "core/mConfermaScheda.h"
 #include "framework/kxElenco.h"
@@ -189,6 +191,7 @@ TEST_F(SchedeMovimenti, EveryMemberOpensFromTheNotesManager)
         QString cForm, cTitolo;
         int nRighe = -1;
         bool lCard = false;
+        QStringList aTesti;
         ImpostaEsecutoreModale([&](QWidget* f) {
             cForm = f->objectName();
             f->show();
@@ -201,6 +204,9 @@ TEST_F(SchedeMovimenti, EveryMemberOpensFromTheNotesManager)
             if (r && !r->Eof()) {
                 barra->ModificaScheda(long(r->Campo("ID").toLongLong()));
                 lCard = barra->Visualizza() == vsScheda;
+                // Every text of the card whole, none under another.
+                QCoreApplication::processEvents();
+                aTesti = qvtest::TestiTagliati(f) + qvtest::TestiCoperti(f);
                 barra->ChiudiScheda(1, false, false);
             }
             f->close();
@@ -214,6 +220,7 @@ TEST_F(SchedeMovimenti, EveryMemberOpensFromTheNotesManager)
         EXPECT_EQ(cForm, QString::fromLatin1(c.cForm));
         EXPECT_EQ(nRighe, c.nRighe);
         EXPECT_TRUE(lCard);
+        EXPECT_EQ(aTesti.join(u'\n').toStdString(), "");
         if (c.n == 51) {
             EXPECT_EQ(cTitolo, "AT.B.II - Immobilizzazioni Materiali");
         }
