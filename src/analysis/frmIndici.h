@@ -40,6 +40,8 @@ public:
     void CalcolaIndici();
     // The caption: the group's, in design mode with the form's name.
     void MostraTitolo();
+    // The widths of the value columns from their texts, and of the formula from the rest.
+    void AdattaColonne();
     // The tooltip over the cell (row, column): the calculation of a value, or the link's text.
     QString Suggerimento(int nRiga, int nColonna) const;
     // Fills the row's calculation development and opens its page; false on a row without link.
