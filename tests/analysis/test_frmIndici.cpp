@@ -171,6 +171,23 @@ TEST_F(FormIndici, TheRolKeyOpensTheWorksheet)
     ASSERT_EQ(f->lswRol()->topLevelItemCount(), 17);
     EXPECT_EQ(f->lswRol()->topLevelItem(5)->text(2), QStringLiteral("ROL"));
     EXPECT_EQ(f->lswRol()->topLevelItem(16)->text(2), QStringLiteral("Importo Interessi Deducibili"));
+    // The accounts and amounts whole; the description takes all the room the list leaves (no
+    // empty space beside a cut one), and shows whole under the pointer.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(TestiTagliati(f).join(u'\n').toStdString(), "");
+    QTreeWidget* l = f->lswRol();
+    int nColonne = 0;
+    for (int c = 0; c < l->columnCount(); ++c)
+        nColonne += l->columnWidth(c);
+    EXPECT_EQ(nColonne, l->viewport()->width());
+    EXPECT_GT(l->columnWidth(2), l->viewport()->width() / 2);
+    for (int r = 0; r < l->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* it = l->topLevelItem(r);
+        for (const int c : {1, 3, 4})
+            EXPECT_LE(QFontMetrics(it->font(c)).horizontalAdvance(it->text(c)), l->columnWidth(c)) << r << " " << it->text(c).toStdString();
+        EXPECT_EQ(it->toolTip(2), it->text(2));
+    }
 }
 
 } // namespace
