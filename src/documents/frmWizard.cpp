@@ -57,7 +57,8 @@ QLabel* Immagine(QWidget* p)
 frmWizard::frmWizard(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmWizard"));
-    setFixedSize(PixelDa(7155), PixelDa(4995));
+    // Room for the summary page's texts, each whole.
+    setFixedSize(PixelDa(7800), PixelDa(5700));
     setStyleSheet(QStringLiteral("frmWizard { background: white; }"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
