@@ -229,8 +229,20 @@ void kxExplorerBar::ImpostaColonneElenco()
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     t->horizontalHeader()->setStretchLastSection(false);
     const QFontMetrics fm(font());
-    const QList<int> larghezze =
+    QList<int> larghezze =
         m_elenco->LarghezzeColonnePixel(t->width(), [&fm](const QString& c) { return fm.horizontalAdvance(c); });
+    // A column narrower than its header grows to it, taking the room from the widest column.
+    int nLarga = -1;
+    for (int i = 0; i < larghezze.size(); ++i)
+        if (nLarga < 0 || larghezze[i] > larghezze[nLarga])
+            nLarga = i;
+    for (int i = 0; i < larghezze.size(); ++i) {
+        const int nServe = t->horizontalHeader()->sectionSizeHint(i);
+        if (larghezze[i] > 0 && larghezze[i] < nServe && i != nLarga) {
+            larghezze[nLarga] = qMax(0, larghezze[nLarga] - (nServe - larghezze[i]));
+            larghezze[i] = nServe;
+        }
+    }
     for (int i = 0; i < larghezze.size(); ++i)
         t->setColumnWidth(i, larghezze[i]);
 }
