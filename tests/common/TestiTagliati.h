@@ -1,11 +1,12 @@
 #pragma once
 // The texts of a form that do not fit the room they have at the default font: labels, check
-// boxes, option buttons, push buttons and the column headers of grids and lists; and the texts
+// boxes, option buttons, push buttons, drop-down lists and the column headers of grids and lists; and the texts
 // that cover one another. Only what the form shows is looked at (a hidden page or label is not).
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -46,6 +47,11 @@ inline QStringList TestiTagliati(const QWidget* form)
             const QSize serve = b->sizeHint();
             if (!b->text().isEmpty() && (serve.width() > b->width() || serve.height() > b->height()))
                 segnala(b, b->text(), serve);
+        } else if (const auto* cb = qobject_cast<const QComboBox*>(w)) {
+            // Room for the longest choice beside the arrow.
+            const QSize serve = cb->sizeHint();
+            if (cb->count() > 0 && serve.width() > cb->width())
+                segnala(cb, cb->currentText(), serve);
         } else if (const auto* p = qobject_cast<const QPushButton*>(w)) {
             // Room for the text inside the button's frame.
             QString c = p->text();

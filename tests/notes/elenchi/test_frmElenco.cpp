@@ -3,6 +3,8 @@
 // command keys that open theirs.
 #include "supporto_elenchi.h"
 
+#include "common/TestiTagliati.h"
+
 #include "framework/kxElenco.h"
 #include "framework/kxExplorerBar.h"
 #include "notes/schedules/HostFamiglie.h"
@@ -217,11 +219,20 @@ TEST_F(FormElenchi, OgniSchedaSiApreDallaNotaEDiceSeHaDati)
 {
     RegistraSchede();
     ImpostaParametro("TipoElenco", qint16(1));
-    QStringList aperti;
-    ripristini.Sostituisci(frmElenco::ImpostaEsecutoreModale, [&aperti](QWidget* w) {
+    QStringList aperti, aTesti;
+    ripristini.Sostituisci(frmElenco::ImpostaEsecutoreModale, [&aperti, &aTesti](QWidget* w) {
         kxExplorerBar* b = w->findChild<kxExplorerBar*>();
+        w->show();
         b->DocumentoCompletato();
         aperti << w->objectName() + (b->Visualizza() == vsElenco ? "" : "!");
+        // The card of a new row: its texts whole and none over another.
+        if (b->NumeroSchedeInput() > 0 && b->NumeroSchedeInput() != NESSUNA_SCHEDA) {
+            b->NuovoRecord();
+            QCoreApplication::processEvents();
+            for (const QString& t : TestiTagliati(w) + TestiCoperti(w))
+                aTesti << w->objectName() + u' ' + t;
+            b->ChiudiScheda(1, false, false);
+        }
         w->close();
     });
     QList<int> nonAperte;
@@ -242,6 +253,7 @@ TEST_F(FormElenchi, OgniSchedaSiApreDallaNotaEDiceSeHaDati)
         }
     }
     EXPECT_EQ(nonAperte, QList<int>{});
+    EXPECT_EQ(aTesti.join(u'\n').toStdString(), "");
     for (const QString& c : std::as_const(aperti))
         EXPECT_FALSE(c.endsWith('!')) << c.toStdString();
     EXPECT_TRUE(aperti.contains("frmSchedaVarieAltreRiserve"));
