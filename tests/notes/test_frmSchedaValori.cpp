@@ -217,6 +217,23 @@ TEST_F(SchedeValori, EnterInABoxConfirmsThePage)
     EXPECT_TRUE(messaggi.Testi().isEmpty()) << messaggi.Testi().join(u'|').toStdString();
 }
 
+// The average headcount of a year takes decimals: 12,5 is accepted, stored and totalled as such.
+TEST_F(SchedeValori, TheAverageHeadcountTakesDecimals)
+{
+    QString cTotale;
+    const std::optional<bool> l = Apri(91, false, [&](frmSchedaValori* f) {
+        Scrivi(f, "txtImpiegati", QStringLiteral("12,5"));
+        Scrivi(f, "txtOperai", QStringLiteral("3"));
+        f->kxExplorerBar1()->Conferma();
+        cTotale = Etichetta(f, "etcLabel_5");
+    });
+    EXPECT_EQ(l, std::optional<bool>(true));
+    EXPECT_TRUE(messaggi.Testi().isEmpty()) << messaggi.Testi().join(u'|').toStdString();
+    EXPECT_EQ(cTotale, "15,50 ");
+    EXPECT_EQ(Colonna("SELECT CodTagTo || ' ' || Importo FROM NIUfficiale WHERE NumeroScheda = 91 AND Importo <> 0 ORDER BY ID"),
+              (QStringList{"NumeroMedioImpiegati 125000", "NumeroMedioOperai 30000", "TotaleDipendentiNumeroMedio 155000"}));
+}
+
 TEST_F(SchedeValori, AFailedSaveSaysSoKeepsTheCardAndLeavesRowsAndMarkAsTheyWere)
 {
     // Refused whether the row is added or changed.
@@ -236,7 +253,7 @@ TEST_F(SchedeValori, AFailedSaveSaysSoKeepsTheCardAndLeavesRowsAndMarkAsTheyWere
         cValore = qobject_cast<QLineEdit*>(f->Controllo(QStringLiteral("txtOperai")))->text();
     });
     EXPECT_TRUE(lAperta);
-    EXPECT_EQ(cValore, "40");
+    EXPECT_EQ(cValore, "40,00");
     ASSERT_EQ(messaggi.Quanti(), 1);
     EXPECT_TRUE(messaggi.Mostrati()[0].cMessaggio.startsWith("Errore nel salvataggio dei dati (")) << messaggi.Mostrati()[0].cMessaggio.toStdString();
     EXPECT_TRUE(messaggi.Mostrati()[0].cMessaggio.contains("scrittura rifiutata"));

@@ -179,6 +179,8 @@ DefinizionePagina NumeroMedio()
 {
     DefinizionePagina d = Pagina("NumeroMedio", "Numero medio di dipendenti ripartiti per categoria", "Numero Medio di Dipendenti",
                                  "Numero medio di dipendenti ripartiti per categoria");
+    // An average over the year: 12,5 employees are as many as there were.
+    d.nDecimali = 2;
     Righe(d, {{In("txtDirigenti", "Dirigenti"), "Dirigenti", Regola(0, {"dirigenti"})},
               {In("txtQuadri", "Quadri"), "Quadri", Regola(1, {"quadri"})},
               {In("txtImpiegati", "Impiegati"), "Impiegati", Regola(2, {"impiegati"})},

@@ -124,7 +124,7 @@ void frmSchedaValori::InizializzaInput(ArrayDati& aDati)
         }
         const bool lAliquota = s.tipo == TipoSlot::Aliquota;
         a.ImpostaTipo(tdNumero);
-        a.ImpostaDecimali(lAliquota ? 2 : 0);
+        a.ImpostaDecimali(lAliquota ? 2 : d.nDecimali);
         a.ImpostaLunghezzaMassima(lAliquota ? 5 : 12);
         a.ImpostaValoreMinimo(lAliquota ? QVariant(0) : QVariant(-999999999));
         a.ImpostaValoreMassimo(lAliquota ? QVariant(99.99) : QVariant(999999999));
