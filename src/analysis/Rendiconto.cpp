@@ -9,7 +9,9 @@
 #include "core/mDittaInLinea.h"
 #include "imports/ArchivioEsterno.h"
 
+#include <QHash>
 #include <QMap>
+#include <QSet>
 
 namespace qv {
 
@@ -34,6 +36,21 @@ Importo Movimenti(int nScheda, const char* cParte)
 }
 
 void ScriviAttuale(RigaModello& r, Importo n) { r.importi[0] = n; }
+
+// The detail lines of the opening cash (E.1, E.2, E.3): the amount lines under line E.
+bool DettaglioCassaIniziale(const RigaModello& r)
+{
+    return !r.Totale() && !r.Titolo() && r.cCodice.startsWith(QLatin1String("E."));
+}
+
+// The detail lines of the opening cash hold no amount in year a.
+bool CassaInizialeSenzaDettaglio(const RigheModello& righe, size_t a)
+{
+    for (const RigaModello& r : righe)
+        if (DettaglioCassaIniziale(r) && !r.importi[a].Zero())
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -87,27 +104,51 @@ void ModelloRendiconto::Carica(int nMetodoScelto)
     RigheModello nuove = LeggiRigheModello(QStringLiteral("TagRendi"),
                                            n == SCHEDA_RENDICONTO_INDIRETTO_NI ? QStringLiteral("Indiretto") : QStringLiteral("Diretto"),
                                            {SCHEDA_RENDICONTO_ENTRAMBI, SCHEDA_RENDICONTO_DIRETTO_NI, SCHEDA_RENDICONTO_INDIRETTO_NI});
-    for (RigaModello& r : nuove) {
-        const char* c = r.cCodice == QLatin1String("A.1.1") ? "E.23" : r.cCodice == QLatin1String("A.1.2") ? "E.22" : nullptr;
-        if (c)
-            r.importi = {Att(c), Prec(c)};
-    }
+    // The opening cash by kind is last year's closing cash of this year's balance sheet; a
+    // balance sheet without the kinds (the abridged one) leaves the lines as stored.
+    const std::array<Importo, 3> cassa{Prec("AT.C.IV.1"), Prec("AT.C.IV.2"), Prec("AT.C.IV.3")};
+    const bool lCassaPerTipo = !cassa[0].Zero() || !cassa[1].Zero() || !cassa[2].Zero();
+    for (RigaModello& r : nuove)
+        for (size_t k = 0; k < cassa.size(); ++k)
+            if (lCassaPerTipo && r.cCodice == QStringLiteral("E.%1").arg(k + 1) && DettaglioCassaIniziale(r))
+                r.importi[0] = cassa[k];
     nMetodo = n;
     righe = nuove;
+    m_risultato = {Att("E.23"), Prec("E.23")};
+    m_imposte = {Att("E.22"), Prec("E.22")};
+    LeggiInizioPrecedente();
     // The cash of the balance sheet before the totals, so the check compares with this year's.
     nCassaInizio = Prec("AT.C.IV");
     nCassaFine = Att("AT.C.IV");
     Ricalcola();
 }
 
+void ModelloRendiconto::LeggiInizioPrecedente()
+{
+    const int e = IndiceCodice(righe, QStringLiteral("E"));
+    m_nInizioPrecedente = e >= 0 && CassaInizialeSenzaDettaglio(righe, 1) ? righe[e].importi[1] : Importo();
+}
+
 void ModelloRendiconto::Ricalcola()
 {
+    lConPrecedente = !m_nInizioPrecedente.Zero();
+    for (const RigaModello& r : righe)
+        if (!r.Totale() && !r.Titolo() && !r.cTag.isEmpty() && !r.importi[1].Zero())
+            lConPrecedente = true;
+    for (RigaModello& r : righe) {
+        const std::array<Importo, 2>* bilancio = r.cCodice == QLatin1String("A.1.1")   ? &m_risultato
+                                                 : r.cCodice == QLatin1String("A.1.2") ? &m_imposte
+                                                                                       : nullptr;
+        if (bilancio)
+            r.importi = {(*bilancio)[0], lConPrecedente ? (*bilancio)[1] : Importo()};
+    }
     for (int i = 0; i < righe.size(); ++i)
         if (righe[i].Totale())
             for (int a = 0; a < 2; ++a)
                 righe[i].importi[size_t(a)] = SommaSottostanti(righe, i, a, true);
     std::array<Importo, 2> a1{}, a2{}, a3{};
     const Importo cassaInizio = Prec("AT.C.IV"), cassaFine = Att("AT.C.IV");
+    const bool lInizioSolo = CassaInizialeSenzaDettaglio(righe, 1);
     for (RigaModello& r : righe) {
         if (!r.Totale())
             continue;
@@ -132,12 +173,30 @@ void ModelloRendiconto::Ricalcola()
                 flussoC[a] = v;
             else if (k == QLatin1String("D"))
                 v = flussoA[a] + flussoB[a] + flussoC[a];
-            else if (k == QLatin1String("E") && a == 0)
-                v = cassaInizio;
+            else if (k == QLatin1String("E"))
+                // The previous year's opening cash: its detail lines, or the total carried alone.
+                v = a == 0 ? cassaInizio : lInizioSolo ? m_nInizioPrecedente : v;
             else if (k == QLatin1String("F"))
-                v = a == 0 ? cassaFine : cassaInizio;
+                v = a == 0 ? cassaFine : lConPrecedente ? cassaInizio : Importo();
         }
     }
+}
+
+RigheModello ModelloRendiconto::RigheStampa() const
+{
+    RigheModello r = righe;
+    for (RigaModello& l : r)
+        l.aVuoto[1] = !lConPrecedente;
+    // A printed total is the sum of the lines printed above it.
+    const int e = IndiceCodice(r, QStringLiteral("E"));
+    if (e >= 0)
+        for (int a = 0; a < 2; ++a)
+            if (SommaSottostanti(r, e, a, true) != r[e].importi[size_t(a)])
+                for (RigaModello& l : r)
+                    if (DettaglioCassaIniziale(l))
+                        l.aVuoto[size_t(a)] = true;
+    r.removeIf([](const RigaModello& l) { return DettaglioCassaIniziale(l) && l.aVuoto[0] && l.aVuoto[1]; });
+    return r;
 }
 
 bool ModelloRendiconto::PrelevaImportiBilancio()
@@ -170,6 +229,7 @@ bool ModelloRendiconto::ImportaAnnoPrecedente(const QString& cConnessione)
         r.importi[1] = *it;
         lScritto = true;
     }
+    LeggiInizioPrecedente();
     return lScritto;
 }
 
@@ -208,15 +268,53 @@ bool ModelloRendiconto::Salva(bool lConferma) const
                              lConferma ? TagConfermaRendiconto(nMetodo) : QString());
 }
 
+QStringList RigheDaCompletare(const RigheModello& righe)
+{
+    QSet<QString> prelevate;
+    for (const auto& p : ValoriPrelievoBilancio())
+        prelevate.insert(p.first);
+    QHash<QString, int> volte;
+    for (const RigaModello& r : righe)
+        ++volte[r.cDescrizione.trimmed()];
+    QStringList aRighe;
+    for (int i = 0; i < righe.size(); ++i) {
+        const RigaModello& r = righe[i];
+        if (r.cTag.isEmpty() || r.Totale() || r.Titolo() || DettaglioCassaIniziale(r))
+            continue;
+        QString cRiga = r.cDescrizione.trimmed();
+        if (r.cCodice == QLatin1String("A.2.1"))
+            cRiga += QStringLiteral(" (prelevati B.12 e B.13: aggiungere l'accantonamento al TFR, B.9.c)");
+        else if (prelevate.contains(r.cCodice))
+            continue;
+        if (volte.value(r.cDescrizione.trimmed()) > 1)
+            for (int j = i - 1; j >= 0; --j)
+                if (righe[j].nLivello < r.nLivello) {
+                    cRiga = righe[j].cDescrizione.trimmed() + QStringLiteral(": ") + cRiga;
+                    break;
+                }
+        aRighe << cRiga;
+    }
+    return aRighe;
+}
+
 bool ChiediPrelievoBilancio(ModelloRendiconto& m)
 {
+    const QString cTitolo = QStringLiteral("Preleva importi anno attuale");
     if (MostraMessaggio(QStringLiteral("Si sta procedendo all'importazione dei dati dal presente Quadrelvisto.") + CRLF + AVVERTENZA + CRLF
                             + QStringLiteral("Vuoi continuare?"),
-                        msSINO | msDomanda, QStringLiteral("Preleva importi anno attuale"))
+                        msSINO | msDomanda, cTitolo)
         != mrSI)
         return false;
     LasciaPassareEventi();
-    return m.PrelevaImportiBilancio();
+    const bool lScritto = m.PrelevaImportiBilancio();
+    // What the fill cannot know from the balance sheet is left to the user: say what.
+    const QStringList aRighe = RigheDaCompletare(m.righe);
+    if (!aRighe.isEmpty())
+        MostraMessaggio(QStringLiteral("Importi prelevati dal bilancio e dai prospetti delle immobilizzazioni.") + CRLF
+                            + QStringLiteral("Restano da inserire a mano, se presenti, gli importi delle righe:") + CRLF
+                            + QStringLiteral("- ") + aRighe.join(CRLF + QStringLiteral("- ")),
+                        msInformazione, cTitolo);
+    return lScritto;
 }
 
 bool CaricaAnnoPrecedente(ModelloRendiconto& m)

@@ -28,6 +28,13 @@ QString TagConfermaRendiconto(int nMetodo);
 // the order of the fill map.
 QList<std::pair<QString, Importo>> ValoriPrelievoBilancio();
 
+// The lines of the current year the automatic fill leaves to the user: the amount lines it does
+// not write, the result and taxes and the opening cash excepted (they come from the balance
+// sheet at every load), each as its description, with the heading above it when the description
+// is not unique. The fill's provisions line holds B.12 and B.13 only: the severance pay accrued
+// is said to be added.
+QStringList RigheDaCompletare(const RigheModello& righe);
+
 class ModelloRendiconto {
 public:
     int nMetodo = SCHEDA_RENDICONTO_INDIRETTO_NI;
@@ -36,12 +43,22 @@ public:
     std::array<Importo, 2> flussoA{}, flussoB{}, flussoC{};
     // Cash at the start and end of the year from the balance sheet, read at load.
     Importo nCassaInizio, nCassaFine;
+    // Whether the statement has a previous year: an amount line holds a previous amount (typed,
+    // carried forward or taken over). Without one the whole previous column stays empty: the
+    // balance sheet's previous result, taxes and cash are not shown, printed or stored.
+    bool lConPrecedente = false;
 
-    // Loads the method's lines; A.1.1 and A.1.2 take E.23 and E.22 of both years; reads the cash
-    // and recomputes. Throws ErroreDatabase (the lines then stay as they were).
+    // Loads the method's lines; A.1.1 and A.1.2 take E.23 and E.22 of both years, the opening
+    // cash lines E.1-E.3 this year's AT.C.IV.1-3 of the previous year (when the balance sheet
+    // has them); reads the cash and recomputes. Throws ErroreDatabase (the lines then stay as
+    // they were).
     void Carica(int nMetodoScelto);
     // Recomputes every total line of both years, then the fixed rules.
     void Ricalcola();
+    // The lines as printed: the previous year blank without a previous year, and the opening
+    // cash lines blank in a year where they do not add up to their total, which then stands
+    // alone (lines blank in both years are left out).
+    RigheModello RigheStampa() const;
 
     Importo VariazioneLiquidita() const { return nCassaFine - nCassaInizio; }
     Importo TotaleFlussi() const { return flussoA[0] + flussoB[0] + flussoC[0]; }
@@ -64,6 +81,15 @@ public:
     // and, with lConferma, the statement's NIConferma mark. Returns whether any amount is not 0.
     // Throws on failure, with nothing stored.
     bool Salva(bool lConferma) const;
+
+private:
+    // The balance sheet's result and taxes of both years, read at load.
+    std::array<Importo, 2> m_risultato{}, m_imposte{};
+    // The opening cash of the previous year as stored or taken over without its detail lines:
+    // the total stands for them while they stay empty.
+    Importo m_nInizioPrecedente;
+    // Reads m_nInizioPrecedente from line E when its detail lines hold no previous amount.
+    void LeggiInizioPrecedente();
 };
 
 // The commands that ask the user (Italian messages through MostraMessaggio). Each answers

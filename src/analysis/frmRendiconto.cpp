@@ -168,11 +168,22 @@ void frmRendiconto::Ricalcola()
 void frmRendiconto::MostraTotali()
 {
     const RigheModello& righe = m_modello.righe;
-    for (int i = 0; i < righe.size() && i < m_griglia.NumeroRighe(); ++i)
+    for (int i = 0; i < righe.size() && i < m_griglia.NumeroRighe(); ++i) {
         if (righe[i].Totale())
             for (int nCol : {colPrecedente, colAttuale})
                 ScriviImporto(i + 1, nCol, righe[i].importi[size_t(AnnoDellaColonna(nCol))], coloreGrigio, coloreBlu);
+        if (!righe[i].Titolo())
+            MostraPrecedente(i + 1);
+    }
     AggiornaQuadratura();
+}
+
+void frmRendiconto::MostraPrecedente(int nRiga)
+{
+    // A statement without a previous year shows its column empty; the lines the balance sheet
+    // fills follow whether it has one.
+    const Importo n = m_modello.righe[nRiga - 1].importi[1];
+    m_griglia.ImpostaImporto(nRiga, colPrecedente, n, m_modello.lConPrecedente ? TestoImportoGriglia(n) : QString());
 }
 
 void frmRendiconto::AggiornaQuadratura()
@@ -240,10 +251,12 @@ void frmRendiconto::DopoPrelievo(bool lScritto)
     if (lScritto) {
         const RigheModello& righe = m_modello.righe;
         for (int i = 0; i < righe.size() && i < m_griglia.NumeroRighe(); ++i)
-            if (RigaModificabile(righe[i]))
+            if (RigaModificabile(righe[i])) {
                 for (int nCol : {colAttuale, colPrecedente})
                     ScriviImporto(i + 1, nCol, righe[i].importi[size_t(AnnoDellaColonna(nCol))],
                                   nCol == ColonnaInput() ? coloreBianco : coloreGrigio, coloreNero);
+                MostraPrecedente(i + 1);
+            }
         ImpostaModificato(true);
     }
     m_kxExplorerBar1->ImpostaSchedaInput(0);
@@ -326,6 +339,7 @@ void frmRendiconto::StampaGriglia()
     d.aTestiAnni = {{m_cAnnoAttuale, 160}, {m_cAnnoPrecedente, 185}};
     d.nLarghezzaDescrizione = 130;
     d.aColonneImporti = {135, 160};
+    d.righe = m_modello.RigheStampa();
     StampaRighe(d);
 }
 

@@ -51,6 +51,8 @@ private:
     void ImpostaTitoloMetodo();
     void CaricaRendiconto();
     void MostraTotali();
+    // The previous-year cell of grid row nRiga: empty while the statement has no previous year.
+    void MostraPrecedente(int nRiga);
     void DimensionaColonne();
     // After a fill: the totals, the grid card, and the statement counts as changed.
     void DopoPrelievo(bool lScritto);

@@ -226,8 +226,32 @@ bool CostruisciEsercizio(const QString& cUltimo, const QDate& dInizio, const QDa
 bool CreaEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dFine, const QString& cTitolo,
                    QString* pCodice)
 {
+    // The carry-forward is asked first and done while the year is built under its temporary
+    // name: the year appears with the previous year's values or not at all.
+    QString cPrecedente;
+    bool lRipresa = false;
+    if (!cUltimo.isEmpty() && !CodiceNuovoEsercizio(Percorso(pDitta), dFine.year()).isEmpty()) {
+        try {
+            GeneraliAperto generali;
+            cPrecedente = CodiceEsercizioPrecedente(dInizio);
+        } catch (const std::exception&) {
+            // The list unreadable: the creation below says why.
+        }
+        lRipresa = !cPrecedente.isEmpty() && ConfermaRipresa(dInizio.addDays(-1));
+    }
+    RiempimentoEsercizio fRiempi;
+    if (lRipresa)
+        fRiempi = [cPrecedente, cCartella = Percorso(pDitta)](const QString& cConnessione) {
+            RiportaAnnoPrecedente(cConnessione, cCartella, cPrecedente);
+        };
+
+    FinestraAttesa& attesa = AttesaCorrente();
+    attesa.Msg(QStringLiteral("Attendere prego, aggiornamento dati in corso..."), false, 2);
+    attesa.Mostra();
+    LasciaPassareEventi();
     QString cCodice, cErrore;
-    const bool lCreato = CostruisciEsercizio(cUltimo, dInizio, dFine, {}, &cCodice, &cErrore);
+    const bool lCreato = CostruisciEsercizio(cUltimo, dInizio, dFine, fRiempi, &cCodice, &cErrore);
+    attesa.Chiudi();
     if (pCodice)
         *pCodice = cCodice;
     if (!lCreato) {
@@ -246,15 +270,11 @@ bool CreaEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dF
     }
     MostraMessaggio(QStringLiteral("Esercizio ") + cCodice + QStringLiteral(" creato con successo!"), msInformazione,
                     cTitolo);
-    FinestraAttesa& attesa = AttesaCorrente();
-    attesa.Msg(QStringLiteral("Attendere prego, aggiornamento dati in corso..."), false, 2);
-    attesa.Mostra();
-    LasciaPassareEventi();
-    if (RipresaAnnoPrecedente()) {
-        attesa.Chiudi();
+    if (cPrecedente.isEmpty())
+        MostraMessaggio(QStringLiteral("L'esercizio precedente non è presente. NON è possibile importare automaticamente i dati!"),
+                        msErrore, QStringLiteral("Ripresa Anno Precedente"));
+    else if (lRipresa)
         MostraMessaggio(QStringLiteral("Operazione eseguita con successo!"), msInformazione, cTitolo);
-    }
-    attesa.Chiudi();
     return true;
 }
 

@@ -32,9 +32,11 @@ QString CodiceNuovoEsercizio(const QString& cCartella, int nAnno);
 const QStringList& TabelleDaAzzerare();
 
 // Creates the year dInizio-dFine as a copy of the year cUltimo (emptied of its own tables, with
-// the new dates and fresh reference tables), lists it and puts it in line, then offers the
-// carry-forward of the previous year. On failure nothing is left of the new year, the company
-// is back as it was and the user is told. The new code goes into *pCodice.
+// the new dates and fresh reference tables), lists it and puts it in line. When a year ends the
+// day before dInizio the carry-forward is asked first and, on Yes, done into the year while it is
+// built, so the year is listed with its carried values or not at all. On failure nothing is left
+// of the new year, the company is back as it was and the user is told. The new code goes into
+// *pCodice.
 bool CreaEsercizio(const QString& cUltimo, const QDate& dInizio, const QDate& dFine, const QString& cTitolo,
                    QString* pCodice = nullptr);
 // The same work on the company in line without messages and without the carry-forward: fRiempi

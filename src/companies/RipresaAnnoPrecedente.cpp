@@ -68,15 +68,13 @@ void RiprendiNote(const QString& cSchede, bool lSaltaVariazioni)
 
 } // namespace
 
-bool RipresaAnnoPrecedente()
+QString CodiceEsercizioPrecedente(const QDate& dInizio)
 {
-    const QDate dPrecedente = DittaInLinea().dInizioEsercizio.addDays(-1);
-    const QString cData = dPrecedente.toString(QStringLiteral("dd/MM/yyyy"));
+    const QDate dPrecedente = dInizio.addDays(-1);
     QString cCodice;
     if (ApriRecordsetParametri(DB_DATI_GENERALI,
                                QStringLiteral("SELECT Codice FROM ElencoEsercizi WHERE substr(FineEsercizio, 1, 10) = ?"),
-                               adOpenStatic, adLockOptimistic, RS_PRECEDENTE, false,
-                               {dPrecedente.toString(Qt::ISODate)})) {
+                               adOpenStatic, adLockReadOnly, RS_PRECEDENTE, false, {dPrecedente.toString(Qt::ISODate)})) {
         Recordset& r = colRecordset(RS_PRECEDENTE);
         if (r.RecordCount() > 0) {
             r.MoveFirst();
@@ -84,26 +82,28 @@ bool RipresaAnnoPrecedente()
         }
         ChiudiRecordset(RS_PRECEDENTE);
     }
-    if (cCodice.isEmpty()) {
-        MostraMessaggio(QStringLiteral("L'esercizio precedente non è presente. NON è possibile importare automaticamente i dati!"),
-                        msErrore, TITOLO);
-        return false;
-    }
-    if (MostraMessaggio(QStringLiteral("Si sta procedendo all'importazione dei dati dal Quadrelvisto al ") + cData +
-                            QStringLiteral(".\r\nAVVERTENZA! I valori attuali, se presenti, saranno perduti.\r\nVuoi continuare?"),
-                        msSINO | msDomanda,
-                        QStringLiteral("Ripresa valori al ") + cData + QStringLiteral(" (anno precedente)")) == mrNO)
-        return false;
-    LasciaPassareEventi();
+    return cCodice;
+}
 
+bool ConfermaRipresa(const QDate& dFinePrecedente)
+{
+    const QString cData = dFinePrecedente.toString(QStringLiteral("dd/MM/yyyy"));
+    return MostraMessaggio(QStringLiteral("Si sta procedendo all'importazione dei dati dal Quadrelvisto al ") + cData +
+                               QStringLiteral(".\r\nAVVERTENZA! I valori attuali, se presenti, saranno perduti.\r\nVuoi continuare?"),
+                           msSINO | msDomanda,
+                           QStringLiteral("Ripresa valori al ") + cData + QStringLiteral(" (anno precedente)")) != mrNO;
+}
+
+void RiportaAnnoPrecedente(const QString& cConnessione, const QString& cCartella, const QString& cPrecedente)
+{
     try {
-        if (!ApriDatabase(pDitta, QStringLiteral("Esercizio") + cCodice, DB_PRECEDENTE))
-            throw ErroreOperazione(QStringLiteral("Impossibile aprire l'esercizio ") + cCodice);
-        Transazione t(DB_ESERCIZIO);
+        if (!ApriDatabase(-1, QStringLiteral("Esercizio") + cPrecedente, DB_PRECEDENTE, cCartella))
+            throw ErroreOperazione(QStringLiteral("Impossibile aprire l'esercizio ") + cPrecedente);
+        Transazione t(cConnessione);
 
         Apri(DB_PRECEDENTE, QStringLiteral("SELECT codPianoContiCee, ImportoAnnoAttuale FROM BilancioUfficiale"),
              adLockReadOnly, TAB_PRECEDENTE, false);
-        Apri(DB_ESERCIZIO, QStringLiteral("SELECT * FROM BilancioUfficiale"), adLockOptimistic, TAB_ATTUALE, true);
+        Apri(cConnessione, QStringLiteral("SELECT * FROM BilancioUfficiale"), adLockOptimistic, TAB_ATTUALE, true);
         Recordset& p = colRecordset(TAB_PRECEDENTE);
         Recordset& a = colRecordset(TAB_ATTUALE);
         for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
@@ -116,24 +116,43 @@ bool RipresaAnnoPrecedente()
         ChiudiRecordset(TAB_ATTUALE);
         PassoOperazione(QStringLiteral("Ripresa.Bilancio"));
 
-        Apri(DB_ESERCIZIO, QStringLiteral("SELECT * FROM NIUfficiale"), adLockOptimistic, TAB_ATTUALE_NI, true);
+        Apri(cConnessione, QStringLiteral("SELECT * FROM NIUfficiale"), adLockOptimistic, TAB_ATTUALE_NI, true);
         RiprendiNote(QStringLiteral("50, 51, 52"), true);
-        RiprendiNote(QStringLiteral("251, 252"), false);
+        // The cash-flow lines of both methods are stored under 250.
+        RiprendiNote(QStringLiteral("250, 251, 252"), false);
         ChiudiRecordset(TAB_ATTUALE_NI);
         PassoOperazione(QStringLiteral("Ripresa.Note"));
 
         t.Conferma();
-    } catch (const std::exception& e) {
+    } catch (...) {
         for (const QString& r : {TAB_PRECEDENTE, TAB_ATTUALE, TAB_PRECEDENTE_NI, TAB_ATTUALE_NI})
             ChiudiRecordsetSeAperto(r);
-        if (DatabaseAperto(DB_PRECEDENTE))
-            ChiudiDatabase(DB_PRECEDENTE, false);
+        ChiudiSeAperto(DB_PRECEDENTE);
+        throw;
+    }
+    ChiudiDatabase(DB_PRECEDENTE, false);
+}
+
+bool RipresaAnnoPrecedente()
+{
+    const QDate dInizio = DittaInLinea().dInizioEsercizio;
+    const QString cCodice = CodiceEsercizioPrecedente(dInizio);
+    if (cCodice.isEmpty()) {
+        MostraMessaggio(QStringLiteral("L'esercizio precedente non è presente. NON è possibile importare automaticamente i dati!"),
+                        msErrore, TITOLO);
+        return false;
+    }
+    if (!ConfermaRipresa(dInizio.addDays(-1)))
+        return false;
+    LasciaPassareEventi();
+    try {
+        RiportaAnnoPrecedente(DB_ESERCIZIO, Percorso(pDitta), cCodice);
+    } catch (const std::exception& e) {
         MostraMessaggio(QStringLiteral("Ripresa dell'anno precedente NON effettuata: nessun valore è stato modificato.") +
                             u'\n' + TestoEccezione(e),
                         msErrore, TITOLO);
         return false;
     }
-    ChiudiDatabase(DB_PRECEDENTE, false);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "documents/frmNotaIntegrativaCreazione.h"
 
+#include "balance/BilancioRtf.h"
 #include "core/InterfacciaPrincipale.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
@@ -122,8 +123,12 @@ bool frmNotaIntegrativaCreazione::Conferma()
                != mrSI)
         return false;
     const bool lStandard = EsisteParametro(QStringLiteral("NIStandard")) && LeggiParametro(QStringLiteral("NIStandard")).toBool();
+    QStringList aGenerate;
     try {
-        CreaNotaIntegrativa(codici, lStandard);
+        // The balance sheet is quoted as it stands now.
+        if (codici.contains(QStringLiteral("Bilancio"), Qt::CaseInsensitive))
+            BilancioRtf();
+        aGenerate = CreaNotaIntegrativa(codici, lStandard);
     } catch (const ErroreDocumento& e) {
         MostraMessaggio(e.Messaggio(), msErrore, CAPTION);
         return false;
@@ -132,6 +137,10 @@ bool frmNotaIntegrativaCreazione::Conferma()
                         msErrore, CAPTION);
         return false;
     }
+    if (!aGenerate.isEmpty())
+        MostraMessaggio(QStringLiteral("Queste sezioni non hanno un testo base: il documento ne riporta il titolo e il prospetto.")
+                            + QStringLiteral("\r\n- ") + aGenerate.join(QStringLiteral("\r\n- ")),
+                        msInformazione, CAPTION);
     if (MostraMessaggio(QStringLiteral("Vuoi visualizzare il risultato?"), msSINO | msDomanda | msSecondoPulsante, CAPTION) == mrSI)
         Apri(cFile, CAPTION);
     return true;

@@ -62,7 +62,11 @@ DisposizioneScheda DisposizioneRiga()
         return c;
     };
     const auto etichetta = [&voce](int n, QRect r, const char* c, int nStile = 0, long nColore = -1) {
-        return voce(QStringLiteral("etcLabel_%1").arg(n), T::Etichetta, r, QString::fromUtf8(c), nStile, nColore);
+        ControlloScheda e = voce(QStringLiteral("etcLabel_%1").arg(n), T::Etichetta, r, QString::fromUtf8(c), nStile, nColore);
+        // The computed values stand on white, as the boxes beside them.
+        if (nStile & scSfondo)
+            e.nColoreSfondo = 0xFFFFFF;
+        return e;
     };
     const auto casella = [&voce](int nCampo, QRect r) {
         ControlloScheda c = voce(QString::fromLatin1(NOMI_CAMPI[nCampo]), T::Casella, r, QString(), nCampo == 0 ? scCentro : scDestra);

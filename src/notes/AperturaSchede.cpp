@@ -26,9 +26,9 @@ bool DaBilancio(int n) { return n == 1 || n == 101; }
 AperturaMembro AperturaDellaRiga(const RigaApertura& riga)
 {
     AperturaMembro a;
-    a.nScheda = riga.nTipoFunzione;
+    a.nScheda = riga.lAbbreviato ? SchedaAbbreviata(riga.nTipoFunzione) : riga.nTipoFunzione;
     a.lConDati = riga.lConferma;
-    const VoceApertura* v = VoceAperturaScheda(riga.nTipoFunzione);
+    const VoceApertura* v = VoceAperturaScheda(a.nScheda);
     a.membro = v ? MembroDiNome(v->cMembro) : nullptr;
     if (!a.membro)
         return a;
@@ -67,9 +67,10 @@ std::optional<bool> ApriSchedaDettaglio(const RigaApertura& riga, QWidget* owner
         lNuova = SchedaConDati();
     } else if (riga.nTipoTag == 3) {
         const int n = riga.nTipoFunzione;
+        const AperturaMembro apertura = AperturaDellaRiga(riga);
         // The pages that store notes values read the number of the schedule open.
-        NumeroSchedaAperta() = n;
-        const std::optional<bool> lDati = ApriMembro(AperturaDellaRiga(riga), owner);
+        NumeroSchedaAperta() = apertura.nScheda;
+        const std::optional<bool> lDati = ApriMembro(apertura, owner);
         if (!lDati)
             MostraMessaggio(DaBilancio(n) ? DA_BILANCIO : NON_DISPONIBILE, DaBilancio(n) ? msInformazione : msErrore, cTitolo);
         if (n <= 1)

@@ -22,6 +22,7 @@ struct RigaApertura {
     QString cTagTo;
     QString cOldCodiceCee;
     bool lConferma = false;
+    bool lAbbreviato = false;  // the company's balance is abridged: its abridged lists open
 };
 
 // What the host of the row's schedule receives: its member, the line's parameters and those

@@ -20,6 +20,23 @@ bool FuoriAnnidamento(const QString& cTag)
     return eccezioni.contains(cTag) || cTag.left(15) == QLatin1String("CommentoImpegni");
 }
 
+// Tables of the 2018 catalogue that the layout the program files has not (they came with the
+// 2016 reform) or that another row serves: no schedule opens them, so they are not listed.
+bool TabellaNonElencata(const QString& cTag)
+{
+    static const QStringList tabelle = {
+        // The abridged fixed-asset movements: the rows of the three full tables serve them.
+        QStringLiteral("AnalisiMovimentiImmobilizzazioniAbbreviatoProspetto"),
+        QStringLiteral("AnalisiVariazioniImmobilizzazioniMaterialiDestinateAllaVenditaProspetto"),
+        QStringLiteral("AnalisiVariazioniRiservaOperazioniCoperturaFlussiFinanziariAttesiProspetto"),
+        QStringLiteral("ImportoNaturaSingoliElementiRicavoEntitaIncidenzaEccezionaliProspetto"),
+        QStringLiteral("ImportoNaturaSingoliElementiCostoEntitaIncidenzaEccezionaliProspetto"),
+        QStringLiteral("ImportoComplessivoImpegniGaranziePassivitaPotenzialiNonRisultantiDalloStatoPatrimonialeProspetto"),
+        QStringLiteral("NomeSedeLegaleImpreseRedigonoBilancioConsolidatoInsiemePiuGrandepiuPiccoloImpreseSiFaParte"
+                       "QuantoImpresaControllataProspetto")};
+    return tabelle.contains(cTag);
+}
+
 } // namespace
 
 int LivelloNota(int nLivello, int nTipoTag, int nTipoPrecedente, const QString& cTag)
@@ -106,6 +123,8 @@ QList<RigaNota> RigheNotaIntegrativa(bool lAbbreviato, const QString& cTabelle, 
     int nSezionePrec = 3, nLivello = 0, nTipoPrec = 0;
     for (const QVariantList& c : catalogo) {
         RigaNota r = RigaCatalogo(c);
+        if (r.nTipoTag == 3 && TabellaNonElencata(r.cTagTo))
+            continue;
         const int nSezione = int(c.value(6).toLongLong() / 10000);
         if (nSezione != nSezionePrec) {
             RigaNota s;

@@ -197,8 +197,8 @@ int RigaIconaNote(const kxGriglia* g, int x, int y)
 
 void CollegaAzioniNote(kxGriglia* g, QObject* contesto, std::function<void()> fAzione)
 {
-    QObject::connect(g, &QTableWidget::cellDoubleClicked, contesto, [g, fAzione](int nRiga, int) {
-        g->ImpostaRigaSelezionata(nRiga + 1);
+    QObject::connect(g, &kxGriglia::CellaDoppioClick, contesto, [g, fAzione](int nRiga, int) {
+        g->ImpostaRigaSelezionata(nRiga);
         fAzione();
     });
     // Enter on a row opens it, as a double click does.

@@ -211,6 +211,31 @@ QString FileFrammento(const QString& cSigla)
     return Percorso(pDocumentiEsercizio) + cSigla + QStringLiteral(".txt");
 }
 
+std::optional<QString> FrammentoProspetto(const QString& cSigla)
+{
+    const QString cFile = RisolviPercorso(FileFrammento(cSigla));
+    if (QFileInfo(cFile).isFile())
+        return LeggiFileUtf8(cFile, true);
+    if (!DatabaseAperto(ESERCIZIO))
+        return std::nullopt;
+    const auto testa = LeggiPrimaRiga(ESERCIZIO, QStringLiteral("SELECT ID FROM ProspettiGenerici WHERE Sigla = ? AND Indice = 0 "
+                                                                "ORDER BY ID LIMIT 1"),
+                                      {cSigla});
+    if (!testa)
+        return std::nullopt;
+    const std::optional<ProspettoGenerico> p = CaricaProspetto(long((*testa)[QStringLiteral("ID")].toLongLong()));
+    if (!p)
+        return std::nullopt;
+    // The stored texts are already cleaned, as the last save wrote them into the fragment.
+    const QString cHtml = CreaHtmlProspetto(p->aDati[0], p->nRighe, p->nColonne, p->aDati, p->aStili);
+    try {
+        ScriviFileUtf8(FileFrammento(p->cSigla), cHtml);
+    } catch (const std::exception&) {
+        // A folder that cannot be written still gets the table where it is quoted.
+    }
+    return cHtml;
+}
+
 EsitoProspetto SalvaProspetto(ProspettoGenerico& p, const QString& cSiglaOriginale)
 {
     const bool lNuovo = cSiglaOriginale.isEmpty();
@@ -288,6 +313,7 @@ QString CopiaAnteprimaProspetto(long nId, QString& cErrore)
         return QString();
     }
     const QString cSigla = testa->Testo(QStringLiteral("Sigla"));
+    FrammentoProspetto(cSigla);
     const QString cOrigine = RisolviPercorso(FileFrammento(cSigla));
     const QString cCopia = CartellaTemporanea() + cSigla + QStringLiteral(".htm");
     if (!QFileInfo(cOrigine).isFile()) {

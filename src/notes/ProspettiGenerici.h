@@ -99,6 +99,11 @@ QString MessaggioSigla(EsitoSigla e);
 // The fragment file of a code in the year's documents folder.
 QString FileFrammento(const QString& cSigla);
 
+// The fragment of the table cSigla as its file holds it. A table of the year whose file is
+// missing (a year made from another, a documents folder lost) has it written again from its
+// rows. None when there is neither file nor table.
+std::optional<QString> FrammentoProspetto(const QString& cSigla);
+
 // What a save or a deletion did beyond the rows.
 struct EsitoProspetto {
     long nId = 0;

@@ -3,6 +3,7 @@
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
 #include "core/kxSistema.h"
+#include "notes/ProspettiGenerici.h"
 #include "notes/TestiParagrafo.h"
 #include "notes/ValutaMacro.h"
 #include "platform/ApriDocumento.h"
@@ -36,10 +37,10 @@ std::optional<QString> Frammento(const QString& cNome)
     if (cCartella.isEmpty() || cNome.contains(u'/') || cNome.contains(u'\\') || cNome == QLatin1String("..")
         || cNome == QLatin1String("."))
         return std::nullopt;
-    const QString cFile = RisolviPercorso(cCartella + cNome + QStringLiteral(".txt"));
-    if (!QFileInfo(cFile).isFile())
+    const std::optional<QString> cFrammento = FrammentoProspetto(cNome);
+    if (!cFrammento)
         return std::nullopt;
-    return TogliSpazi(LeggiFileUtf8(cFile, true));
+    return TogliSpazi(*cFrammento);
 }
 
 QString Sostituisci(const QString& cTesto, QStringList& catena)

@@ -194,6 +194,7 @@ void frmGestioneNotaIntegrativa::ApriSchedaDettaglio()
     a.cTagTo = r.cTagTo;
     a.cOldCodiceCee = r.cOldCodiceCee;
     a.lConferma = m_grdInput0->ValoreCella(n, colXbrl).toInt() == 1;
+    a.lAbbreviato = DittaInLinea().lBilancioAbbreviato;
     try {
         if (const std::optional<bool> l = qv::ApriSchedaDettaglio(a, this, windowTitle())) {
             r.lConferma = *l;

@@ -339,7 +339,8 @@ void Regole::NIPassivo()
              {"2423", "PA.A.VII.c"}, {"societacontrollante", "PA.A.VII.d"}, {"riservanondistribuibile", "PA.A.VII.e"},
              {"contoaumentocapitale", "PA.A.VII.f"}, {"futuroaumentocapitale", "PA.A.VII.g"},
              {"versamenticontocapi", "PA.A.VII.h"}, {"versamenticoperturaperdite", "PA.A.VII.i"},
-             {"riduzionecapitalesociale", "PA.A.VII.j"}, {"avanzofusione", "PA.A.VII.k"}, {"utilicambi", "PA.A.VII.l"}});
+             {"riduzionecapitalesociale", "PA.A.VII.j"}, {"avanzofusione", "PA.A.VII.k"}, {"utilicambi", "PA.A.VII.l"},
+             {"riservastraordinaria", "PA.A.VII.a"}, {"riservarivalutazionepartecipazioni", "PA.A.VII.e"}});
     if (T.startsWith(QLatin1String("variealtreriserve")))
         A("VarieAltreRiserve");
     if (Th("disponibilitavariealtreriserve"))

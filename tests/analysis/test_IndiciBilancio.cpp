@@ -287,7 +287,8 @@ TEST_F(Indici, TheRatioPrintRecordsTheTableAndReadsBackFromPdf)
     const QString t = Testo(cPdf);
     EXPECT_TRUE(t.contains(QStringLiteral("Indici di Solidità"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Margine primario di struttura"))) << t.toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("-€ 55 -€ 110"))) << t.toStdString();
+    // Margins in euros, negatives in brackets as every print writes them.
+    EXPECT_TRUE(t.contains(QStringLiteral("E. (55) E. (110)"))) << t.toStdString();
 }
 
 TEST_F(Indici, TheRolPrintReadsBackFromPdf)

@@ -113,6 +113,18 @@ TEST_F(Rendiconto, CaricaTotaliERegoleFisse)
     ModelloRendiconto m;
     m.Carica(252);
     EXPECT_EQ(IndiceCodice(m.righe, QStringLiteral("A.D.1")), -1);
+    // No line holds a previous amount: the previous column stays empty, the balance sheet's
+    // previous result, taxes and cash included, and prints blank.
+    EXPECT_FALSE(m.lConPrecedente);
+    for (const RigaModello& r : m.righe)
+        EXPECT_TRUE(r.importi[1].Zero()) << r.cCodice.toStdString();
+    for (const RigaModello& r : m.RigheStampa())
+        EXPECT_TRUE(r.aVuoto[1]) << r.cCodice.toStdString();
+    EXPECT_EQ(Riga(m, "A.1.1").importi, (std::array<Importo, 2>{I(1000), I(0)}));
+    // A previous amount typed on any line brings them in.
+    Riga(m, "E.2").importi[1] = I(7);
+    m.Ricalcola();
+    EXPECT_TRUE(m.lConPrecedente);
     EXPECT_EQ(Riga(m, "A.1.1").importi, (std::array<Importo, 2>{I(1000), I(400)}));
     EXPECT_EQ(Riga(m, "A.1.2").importi, (std::array<Importo, 2>{I(300), I(100)}));
     struct {
@@ -121,7 +133,6 @@ TEST_F(Rendiconto, CaricaTotaliERegoleFisse)
     } righe[] = {{"A.1.3", 50}, {"A.2.2", 200}, {"A.3.1", -150}, {"A.4.2", -280}, {"B.1.1", -900}, {"C.1.2", 80}, {"E.1", 10}};
     for (const auto& r : righe)
         Riga(m, r.c).importi[0] = I(r.n);
-    Riga(m, "E.2").importi[1] = I(7);
     m.Ricalcola();
     const struct {
         const char* c;
@@ -140,6 +151,56 @@ TEST_F(Rendiconto, CaricaTotaliERegoleFisse)
     m.Carica(251);
     EXPECT_EQ(IndiceCodice(m.righe, QStringLiteral("A.1.1")), -1);
     EXPECT_GE(IndiceCodice(m.righe, QStringLiteral("A.D.1")), 0);
+}
+
+// The opening cash block as printed: "code=current/previous", blank where the print leaves
+// the amount out; lines left out are missing.
+static QString CassaIniziale(const ModelloRendiconto& m)
+{
+    QStringList l;
+    for (const RigaModello& r : m.RigheStampa())
+        if (r.cCodice == QLatin1String("E") || r.cCodice.startsWith(QLatin1String("E.")))
+            l << r.cCodice + u'=' + (r.aVuoto[0] ? QString() : TestoImportoGriglia(r.importi[0]).trimmed()) + u'/'
+                     + (r.aVuoto[1] ? QString() : TestoImportoGriglia(r.importi[1]).trimmed());
+    return l.join(u' ');
+}
+
+TEST_F(Rendiconto, LaCassaInizialeEIlSuoDettaglio)
+{
+    Importi("AT.C.IV", 800, 500);
+    ModelloRendiconto m;
+    // A balance sheet without the kinds of cash (the abridged one): the total stands alone.
+    m.Carica(252);
+    EXPECT_EQ(CassaIniziale(m), QStringLiteral("E=500/"));
+    // With them, the lines of the opening cash are the balance sheet's and add up to it.
+    Importi("AT.C.IV.1", 700, 320);
+    Importi("AT.C.IV.3", 100, 180);
+    m.Carica(252);
+    EXPECT_EQ(CassaIniziale(m), QStringLiteral("E.1=320/ E.2=0/ E.3=180/ E=500/"));
+
+    // A previous year carried with its total alone: the total stands for its lines while they
+    // stay empty, and prints alone in that year.
+    Esegui("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, ImportoPrec) VALUES "
+           "('DisponibilitaLiquideInizioEsercizioTotaleDisponibilitaLiquideInizioEsercizio', 250, 466840000)");
+    m.Carica(252);
+    EXPECT_TRUE(m.lConPrecedente);
+    EXPECT_EQ(CassaIniziale(m), QStringLiteral("E.1=320/ E.2=0/ E.3=180/ E=500/46.684"));
+    Riga(m, "E.1").importi[1] = I(40000);
+    m.Ricalcola();
+    EXPECT_EQ(CassaIniziale(m), QStringLiteral("E.1=320/40.000 E.2=0/0 E.3=180/0 E=500/40.000"));
+    Riga(m, "E.1").importi[1] = I(0);
+    m.Ricalcola();
+    EXPECT_EQ(Riga(m, "E").importi[1], I(46684));
+
+    // Lines typed and stored count from then on: emptied, their total is 0.
+    Riga(m, "E.1").importi[1] = I(40000);
+    m.Ricalcola();
+    m.Salva(false);
+    m.Carica(252);
+    EXPECT_EQ(Riga(m, "E").importi[1], I(40000));
+    Riga(m, "E.1").importi[1] = I(0);
+    m.Ricalcola();
+    EXPECT_EQ(Riga(m, "E").importi[1], I(0));
 }
 
 TEST_F(Rendiconto, UnTotaleSommaConISegniEUnTotaleNegativo)

@@ -6,6 +6,7 @@
 #include "imports/supporto_istanze.h"
 
 #include "analysis/Rendiconto.h"
+#include "companies/GestioneEsercizi.h"
 #include "imports/NotaDaIstanza.h"
 #include "xbrl/ControlloIstanza.h"
 #include "xbrl/GeneraIstanza.h"
@@ -16,7 +17,23 @@ using namespace qvtest;
 
 namespace {
 
-class RendicontoIstanza : public ImportazioneIstanza {};
+class RendicontoIstanza : public ImportazioneIstanza {
+protected:
+    // The cash-flow facts of an instance of the year in line, by element, of the current
+    // (lPrecedente false) or the previous year.
+    static QMap<QString, QString> FattiRendiconto(bool lPrecedente, const QSet<QString>& tag)
+    {
+        const DittaInLineaRecord& d = DittaInLinea();
+        ParametriIstanza p = ParametriProva(false, false, d.dInizioEsercizio, d.dFineEsercizio);
+        p.lIncludiIndiretto = p.lIncludiDiretto = true;
+        QMap<QString, QString> fatti;
+        const IstanzaLetta x = Leggi(GeneraIstanzaXbrl(p).toUtf8());
+        for (const FattoXbrl& f : x.Fatti())
+            if (tag.contains(f.cNome) && f.cContesto.endsWith(lPrecedente ? QStringLiteral("_Precedente") : QStringLiteral("_Attuale")))
+                fatti.insert(f.cNome, f.cValore);
+        return fatti;
+    }
+};
 
 } // namespace
 
@@ -73,4 +90,52 @@ TEST_F(RendicontoIstanza, IFlussiVannoNellIstanzaETornanoConLImportazione)
     const QStringList fonte = Righe(DB_ESERCIZIO, cSql);
     EXPECT_GT(fonte.size(), 2);
     EXPECT_EQ(Righe(dbDestinazione, cSql), fonte);
+}
+
+// The first year's statements of both methods, then the next year made with the carry-forward:
+// its previous column is the first year's current one line by line, and its instance's
+// previous-year cash-flow facts are the first year's current ones. The first year, with no
+// statement before it, files no previous-year cash flow.
+TEST_F(RendicontoIstanza, IlSecondoEsercizioRiprendeIlRendicontoDelPrimo)
+{
+    ASSERT_TRUE(ApriDatabase(-1, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"), Percorso(pProgramma)));
+    Esegui(QStringLiteral("DELETE FROM NIUfficiale WHERE NumeroScheda IN (250, 251, 252)"));
+    QMap<int, QMap<QString, Importo>> primo;   // by method, the current amount of each line code
+    QSet<QString> tag;
+    for (int nMetodo : {SCHEDA_RENDICONTO_INDIRETTO_NI, SCHEDA_RENDICONTO_DIRETTO_NI}) {
+        ModelloRendiconto m;
+        m.Carica(nMetodo);
+        m.PrelevaImportiBilancio();
+        for (const auto& [c, n] : {std::pair{"A.4.2", -1234}, std::pair{"A.D.1", 5000}, std::pair{"C.1.2", 800}, std::pair{"EN", 75}})
+            if (IndiceCodice(m.righe, QLatin1String(c)) >= 0)
+                m.righe[IndiceCodice(m.righe, QLatin1String(c))].importi[0] = Importo::DaUnita(n);
+        m.Ricalcola();
+        ASSERT_TRUE(m.Salva(true));
+        for (const RigaModello& r : m.righe) {
+            primo[nMetodo].insert(r.cCodice, Arrotonda(r.importi[0], 0));
+            if (!r.cTag.isEmpty())
+                tag.insert(r.cTag);
+        }
+    }
+    const QMap<QString, QString> fattiPrimo = FattiRendiconto(false, tag);
+    EXPECT_TRUE(fattiPrimo.contains(QStringLiteral("IncrementoDecrementoDisponibilitaLiquide")));
+    EXPECT_EQ(fattiPrimo.value(QStringLiteral("AccensioneFinanziamenti")), QStringLiteral("800"));
+    EXPECT_TRUE(FattiRendiconto(true, tag).isEmpty());
+
+    const ProposteEsercizio p = LeggiProposteEsercizio();
+    messaggi.Aggiungi(mrSI);
+    ASSERT_TRUE(CreaEsercizio(p.cUltimo, p.dInizio, p.dFine, QStringLiteral("Nuovo esercizio")));
+    ASSERT_EQ(DittaInLinea().dInizioEsercizio, p.dInizio);
+    for (int nMetodo : {SCHEDA_RENDICONTO_INDIRETTO_NI, SCHEDA_RENDICONTO_DIRETTO_NI}) {
+        SCOPED_TRACE(nMetodo);
+        ModelloRendiconto m;
+        m.Carica(nMetodo);
+        EXPECT_TRUE(m.lConPrecedente);
+        for (const RigaModello& r : m.righe) {
+            if (!r.Titolo()) {
+                EXPECT_EQ(r.importi[1], primo[nMetodo].value(r.cCodice)) << r.cCodice.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(FattiRendiconto(true, tag), fattiPrimo);
 }

@@ -103,7 +103,9 @@ TEST_F(FormRendiconto, DalMenuCaricaPrelevaControllaStampaESalva)
     EXPECT_TRUE(f->AperturaDaMenu());
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Rendiconto Finanziario (Metodo INDIRETTO)"));
     EXPECT_EQ(Testo(f, "A.1.1", 3), QStringLiteral("1.000 "));
-    EXPECT_EQ(Testo(f, "A.1.2", 4), QStringLiteral("100 "));
+    // No previous-year statement: its column is empty, the balance sheet's taxes included.
+    EXPECT_EQ(Testo(f, "A.1.2", 4), QString());
+    EXPECT_EQ(Testo(f, "A", 4), QString());
     EXPECT_TRUE(Testo(f, "TA", 3).isEmpty());
     EXPECT_EQ(f->ColonnaInput(), 3);
     // The panel: A + B + C = 1.300 against a change in cash of 300.
@@ -113,11 +115,21 @@ TEST_F(FormRendiconto, DalMenuCaricaPrelevaControllaStampaESalva)
     EXPECT_TRUE(f->etcLabel(9)->isHidden());
     EXPECT_FALSE(f->etcLabel(26)->isHidden());
 
-    // The fill writes the mapped lines and counts as a change.
+    // The fill writes the mapped lines, counts as a change and says which lines are left.
     messaggi.Aggiungi(mrSI);
     Comando(f, "mnuPrelevaImporti");
     EXPECT_EQ(Testo(f, "A.1.3", 3), QStringLiteral("50 "));
+    EXPECT_EQ(Testo(f, "A.1.3", 4), QString());
     EXPECT_TRUE(f->Modificato());
+    ASSERT_EQ(messaggi.Quanti(), 2);
+    const QStringList righe = messaggi.Testi()[1].split(QStringLiteral("\r\n"));
+    for (const char* r : {"- Interessi incassati/(pagati)", "- (Imposte sul reddito pagate)", "- (Utilizzo dei fondi)",
+                          "- Attività finanziarie non immobilizzate: (Investimenti)",
+                          "- Accantonamenti ai fondi (prelevati B.12 e B.13: aggiungere l'accantonamento al TFR, B.9.c)"})
+        EXPECT_TRUE(righe.contains(QString::fromUtf8(r))) << r << "\n" << righe.join(u'\n').toStdString();
+    for (const char* r : {"- Interessi passivi/(attivi)", "- Immobilizzazioni materiali: (Investimenti)", "- Utile (perdita) dell'esercizio",
+                          "- Depositi bancari e postali"})
+        EXPECT_FALSE(righe.contains(QString::fromUtf8(r))) << r;
     Scrivi(f, "A.4.2", -1050);
     EXPECT_EQ(Testo(f, "A", 3), QStringLiteral("300 "));
     EXPECT_EQ(f->etcLabel(7)->text(), QStringLiteral("300 "));
@@ -127,6 +139,10 @@ TEST_F(FormRendiconto, DalMenuCaricaPrelevaControllaStampaESalva)
     emit f->grdInput0()->IntestazioneClick(4);
     EXPECT_EQ(f->ColonnaInput(), 4);
     EXPECT_TRUE(f->grdInput0()->IntestazioneColonna(QStringLiteral("AnnoPrecedente")).endsWith(QStringLiteral(" (€)")));
+    // A previous amount typed: the previous year's column fills.
+    Scrivi(f, "A.4.1", -20);
+    EXPECT_EQ(Testo(f, "A.1.2", 4), QStringLiteral("100 "));
+    EXPECT_EQ(Testo(f, "A", 4), QStringLiteral("480 "));
     Comando(f, "mnuCambioAnno");
     EXPECT_EQ(f->ColonnaInput(), 3);
 
@@ -142,17 +158,17 @@ TEST_F(FormRendiconto, DalMenuCaricaPrelevaControllaStampaESalva)
     QStringList corpo;
     for (const RigaStampa& r : d.aCorpo)
         corpo << Linea(r);
-    // A total comes after an empty line; amounts print as the grid shows them.
+    // A total comes after an empty line; amounts print as every print writes them.
     int nA = -1;
     for (int i = 0; i < corpo.size(); ++i)
         if (corpo[i].contains(QStringLiteral("|Flusso finanziario dell'attività operativa (A)|")))
             nA = i;
     ASSERT_GT(nA, 0) << corpo.join(u'\n').toStdString();
-    EXPECT_TRUE(corpo[nA].endsWith(QStringLiteral("|300 |500 "))) << corpo[nA].toStdString();
+    EXPECT_TRUE(corpo[nA].endsWith(QStringLiteral("|300|480"))) << corpo[nA].toStdString();
     EXPECT_EQ(corpo[nA - 1].trimmed(), QString());
     bool lUtile = false;
     for (const QString& c : corpo)
-        lUtile = lUtile || c.endsWith(QStringLiteral("|      Utile (perdita) dell'esercizio|1.000 |400 "));
+        lUtile = lUtile || c.endsWith(QStringLiteral("|      Utile (perdita) dell'esercizio|1.000|400"));
     EXPECT_TRUE(lUtile) << corpo.join(u'\n').toStdString();
     const QString pdf = TestoPdf(cartella.File(QStringLiteral("rendiconto.pdf")));
     for (const char* t : {"RENDICONTO FINANZIARIO", "(Metodo INDIRETTO)", "Pag. 1", "Flusso finanziario dell'attività operativa (A)"})
@@ -167,7 +183,7 @@ TEST_F(FormRendiconto, DalMenuCaricaPrelevaControllaStampaESalva)
               QStringList{QStringLiteral("300|250")});
     EXPECT_TRUE(ConfermaNI(QStringLiteral("RendicontoFinanziarioIndiretto")));
     EXPECT_TRUE(SchedaConDati());
-    EXPECT_EQ(messaggi.Quanti(), 1) << messaggi.Testi().join(u'\n').toStdString();
+    EXPECT_EQ(messaggi.Quanti(), 2) << messaggi.Testi().join(u'\n').toStdString();
 }
 
 TEST_F(FormRendiconto, DalleNoteLaStampaERifiutataEIlSegnoLasciatoAlleNote)

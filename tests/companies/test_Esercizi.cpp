@@ -67,7 +67,6 @@ TEST_F(Esercizi, NuovoEsercizioCopiaLUltimoESvuotaLeTabelleDellAnno)
     EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, Importo, NumeroScheda) VALUES ('T', 10000, 50)"));
     EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO Soci (Cognome) VALUES ('Rossi')"));
     EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO DateCoordinamento (NumeroScheda, DataUltimoEsercizio) VALUES (97, '2014-06-30')"));
-    messaggi.Aggiungi(mrOK);
     messaggi.Aggiungi(mrNO);   // no carry-forward
     QString cCodice;
     ASSERT_TRUE(CreaEsercizio(QStringLiteral("2014"), QDate(2015, 1, 1), QDate(2015, 12, 31), "Nuovo esercizio", &cCodice)) << Messaggi().join("|").toStdString();
@@ -84,23 +83,53 @@ TEST_F(Esercizi, NuovoEsercizioCopiaLUltimoESvuotaLeTabelleDellAnno)
     EXPECT_EQ(DittaInLinea().cEsercizioCodice, "2015");
     EXPECT_EQ(DittaInLinea().dInizioEsercizio, QDate(2015, 1, 1));
     EXPECT_TRUE(DatabaseAperto(DB_ESERCIZIO));
-    EXPECT_EQ(Messaggi().first(), "Esercizio 2015 creato con successo!");
-    EXPECT_FALSE(Messaggi().contains("Operazione eseguita con successo!"));
+    // The carry-forward is asked before the year is made.
+    EXPECT_EQ(Messaggi(), QStringList({"Si sta procedendo all'importazione dei dati dal Quadrelvisto al 31/12/2014.\r\n"
+                                       "AVVERTENZA! I valori attuali, se presenti, saranno perduti.\r\nVuoi continuare?",
+                                       "Esercizio 2015 creato con successo!"}));
     EXPECT_FALSE(QFileInfo::exists(cDit + "ALFA/~Esercizio2015.mdb"));
 }
 
 TEST_F(Esercizi, GuastoNellaCreazioneLasciaTuttoComePrima)
 {
     const auto prima = Istantanea();
-    for (const char* passo : {"CreaEsercizio.Copia", "CreaEsercizio.Date", "CreaEsercizio.Elenco"}) {
+    // The carry-forward (answered Yes) fails with the year.
+    for (const char* passo : {"CreaEsercizio.Copia", "CreaEsercizio.Date", "Ripresa.Bilancio", "Ripresa.Note", "CreaEsercizio.Elenco"}) {
         SCOPED_TRACE(passo);
         GuastoA(passo);
+        messaggi.Aggiungi(mrSI);
         EXPECT_FALSE(CreaEsercizio(QStringLiteral("2014"), QDate(2015, 1, 1), QDate(2015, 12, 31), "Nuovo esercizio"));
         EXPECT_EQ(Istantanea(), prima);
         EXPECT_EQ(Messaggi().last(), "Creazione esercizio NON effettuata: errore durante la creazione dei dati!\nguasto di prova");
         EXPECT_EQ(DittaInLinea().cEsercizioCodice, "2014");
         EXPECT_TRUE(DatabaseAperto(DB_ESERCIZIO));
     }
+}
+
+// With the carry-forward the new year is made holding the previous year's values: the balance,
+// and the cash-flow lines of both methods (250) as well as of one (251, 252). A year that
+// follows no listed year is made without the question and says so.
+TEST_F(Esercizi, NuovoEsercizioConLaRipresaNasceConIValoriDellAnnoPrima)
+{
+    EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale) VALUES ('AT.C.IV', 466840000)"));
+    EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo) VALUES "
+                                           "('IncrementoDecrementoDisponibilitaLiquide', 250, 1209110000), ('IncassiClienti', 251, 50000), "
+                                           "('ImposteRedditoPagate', 252, -20000)"));
+    messaggi.Aggiungi(mrSI);
+    ASSERT_TRUE(CreaEsercizio(QStringLiteral("2014"), QDate(2015, 1, 1), QDate(2015, 12, 31), "Nuovo esercizio"));
+    EXPECT_EQ(Messaggi().mid(1), QStringList({"Esercizio 2015 creato con successo!", "Operazione eseguita con successo!"}));
+    const QString f = "ALFA/Esercizio2015.MDB";
+    EXPECT_EQ(Valore(f, "SELECT ifnull(ImportoAnnoAttuale, 0) || '/' || ImportoAnnoPrecedente FROM BilancioUfficiale"), "0/466840000");
+    EXPECT_EQ(Valore(f, "SELECT group_concat(CodTagTo || ':' || NumeroScheda || '=' || ImportoPrec, ' ') FROM "
+                        "(SELECT * FROM NIUfficiale ORDER BY CodTagTo)"),
+              "ImposteRedditoPagate:252=-20000 IncassiClienti:251=50000 IncrementoDecrementoDisponibilitaLiquide:250=1209110000");
+
+    // The year after a gap: no previous year to carry.
+    const int n = int(Messaggi().size());
+    ASSERT_TRUE(CreaEsercizio(QStringLiteral("2015"), QDate(2016, 2, 1), QDate(2016, 12, 31), "Nuovo esercizio"));
+    EXPECT_EQ(Messaggi().mid(n), QStringList({"Esercizio 2016 creato con successo!",
+                                              "L'esercizio precedente non è presente. NON è possibile importare automaticamente i dati!"}));
+    EXPECT_EQ(Valore("ALFA/Esercizio2016.MDB", "SELECT count(*) FROM BilancioUfficiale"), "0");
 }
 
 class Ripresa : public DueAziende {
@@ -114,7 +143,7 @@ protected:
                "('AT.A', 12345000), ('AT.B', -12345000), ('AT.C', 5000);"
                "INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, Stringa) VALUES "
                "('ImmobilizzazioniImmateriali', 50, 10004999, 'x'), ('VariazioniImmateriali', 50, 70000, 'x'),"
-               "('FlussoLiquidita', 251, 25000, 'y'), ('AltroProspetto', 60, 10000, 'z')");
+               "('FlussoLiquidita', 251, 25000, 'y'), ('FlussoComune', 250, 4684000, 'y'), ('AltroProspetto', 60, 10000, 'z')");
         InLinea(QStringLiteral("ALFA"), QStringLiteral("2014"));
         // A row of the current year with values of its own.
         EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente) "
@@ -148,8 +177,8 @@ TEST_F(Ripresa, RiportaGliImportiArrotondatiEDaLoStessoRisultatoDueVolte)
     // 1234,50 -> 1235, -1234,50 -> -1235, 0,50 -> 1, 1000,4999 -> 1000; the current amounts stay,
     // rows added start at 0, the movements of the year get no previous amount.
     const QString cBilancio = "AT.A=990000/12350000 AT.B=0/-12350000 AT.C=0/10000";
-    const QString cNote = "FlussoLiquidita:251=40000/30000[] ImmobilizzazioniImmateriali:50=0/10000000[] "
-                          "VariazioniImmateriali:50=0/0[]";
+    const QString cNote = "FlussoComune:250=0/4680000[] FlussoLiquidita:251=40000/30000[] "
+                          "ImmobilizzazioniImmateriali:50=0/10000000[] VariazioniImmateriali:50=0/0[]";
     EXPECT_EQ(Bilancio().toStdString(), cBilancio.toStdString());
     EXPECT_EQ(Note().toStdString(), cNote.toStdString());
     messaggi.Aggiungi(mrSI);
@@ -220,19 +249,20 @@ void ImpostaModifica(const QString& cFile, int nSecondi)
 }
 } // namespace
 
-// A program killed at each step of a new year: at the next opening of the company the year is
-// either whole and listed or gone, no work file is left, and the next new year of that calendar
-// year takes the code it should.
+// A program killed at each step of a new year with the carry-forward: at the next opening of the
+// company the year is either whole, listed and holding the carried balance, or gone; no work file
+// is left, and the next new year of that calendar year takes the code it should.
 TEST_F(Esercizi, NuovoEsercizioInterrottoSiSistemaAllaRiapertura)
 {
+    EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale) VALUES ('AT.C.IV', 466840000)"));
     const QString cCartella = cDit + QStringLiteral("ALFA/");
     const auto voci = [&] {
         return QDir(cCartella).entryList({QStringLiteral("*sercizio*")}, QDir::Files | QDir::Hidden, QDir::Name);
     };
     const QStringList vociPrima = voci();
     // The last step leaves the year renamed but its listing not committed.
-    for (const char* passo : {"CreaEsercizio.Copia", "CreaEsercizio.Date", "CreaEsercizio.Riempito", "CreaEsercizio.Elenco",
-                              "CreaEsercizio.Rinominato"}) {
+    for (const char* passo : {"CreaEsercizio.Copia", "CreaEsercizio.Date", "Ripresa.Bilancio", "Ripresa.Note",
+                              "CreaEsercizio.Riempito", "CreaEsercizio.Elenco", "CreaEsercizio.Rinominato"}) {
         SCOPED_TRACE(passo);
         const QString cPasso = QLatin1String(passo);
         ChiudiDittaInLinea(false);
@@ -247,7 +277,8 @@ TEST_F(Esercizi, NuovoEsercizioInterrottoSiSistemaAllaRiapertura)
             ApriArchiviComuni();
             ImpostaDittaInLinea(QStringLiteral("ALFA"), QStringLiteral("2014"));
             CaricaDittaInLinea(false);
-            CostruisciEsercizio(QStringLiteral("2014"), QDate(2015, 1, 1), QDate(2015, 12, 31), {}, nullptr, nullptr);
+            messaggi.Aggiungi(mrSI);
+            CreaEsercizio(QStringLiteral("2014"), QDate(2015, 1, 1), QDate(2015, 12, 31), "Nuovo esercizio");
             return 0;
         });
         ASSERT_EQ(rc, 9);
@@ -268,6 +299,9 @@ TEST_F(Esercizi, NuovoEsercizioInterrottoSiSistemaAllaRiapertura)
         attese.sort();
         EXPECT_EQ(voci().join(u' ').toStdString(), attese.join(u' ').toStdString());
         EXPECT_EQ(CodiceNuovoEsercizio(Percorso(pDitta), 2015), lCompleto ? "2015A" : "2015");
+        if (lCompleto) {
+            EXPECT_EQ(Valore("ALFA/Esercizio2015.MDB", "SELECT ImportoAnnoPrecedente FROM BilancioUfficiale"), "466840000");
+        }
     }
     // The year listed at the reopening is a year like the others.
     InLinea(QStringLiteral("ALFA"), QStringLiteral("2015"));

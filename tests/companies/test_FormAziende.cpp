@@ -471,8 +471,9 @@ TEST_F(FormDitte, NuovoEsercizioDalSuoForm)
     GuastoA("CreaEsercizio.Elenco");
     f->txtFineEsercizio()->setText(QStringLiteral("30/06/2015"));
     const int n = messaggi.Quanti();
+    messaggi.Aggiungi(mrNO);   // no carry-forward
     f->kxExplorerBar1()->Conferma();
-    ASSERT_EQ(messaggi.Quanti(), n + 1);
+    ASSERT_EQ(messaggi.Quanti(), n + 2);
     EXPECT_TRUE(Messaggi().last().startsWith("Creazione esercizio NON effettuata"));
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->txtFineEsercizio()->text(), "30/06/2015");
@@ -480,7 +481,6 @@ TEST_F(FormDitte, NuovoEsercizioDalSuoForm)
     EXPECT_EQ(Istantanea(), prima);
 
     ImpostaPuntoControllo({});
-    messaggi.Aggiungi(mrOK);
     messaggi.Aggiungi(mrNO);   // no carry-forward
     f->kxExplorerBar1()->Conferma();
     EXPECT_FALSE(f->isVisible());

@@ -4,11 +4,17 @@
 // reader reads back with its cell texts intact.
 #include "notes/supporto_note.h"
 
+#include "common/StampaProva.h"
+
+#include "core/kxGestioneStringhe.h"
+#include "core/kxRichText.h"
 #include "core/kxRighe.h"
 #include "documents/ProspettiEditor.h"
 #include "documents/ProspettiGenera.h"
 #include "documents/ProspettiRtf.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -87,6 +93,42 @@ TEST_F(CatalogoProspetti, LeRigheSpediteRispettanoLeRegoleDelCodice)
     EXPECT_EQ(famiglie, (std::set<int>{11, 12, 21, 31, 32, 33, 41, 42, 51, 52}));
 }
 
+TEST_F(CatalogoProspetti, OgniSezioneDellaNotaHaIlSuoTestoBase)
+{
+    // What the assembly of the notes document relies on in the shipped base texts: one text per
+    // section of the catalogue and none without a section; the head of the first text serves all
+    // of them, so they share it; the body follows the marker, titles the section as the catalogue
+    // does and quotes its table. Written as 7-bit text, the texts read alike in any code page.
+    const QString cCartella = QStringLiteral(QV_FIXTURES "/../../resources/TestiBaseRtf/");
+    QStringList file = QDir(cCartella).entryList({QStringLiteral("*.rtf")}, QDir::Files);
+    const QList<RigaCampi> sezioni = LeggiRigheCampi(
+        QStringLiteral("dbEsercizio"), QStringLiteral("SELECT * FROM Macro WHERE FlagTestoBase ORDER BY Sequenza"));
+    ASSERT_FALSE(sezioni.isEmpty());
+    EXPECT_TRUE(std::any_of(sezioni.begin(), sezioni.end(), [](const RigaCampi& r) { return r.Testo(QStringLiteral("CodiceMacro")) == u"Bilancio"; }));
+    QString cTestaComune;
+    for (const RigaCampi& r : sezioni) {
+        const QString cCodice = r.Testo(QStringLiteral("CodiceMacro"));
+        const QString cNome = SoloAlfanumerici(cCodice, true).toUpper() + QStringLiteral(".rtf");
+        ASSERT_TRUE(file.removeOne(cNome)) << cNome.toStdString();
+        QFile f(cCartella + cNome);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray b = f.readAll();
+        EXPECT_TRUE(std::all_of(b.begin(), b.end(), [](char c) { return c > 0; })) << cNome.toStdString();
+        const QString cTesto = QString::fromLatin1(b);
+        qint32 nInizio = 0, nFine = 0;
+        const QString cCorpo = EstraiCorpoRtf(cTesto, nInizio, nFine);
+        ASSERT_GT(nInizio, 0) << cNome.toStdString();
+        const QString cTesta = cTesto.left(nInizio - 1);
+        if (cTestaComune.isEmpty())
+            cTestaComune = cTesta;
+        EXPECT_EQ(cTesta, cTestaComune) << cNome.toStdString();
+        EXPECT_TRUE(cCorpo.contains(QStringLiteral("\\b ") + RtfTesto(r.Testo(QStringLiteral("Titolo"))) + QStringLiteral("\\b0")))
+            << cNome.toStdString();
+        EXPECT_TRUE(cCorpo.contains(QStringLiteral("[@TAB_") + cCodice + u']')) << cNome.toStdString();
+    }
+    EXPECT_EQ(file, QStringList());
+}
+
 TEST_F(CatalogoProspetti, OgniProspettoSiLeggeConUnLettoreRtf)
 {
     const QString cUnrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
@@ -122,6 +164,7 @@ TEST_F(CatalogoProspetti, OgniProspettoSiLeggeConUnLettoreRtf)
         }
     }
     int nTabelle = 0;
+    QString cTutte;
     for (const RigaCampi& t : Tabelle()) {
         const long nID = long(t[QStringLiteral("ID")].toLongLong());
         const QString cCodice = t.Testo(QStringLiteral("CodiceMacro"));
@@ -131,6 +174,7 @@ TEST_F(CatalogoProspetti, OgniProspettoSiLeggeConUnLettoreRtf)
         if (righe.isEmpty())
             continue;
         ++nTabelle;
+        cTutte += QStringLiteral("\\b1 ") + RtfTesto(t.Testo(QStringLiteral("Titolo"))) + QStringLiteral("\\b0\\par\r\n") + cRtf;
         const QString cFile = cartella.File(QStringLiteral("p%1.rtf").arg(nID));
         QFile f(cFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -145,11 +189,13 @@ TEST_F(CatalogoProspetti, OgniProspettoSiLeggeConUnLettoreRtf)
         for (const RigaProspetto& r : righe) {
             EXPECT_TRUE(cTesto.contains(r.cDescrizione.simplified())) << cCodice.toStdString() << ": " << r.cDescrizione.toStdString();
             const qv::Importo v = nFunzione == 52 ? r.Colonna(2) : r.Colonna(1);
-            EXPECT_TRUE(cTesto.contains(TestoImportoProspetto(v, nFunzione == 32)))
+            // Whole euros when every amount of the table is whole, else with cents.
+            EXPECT_TRUE(cTesto.contains(TestoImportoProspetto(v, true)) || cTesto.contains(TestoImportoProspetto(v)))
                 << cCodice.toStdString() << ": " << TestoImportoProspetto(v).toStdString();
         }
     }
     EXPECT_GE(nTabelle, 20);
+    ConservaStampa(QStringLiteral("prospetti.rtf"), DocumentoAnteprimaProspetto(cTutte).toLatin1());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "documents/frmNotaIntegrativaCreazione.h"
 #include "documents/frmSelezionaMacro.h"
 #include "documents/frmWizard.h"
+#include "notes/MacroRtf.h"
 #include "framework/kxExplorerBar.h"
 #include "platform/ApriDocumento.h"
 #include "shell/kxComandi.h"
@@ -501,10 +502,12 @@ TEST_F(NotaDocumento, TheDocumentIsTheFirstHeadAndTheExpandedBodies)
 {
     Testo("A", "{\\rtf\\ansi{\\header A}[@INIZIODOCUMENTO]Primo [@0180]\r\n}");
     Testo("C", "{\\rtf\\ansi{\\header C}[@INIZIODOCUMENTO]Terzo\r\n}");
-    CreaNotaIntegrativa({QStringLiteral("Z"), QStringLiteral("A"), QStringLiteral("C")}, false);
+    // Z has no text: it keeps its place with its title and table, and the head is A's.
+    EXPECT_EQ(CreaNotaIntegrativa({QStringLiteral("Z"), QStringLiteral("A"), QStringLiteral("C")}, false), QStringList{"Z"});
     const QString cAnno = QString::number(DittaInLinea().dFineEsercizio.year());
     EXPECT_EQ(QString::fromLatin1(Leggi(FileNotaIntegrativa())),
-              QStringLiteral("{\\rtf\\ansi{\\header A}Primo ") + cAnno + QStringLiteral("\r\nTerzo\r\n}"));
+              QStringLiteral("{\\rtf\\ansi{\\header A}") + EspandiMacroRtf(CorpoSezioneGenerato(QStringLiteral("Z"), QStringLiteral("Z")))
+                  + QStringLiteral("Primo ") + cAnno + QStringLiteral("\r\nTerzo\r\n}"));
 
     // A text without its marker: named, and the previous document kept.
     Testo("C", "{\\rtf\\ansi Terzo}");
@@ -515,9 +518,16 @@ TEST_F(NotaDocumento, TheDocumentIsTheFirstHeadAndTheExpandedBodies)
         EXPECT_TRUE(e.Messaggio().startsWith(QStringLiteral("Verificare che nel documento ") + Percorso(pNIEsercizio)));
     }
     EXPECT_TRUE(Leggi(FileNotaIntegrativa()).contains("Terzo\r\n}"));
-    // No text at all: its own message, and the previous document kept.
-    EXPECT_THROW(CreaNotaIntegrativa({QStringLiteral("Z")}, false), ErroreDocumento);
+    // No section: its own message, and the previous document kept.
+    EXPECT_THROW(CreaNotaIntegrativa({}, false), ErroreDocumento);
     EXPECT_TRUE(Leggi(FileNotaIntegrativa()).startsWith("{\\rtf\\ansi{\\header A}"));
+    // No text at all: a head of its own, each section's title and table.
+    QFile::remove(Percorso(pNIEsercizio) + QStringLiteral("C.rtf"));
+    EXPECT_EQ(CreaNotaIntegrativa({QStringLiteral("C"), QStringLiteral("Bilancio")}, false), (QStringList{"C", "Bilancio"}));
+    const QByteArray b = Leggi(FileNotaIntegrativa());
+    EXPECT_TRUE(b.startsWith("{\\rtf1\\ansi")) << b.constData();
+    EXPECT_LT(b.indexOf("\\b C\\b0"), b.indexOf("\\b Bilancio\\b0"));
+    EXPECT_TRUE(b.endsWith("}"));
 }
 
 TEST_F(NotaDocumento, TheFormProposesTheSectionsWithRowsButTheBalanceSheet)
@@ -550,9 +560,16 @@ TEST_F(NotaDocumento, TheFormProposesTheSectionsWithRowsButTheBalanceSheet)
         EXPECT_EQ(Leggi(FileNotaIntegrativa()), QByteArray("vecchia"));
     }
     ApritoreProva apritore;
-    RisposteMessaggi r({mrSI, mrSI});
+    RisposteMessaggi r({mrSI, mrOK, mrSI});
     EXPECT_TRUE(f.Conferma());
-    EXPECT_EQ(Leggi(FileNotaIntegrativa()), QByteArray("{\\rtf\\ansi{\\header A}Primo\r\n}"));
+    // The sections without a text are named to the user and kept in the document.
+    ASSERT_EQ(r.Quanti(), 3);
+    EXPECT_TRUE(r.Testi()[1].endsWith(QStringLiteral("\r\n- Bilancio\r\n- C"))) << r.Testi()[1].toStdString();
+    const QByteArray b = Leggi(FileNotaIntegrativa());
+    EXPECT_TRUE(b.startsWith("{\\rtf\\ansi{\\header A}Primo\r\n")) << b.constData();
+    // The balance sheet was rendered for the document.
+    EXPECT_TRUE(b.contains("\\b Bilancio\\b0") && b.contains("\\trowd")) << b.constData();
+    EXPECT_TRUE(b.contains("\\b C\\b0"));
     EXPECT_EQ(apritore.Richieste(), QStringList{FileNotaIntegrativa()});
 }
 

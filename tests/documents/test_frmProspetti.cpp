@@ -117,6 +117,9 @@ TEST_F(FormProspetti, ComandoGeneraApreECambiaUnaRiga)
     EXPECT_EQ(g->TestoCella(1, 3), TestiGrigliaProspetto(42, righe[0])[0]);
     EXPECT_EQ(g->ValoreCella(1, 3).value<qv::Importo>(), righe[0].Colonna(1));
     EXPECT_EQ(f->etcRigenera()->text(), QStringLiteral("Rigenera questo prospetto, prelevando gli attuali valori di bilancio"));
+    // The computed values are readable: dark figures on white.
+    for (int n : {6, 8, 24, 25, 26, 28})
+        EXPECT_EQ(f->etcLabel(n)->palette().color(QPalette::Window), QColor(Qt::white)) << n;
 
     // The first row on the row card: the description changed, the first amount too.
     g->ImpostaRigaSelezionata(1);

@@ -9,6 +9,7 @@
 #include "framework/frmProvaControllo.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
+#include "framework/kxGriglia.h"
 #include "framework/kxPannelloMenu.h"
 #include "shell/kxMinimize.h"
 
@@ -23,7 +24,6 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTest>
 
 using namespace qv;

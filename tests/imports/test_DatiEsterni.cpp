@@ -92,6 +92,10 @@ TEST(EsportazioneLetta, TestiRifiutati)
         {"DTD", dtd, "DTD"},
         {"troppo grande", grande, "troppo grande"},
         {"malformato", "<!-- xml-dantelo-mervantilog --><a><b></a>", "riga"},
+        // A line element inside as many others as the flat export never has.
+        {"annidato", "<!-- Xml-Dantelo-Mervantilog -->" + QByteArray("<a>").repeated(5000) + "<AT.B.II.1 anno=\"Attuale\">1</AT.B.II.1>" +
+                         QByteArray("</a>").repeated(5000),
+         "annidati"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

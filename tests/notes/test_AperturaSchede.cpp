@@ -7,6 +7,7 @@
 
 #include "core/mConfermaScheda.h"
 #include "notes/AperturaSchede.h"
+#include "notes/CatalogoNote.h"
 #include "notes/schedules/RegistraSchede.h"
 #include "shell/kxComandi.h"
 #include "shell/kxTabellaComandi.h"
@@ -383,4 +384,41 @@ TEST_F(AperturaSchede, AMissingParameterReadsAsEmpty)
     EXPECT_EQ(ParametroOVuoto(QStringLiteral("Mastro")), QVariant(QString()));
     ImpostaParametro(QStringLiteral("Mastro"), QStringLiteral("Tfr"));
     EXPECT_EQ(ParametroOVuoto(QStringLiteral("mastro")).toString(), "Tfr");
+}
+
+TEST_F(AperturaSchede, EveryTableListedFromTheShippedCatalogueOpensItsMember)
+{
+    // Tables no schedule serves (the 2016 reform's, and the abridged fixed-asset movements the
+    // full tables' rows serve) are not listed, in either layout.
+    const QStringList nonElencate = {
+        "AnalisiMovimentiImmobilizzazioniAbbreviatoProspetto",
+        "AnalisiVariazioniImmobilizzazioniMaterialiDestinateAllaVenditaProspetto",
+        "AnalisiVariazioniRiservaOperazioniCoperturaFlussiFinanziariAttesiProspetto",
+        "ImportoNaturaSingoliElementiRicavoEntitaIncidenzaEccezionaliProspetto",
+        "ImportoNaturaSingoliElementiCostoEntitaIncidenzaEccezionaliProspetto",
+        "ImportoComplessivoImpegniGaranziePassivitaPotenzialiNonRisultantiDalloStatoPatrimonialeProspetto",
+        "NomeSedeLegaleImpreseRedigonoBilancioConsolidatoInsiemePiuGrandepiuPiccoloImpreseSiFaParteQuantoImpresaControllataProspetto"};
+    for (const bool lAbbreviato : {false, true}) {
+        SCOPED_TRACE(lAbbreviato);
+        QStringList forms;
+        int nSchede = 0;
+        for (const RigaNota& r : RigheNotaIntegrativa(lAbbreviato)) {
+            EXPECT_FALSE(nonElencate.contains(r.cTagTo)) << r.cTagTo.toStdString();
+            if (AzioneRiga(r) != AzioneNota::Scheda)
+                continue;
+            ++nSchede;
+            RigaApertura a = Scheda(r.nTipoFunzione, r.cTagTo.toLatin1().constData());
+            a.cOldCodiceCee = r.cOldCodiceCee;
+            a.lAbbreviato = lAbbreviato;
+            aperture.clear();
+            Apri(a);
+            ASSERT_EQ(aperture.size(), 1) << r.cTagTo.toStdString();
+            forms << aperture[0].cForm;
+        }
+        EXPECT_GT(nSchede, 40);
+        // The geographical areas open the abridged lists for an abridged company.
+        for (const char* f : {"frmAreaCreditiImmobilizzati", "frmAreaCreditiCircolante", "frmAreaDebiti"})
+            EXPECT_TRUE(forms.contains(QLatin1String(f) + (lAbbreviato ? QLatin1String("Abb") : QLatin1String()))) << f;
+    }
+    EXPECT_EQ(messaggi.Testi(), QStringList());
 }

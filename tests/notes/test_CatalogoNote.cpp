@@ -52,8 +52,11 @@ TEST_F(CatalogoNote, ShippedCatalogueListsEachLayoutInItsOrderUnderSections)
     for (const bool lAbbreviato : {false, true}) {
         SCOPED_TRACE(lAbbreviato ? "abridged" : "full");
         const QList<RigaNota> righe = RigheNotaIntegrativa(lAbbreviato);
-        const QStringList attesi = Colonna(lAbbreviato ? "SELECT TagTo FROM _TagNI WHERE NiAbb AND TipoTag > 0 AND Flag2015 ORDER BY SequenzaAbb, ID"
-                                                       : "SELECT TagTo FROM _TagNI WHERE Ni AND TipoTag > 0 AND Flag2015 ORDER BY Sequenza, ID",
+        // Tables without a schedule number are not listed.
+        const QStringList attesi = Colonna(lAbbreviato ? "SELECT TagTo FROM _TagNI WHERE NiAbb AND TipoTag > 0 AND Flag2015 "
+                                                         "AND NOT (TipoTag = 3 AND TipoFunzione = 0) ORDER BY SequenzaAbb, ID"
+                                                       : "SELECT TagTo FROM _TagNI WHERE Ni AND TipoTag > 0 AND Flag2015 "
+                                                         "AND NOT (TipoTag = 3 AND TipoFunzione = 0) ORDER BY Sequenza, ID",
                                            {}, QStringLiteral("dbTabelle"));
         QStringList tag, sezioni;
         for (const RigaNota& r : righe)

@@ -1,9 +1,12 @@
 // Generic tables: the HTML fragment, the cell layout, the 46 stored rows, the code checks, and
-// the fragment file following its table through saves, renames and deletions.
+// the fragment file following its table through saves, renames, deletions and a new year.
 #include "supporto_note.h"
 
+#include "companies/GestioneEsercizi.h"
+#include "core/kxMessaggio.h"
 #include "core/kxSistema.h"
 #include "notes/ProspettiGenerici.h"
+#include "notes/SostituzioneMacro.h"
 #include "notes/TestiParagrafo.h"
 
 #include <QFile>
@@ -347,15 +350,49 @@ TEST_F(ProspettiGenerici, ListPreviewCopiesTheSavedFragment)
     QString cErrore;
     EXPECT_EQ(CopiaAnteprimaProspetto(5, cErrore), QString());
     EXPECT_EQ(cErrore, "Prospetto non presente o non selezionato!");
+    // A table stored without its file (rows from elsewhere) previews from its rows.
     Esegui("INSERT INTO ProspettiGenerici (ID, Sigla, Indice, Riga, Colonna, Dato) VALUES (5, 'SENZA', 0, 1, 1, 't')");
-    EXPECT_EQ(CopiaAnteprimaProspetto(5, cErrore), QString());
-    EXPECT_TRUE(cErrore.contains("SENZA")) << cErrore.toStdString();
+    EXPECT_EQ(CopiaAnteprimaProspetto(5, cErrore), CartellaTemporanea() + "SENZA.htm");
+    EXPECT_TRUE(LeggiFileUtf8(Frammento("SENZA")).contains(" > t</span>"));
 
     ProspettoGenerico p = Tabella("TAB1", 1, 1, "Titolo");
     const long nId = SalvaProspetto(p, QString()).nId;
     const QString cCopia = CopiaAnteprimaProspetto(nId, cErrore);
     EXPECT_EQ(cCopia, CartellaTemporanea() + "TAB1.htm");
     EXPECT_EQ(LeggiFileUtf8(cCopia), LeggiFileUtf8(Frammento("TAB1")));
+
+    // A table whose file is missing gets it again from its rows.
+    ASSERT_TRUE(QFile::remove(Frammento("TAB1")));
+    EXPECT_EQ(CopiaAnteprimaProspetto(nId, cErrore), cCopia);
+    EXPECT_EQ(LeggiFileUtf8(Frammento("TAB1")), CreaHtmlProspetto("Titolo", 1, 1, p.aDati, p.aStili));
+}
+
+// The year made from this one has the table's rows but not the files of this year's documents
+// folder: the table's fragment is written again in the new year, and its macro expands there.
+TEST(ProspettiNuovoEsercizio, LaMacroDelProspettoSiEspandeNellEsercizioNuovo)
+{
+    CartelleProva ambiente;
+    RisposteMessaggi messaggi({mrNO});   // no carry-forward
+    ambiente.CreaDitta(QStringLiteral("ROSSI"), QStringLiteral("Rossi S.r.l."), {QStringLiteral("2015")});
+    ImpostaDittaInLinea(QStringLiteral("ROSSI"), QStringLiteral("2015"));
+    ASSERT_TRUE(CaricaDittaInLinea(false));
+    ProspettoGenerico p;
+    p.cSigla = QStringLiteral("TABA");
+    p.nRighe = p.nColonne = 1;
+    p.aDati[0] = QStringLiteral("Dipendenti");
+    p.aDati[1] = QStringLiteral("12");
+    SalvaProspetto(p, QString());
+    const QString cTabella = CreaHtmlProspetto(p.aDati[0], 1, 1, p.aDati, p.aStili);
+    ASSERT_EQ(SostituisciMacroTesto(QStringLiteral("Organico: @@TABA fine")), QStringLiteral("Organico: ") + cTabella + QStringLiteral(" fine"));
+
+    ASSERT_TRUE(CreaEsercizio(QStringLiteral("2015"), QDate(2016, 1, 1), QDate(2016, 12, 31), QStringLiteral("Nuovo esercizio")))
+        << messaggi.Testi().join(u'\n').toStdString();
+    ASSERT_EQ(DittaInLinea().cEsercizioCodice, QStringLiteral("2016"));
+    EXPECT_EQ(SostituisciMacroTesto(QStringLiteral("Organico: @@TABA fine")), QStringLiteral("Organico: ") + cTabella + QStringLiteral(" fine"));
+    EXPECT_EQ(LeggiFileUtf8(Percorso(pDocumentiEsercizio) + QStringLiteral("TABA.txt")), cTabella);
+    EXPECT_TRUE(Percorso(pDocumentiEsercizio).endsWith(QStringLiteral("/Documenti2016/")));
+    // A name that is no table of the year stays unknown.
+    EXPECT_TRUE(SostituisciMacroTesto(QStringLiteral("@@TABB ")).startsWith(QStringLiteral("TABB - MACRO NON TROVATA!")));
 }
 
 } // namespace

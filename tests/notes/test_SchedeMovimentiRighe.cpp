@@ -6,6 +6,7 @@
 
 #include "common/TestiTagliati.h"
 
+#include "core/kxCartellaDati.h"
 #include "core/kxTransazione.h"
 #include "core/mConfermaScheda.h"
 #include "framework/kxElenco.h"
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
+
+#include <unistd.h>
 
 using namespace qv;
 using namespace qvtest;
@@ -96,20 +99,25 @@ QString Testo(const QWidget* w) { return qobject_cast<const QLabel*>(w)->text();
 TEST_F(SchedeMovimenti, EveryShippedLineBindsATagOfTheShippedCatalogue)
 {
     // Lines the 2018 taxonomy has no element for: the receivables and own shares left the
-    // fixed-asset movements, some reserves are only in the total, the year's result has no origin.
+    // fixed-asset movements, the reserve for own shares left the equity, the other reserves'
+    // line is only their total, the year's result has no origin.
     const QStringList senzaTag = {"Immobilizzazioni AT.B.III.2.a", "Immobilizzazioni AT.B.III.2.b",
                                   "Immobilizzazioni AT.B.III.2.c", "Immobilizzazioni AT.B.III.2.d",
                                   "Immobilizzazioni AT.B.III.4",   "Patrimonio PA.A.VII",
-                                  "Origine PA.A.VII",              "Patrimonio PA.A.VII.a",
-                                  "Origine PA.A.VII.a",            "Patrimonio PA.A.VII.b",
-                                  "Origine PA.A.VII.b",            "Patrimonio PA.A.VII.e",
-                                  "Origine PA.A.VII.e",            "Origine PA.A.XX"};
-    QStringList vuote, doppie;
-    const auto controlla = [&](const QString& cNome, const QStringList& slot) {
+                                  "Origine PA.A.VII",              "Patrimonio PA.A.VII.b",
+                                  "Origine PA.A.VII.b",            "Origine PA.A.XX"};
+    QStringList vuote, doppie, incomplete;
+    const auto controlla = [&](const QString& cNome, const QStringList& slot, int nCampi = 0) {
         QStringList pieni = slot;
         pieni.removeAll(QString());
         if (pieni.isEmpty())
             vuote << cNome;
+        // A movement line that binds some fields must bind every one: a field without its
+        // element is a caption without a box.
+        else
+            for (int i = 0; i < nCampi; ++i)
+                if (slot.value(i).isEmpty())
+                    incomplete << cNome + QStringLiteral(" %1").arg(i);
         // One tag standing for two fields would store one value over the other.
         if (QSet<QString>(pieni.begin(), pieni.end()).size() != pieni.size())
             doppie << cNome;
@@ -120,12 +128,12 @@ TEST_F(SchedeMovimenti, EveryShippedLineBindsATagOfTheShippedCatalogue)
         const int n = p[1] == u"AT.B.I" ? 50 : p[1] == u"AT.B.II" ? 51 : 52;
         MotoreMovimenti m(TipoMovimenti::Immobilizzazioni, n, p[1]);
         m.CaricaDa(p[0], TagMovimentiDelCodice(p[0]));
-        controlla("Immobilizzazioni " + p[0], m.Tag());
+        controlla("Immobilizzazioni " + p[0], m.Tag(), m.Definizione().nCampi);
     }
     for (const QString& c : Colonna("SELECT CodiceCee FROM _OriginePatrimonio ORDER BY ID", {}, tab)) {
         MotoreMovimenti m(TipoMovimenti::Patrimonio, 60, QString());
         m.CaricaDa(c, TagMovimentiDelCodice(c));
-        controlla("Patrimonio " + c, m.Tag());
+        controlla("Patrimonio " + c, m.Tag(), m.Definizione().nCampi);
         MotoreRighe o(TipoRighe::OriginePatrimonio, 62, QString());
         o.CaricaDa(c, QString(), TagMovimentiDelCodice(c));
         controlla("Origine " + c, {o.TagSlot(0), o.TagSlot(1), o.TagSlot(2), o.TagSlot(3), o.TagSlot(4)});
@@ -133,7 +141,7 @@ TEST_F(SchedeMovimenti, EveryShippedLineBindsATagOfTheShippedCatalogue)
     for (const QString& c : Colonna("SELECT CodiceCee FROM _Fondi ORDER BY ID", {}, tab)) {
         MotoreMovimenti m(TipoMovimenti::Fondi, c.startsWith(u"PA.C") ? 65 : 64, c.startsWith(u"PA.C") ? "Tfr" : "Fondo");
         m.CaricaDa(c, TagMovimentiDelCodice(c));
-        controlla("Fondi " + c, m.Tag());
+        controlla("Fondi " + c, m.Tag(), m.Definizione().nCampi);
     }
     const QStringList garanzie = TagMovimentiDelCodice(QStringLiteral("GaranzieReali"));
     for (const QString& c : Colonna("SELECT Mastro FROM _GaranzieReali ORDER BY ID", {}, tab)) {
@@ -157,6 +165,13 @@ TEST_F(SchedeMovimenti, EveryShippedLineBindsATagOfTheShippedCatalogue)
     }
     EXPECT_EQ(vuote, senzaTag);
     EXPECT_EQ(doppie, QStringList());
+    // Holdings and securities are not depreciated: the 2018 table has no element for the
+    // depreciation fields (2 and 8) of the financial fixed assets.
+    QStringList senzaAmmortamenti;
+    for (const char* c : {"AT.B.III.1.a", "AT.B.III.1.b", "AT.B.III.1.c", "AT.B.III.1.d", "AT.B.III.3"})
+        for (const char* n : {" 2", " 8"})
+            senzaAmmortamenti << QStringLiteral("Immobilizzazioni ") + QLatin1String(c) + QLatin1String(n);
+    EXPECT_EQ(incomplete, senzaAmmortamenti);
     // The financial fixed assets' table opens its schedule.
     EXPECT_EQ(Colonna("SELECT TipoFunzione FROM _TagNI WHERE TagTo = "
                       "'AnalisiMovimentiPartecipazioniAltriTitoliStrumentiFinanziariDerivatiAttiviImmobilizzatiProspetto'",
@@ -340,6 +355,48 @@ TEST_F(SchedeMovimenti, AFailedSaveKeepsTheCardStoresNothingAndSaysSo)
     SchedaConDati() = true;
     delete f.data();
     EXPECT_FALSE(SchedaConDati());
+}
+
+// The schedule's values and the balance rows derived from them are one save: a recompute that
+// fails, or a stop between the two, leaves both as they were.
+TEST_F(SchedeMovimenti, ValuesAndDerivedBalanceRowsAreSavedTogether)
+{
+    const QString cFondo = QStringLiteral("AmmortamentiFondoAmmortamentoTerreniFabbricati");
+    const auto salva = [] {
+        MotoreMovimenti m(TipoMovimenti::Immobilizzazioni, 51, QStringLiteral("AT.B.II"));
+        m.Carica(Id("Immobilizzazioni", "AT.B.II.1"));
+        m.ImpostaValore(0, U(900));
+        m.ImpostaValore(2, U(100));
+        m.Verifica();
+        m.Salva();
+    };
+    const auto fondo = [] {
+        return Colonna("SELECT ImportoAnnoAttuale / 10000 FROM BilancioUfficiale WHERE codPianoContiCee = 'AT.B.II.98'");
+    };
+    Bilancio("AT.B.II.98", 5, 5);
+
+    Esegui("CREATE TRIGGER Rifiuta BEFORE UPDATE ON BilancioUfficiale WHEN NEW.codPianoContiCee = 'AT.B.II.98' "
+           "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+    EXPECT_THROW(salva(), std::exception);
+    EXPECT_EQ(Valori(cFondo), QStringList());
+    EXPECT_EQ(fondo(), QStringList{"5"});
+    Esegui("DROP TRIGGER Rifiuta");
+
+    const int rc = InProcessoFiglio([&] {
+        ImpostaPuntoControllo([](const QString& p) {
+            if (p == QLatin1String("SchedaMovimenti.Valori"))
+                ::_exit(77);
+        });
+        salva();
+        return 0;
+    });
+    ASSERT_EQ(rc, 77);
+    EXPECT_EQ(Valori(cFondo), QStringList());
+    EXPECT_EQ(fondo(), QStringList{"5"});
+
+    salva();
+    EXPECT_EQ(Valori(cFondo), QStringList{"51|100|100"});
+    EXPECT_EQ(fondo(), QStringList{"100"});
 }
 
 TEST_F(SchedeMovimenti, EquityRowsAreTypedValuesOfTheirFamily)

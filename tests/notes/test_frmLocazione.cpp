@@ -103,9 +103,11 @@ TEST_F(FormLocazione, DalMenuModificaControllaStampaESalva)
         ASSERT_GE(d.aIntestazione.size(), 5);
         EXPECT_EQ(d.aIntestazione[2].aElementi.value(0).cTesto, QStringLiteral("Operazioni di locazione finanziaria (locatario)"));
         EXPECT_EQ(d.aIntestazione[3].aElementi.value(0).cTesto, QStringLiteral(" ( effetto sul patrimonio netto )"));
+        // The amounts' column says its year on every page.
+        EXPECT_EQ(d.aIntestazione.last().aElementi.value(0).cTesto, QStringLiteral("Anno ") + QString::number(DittaInLinea().dFineEsercizio.year()));
         bool lTrovata = false;
         for (const RigaStampa& r : d.aCorpo)
-            if (r.aElementi.size() >= 2 && r.aElementi.last().cTesto == QStringLiteral("250 ")
+            if (r.aElementi.size() >= 2 && r.aElementi.last().cTesto == QStringLiteral("250")
                 && r.aElementi[r.aElementi.size() - 2].cTesto.startsWith(QStringLiteral("f) Effetto sul patrimonio netto"))) {
                 lTrovata = true;
                 EXPECT_EQ(r.aElementi.last().nX, 155);

@@ -228,7 +228,7 @@ TEST_F(FormNote, ManagerListsTheCatalogueAndOpensTheEditorForAParagraph)
         e->txtTesto()->setPlainText(QStringLiteral("I principi di redazione."));
         e->kxExplorerBar1()->Conferma();
     });
-    emit g->cellDoubleClicked(nParagrafo - 1, frmGestioneNotaIntegrativa::colDescrizione - 1);
+    emit g->doubleClicked(g->model()->index(nParagrafo - 1, frmGestioneNotaIntegrativa::colDescrizione - 1));
     EXPECT_EQ(cTitoloEditor, "Gestione Nota Integrativa - Principi di redazione (Commento)");
     EXPECT_EQ(LeggiFileUtf8(File("CommentoPrincipiRedazione.txt")), "I principi di redazione.");
     EXPECT_EQ(g->IconaCella(nParagrafo, frmGestioneNotaIntegrativa::colXbrl), frmGestioneNotaIntegrativa::imgConferma);
@@ -236,12 +236,14 @@ TEST_F(FormNote, ManagerListsTheCatalogueAndOpensTheEditorForAParagraph)
     // Stored at once, not only when the manager closes.
     EXPECT_TRUE(ConfermaNI(QStringLiteral("CommentoPrincipiRedazione")));
 
-    // Closing gives every listed tag its row and keeps the stored marks.
+    // Closing gives every listed tag its row and keeps the stored marks; the tables no schedule
+    // serves are not listed.
     m->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(vivo.isNull());
     EXPECT_EQ(Colonna("SELECT count(DISTINCT TagTo) FROM NIConferma").value(0).toInt(),
-              Colonna("SELECT count(DISTINCT TagTo) FROM _TagNI WHERE Ni AND TipoTag > 0 AND Flag2015", {}, QStringLiteral("dbTabelle"))
+              Colonna("SELECT count(DISTINCT TagTo) FROM _TagNI WHERE Ni AND TipoTag > 0 AND Flag2015 "
+                     "AND NOT (TipoTag = 3 AND ifnull(TipoFunzione, 0) = 0)", {}, QStringLiteral("dbTabelle"))
                   .value(0)
                   .toInt());
     EXPECT_TRUE(ConfermaNI(QStringLiteral("AnalisiMovimentiImmobilizzazioniImmaterialiProspetto")));
@@ -270,7 +272,7 @@ TEST_F(FormNote, ManagerOpensAScheduleRowThroughTheHostOfItsFamily)
     ASSERT_GT(nScheda, 0);
 
     // The host's answer is the row's new mark, shown and stored at once.
-    emit g->cellDoubleClicked(nScheda - 1, frmGestioneNotaIntegrativa::colDescrizione - 1);
+    emit g->doubleClicked(g->model()->index(nScheda - 1, frmGestioneNotaIntegrativa::colDescrizione - 1));
     EXPECT_EQ(aperti, QStringList{"Immobilizzazioni AT.B.I 1 frmGestioneNotaIntegrativa"});
     EXPECT_EQ(g->ValoreCella(nScheda, frmGestioneNotaIntegrativa::colXbrl).toInt(), 0);
     EXPECT_FALSE(ConfermaNI(QStringLiteral("AnalisiMovimentiImmobilizzazioniImmaterialiProspetto")));

@@ -1,13 +1,19 @@
 // The automatic notes values rebuilt by the generation: the totals of the notes tables, the
 // equity movements matrix, the rows typed by the user left alone, the duplicates reported, and
-// the whole rebuild undone when the assembly fails.
+// the whole rebuild undone when the assembly fails; an ordinary year of equity movements
+// squares with the signs of the taxonomy's elements.
 #include "supporto_note.h"
 
 #include "xbrl/GeneraIstanza.h"
 #include "xbrl/ValoriAutomatici.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxRighe.h"
 #include "core/kxTransazione.h"
+#include "notes/schedules/SchedaMovimenti.h"
+
+#include <QFile>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -262,4 +268,89 @@ TEST_F(ValoriAutomatici, VariazioniDelleVociDiBilancio)
     EXPECT_EQ(abbreviato.size(), 7);
     EXPECT_EQ(Testo(abbreviato.mid(4, 2)), Testo({"RateiAttiviVariazioniEsercizio|<null>|80|<null>",
                                                   "RateiRiscontiAttiviVariazioneEsercizio|<null>|80|<null>"}));
+}
+
+TEST_F(ValoriAutomatici, UnAnnoOrdinarioDelPatrimonioQuadraConISegniDellaTassonomia)
+{
+    // Last year's profit of 100,000: 5,000 to the legal reserve, 40,000 paid as dividends, the
+    // rest to the extraordinary reserve; this year's profit 80,000.
+    const struct Voce {
+        const char* cCodice;
+        const char* cElemento;  // the line's part of the movement elements
+        qint64 nApertura, nChiusura;
+        std::array<qint64, 5> aMovimenti;  // dividends, other destinations, increases, decreases, reclassifications
+    } voci[] = {
+        {"PA.A.I", "Capitale", 50000, 50000, {}},
+        {"PA.A.IV", "RiservaLegale", 10000, 15000, {0, 5000, 0, 0, 0}},
+        {"PA.A.VII.a", "RiservaStraordinaria", 20000, 75000, {0, 55000, 0, 0, 0}},
+        {"PA.A.XX", "UtilePerditaEsercizio", 100000, 80000, {40000, -60000, 80000, 0, 0}},
+    };
+    // Entered through the equity schedule, line by line, as the user types them; its tags come
+    // from the shipped catalogue.
+    ASSERT_TRUE(ApriDatabase(-1, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"), Percorso(pProgramma)));
+    const struct Chiudi {
+        ~Chiudi() { ChiudiDatabase(QStringLiteral("dbTabelle")); }
+    } chiudi;
+    // The year's catalogue of the instance: the equity elements as shipped.
+    for (const QVariantList& r : LeggiRighe(QStringLiteral("dbTabelle"),
+                                            QStringLiteral("SELECT TagTo, OldCodiceCee, TipoDato, Periodo FROM _TagNI "
+                                                           "WHERE TagTo LIKE 'PatrimonioNetto%' AND Type = 'arc'")))
+        Catalogo(r.value(1).toString(), r.value(0).toString(), r.value(2).toString(), r.value(3).toString());
+    for (const Voce& v : voci) {
+        Bilancio(QLatin1String(v.cCodice), v.nChiusura, v.nApertura);
+        MotoreMovimenti m(TipoMovimenti::Patrimonio, 60, QString());
+        m.Carica(long(RigheDb(QStringLiteral("dbEsercizio"), QStringLiteral("SELECT ID FROM OriginePatrimonio WHERE CodiceCee = '%1'")
+                                                                  .arg(QLatin1String(v.cCodice)))
+                          .value(0)
+                          .toLongLong()));
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_FALSE(m.TagSlot(i).isEmpty()) << v.cCodice << ' ' << i;
+            m.ImpostaValore(i, Importo::DaUnita(v.aMovimenti[size_t(i)]));
+        }
+        EXPECT_FALSE(m.Verifica().Avviso()) << v.cCodice;
+        m.Salva();
+    }
+
+    const QString cIstanza = GeneraIstanzaXbrl(ParametriProva(false, false));
+    // The value of the first fact of an element; 0 when the instance has none.
+    const auto fatto = [&cIstanza](const QString& cNome) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("<itcc-ci:%1 [^>]*>([^<]*)<").arg(cNome)).match(cIstanza);
+        return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+    };
+    // The sign the taxonomy gives each movement: its balance (credit adds to equity).
+    QFile xsd(QStringLiteral(QV_FIXTURES "/../../resources/taxonomy/2018-11-04/itcc-ci-2018-11-04.xsd"));
+    ASSERT_TRUE(xsd.open(QIODevice::ReadOnly));
+    const QString cSchema = QString::fromUtf8(xsd.readAll());
+    const auto segno = [&cSchema](const QString& cNome) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral(" name=\"%1\"[^>]* xbrli:balance=\"(\\w+)\"").arg(cNome)).match(cSchema);
+        EXPECT_TRUE(m.hasMatch()) << cNome.toStdString();
+        return m.captured(1) == u"debit" ? -1 : 1;
+    };
+    const auto movimenti = [](const QString& x) {
+        return QStringList{QStringLiteral("PatrimonioNetto") + x + QStringLiteral("AttribuzioneDividendi"),
+                           QStringLiteral("PatrimonioNetto") + x + QStringLiteral("AltreDestinazioni"),
+                           QStringLiteral("PatrimonioNettoIncrementi") + x, QStringLiteral("PatrimonioNettoDecrementi") + x,
+                           QStringLiteral("PatrimonioNettoRiclassifiche") + x};
+    };
+    qint64 nApertura = 0, nChiusura = 0;
+    for (const Voce& v : voci) {
+        nApertura += v.nApertura;
+        nChiusura += v.nChiusura;
+        const QStringList nomi = movimenti(QLatin1String(v.cElemento));
+        qint64 n = v.nApertura;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(fatto(nomi[i]), v.aMovimenti[size_t(i)]) << nomi[i].toStdString();
+            n += segno(nomi[i]) * fatto(nomi[i]);
+        }
+        EXPECT_EQ(n, v.nChiusura) << v.cCodice;
+    }
+    // The totals the generation computes square the same way.
+    qint64 n = nApertura;
+    for (const QString& c : movimenti(QStringLiteral("TotalePatrimonioNetto")))
+        n += segno(c) * fatto(c);
+    EXPECT_EQ(n, nChiusura);
+    EXPECT_EQ(fatto(QStringLiteral("PatrimonioNettoTotalePatrimonioNettoAltreDestinazioni")), 0);
+    EXPECT_EQ(fatto(QStringLiteral("PatrimonioNettoTotaleAltreRiserveAltreDestinazioni")), 55000);
 }

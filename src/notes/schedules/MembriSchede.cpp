@@ -252,6 +252,18 @@ QList<const MembroScheda*> MembriDelForm(const QString& cForm)
 
 const QList<VoceApertura>& TabellaAperturaSchede() { return Tabella(); }
 
+int SchedaAbbreviata(int nScheda)
+{
+    switch (nScheda) {
+    case 54:
+    case 57:
+    case 66:
+        return nScheda + 100;
+    default:
+        return nScheda;
+    }
+}
+
 const VoceApertura* VoceAperturaScheda(int nScheda)
 {
     return Cerca(Tabella(), [&](const VoceApertura& v) { return v.nScheda == nScheda; }).value(0);

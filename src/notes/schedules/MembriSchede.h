@@ -84,6 +84,9 @@ const QList<VoceApertura>& TabellaAperturaSchede();
 // The line of a schedule number; nullptr when the number opens nothing. Valid until the
 // table changes.
 const VoceApertura* VoceAperturaScheda(int nScheda);
+// The number an abridged company opens for schedule nScheda: the abridged list of the same
+// rows where there is one (the 2018 catalogue gives both layouts the same table), else nScheda.
+int SchedaAbbreviata(int nScheda);
 // The lines that open members of the window cForm, in schedule order.
 QList<const VoceApertura*> VociDelForm(const QString& cForm);
 

@@ -1,5 +1,6 @@
 #include "notes/schedules/MotoreElenchi.h"
 
+#include "core/kxCartellaDati.h"
 #include "core/kxDatabase.h"
 #include "core/kxNomiDatabase.h"
 #include "core/kxRecordset.h"
@@ -7,6 +8,7 @@
 #include "core/kxTransazione.h"
 #include "core/mConfermaScheda.h"
 #include "core/mDittaInLinea.h"
+#include "notes/schedules/RegistriElenchi.h"
 
 #include <QDate>
 
@@ -195,6 +197,9 @@ long SalvaRigaElenco(const DefinizioneElenco& d, long nId, const ValoriElenco& v
             r.Update();
             nNuovo = long(r.Campo(u"ID").toLongLong());
         }
+        // A register's text for the documents changes with its rows, in the same transaction.
+        PassoOperazione(QStringLiteral("SalvaRigaElenco.Riga"));
+        ScriviProspettoRegistro(d, DB_ESERCIZIO);
         t.Conferma();
         return nNuovo;
     } catch (const ErroreElenco&) {
@@ -209,6 +214,7 @@ void EliminaRigaElenco(const DefinizioneElenco& d, long nId)
     try {
         Transazione t(DB_ESERCIZIO);
         EseguiSQL(DB_ESERCIZIO, QStringLiteral("DELETE FROM ") + d.cTabella + QStringLiteral(" WHERE ID = ?"), {qlonglong(nId)});
+        ScriviProspettoRegistro(d, DB_ESERCIZIO);
         t.Conferma();
     } catch (const std::exception& e) {
         throw ErroreElenco(QString::fromUtf8(e.what()));

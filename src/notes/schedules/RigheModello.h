@@ -30,6 +30,7 @@ struct RigaModello {
     int nRigaDiretto = 0;
     int nRigaIndiretto = 0;
     std::array<Importo, 2> importi{};
+    std::array<bool, 2> aVuoto{};   // the year's amount is printed blank
 
     bool Totale() const { return cTipo.trimmed() == QLatin1String("M"); }
     bool Titolo() const { return cTipo.trimmed() == QLatin1String("T"); }

@@ -359,22 +359,6 @@ void frmElenco::SchedaConferma(ArrayDati& /*aDati*/, long& IDRecord, bool& Annul
         // Nothing was stored: the framework says so and the card stays as typed.
         Annulla = true;
         cErrore = e.Testo();
-        return;
-    }
-    AggiornaRegistro();
-}
-
-void frmElenco::AggiornaRegistro()
-{
-    if (m_d.cCodiceMacro.isEmpty())
-        return;
-    try {
-        AggiornaProspettoRegistro(m_d);
-    } catch (const ErroreElenco& e) {
-        MostraMessaggio(QStringLiteral("Il registro è stato salvato, ma il prospetto da inserire nei documenti non è stato "
-                                       "aggiornato.\r\n")
-                            + e.Testo(),
-                        msAttenzione, windowTitle());
     }
 }
 
@@ -398,7 +382,6 @@ void frmElenco::SchedaElimina(ArrayDati& /*aDati*/, long& IDRecord, bool& Annull
         return;
     }
     Annulla = false;
-    AggiornaRegistro();
 }
 
 void frmElenco::SchedaVisualizza(ArrayDati& aDati, int& /*nTipo*/, uint8_t& /*nScheda*/)

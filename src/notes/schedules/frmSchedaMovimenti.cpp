@@ -406,11 +406,7 @@ void frmSchedaMovimenti::SchedaConferma(ArrayDati& /*aDati*/, long& /*IDRecord*/
 {
     LeggiCampi();
     // A failure throws: the framework keeps the card open with the user's values and says so.
-    const QString cAvviso = m_motore->Salva();
-    if (!cAvviso.isEmpty())
-        MostraMessaggio(QStringLiteral("I valori sono stati salvati, ma le voci calcolate del bilancio non sono state aggiornate")
-                            + TraParentesiMovimenti(cAvviso),
-                        msAttenzione, windowTitle());
+    m_motore->Salva();
 }
 
 void frmSchedaMovimenti::SegnaDati()

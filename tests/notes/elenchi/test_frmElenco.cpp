@@ -7,6 +7,7 @@
 
 #include "framework/kxElenco.h"
 #include "framework/kxExplorerBar.h"
+#include "framework/kxGriglia.h"
 #include "notes/schedules/HostFamiglie.h"
 #include "notes/schedules/MembriSchede.h"
 #include "notes/schedules/RegistraSchede.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTableWidget>
 
 using namespace qv;
 using namespace qvtest;
@@ -300,7 +300,7 @@ TEST_F(FormElenchi, IDettagliDelFairValueSiSalvanoPrimaDiComparireNellaGriglia)
     ASSERT_EQ(b->ElencoDati()->NumeroRighe(), 1);
     b->ModificaScheda(7);
     ASSERT_EQ(b->Visualizza(), vsScheda);
-    EXPECT_EQ(g->grdInput0()->rowCount(), 0);
+    EXPECT_EQ(g->grdInput0()->NumeroRighe(), 0);
     auto aggiungi = [&](int nPulsante, const char* c, const char* v, const char* fv) {
         b->cmdGrid_Click(nPulsante);
         for (auto [i, t] : {std::pair{0, c}, {1, v}, {2, fv}}) {
@@ -315,8 +315,8 @@ TEST_F(FormElenchi, IDettagliDelFairValueSiSalvanoPrimaDiComparireNellaGriglia)
     auto righe = Righe("SELECT * FROM ValueDettagli ORDER BY ID");
     ASSERT_EQ(righe.size(), 2);
     EXPECT_EQ(righe[1].Testo("MastroImmobilizzazioni"), "AltriTitoli");
-    ASSERT_EQ(g->grdInput0()->rowCount(), 2);
-    EXPECT_EQ(g->grdInput0()->item(1, 2)->text(), "450");
+    ASSERT_EQ(g->grdInput0()->NumeroRighe(), 2);
+    EXPECT_EQ(g->grdInput0()->TestoCella(2, 3), "450");
 
     // A change rewrites the row and keeps its line.
     g->grdInput0()->selectRow(0);
@@ -331,7 +331,7 @@ TEST_F(FormElenchi, IDettagliDelFairValueSiSalvanoPrimaDiComparireNellaGriglia)
     EXPECT_EQ(messaggi.Quanti(), 1);
     EXPECT_EQ(b->OperazioneInterna(), 2);
     EXPECT_EQ(g->Casella(0)->text(), "Perso");
-    EXPECT_EQ(g->grdInput0()->rowCount(), 2);
+    EXPECT_EQ(g->grdInput0()->NumeroRighe(), 2);
     EXPECT_EQ(Conta("ValueDettagli"), 2);
     b->ChiudiScheda(1, false, false);
     Esegui("DROP TRIGGER guasto_ValueDettagli_DELETE");
@@ -352,7 +352,7 @@ TEST_F(FormElenchi, IDettagliDelFairValueSiSalvanoPrimaDiComparireNellaGriglia)
         b->cmdGrid_Click(2);
     }
     EXPECT_EQ(Conta("ValueDettagli"), 1);
-    EXPECT_EQ(g->grdInput0()->rowCount(), 1);
+    EXPECT_EQ(g->grdInput0()->NumeroRighe(), 1);
     EXPECT_TRUE(FairConDati("Ese"));
     EXPECT_FALSE(FairConDati("Abb"));
     delete g.data();
@@ -372,8 +372,8 @@ TEST_F(FormElenchi, IlDettaglioDelFairValueConfermatoSenzaModificheTieneGliImpor
     kxExplorerBar* b = g->kxExplorerBar1();
     b->DocumentoCompletato();
     b->ModificaScheda(7);
-    ASSERT_EQ(g->grdInput0()->rowCount(), 1);
-    EXPECT_EQ(g->grdInput0()->item(0, 1)->text(), "1.235");
+    ASSERT_EQ(g->grdInput0()->NumeroRighe(), 1);
+    EXPECT_EQ(g->grdInput0()->TestoCella(1, 2), "1.235");
     g->grdInput0()->selectRow(0);
     b->cmdGrid_Click(1);
     EXPECT_EQ(g->Casella(1)->text(), "1.235");
