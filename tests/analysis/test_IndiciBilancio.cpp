@@ -185,8 +185,8 @@ TEST(PaginaIndice, TheTemplateFilledAndConverted)
                                                     "@FormulaAttuale@|@FormulaPrecedente@|@Commento@|@Numeratore@|"
                                                     "@Denominatore@|@Dettagli@|@Titolo@]"),
                                      p, QStringLiteral("31/12/2015"), QStringLiteral("31/12/2014"));
-    EXPECT_EQ(t, QStringLiteral("[Redditivit&agrave|31/12/2015|31/12/2014|E. 1.000|0,00|1 / 2||"
-                                "<BR><center>Informazione non disponibile</center>|l'utile|È|@Dettagli@|Redditivit&agrave]"));
+    EXPECT_EQ(t, QStringLiteral("[Redditivit&agrave;|31/12/2015|31/12/2014|E. 1.000|0,00|1 / 2||"
+                                "<BR><center>Informazione non disponibile</center>|l'utile|È|@Dettagli@|Redditivit&agrave;]"));
 }
 
 TEST(Rol, TheWorksheetCases)
