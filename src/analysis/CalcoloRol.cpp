@@ -56,7 +56,7 @@ EsitoRol CalcolaRol(Importo nA, Importo nB, Importo nB10, Importo nB08, Importo 
         {b, QStringLiteral("Calcolo Interessi Deducibili"), b, b, true},
         {b, b, b, b, false},
         {"EC.C.16", nome(5), t(nC16), b, false},
-        {b, QStringLiteral("Quota deducibile (=30% del Rol)"), t(e.nQuota), b, false},
+        {b, QStringLiteral("Quota deducibile (=30% del ROL)"), t(e.nQuota), b, false},
         {b, QStringLiteral("Aumento quota deducibilità anno %1").arg(nAnno), t(e.nAumento), b, false},
         {b, QStringLiteral("Importo massimo deducibile nell'esercizio"), b, t(e.nMassimo), true},
         {b, b, b, b, false},

@@ -397,8 +397,8 @@ QString ConvertiCaratteriHtml(QString t)
     const struct {
         const char16_t* da;
         const char* a;
-    } sostituzioni[] = {{u"à", "&agrave"}, {u"è", "&egrave"}, {u"ì", "&igrave"}, {u"ò", "&ograve"},
-                        {u"ù", "&ugrave"}, {u"\u2019", "'"},  {u"€", "E."}};
+    } sostituzioni[] = {{u"à", "&agrave;"}, {u"è", "&egrave;"}, {u"ì", "&igrave;"}, {u"ò", "&ograve;"},
+                        {u"ù", "&ugrave;"}, {u"\u2019", "'"},  {u"€", "E."}};
     for (const auto& s : sostituzioni)
         t.replace(QString::fromUtf16(s.da), QLatin1String(s.a));
     return t;

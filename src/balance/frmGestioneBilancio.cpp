@@ -2,7 +2,7 @@
 
 #include "balance/ArchivioBilancio.h"
 #include "balance/ControlloQuadratura.h"
-#include "balance/StampaBilancio.h"
+#include "balance/StampaBilancioQt.h"
 #include "companies/RipresaAnnoPrecedente.h"
 #include "core/kxAvvio.h"
 #include "core/kxDatabase.h"
@@ -257,12 +257,17 @@ void frmGestioneBilancio::InizializzaInput(ArrayDati& aDati)
     m_objGridBilancio->InputColonna(colPrecedente, false);
     m_nColonnaAlternativa = colPrecedente;
     m_objGridBilancio->ImpostaDisabilitaNuoveRighe(true);
+    m_objGridBilancio->ImpostaAvvisoCellaSaltata(
+        QStringLiteral("Gli importi delle righe di totale sono calcolati: digitarli nelle voci che le compongono."));
     m_lInputAttuale = true;
     m_lInputPrecedente = false;
     g->Ridisegna(true);
 
     connect(g, &kxGriglia::IntestazioneClick, this, [this](int nColonna) { ScegliColonnaAnno(nColonna); });
-    connect(g, &kxGriglia::SelezioneCambiata, this, [this](int, int) {
+    connect(g, &kxGriglia::SelezioneCambiata, this, [this](int, int nColonna) {
+        // The year of the cell made current (a click, Tab) is the one typed into.
+        if ((nColonna == colAttuale || nColonna == colPrecedente) && nColonna != ColonnaModificabile())
+            ScegliColonnaAnno(nColonna);
         MostraDecodificaVoce();
         m_kxExplorerBar1->RisolviMacro();
     });
@@ -587,6 +592,9 @@ void frmGestioneBilancio::ScegliColonnaAnno(int nCol)
     }
     m_nColonnaAlternativa = lAttuale ? colPrecedente : colAttuale;
     g->Ridisegna(true);
+    // The current cell moves to the year chosen, so the cell shown is the one typed into.
+    if (g->RigaSelezionata() >= 1 && g->ColonnaSelezionata() != nCol)
+        g->ImpostaCellaCorrente(g->RigaSelezionata(), nCol);
 }
 
 void frmGestioneBilancio::DimensionaColonneBilancio()

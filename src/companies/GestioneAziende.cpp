@@ -18,11 +18,13 @@
 #include "platform/RegistroSistema.h"
 #include "shell/kxTabellaComandi.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <filesystem>
+#include <optional>
 
 namespace qv {
 
@@ -62,13 +64,103 @@ void AggiungiCatalogo(const QString& cCodice, const QString& cDescrizione, const
     ChiudiRecordset(rs);
 }
 
-EsitoCostruzione CostruisciAzienda(const DatiNuovaAzienda& d, const QString& cEsercizio, const RiempimentoEsercizio& fRiempi,
-                                   QString* pErrore)
+namespace {
+
+// The catalogue row of the code carries this name: updated when there is one, added otherwise.
+// dbDatiStudio must be open.
+void CatalogoConNome(const QString& cCodice, const QString& cNome)
+{
+    if (cNome.isEmpty())
+        return;
+    if (EseguiSQL(DB_DATI_STUDIO, QStringLiteral("UPDATE ElencoAziende SET Descrizione = ?, Chiave = ? WHERE trim(Codice) = ?"),
+                  {cNome.left(60), ChiaveCatalogo(cNome), cCodice}) == 0)
+        AggiungiCatalogo(cCodice, cNome, ChiaveCatalogo(cNome));
+}
+
+// A folder reserved by a creation that never finished: empty, without a catalogue row and
+// without an operation under way. dbDatiStudio must be open.
+bool CartellaAbbandonata(const QString& cCartella, const QString& cCodice)
+{
+    return CartellaSenzaFile(cCartella) && IDAziendaInCatalogo(cCodice) == 0;
+}
+
+// Finishes or undoes what the record of a run cut short tells (see OperazioneAzienda): a new
+// company that made it into its folder stays, with its catalogue row, and the previous folder
+// goes; otherwise the reserved folder goes and the previous folder comes back. Then the record
+// is emptied.
+void RiprendiOperazione(OperazioneAzienda& op, const QString& cCodice)
+{
+    const QStringList righe = op.Righe();
+    if (righe.isEmpty())
+        return;
+    QString cNome, cAccantonata;
+    bool lNuova = false, lFatta = false;
+    for (const QString& r : righe) {
+        const QString cValore = r.section(u'\t', 1);
+        if (r.startsWith(QLatin1String("N\t"))) {
+            lNuova = true;
+            cNome = cValore;
+        } else if (r.startsWith(QLatin1String("A\t"))) {
+            cAccantonata = cValore;
+        } else if (r == QLatin1String("F")) {
+            lFatta = true;
+        }
+    }
+    const QString cDit = Percorso(pDit);
+    const QString cPosto = cDit + cCodice;
+    // Only folders of the companies folder named after this code are touched.
+    if (!cAccantonata.startsWith(cDit + u'.' + cCodice + QStringLiteral(".prima-")) || cAccantonata.indexOf(u'/', cDit.size()) >= 0)
+        cAccantonata.clear();
+    const bool lAccantonata = !cAccantonata.isEmpty() && QFileInfo(cAccantonata).isDir();
+    const bool lInPosto = DatabaseLeggibile(FileInCartella(cPosto + u'/', QStringLiteral("DatiGenerali.MDB")));
+    if (lNuova && lInPosto && (cAccantonata.isEmpty() || lAccantonata || lFatta)) {
+        ConnessioneStudio studio;
+        CatalogoConNome(cCodice, cNome);
+        if (lAccantonata)
+            RimuoviCartella(cAccantonata);
+    } else if (!lInPosto) {
+        if (lNuova && CartellaSenzaFile(cPosto))
+            RimuoviCartella(cPosto);
+        if (lAccantonata && !QFileInfo::exists(cPosto))
+            Rinomina(cAccantonata, cPosto);
+    }
+    for (const char* c : {".nuova", ".scarto"})
+        RimuoviCartella(cDit + u'.' + cCodice + QLatin1String(c));
+    op.Azzera();
+}
+
+// The operation's record of the code, with what a run cut short left dealt with first. Throws
+// ErroreOperazione when another process runs an operation on the code.
+void PrendiOperazione(OperazioneAzienda& op, const QString& cCodice)
+{
+    if (op.Occupata())
+        throw ErroreOperazione(QStringLiteral("l'azienda ") + cCodice +
+                               QStringLiteral(" è in corso di creazione o di importazione su un'altra postazione"));
+    RiprendiOperazione(op, cCodice);
+}
+
+EsitoCostruzione Costruisci(const DatiNuovaAzienda& d, const QString& cEsercizio, const RiempimentoEsercizio& fRiempi,
+                            OperazioneAzienda& op, QString* pErrore)
 {
     const QString cCodice = SoloAlfanumerici(d.cCodice, true);
     const QString cDit = Percorso(pDit);
     const QString cCartella = cDit + cCodice + u'/';
-    if (cCodice.isEmpty() || EsisteVoce(cDit, cCodice) || !CreaCartellaEsclusiva(cCartella))
+    if (cCodice.isEmpty())
+        return EsitoCostruzione::Esistente;
+    try {
+        // A folder left reserved by a creation cut short is taken again.
+        if (EsisteVoce(cDit, cCodice)) {
+            ConnessioneStudio studio;
+            const QString cEsistente = FileInCartella(cDit, cCodice);
+            if (CartellaAbbandonata(cEsistente, cCodice))
+                RimuoviCartella(cEsistente);
+        }
+    } catch (const std::exception& e) {
+        if (pErrore)
+            *pErrore = TestoEccezione(e);
+        return EsitoCostruzione::Fallita;
+    }
+    if (EsisteVoce(cDit, cCodice) || !CreaCartellaEsclusiva(cCartella))
         return EsitoCostruzione::Esistente;
     // The reserved folder stays empty until the built one takes its place at the end; the one
     // being built is skipped by the catalogue rebuild (its name begins with ".").
@@ -81,6 +173,7 @@ EsitoCostruzione CostruisciAzienda(const DatiNuovaAzienda& d, const QString& cEs
     bool lSpostata = false;
     QString cErrore;
     try {
+        op.Annota(QStringLiteral("N\t") + d.cNome);
         ConnessioneStudio studio;
         try {
             Controlla(RimuoviCartella(cCartellaTemp), QStringLiteral("Impossibile preparare la cartella dell'azienda"));
@@ -145,6 +238,136 @@ EsitoCostruzione CostruisciAzienda(const DatiNuovaAzienda& d, const QString& cEs
     if (pErrore)
         *pErrore = cErrore;
     return EsitoCostruzione::Fallita;
+}
+
+} // namespace
+
+EsitoCostruzione CostruisciAzienda(const DatiNuovaAzienda& d, const QString& cEsercizio, const RiempimentoEsercizio& fRiempi,
+                                   QString* pErrore)
+{
+    const QString cCodice = SoloAlfanumerici(d.cCodice, true);
+    OperazioneAzienda op(cCodice);
+    try {
+        PrendiOperazione(op, cCodice);
+    } catch (const std::exception& e) {
+        if (pErrore)
+            *pErrore = TestoEccezione(e);
+        return EsitoCostruzione::Fallita;
+    }
+    return Costruisci(d, cEsercizio, fRiempi, op, pErrore);
+}
+
+bool SostituisciAzienda(const DatiNuovaAzienda& d, const QString& cEsercizio, const RiempimentoEsercizio& fRiempi,
+                        const std::function<void()>& fCatalogo, QString* pErrore)
+{
+    const QString cSigla = SoloAlfanumerici(d.cCodice, true);
+    const QString cDit = Percorso(pDit);
+    const QString cCartella = FileInCartella(cDit, cSigla);
+    OperazioneAzienda op(cSigla);
+    QString cAccantonata;
+    bool lCostruita = false;
+    QString cErrore;
+    try {
+        Controlla(!cSigla.isEmpty(), QStringLiteral("codice azienda non valido"));
+        PrendiOperazione(op, cSigla);
+        if (QFileInfo::exists(cCartella)) {
+            const QString c = cDit + u'.' + QFileInfo(cCartella).fileName() + QStringLiteral(".prima-") +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+            op.Annota(QStringLiteral("A\t") + c);
+            PassoOperazione(QStringLiteral("SostituisciAzienda.Accantona"));
+            Rinomina(cCartella, c);
+            cAccantonata = c;
+        }
+        ConnessioneStudio studio;
+        Transazione t(DB_DATI_STUDIO);
+        QString cErroreCreazione;
+        const EsitoCostruzione esito = Costruisci(d, cEsercizio, fRiempi, op, &cErroreCreazione);
+        Controlla(esito != EsitoCostruzione::Esistente, QStringLiteral("la cartella dell'azienda ") + cSigla +
+                                                            QStringLiteral(" non può essere creata"));
+        Controlla(esito == EsitoCostruzione::Costruita, cErroreCreazione);
+        lCostruita = true;
+        if (fCatalogo)
+            fCatalogo();
+        PassoOperazione(QStringLiteral("SostituisciAzienda.Catalogo"));
+        t.Conferma();
+        op.Annota(QStringLiteral("F"));
+    } catch (const std::exception& e) {
+        cErrore = TestoEccezione(e);
+        if (cErrore.isEmpty())
+            cErrore = QStringLiteral("errore sconosciuto");
+    }
+
+    if (cErrore.isEmpty()) {
+        PassoOperazione(QStringLiteral("SostituisciAzienda.Confermata"));
+        if (!cAccantonata.isEmpty())
+            RimuoviCartella(cAccantonata);
+        return true;
+    }
+    // The new company goes, the old folder comes back.
+    if (lCostruita) {
+        const QString cScarto = cDit + u'.' + cSigla + QStringLiteral(".scarto");
+        RimuoviCartella(cScarto);
+        try {
+            Rinomina(FileInCartella(cDit, cSigla), cScarto);
+            RimuoviCartella(cScarto);
+        } catch (const std::exception&) {
+        }
+    }
+    if (!cAccantonata.isEmpty()) {
+        try {
+            Rinomina(cAccantonata, cCartella);
+        } catch (const std::exception& e) {
+            cErrore += QStringLiteral("\nI dati precedenti dell'azienda sono nella cartella ") + cAccantonata +
+                       QStringLiteral(" ") + TestoEccezione(e);
+        }
+    }
+    if (pErrore)
+        *pErrore = cErrore;
+    return false;
+}
+
+bool SiglaOccupata(const QString& cCodice)
+{
+    const QString cDit = Percorso(pDit);
+    if (!EsisteVoce(cDit, cCodice))
+        return false;
+    try {
+        ConnessioneStudio studio;
+        const OperazioneAzienda op(cCodice);
+        return op.Occupata() || !CartellaAbbandonata(FileInCartella(cDit, cCodice), cCodice);
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+void RiprendiOperazioniAziende()
+{
+    const QString cDit = Percorso(pDit);
+    if (cDit.isEmpty() || !QFileInfo(cDit).isDir())
+        return;
+    const QDir dir(cDit);
+    try {
+        for (const QString& f : dir.entryList({QStringLiteral(".*") + OperazioneAzienda::SUFFISSO}, QDir::Files | QDir::Hidden)) {
+            const QString cCodice = f.mid(1, f.size() - 1 - OperazioneAzienda::SUFFISSO.size());
+            OperazioneAzienda op(cCodice);
+            if (!op.Occupata() && !cCodice.isEmpty())
+                RiprendiOperazione(op, cCodice);
+        }
+        // Folders reserved by a creation of an earlier run that left no record.
+        std::optional<ConnessioneStudio> studio;
+        for (const QString& c : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (!CartellaSenzaFile(cDit + c))
+                continue;
+            if (!studio)
+                studio.emplace();
+            OperazioneAzienda op(c);
+            if (!op.Occupata() && CartellaAbbandonata(cDit + c, c))
+                RimuoviCartella(cDit + c);
+        }
+    } catch (const std::exception&) {
+        // The studio database is not there yet (first start) or cannot be opened: tried again
+        // at the next start, and a code is taken again when it is chosen.
+    }
 }
 
 namespace {

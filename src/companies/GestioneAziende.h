@@ -26,10 +26,27 @@ using RiempimentoEsercizio = std::function<void(const QString& cConnessione)>;
 // folder with its general database, the year database cEsercizio with the company's data row
 // (name and dates) and fresh reference tables, then what fRiempi writes, the year row and the
 // catalogue row. Built in a hidden folder, renamed at the end: on failure nothing of it remains
-// and the reason goes into *pErrore. No message; paths 7 and 10 are as before the call.
+// and the reason goes into *pErrore. No message; paths 7 and 10 are as before the call. A folder
+// left reserved by a creation cut short is taken again.
 enum class EsitoCostruzione { Costruita, Esistente, Fallita };
 EsitoCostruzione CostruisciAzienda(const DatiNuovaAzienda& d, const QString& cEsercizio, const RiempimentoEsercizio& fRiempi,
                                    QString* pErrore);
+
+// The same engine over the company of that code (an import): its folder is set aside, the new
+// one built in its place, fCatalogo run in the catalogue's transaction (dbDatiStudio) before the
+// commit, and only then is the previous folder removed. On failure the previous folder is back
+// and the reason goes into *pErrore. A run cut short is finished or undone at the next start.
+bool SostituisciAzienda(const DatiNuovaAzienda& d, const QString& cEsercizio, const RiempimentoEsercizio& fRiempi,
+                        const std::function<void()>& fCatalogo, QString* pErrore);
+
+// At start: each company creation or replacement cut short is finished (a new company that made
+// it into its folder keeps it, with its catalogue row) or undone (the reserved folder goes, the
+// previous folder comes back); a folder left empty by a creation, without a catalogue row, goes.
+void RiprendiOperazioniAziende();
+
+// A folder of that code is in the companies folder, other than one left empty by a creation cut
+// short (no file, no catalogue row, no operation under way on it), which a creation takes again.
+bool SiglaOccupata(const QString& cCodice);
 
 // The engine with the card's messages, the first year named after the end date's calendar year;
 // the company goes in line when asked.

@@ -1,5 +1,6 @@
 #include "companies/RegistraAziende.h"
 
+#include "companies/GestioneAziende.h"
 #include "companies/frmApriAzienda.h"
 #include "companies/frmApriEsercizio.h"
 #include "companies/frmAziendaDatiAnagrafici.h"
@@ -10,6 +11,7 @@
 #include "companies/frmNuovoEsercizio.h"
 #include "companies/frmSalvaConNomeAzienda.h"
 #include "companies/frmTipoElenco.h"
+#include "core/kxAvvio.h"
 #include "shell/kxComandi.h"
 
 namespace qv {
@@ -24,6 +26,7 @@ void Registra(const char* cNome)
 
 void RegistraAziende()
 {
+    AggiungiRipresaAvvio(RiprendiOperazioniAziende);
     Registra<frmApriAzienda>("frmApriAzienda");
     Registra<frmApriEsercizio>("frmApriEsercizio");
     Registra<frmNuovaAzienda>("frmNuovaAzienda");

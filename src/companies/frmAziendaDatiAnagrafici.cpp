@@ -11,6 +11,7 @@
 #include "core/kxServizi.h"
 #include "framework/DatoSchedaQt.h"
 #include "framework/kxExplorerBar.h"
+#include "framework/kxGriglia.h"
 #include "platform/ApriDocumento.h"
 #include "shell/mMenuPrincipale.h"
 
@@ -22,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableWidget>
 
 #include <algorithm>
 
@@ -120,28 +120,22 @@ void frmAziendaDatiAnagrafici::CostruisciScheda0()
     c->hide();
 }
 
-QTableWidget* frmAziendaDatiAnagrafici::NuovaGriglia(int n, QWidget* parent, const QStringList& intestazioni,
-                                                     const QList<int>& larghezze)
+kxGriglia* frmAziendaDatiAnagrafici::NuovaGriglia(int n, QWidget* parent, const QStringList& intestazioni,
+                                                  const QList<int>& larghezze)
 {
-    auto* g = InTwip(new QTableWidget(0, int(intestazioni.size()), parent), 120, 120, 6400, 3600);
+    auto* g = InTwip(new kxGriglia(parent), 120, 120, 6400, 3600);
     g->setObjectName(QStringLiteral("grdInput%1").arg(n));
-    g->setHorizontalHeaderLabels(intestazioni);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setWordWrap(true);
-    g->setTextElideMode(Qt::ElideRight);
-    g->verticalHeader()->hide();
-    for (int i = 0; i < intestazioni.size(); ++i) {
-        if (intestazioni[i].isEmpty())
-            g->setColumnHidden(i, true);
-        else
+    g->ImpostaModello(&m_righe[n]);
+    // Columns without a heading hold the fields of the internal card.
+    for (const QString& c : intestazioni)
+        g->AggiungiColonna(QString(), c, 0, -1, -1, !c.isEmpty());
+    for (int i = 0; i < intestazioni.size(); ++i)
+        if (!intestazioni[i].isEmpty())
             g->setColumnWidth(i, std::max(larghezze.value(i), g->horizontalHeader()->sectionSizeHint(i)));
-    }
     // Column 2 takes what the others leave.
     g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     g->installEventFilter(this);
-    connect(g, &QTableWidget::cellDoubleClicked, this, [this, n] {
+    connect(g, &kxGriglia::CellaDoppioClick, this, [this, n] {
         QWidget* interna = findChild<QWidget*>(QStringLiteral("corScheda_%1").arg(n));
         if (interna && !interna->isVisible())
             m_kxExplorerBar1->ModificaSchedaInterna();
@@ -372,23 +366,20 @@ void frmAziendaDatiAnagrafici::SchedaCarica(ArrayDati& aDati, long& /*IDRecord*/
     aDati[3]->ImpostaValore(d.cNote);
 
     const QList<RigaSede> sedi = LeggiSedi();
-    m_grdInput[1]->setRowCount(0);
-    m_grdInput[1]->setRowCount(int(sedi.size()));
-    for (int i = 0; i < sedi.size(); ++i)
-        ScriviSede(i, sedi[i], sedi[i].cCitta);
     const QList<RigaPersona> persone = LeggiPersone();
-    m_grdInput[2]->setRowCount(0);
-    m_grdInput[2]->setRowCount(int(persone.size()));
-    for (int i = 0; i < persone.size(); ++i)
-        ScriviPersona(i, persone[i]);
     const QList<Documento> documenti = LeggiDocumenti();
-    m_grdInput[3]->setRowCount(0);
-    m_grdInput[3]->setRowCount(int(documenti.size()));
-    for (int i = 0; i < documenti.size(); ++i)
-        ScriviDocumento(i, documenti[i].cNomeFile, documenti[i].cNote, documenti[i].nId, documenti[i].cEstensione);
     for (int n = 1; n <= 3; ++n)
-        if (m_grdInput[n]->rowCount() > 0)
-            m_grdInput[n]->selectRow(0);
+        m_righe[n].Svuota();
+    for (int i = 0; i < sedi.size(); ++i)
+        ScriviSede(m_righe[1].AggiungiRiga() - 1, sedi[i], sedi[i].cCitta);
+    for (int i = 0; i < persone.size(); ++i)
+        ScriviPersona(m_righe[2].AggiungiRiga() - 1, persone[i]);
+    for (int i = 0; i < documenti.size(); ++i)
+        ScriviDocumento(m_righe[3].AggiungiRiga() - 1, documenti[i].cNomeFile, documenti[i].cNote, documenti[i].nId,
+                        documenti[i].cEstensione);
+    for (int n = 1; n <= 3; ++n)
+        if (m_righe[n].NumeroRighe() > 0)
+            SelezionaRiga(n, 0);
     m_nRigaSede = m_nRigaPersona = m_nRigaDocumento = -1;
 }
 
@@ -403,11 +394,10 @@ void frmAziendaDatiAnagrafici::SchedaValidate(ArrayDati& aDati, bool& Annulla, u
         Annulla = true;
         return;
     }
-    QTableWidget* g = m_grdInput[3];
-    const int nSelezionata = g->currentRow();
+    const int nSelezionata = RigaCorrente(3);
     const QString cSelezionato = nSelezionata >= 0 ? Cella(3, nSelezionata, dNomeFile) : QString();
     bool lConflitto = false;
-    for (int r = 0; r < g->rowCount(); ++r)
+    for (int r = 0; r < m_righe[3].NumeroRighe(); ++r)
         if (Cella(3, r, dNomeFile) == cNome && (m_lNuovoDettaglio || cSelezionato != cNome))
             lConflitto = true;
     // A file of that name in the folder, listed by another year, is not overwritten.
@@ -441,24 +431,27 @@ void frmAziendaDatiAnagrafici::SchedaVisualizza(ArrayDati& /*aDati*/, int& nTipo
 
 void frmAziendaDatiAnagrafici::AggiornaApriDocumento()
 {
-    m_etcLabel[0]->setVisible(m_grdInput[3]->rowCount() > 0);
+    m_etcLabel[0]->setVisible(m_righe[3].NumeroRighe() > 0);
 }
 
 // ---- Grid rows ---------------------------------------------------------------------------------
 
 QString frmAziendaDatiAnagrafici::Cella(int nGriglia, int nRiga, int nColonna) const
 {
-    const QTableWidgetItem* i = nRiga >= 0 ? m_grdInput[nGriglia]->item(nRiga, nColonna) : nullptr;
-    return i ? i->text() : QString();
+    return m_righe[nGriglia].Testo(nRiga + 1, nColonna + 1);
 }
 
 void frmAziendaDatiAnagrafici::ImpostaCella(int nGriglia, int nRiga, int nColonna, const QString& c, bool lCentrata)
 {
-    auto* i = new QTableWidgetItem(c);
-    if (lCentrata)
-        i->setTextAlignment(Qt::AlignCenter);
-    m_grdInput[nGriglia]->setItem(nRiga, nColonna, i);
+    CellaGriglia cella;
+    cella.cTesto = c;
+    cella.nAllineamento = lCentrata ? atCentro : atSinistra;
+    m_righe[nGriglia].ImpostaCella(nRiga + 1, nColonna + 1, cella);
 }
+
+int frmAziendaDatiAnagrafici::RigaCorrente(int n) const { return m_grdInput[n]->RigaSelezionata() - 1; }
+
+void frmAziendaDatiAnagrafici::SelezionaRiga(int n, int nRiga) { m_grdInput[n]->ImpostaRigaSelezionata(nRiga + 1); }
 
 void frmAziendaDatiAnagrafici::ScriviSede(int nRiga, const RigaSede& s, const QString& cCitta)
 {
@@ -472,7 +465,7 @@ void frmAziendaDatiAnagrafici::ScriviSede(int nRiga, const RigaSede& s, const QS
     ImpostaCella(1, nRiga, sTelefono, s.cTelefono);
     ImpostaCella(1, nRiga, sFax, s.cFax);
     ImpostaCella(1, nRiga, sRecapito, s.lRecapito ? SI : NO, true);
-    m_grdInput[1]->resizeRowToContents(nRiga);
+    m_grdInput[1]->AdattaRiga(nRiga + 1);
 }
 
 void frmAziendaDatiAnagrafici::ScriviPersona(int nRiga, const RigaPersona& p)
@@ -488,7 +481,7 @@ void frmAziendaDatiAnagrafici::ScriviPersona(int nRiga, const RigaPersona& p)
     ImpostaCella(2, nRiga, pProvinciaNascita, p.cProvinciaNascita);
     ImpostaCella(2, nRiga, pCodiceFiscale, p.cCodiceFiscale);
     ImpostaCella(2, nRiga, pEmail, p.cEmail);
-    m_grdInput[2]->resizeRowToContents(nRiga);
+    m_grdInput[2]->AdattaRiga(nRiga + 1);
 }
 
 void frmAziendaDatiAnagrafici::ScriviDocumento(int nRiga, const QString& cNome, const QString& cNote, long nId,
@@ -498,13 +491,13 @@ void frmAziendaDatiAnagrafici::ScriviDocumento(int nRiga, const QString& cNome, 
     ImpostaCella(3, nRiga, dNote, cNote);
     ImpostaCella(3, nRiga, dId, QString::number(nId));
     ImpostaCella(3, nRiga, dEstensione, cEstensione);
-    m_grdInput[3]->resizeRowToContents(nRiga);
+    m_grdInput[3]->AdattaRiga(nRiga + 1);
 }
 
 QList<RigaSede> frmAziendaDatiAnagrafici::SediGriglia() const
 {
     QList<RigaSede> a;
-    for (int r = 0; r < m_grdInput[1]->rowCount(); ++r) {
+    for (int r = 0; r < m_righe[1].NumeroRighe(); ++r) {
         RigaSede s;
         s.cTipo = Cella(1, r, sTipo);
         s.cIndirizzo = Cella(1, r, sIndirizzo);
@@ -523,7 +516,7 @@ QList<RigaSede> frmAziendaDatiAnagrafici::SediGriglia() const
 QList<RigaPersona> frmAziendaDatiAnagrafici::PersoneGriglia() const
 {
     QList<RigaPersona> a;
-    for (int r = 0; r < m_grdInput[2]->rowCount(); ++r) {
+    for (int r = 0; r < m_righe[2].NumeroRighe(); ++r) {
         RigaPersona p;
         p.cTipo = Cella(2, r, pMansione);
         p.cTelefono = Cella(2, r, pTelefono);
@@ -560,7 +553,7 @@ void frmAziendaDatiAnagrafici::MostraDescrizione(QLabel* l, const QString& cTabe
 void frmAziendaDatiAnagrafici::SchedaInternaVisualizza(ArrayDati& aDati, uint8_t& nScheda, int& nOperazione,
                                                        bool& /*Annulla*/)
 {
-    const int nRiga = nScheda >= 1 && nScheda <= 3 ? m_grdInput[nScheda]->currentRow() : -1;
+    const int nRiga = nScheda >= 1 && nScheda <= 3 ? RigaCorrente(nScheda) : -1;
     const bool lNuovo = nOperazione == 1 || nRiga < 0;
     if (nScheda == 1) {
         for (int n = 4; n <= 10; ++n)
@@ -640,12 +633,11 @@ bool frmAziendaDatiAnagrafici::TipoValido(int nDato)
 }
 
 // The grid row the internal card writes: a new one at the end for a new detail.
-void frmAziendaDatiAnagrafici::RigaDettaglio(QTableWidget* g, int& nRiga)
+void frmAziendaDatiAnagrafici::RigaDettaglio(int n, int& nRiga)
 {
     if (!m_lNuovoDettaglio)
         return;
-    g->insertRow(g->rowCount());
-    nRiga = g->rowCount() - 1;
+    nRiga = m_righe[n].AggiungiRiga() - 1;
     m_lNuovoDettaglio = false;
 }
 
@@ -655,7 +647,6 @@ void frmAziendaDatiAnagrafici::ConfermaSede(bool& Annulla)
         Annulla = true;
         return;
     }
-    QTableWidget* g = m_grdInput[1];
     RigaSede s;
     s.cTipo = Dato(4).ValoreTesto();
     s.cIndirizzo = Testo("txtIndirizzo");
@@ -670,16 +661,16 @@ void frmAziendaDatiAnagrafici::ConfermaSede(bool& Annulla)
         Annulla = true;
         return;
     }
-    RigaDettaglio(g, m_nRigaSede);
+    RigaDettaglio(1, m_nRigaSede);
     QList<bool> aRecapito;
-    for (int r = 0; r < g->rowCount(); ++r)
+    for (int r = 0; r < m_righe[1].NumeroRighe(); ++r)
         aRecapito.append(Cella(1, r, sRecapito) == SI);
     ApplicaRecapito(aRecapito, m_nRigaSede, Dato(11).Valorizzato());
     s.lRecapito = aRecapito.value(m_nRigaSede);
     ScriviSede(m_nRigaSede, s, RigaCittaScheda(s.cCap, s.cComune, s.cProvincia));
-    for (int r = 0; r < g->rowCount(); ++r)
+    for (int r = 0; r < m_righe[1].NumeroRighe(); ++r)
         ImpostaCella(1, r, sRecapito, aRecapito[r] ? SI : NO, true);
-    g->selectRow(m_nRigaSede);
+    SelezionaRiga(1, m_nRigaSede);
 }
 
 void frmAziendaDatiAnagrafici::ConfermaPersona(bool& Annulla)
@@ -698,7 +689,6 @@ void frmAziendaDatiAnagrafici::ConfermaPersona(bool& Annulla)
         m_campi["txtCodFiscale"]->setFocus(Qt::OtherFocusReason);
         return;
     }
-    QTableWidget* g = m_grdInput[2];
     RigaPersona p;
     p.cTipo = Dato(12).ValoreTesto();
     p.cCognome = Testo("txtCognome");
@@ -716,9 +706,9 @@ void frmAziendaDatiAnagrafici::ConfermaPersona(bool& Annulla)
         Annulla = true;
         return;
     }
-    RigaDettaglio(g, m_nRigaPersona);
+    RigaDettaglio(2, m_nRigaPersona);
     ScriviPersona(m_nRigaPersona, p);
-    g->selectRow(m_nRigaPersona);
+    SelezionaRiga(2, m_nRigaPersona);
 }
 
 void frmAziendaDatiAnagrafici::ConfermaDocumento(bool& Annulla)
@@ -759,11 +749,10 @@ void frmAziendaDatiAnagrafici::ConfermaDocumento(bool& Annulla)
         Annulla = true;
         return;
     }
-    QTableWidget* g = m_grdInput[3];
     const bool lNuovo = m_lNuovoDettaglio;
-    RigaDettaglio(g, m_nRigaDocumento);
+    RigaDettaglio(3, m_nRigaDocumento);
     ScriviDocumento(m_nRigaDocumento, cNome, cNote, nId, m_cEstensioneFile);
-    g->selectRow(m_nRigaDocumento);
+    SelezionaRiga(3, m_nRigaDocumento);
     if (lNuovo
         && MostraMessaggio(QStringLiteral("Vuoi eliminare il file originale?"), msSINO | msDomanda | msSecondoPulsante,
                            cTitolo)
@@ -783,8 +772,8 @@ void frmAziendaDatiAnagrafici::SchedaInternaElimina(ArrayDati& /*aDati*/, uint8_
 
 void frmAziendaDatiAnagrafici::EliminaRiga(int n)
 {
-    QTableWidget* g = m_grdInput[n];
-    const int nRiga = g->currentRow();
+    ModelloGriglia& righe = m_righe[n];
+    const int nRiga = RigaCorrente(n);
     if (nRiga >= 0) {
         QString cDomanda;
         if (n == 1)
@@ -810,15 +799,15 @@ void frmAziendaDatiAnagrafici::EliminaRiga(int n)
                 }
             }
             if (lTolta) {
-                g->removeRow(nRiga);
-                if (g->rowCount() > 0)
-                    g->selectRow(qMax(0, nRiga - 1));
+                righe.RimuoviRiga(nRiga + 1);
+                if (righe.NumeroRighe() > 0)
+                    SelezionaRiga(n, qMax(0, nRiga - 1));
             }
         }
     }
     if (n == 1) {
         QList<bool> aRecapito;
-        for (int r = 0; r < g->rowCount(); ++r)
+        for (int r = 0; r < righe.NumeroRighe(); ++r)
             aRecapito.append(Cella(1, r, sRecapito) == SI);
         RiparaRecapito(aRecapito);
         if (!aRecapito.isEmpty() && aRecapito[0])
@@ -855,7 +844,7 @@ void frmAziendaDatiAnagrafici::etcLabel_Click(int nIndice)
 {
     if (nIndice != 0 && nIndice != 55)
         return;
-    const int nRiga = m_grdInput[3]->currentRow();
+    const int nRiga = RigaCorrente(3);
     if (nRiga < 0)
         return;
     QLabel* attesa = m_etcLabel[nIndice == 0 ? 50 : 54];

@@ -4,6 +4,7 @@
 // the archived documents, each edited on its internal card. Seats and persons are saved with
 // the main card; documents are stored at once, file and record together.
 
+#include "framework/ModelloGriglia.h"
 #include "framework/kxExplorerBarEventi.h"
 
 #include <QMap>
@@ -14,11 +15,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 
 namespace qv {
 
 class kxExplorerBar;
+class kxGriglia;
 struct RigaSede;
 struct RigaPersona;
 
@@ -42,7 +43,9 @@ public:
     QLineEdit* txtPartitaIva() const { return m_txtPartitaIva; }
     QPlainTextEdit* txtAnnotazioni() const { return m_txtAnnotazioni; }
     // grdInput(1) seats, (2) persons, (3) documents.
-    QTableWidget* grdInput(int n) const { return n >= 1 && n <= 3 ? m_grdInput[n] : nullptr; }
+    kxGriglia* grdInput(int n) const { return n >= 1 && n <= 3 ? m_grdInput[n] : nullptr; }
+    // The rows the grid n shows; the save reads them.
+    const ModelloGriglia& Righe(int n) const { return m_righe[n >= 1 && n <= 3 ? n : 0]; }
     // A field of the cards by its control name (txtTipoSede, txtCap, chkRecapito, ...).
     QWidget* Controllo(const QString& cNome) const;
     QLabel* etcLabel(int n) const { return m_etcLabel.value(n); }
@@ -71,17 +74,21 @@ private:
     void CostruisciSedi();
     void CostruisciPersone();
     void CostruisciDocumenti();
-    QTableWidget* NuovaGriglia(int n, QWidget* parent, const QStringList& intestazioni, const QList<int>& larghezze);
+    kxGriglia* NuovaGriglia(int n, QWidget* parent, const QStringList& intestazioni, const QList<int>& larghezze);
     void ScriviSede(int nRiga, const RigaSede& s, const QString& cCitta);
     void ScriviPersona(int nRiga, const RigaPersona& p);
     void ScriviDocumento(int nRiga, const QString& cNome, const QString& cNote, long nId, const QString& cEstensione);
     QList<RigaSede> SediGriglia() const;
     QList<RigaPersona> PersoneGriglia() const;
+    // A cell of the rows of grid nGriglia; rows and columns from 0.
     QString Cella(int nGriglia, int nRiga, int nColonna) const;
     void ImpostaCella(int nGriglia, int nRiga, int nColonna, const QString& c, bool lCentrata = false);
+    // The selected row of grid n, from 0 (-1 none), and its selection.
+    int RigaCorrente(int n) const;
+    void SelezionaRiga(int n, int nRiga);
     void MostraDescrizione(QLabel* l, const QString& cTabella, const QString& cCodice);
     bool TipoValido(int nDato);
-    void RigaDettaglio(QTableWidget* g, int& nRiga);
+    void RigaDettaglio(int n, int& nRiga);
     void ConfermaSede(bool& Annulla);
     void ConfermaPersona(bool& Annulla);
     void ConfermaDocumento(bool& Annulla);
@@ -95,7 +102,8 @@ private:
     QLineEdit* m_txtCodiceFiscale = nullptr;
     QLineEdit* m_txtPartitaIva = nullptr;
     QPlainTextEdit* m_txtAnnotazioni = nullptr;
-    QTableWidget* m_grdInput[4] = {};
+    kxGriglia* m_grdInput[4] = {};
+    ModelloGriglia m_righe[4];
     QMap<int, QLabel*> m_etcLabel;
     QMap<QString, QWidget*> m_campi;
     QPushButton* m_cmdSfoglia = nullptr;

@@ -83,7 +83,7 @@ void frmNuovaAzienda::SchedaValidate(ArrayDati& aDati, bool& Annulla, uint8_t& n
     // The code is checked again on OK: the folder may have appeared meanwhile.
     if (nControllo == 0 || nControllo == NESSUNA_SCHEDA) {
         const QString cCodice = aDati[0]->ValoreTesto().trimmed();
-        if (EsisteVoce(Percorso(pDit), cCodice)) {
+        if (SiglaOccupata(cCodice)) {
             MostraMessaggio(QStringLiteral("Sigla azienda già esistente!"), msErrore, QStringLiteral("Nuova azienda"));
             Annulla = true;
             m_txtSigla->setFocus();

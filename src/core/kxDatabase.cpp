@@ -719,10 +719,9 @@ namespace {
 // Waits on the program's clock while another process holds the file, up to nAttesaOccupato.
 int AttesaOccupato(void*, int nVolte)
 {
-    constexpr int nPasso = 20;
-    if (nVolte * nPasso >= nAttesaOccupato)
+    if (nVolte * nPassoAttesa >= nAttesaOccupato)
         return 0;
-    OrologioCorrente().Attendi(nPasso);
+    OrologioCorrente().Attendi(nPassoAttesa);
     return 1;
 }
 
@@ -911,10 +910,19 @@ void Connessione::Inizia()
         throw ErroreDatabase(edConnessioneChiusa, QStringLiteral("La connessione '%1' è chiusa.").arg(m_cNome));
     if (m_nLivello > 0 && sqlite3_get_autocommit(m_db))
         m_nLivello = 0;  // the engine ended the transaction itself (after an error)
-    if (m_nLivello == 0)
+    if (m_nLivello == 0) {
+        // A writer that held the file for a while and starts again as soon as it has committed
+        // leaves the file free for two steps of the wait first: a process waiting for it gets
+        // its turn instead of starving. Short transactions in a row are not slowed down.
+        const qint64 nAdesso = OrologioCorrente().Adesso().toMSecsSinceEpoch();
+        const qint64 nTrascorsi = nAdesso - m_nFineTransazione;
+        if (m_nFineTransazione > 0 && nTrascorsi >= 0 && nTrascorsi < 2 * nPassoAttesa)
+            OrologioCorrente().Attendi(int(2 * nPassoAttesa - nTrascorsi));
         Esegui(QStringLiteral("BEGIN IMMEDIATE"));
-    else
+        m_nInizioTransazione = OrologioCorrente().Adesso().toMSecsSinceEpoch();
+    } else {
         Esegui(QStringLiteral("SAVEPOINT qv_livello_%1").arg(m_nLivello));
+    }
     ++m_nLivello;
 }
 
@@ -931,10 +939,13 @@ void Connessione::Conferma()
                                             "database: le modifiche non sono state salvate.")
                                  .arg(m_cNome));
     }
-    if (m_nLivello == 1)
+    if (m_nLivello == 1) {
         Esegui(QStringLiteral("COMMIT"));
-    else
+        const qint64 nFine = OrologioCorrente().Adesso().toMSecsSinceEpoch();
+        m_nFineTransazione = nFine - m_nInizioTransazione >= nPassoAttesa ? nFine : 0;
+    } else {
         Esegui(QStringLiteral("RELEASE qv_livello_%1").arg(m_nLivello - 1));
+    }
     --m_nLivello;
 }
 

@@ -116,6 +116,10 @@ private:
     int m_nLivello = 0;
     QHash<ChiaveTesto, sqlite3_stmt*> m_istruzioni;
     QHash<QString, SegnoFile> m_segni;
+    // When the outermost transaction began and, if it held the file for a step of the wait or
+    // more, when it ended (ms since the epoch; 0 otherwise).
+    qint64 m_nInizioTransazione = 0;
+    qint64 m_nFineTransazione = 0;
 };
 
 // Opens the database cArchivio of folder cCartella (empty: entry nPercorso of the path table)
@@ -162,7 +166,10 @@ void ConfiguraConnessione(sqlite3* db);
 // accents (ties broken by accents): -1, 0 or 1.
 int ConfrontaTesti(const QString& a, const QString& b);
 
-// Milliseconds a statement waits for a file locked by another process.
-constexpr int nAttesaOccupato = 5000;
+// Milliseconds a statement waits for a file locked by another process: longer than the longest
+// write the program makes (a notes tables' rebuild, an import into a year), so that a save waits
+// for it instead of failing. The file is tried again every nPassoAttesa milliseconds.
+constexpr int nAttesaOccupato = 30000;
+constexpr int nPassoAttesa = 5;
 
 } // namespace qv

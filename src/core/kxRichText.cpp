@@ -13,6 +13,8 @@ namespace qv {
 namespace {
 
 const QString cCrLf = QStringLiteral("\r\n");
+// Blank between a cell's text and its borders: 108 twips on each side.
+const QString cSpaziaturaCelle = QStringLiteral("\\trgaph108\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3");
 const QString cBordiCella = QStringLiteral(
     "\\clbrdrl\\brdrw15\\brdrs\\clbrdrt\\brdrw15\\brdrs\\clbrdrr\\brdrw15\\brdrs\\clbrdrb\\brdrw15\\brdrs");
 
@@ -151,7 +153,7 @@ QString RtfDefinisciRiga(QList<qint32>& aLarghezze, const QStringList& aTesti,
     case 2: r += QStringLiteral("\\trql"); break;
     default: break;
     }
-    r += cCrLf + cCrLf;
+    r += cCrLf + cSpaziaturaCelle + cCrLf;
 
     qint64 nBordo = 0;
     for (qsizetype i = 1; i < aLarghezze.size(); ++i) {
@@ -204,6 +206,13 @@ QString RtfInizioDocumento(const QString& cTitolo, bool lMarcatore)
 QString RtfFineDocumento()
 {
     return cCrLf + u'}';
+}
+
+QString RtfDocumentoA4(const QString& cFrammento)
+{
+    // Paper and margins in twips: 210 x 297 mm, 2 cm all round.
+    return QStringLiteral("{\\rtf\\ansi\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134")
+        + cCrLf + cFrammento + RtfFineDocumento();
 }
 
 bool CreaDocumentoRtf(const QString& cFile, const QString& cTitolo)

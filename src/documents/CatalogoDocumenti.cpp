@@ -1,5 +1,6 @@
 #include "documents/CatalogoDocumenti.h"
 
+#include "core/kxCartellaDati.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxNomiDatabase.h"
@@ -11,7 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 namespace qv {
 
@@ -33,18 +36,55 @@ bool NomeRiservato(const QString& cNome)
     return cNome == QStringLiteral("TEMPORANEO") || cNome == QStringLiteral("ELABORATO");
 }
 
+// A new row's file is written under this name inside the row's transaction and takes its own
+// name once the row is committed.
+const QString IN_SOSPESO = QStringLiteral(".nuovo");
+
+QStringList FileInSospeso(const QString& cCartella)
+{
+    return QDir(cCartella).entryList({QStringLiteral("*") + RTF + IN_SOSPESO}, QDir::Files | QDir::Hidden);
+}
+
 } // namespace
+
+void CompletaFileInSospeso(const CatalogoDocumento& cat)
+{
+    if (FileInSospeso(cat.cCartella).isEmpty() || !DatabaseAperto(cat.cConnessione))
+        return;
+    try {
+        // Under the catalogue's write lock no other save is between its file and its commit.
+        Transazione t(cat.cConnessione);
+        QSet<QString> nomi;
+        for (const QVariantList& r : LeggiRighe(cat.cConnessione, QStringLiteral("SELECT NomeFile FROM CatalogoDocumenti")))
+            nomi.insert(NomeFileDocumento(r.value(0).toString()).toUpper());
+        for (const QString& f : FileInSospeso(cat.cCartella)) {
+            const QString cFile = Cartella(cat.cCartella) + f;
+            const QString n = f.left(f.size() - RTF.size() - IN_SOSPESO.size());
+            if (nomi.contains(n.toUpper()) && TrovaFileDocumento(cat.cCartella, n).isEmpty())
+                QFile::rename(cFile, Cartella(cat.cCartella) + n + RTF);
+            else
+                QFile::remove(cFile);
+        }
+        t.Conferma();
+    } catch (const std::exception&) {
+        // Tried again at the next opening of the catalogue.
+    }
+}
 
 CatalogoDocumento CatalogoStandard()
 {
-    return {DB_DOCUMENTI, Cartella(Percorso(pDoc)), QStringLiteral("Confermi l'eliminazione del documento standard")};
+    CatalogoDocumento cat{DB_DOCUMENTI, Cartella(Percorso(pDoc)), QStringLiteral("Confermi l'eliminazione del documento standard")};
+    CompletaFileInSospeso(cat);
+    return cat;
 }
 
 CatalogoDocumento CatalogoElaborati()
 {
     const QString c = Cartella(Percorso(pDocumentiEsercizio));
     QDir().mkpath(c);
-    return {DB_ESERCIZIO, c, QStringLiteral("Confermi l'eliminazione del documento")};
+    CatalogoDocumento cat{DB_ESERCIZIO, c, QStringLiteral("Confermi l'eliminazione del documento")};
+    CompletaFileInSospeso(cat);
+    return cat;
 }
 
 QString NomeFileDocumento(const QString& cTitolo)
@@ -130,7 +170,7 @@ void SalvaDocumento(const CatalogoDocumento& cat, DocumentoCatalogo& d, const QS
 {
     const QString n = NomeFileDocumento(d.cTitolo);
     // What the file step did, to undo it when the row cannot be committed.
-    QString cRinominatoDa, cRinominatoA, cCreato;
+    QString cRinominatoDa, cRinominatoA, cCreato, cFileNuovo;
     const auto annullaFile = [&] {
         if (!cRinominatoA.isEmpty())
             QFile::rename(cRinominatoA, cRinominatoDa);
@@ -164,12 +204,14 @@ void SalvaDocumento(const CatalogoDocumento& cat, DocumentoCatalogo& d, const QS
         }
         if (lNuovo && pNuovoFile && TrovaFileDocumento(cat.cCartella, n).isEmpty()) {
             QDir().mkpath(cat.cCartella);
-            const QString cFile = Cartella(cat.cCartella) + n + RTF;
+            cFileNuovo = Cartella(cat.cCartella) + n + RTF;
+            const QString cFile = cFileNuovo + IN_SOSPESO;
             QSaveFile f(cFile);
             if (!f.open(QIODevice::WriteOnly) || f.write(*pNuovoFile) != pNuovoFile->size() || !f.commit())
-                throw ErroreDocumento(QStringLiteral("Impossibile scrivere il file ") + cFile);
+                throw ErroreDocumento(QStringLiteral("Impossibile scrivere il file ") + cFileNuovo);
             cCreato = cFile;
         }
+        PassoOperazione(QStringLiteral("SalvaDocumento.File"));
         t.Conferma();
     } catch (const ErroreDocumento&) {
         annullaFile();
@@ -179,6 +221,12 @@ void SalvaDocumento(const CatalogoDocumento& cat, DocumentoCatalogo& d, const QS
         throw ErroreDocumento(QStringLiteral("Il documento non è stato salvato: ") + TestoEccezione(e));
     }
     d.nID = nID;
+    if (!cFileNuovo.isEmpty()) {
+        PassoOperazione(QStringLiteral("SalvaDocumento.Confermato"));
+        // Renamed here, or at the next opening of the catalogue when this is cut short.
+        if (!QFile::rename(cCreato, cFileNuovo) && !QFileInfo::exists(cFileNuovo))
+            throw ErroreDocumento(QStringLiteral("Il documento è stato salvato, ma il suo file non ha preso il nome ") + cFileNuovo);
+    }
 }
 
 QString EliminaDocumento(const CatalogoDocumento& cat, long nID)

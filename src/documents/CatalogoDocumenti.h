@@ -21,9 +21,13 @@ struct CatalogoDocumento {
 };
 
 // Standard documents: dbDocumenti on the documents folder; processed: dbEsercizio on the year's
-// documents folder (created when missing).
+// documents folder (created when missing). Each first completes what a save cut short left.
 CatalogoDocumento CatalogoStandard();
 CatalogoDocumento CatalogoElaborati();
+// A new row's file waits under a name of its own until the row is committed: a waiting file
+// whose row is there takes its name, any other is removed. Needs the catalogue's connection open
+// (nothing done otherwise).
+void CompletaFileInSospeso(const CatalogoDocumento& cat);
 
 struct DocumentoCatalogo {
     long nID = 0;

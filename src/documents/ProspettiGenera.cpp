@@ -6,6 +6,7 @@
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
+#include "documents/ProspettoDipendenti.h"
 #include "documents/ProspettiRtf.h"
 
 #include <QVariant>
@@ -33,6 +34,19 @@ Importo ImportoBilancio(const QString& cCodice, const QString& cCampo)
 
 Importo Attuale(const QString& cCodice) { return ImportoBilancio(cCodice, QStringLiteral("ImportoAnnoAttuale")); }
 Importo Precedente(const QString& cCodice) { return ImportoBilancio(cCodice, QStringLiteral("ImportoAnnoPrecedente")); }
+
+} // namespace
+
+QString DescrizioneScadenza(const QString& cVoce, const QString& cDenominazione)
+{
+    QString c = cDenominazione.trimmed();
+    // "debiti verso banche" under Debiti reads "verso banche".
+    while (c.startsWith(cVoce + u' ', Qt::CaseInsensitive))
+        c = c.mid(cVoce.size() + 1).trimmed();
+    return cVoce.toUpper() + QStringLiteral(" - ") + c;
+}
+
+namespace {
 
 // The rows of a table, written with one statement.
 void ScriviRighe(long nIDMacro, const QList<RigaProspetto>& righe)
@@ -141,9 +155,9 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
                                              .arg(cCodice)
                                              .arg(conti.size())
                                              .arg(MAX_RIGHE_PROSPETTO));
-    const QString cPrefissoScadenze = cCodice.left(2).compare(QStringLiteral("AT"), Qt::CaseInsensitive) == 0
-                                          ? QStringLiteral("CREDITI - ")
-                                          : QStringLiteral("DEBITI - ");
+    const QString cVoceScadenze = cCodice.left(2).compare(QStringLiteral("AT"), Qt::CaseInsensitive) == 0
+                                      ? QStringLiteral("Crediti")
+                                      : QStringLiteral("Debiti");
     int nSequenza = 0;
     QList<RigaProspetto> righe;
     righe.reserve(conti.size());
@@ -179,8 +193,7 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
                 k[2] = p - a;
             break;
         case fpScadenze:
-            r.cDescrizione = cPrefissoScadenze + u' ' + r.cDescrizione;
-            r.cDescrizione.replace(QStringLiteral("Debiti Debiti"), QStringLiteral("Debiti"));
+            r.cDescrizione = DescrizioneScadenza(cVoceScadenze, r.cDescrizione);
             k[0] = Attuale(cConto + QStringLiteral(".a"));
             k[1] = Attuale(cConto + QStringLiteral(".b"));
             k[3] = k[0] + k[1];
@@ -306,7 +319,10 @@ bool VerificaGeneraProspetti(bool lNonChiedere)
 
 bool CreaProspettiTripli()
 {
-    return EseguiOperazione(CompletaTripli);
+    return EseguiOperazione([] {
+        CompletaTripli();
+        CompilaProspettoDipendenti();
+    });
 }
 
 void AzzeraProspettoTriplo(const QString& cCodiceMacro, long nIDMacro, bool lNonCancellare)
@@ -331,6 +347,7 @@ bool RigeneraProspetti()
                                                "ifnull(FlagProspetto, 0) <> 0 AND ifnull(FlagGeneraProspetto, 0) <> 0)"));
         GeneraTutti();
         CompletaTripli();
+        CompilaProspettoDipendenti();
     });
 }
 

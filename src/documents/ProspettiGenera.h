@@ -13,6 +13,11 @@ namespace qv {
 // The most rows a table holds (its row number is a byte).
 inline constexpr int MAX_RIGHE_PROSPETTO = 255;
 
+// The description of a row of the receivables or payables by maturity: the item's name in
+// capitals and the account's, without the item's word repeated: "CREDITI - verso clienti",
+// "DEBITI - verso banche".
+QString DescrizioneScadenza(const QString& cVoce, const QString& cDenominazione);
+
 // Rebuilds the rows of table nIDMacro (code cCodiceMacro) by its family and stores its
 // has-rows flag and rendering. Throws ErroreDatabase (the table as it was) on a failure, on a
 // code that is no notes table, or when more than 255 accounts would become rows.
@@ -22,7 +27,8 @@ void GeneraProspetto(const QString& cCodiceMacro, long nIDMacro);
 // False when the user declined or the generation failed (one message; nothing written).
 bool VerificaGeneraProspetti(bool lNonChiedere);
 
-// Every four-row table without rows gets its four rows. False after a message when it failed
+// Every four-row table without rows gets its four rows, and the headcount table without rows
+// the headcount schedule's figures (ProspettoDipendenti). False after a message when it failed
 // (nothing written).
 bool CreaProspettiTripli();
 
@@ -31,7 +37,8 @@ bool CreaProspettiTripli();
 void AzzeraProspettoTriplo(const QString& cCodiceMacro, long nIDMacro, bool lNonCancellare);
 
 // The editor's "Rigenera": the rows of every generated table deleted and generated again, then
-// the four-row tables completed, all in one transaction. False after a message on a failure.
+// the four-row tables and the headcount table completed, all in one transaction. False after a
+// message on a failure.
 bool RigeneraProspetti();
 
 // The message of a failed generation, with its reason.

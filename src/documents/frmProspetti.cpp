@@ -11,7 +11,6 @@
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
 #include "framework/kxGriglia.h"
-#include "platform/ApriDocumento.h"
 #include "shell/mMenuPrincipale.h"
 
 #include <QEvent>
@@ -63,7 +62,11 @@ DisposizioneScheda DisposizioneRiga()
         return c;
     };
     const auto etichetta = [&voce](int n, QRect r, const char* c, int nStile = 0, long nColore = -1) {
-        return voce(QStringLiteral("etcLabel_%1").arg(n), T::Etichetta, r, QString::fromUtf8(c), nStile, nColore);
+        ControlloScheda e = voce(QStringLiteral("etcLabel_%1").arg(n), T::Etichetta, r, QString::fromUtf8(c), nStile, nColore);
+        // The computed values stand on white, as the boxes beside them.
+        if (nStile & scSfondo)
+            e.nColoreSfondo = 0xFFFFFF;
+        return e;
     };
     const auto casella = [&voce](int nCampo, QRect r) {
         ControlloScheda c = voce(QString::fromLatin1(NOMI_CAMPI[nCampo]), T::Casella, r, QString(), nCampo == 0 ? scCentro : scDestra);
@@ -203,6 +206,7 @@ void frmProspetti::InizializzaInput(ArrayDati& aDati)
         d.ImpostaLunghezzaMassima(i == cpSequenza ? 3 : 14);
         d.ImpostaValoreMinimo(i == cpSequenza ? 1 : -999999999);
         d.ImpostaValoreMassimo(i == cpSequenza ? MAX_RIGHE_PROSPETTO : 999999999);
+        d.ImpostaMigliaia(i != cpSequenza);
     }
     m_date = DateEsercizioProspetto();
 
@@ -557,7 +561,8 @@ void frmProspetti::AnteprimaProspettoRtf()
         return;
     }
     m_lProspettoModificato = false;
-    ApriDocumento(cFile);
+    // Without a program for RTF files the user is told, as for the registers' preview.
+    ApriDocumentoAvvisando(cFile, windowTitle());
 }
 
 void frmProspetti::RigeneraTutti()

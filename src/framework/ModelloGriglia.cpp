@@ -5,17 +5,103 @@
 
 namespace qv {
 
-ModelloGriglia::ModelloGriglia(QObject* parent) : QObject(parent) {}
+Qt::Alignment AllineamentoCella(int nFlag)
+{
+    Qt::Alignment a = Qt::AlignVCenter;
+    if (nFlag & atDestra)
+        a |= Qt::AlignRight;
+    else if (nFlag & atCentro)
+        a |= Qt::AlignHCenter;
+    else
+        a |= Qt::AlignLeft;
+    return a;
+}
+
+Qt::Alignment AllineamentoIntestazione(int nAllineamento)
+{
+    switch (nAllineamento) {
+    case 1:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 2:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+ModelloGriglia::ModelloGriglia(QObject* parent) : QAbstractTableModel(parent) {}
+
+// ---- Table model ----
+
+int ModelloGriglia::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : NumeroRighe(); }
+
+int ModelloGriglia::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : NumeroColonne(); }
+
+QVariant ModelloGriglia::data(const QModelIndex& indice, int nRuolo) const
+{
+    if (!indice.isValid() || !CellaValida(indice.row() + 1, indice.column() + 1))
+        return {};
+    const CellaGriglia& c = m_righe[indice.row()].celle[indice.column()];
+    switch (nRuolo) {
+    case Qt::DisplayRole:
+        return c.cTesto;
+    case Qt::TextAlignmentRole:
+        return int(AllineamentoCella(c.nAllineamento));
+    case RuoloValore:
+        return c.vValore;
+    case RuoloColoreSfondo:
+        return qlonglong(c.nColoreSfondo);
+    case RuoloColoreTesto:
+        return qlonglong(c.nColoreTesto);
+    case RuoloFont:
+        return c.cFont;
+    case RuoloIcona:
+        return c.nIcona;
+    case RuoloSaltata:
+        return c.lSaltata;
+    default:
+        return {};
+    }
+}
+
+QVariant ModelloGriglia::headerData(int nSezione, Qt::Orientation orientamento, int nRuolo) const
+{
+    if (orientamento != Qt::Horizontal || nSezione < 0 || nSezione >= NumeroColonne())
+        return {};
+    const ColonnaGriglia& c = m_colonne[nSezione];
+    switch (nRuolo) {
+    case Qt::DisplayRole:
+        return c.cIntestazione;
+    case Qt::TextAlignmentRole:
+        return int(AllineamentoIntestazione(c.nAllineamentoIntestazione));
+    case RuoloIcona:
+        return c.nIcona;
+    case RuoloVisibile:
+        return c.lVisibile;
+    case RuoloChiave:
+        return c.cChiave;
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags ModelloGriglia::flags(const QModelIndex& indice) const
+{
+    // Cells are written through the model's calls (the editable grid's editor), never by a view.
+    return indice.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
 
 // ---- Columns ----
 
 int ModelloGriglia::AggiungiColonna(const ColonnaGriglia& c)
 {
+    const int n = NumeroColonne();
+    beginInsertColumns(QModelIndex(), n, n);
     m_colonne.append(c);
     for (Riga& r : m_righe)
         r.celle.append(CellaGriglia());
     ++m_nRevisione;
-    emit ColonnaCambiata(NumeroColonne());
+    endInsertColumns();
     return NumeroColonne();
 }
 
@@ -33,13 +119,18 @@ const ColonnaGriglia& ModelloGriglia::Colonna(int nColonna) const
     return nColonna >= 1 && nColonna <= NumeroColonne() ? m_colonne[nColonna - 1] : vuota;
 }
 
+void ModelloGriglia::IntestazioneCambiata(int nColonna)
+{
+    ++m_nRevisione;
+    emit headerDataChanged(Qt::Horizontal, nColonna - 1, nColonna - 1);
+}
+
 void ModelloGriglia::ImpostaIntestazione(int nColonna, const QString& cTesto)
 {
     if (nColonna < 1 || nColonna > NumeroColonne())
         return;
     m_colonne[nColonna - 1].cIntestazione = cTesto;
-    ++m_nRevisione;
-    emit ColonnaCambiata(nColonna);
+    IntestazioneCambiata(nColonna);
 }
 
 void ModelloGriglia::ImpostaFormato(int nColonna, const QString& cFormato)
@@ -53,7 +144,7 @@ void ModelloGriglia::ImpostaColonnaVisibile(int nColonna, bool lVisibile)
     if (nColonna < 1 || nColonna > NumeroColonne())
         return;
     m_colonne[nColonna - 1].lVisibile = lVisibile;
-    emit ColonnaCambiata(nColonna);
+    IntestazioneCambiata(nColonna);
 }
 
 void ModelloGriglia::ImpostaColonnaModificabile(int nColonna, bool lModificabile)
@@ -66,16 +157,27 @@ void ModelloGriglia::ImpostaColonnaModificabile(int nColonna, bool lModificabile
 
 void ModelloGriglia::Svuota(bool lAncheColonne)
 {
-    m_righe.clear();
-    if (lAncheColonne)
+    // Rows alone go as rows, so the views keep the columns' widths.
+    if (lAncheColonne) {
+        beginResetModel();
+        m_righe.clear();
         m_colonne.clear();
+        ++m_nRevisione;
+        endResetModel();
+        return;
+    }
+    if (!m_righe.isEmpty()) {
+        beginRemoveRows(QModelIndex(), 0, NumeroRighe() - 1);
+        m_righe.clear();
+        endRemoveRows();
+    }
     ++m_nRevisione;
-    emit Svuotato(lAncheColonne);
 }
 
 int ModelloGriglia::AggiungiRiga(int nPrima, const QString& cChiave)
 {
     const int r = nPrima >= 1 && nPrima <= NumeroRighe() ? nPrima - 1 : NumeroRighe();
+    beginInsertRows(QModelIndex(), r, r);
     Riga riga;
     riga.cChiave = cChiave;
     riga.celle.resize(NumeroColonne());
@@ -87,7 +189,7 @@ int ModelloGriglia::AggiungiRiga(int nPrima, const QString& cChiave)
                 if (a.nRiga > r)
                     ++a.nRiga;
     ++m_nRevisione;
-    emit RigaInserita(r + 1);
+    endInsertRows();
     return r + 1;
 }
 
@@ -95,6 +197,7 @@ void ModelloGriglia::RimuoviRiga(int nRiga)
 {
     if (nRiga < 1 || nRiga > NumeroRighe())
         return;
+    beginRemoveRows(QModelIndex(), nRiga - 1, nRiga - 1);
     m_righe.removeAt(nRiga - 1);
     for (Riga& t : m_righe) {
         t.addendi.removeIf([nRiga](const AddendoTotale& a) { return a.nRiga == nRiga; });
@@ -103,7 +206,7 @@ void ModelloGriglia::RimuoviRiga(int nRiga)
                 --a.nRiga;
     }
     ++m_nRevisione;
-    emit RigaRimossa(nRiga);
+    endRemoveRows();
 }
 
 QString ModelloGriglia::ChiaveRiga(int nRiga) const
@@ -131,10 +234,11 @@ CellaGriglia* ModelloGriglia::CellaScrivibile(int nRiga, int nColonna)
     return CellaValida(nRiga, nColonna) ? &m_righe[nRiga - 1].celle[nColonna - 1] : nullptr;
 }
 
-void ModelloGriglia::Cambiata(int nRiga, int nColonna)
+void ModelloGriglia::Cambiata(int nRiga, int nColonna, const QList<int>& aRuoli)
 {
     ++m_nRevisione;
-    emit CellaCambiata(nRiga, nColonna);
+    const QModelIndex i = index(nRiga - 1, nColonna - 1);
+    emit dataChanged(i, i, aRuoli);
 }
 
 CellaGriglia ModelloGriglia::Cella(int nRiga, int nColonna) const
@@ -244,7 +348,7 @@ void ModelloGriglia::ImpostaSaltata(int nRiga, int nColonna, bool lSaltata)
 {
     if (CellaGriglia* c = CellaScrivibile(nRiga, nColonna)) {
         c->lSaltata = lSaltata;
-        ++m_nRevisione;
+        Cambiata(nRiga, nColonna, {RuoloSaltata});
     }
 }
 

@@ -1,13 +1,14 @@
 #pragma once
-// ModelloGriglia: the rows and cells of a grid without a window. Each cell keeps the text
-// shown and, beside it, a stored value (amounts as qv::Importo), its text flags, colours, bold
-// and picture, and whether the editor skips it; columns have a key, a heading, a number format
-// and an editable flag; total rows are computed by rule. Rows and columns count from 1.
-// A kxGriglia shows a model and follows its changes; the logic and the prints of a form read
-// the model, never the grid.
+// ModelloGriglia: the rows and cells of a grid, a Qt table model without a window. Each cell
+// keeps the text shown and, beside it, a stored value (amounts as qv::Importo), its text
+// flags, colours, bold and picture, and whether the editor skips it; columns have a key, a
+// heading, a number format and an editable flag; total rows are computed by rule. Its own
+// calls count rows and columns from 1; the model's indexes, as Qt's, from 0.
+// A kxGriglia (a table view) shows a model; the logic and the prints of a form read the
+// model, never the view.
 
+#include <QAbstractTableModel>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -19,6 +20,22 @@ namespace qv {
 
 // A colour as 0x00BBGGRR; coloreNessuno is the grid's default colour.
 inline constexpr long coloreNessuno = -1;
+
+// Text flags of a cell, as the Windows DrawText flags the forms pass.
+enum AllineamentoTesto : int {
+    atSinistra = 0,
+    atCentro = 0x1,
+    atDestra = 0x2,
+    atRigaSingola = 0x20,
+    atACapo = 0x10,
+    atPuntiniFine = 0x8000,
+    atPuntiniParola = 0x40000,
+    atModificaTesto = 0x10000
+};
+// The alignment a view draws a cell's text with, vertically centred.
+Qt::Alignment AllineamentoCella(int nFlag);
+// A heading's alignment: 0 left, 1 right, 2 centred.
+Qt::Alignment AllineamentoIntestazione(int nAllineamento);
 
 struct CellaGriglia {
     QString cTesto;            // the text shown (number columns: already formatted)
@@ -47,10 +64,31 @@ struct AddendoTotale {
     int nSegno = 1;
 };
 
-class ModelloGriglia : public QObject {
+class ModelloGriglia : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // Roles beside the display text and the alignment (Qt::Alignment). Cells: the stored value,
+    // the colours as 0x00BBGGRR (coloreNessuno for the default), the font description, the
+    // picture's index (-1 none), the skipped flag. Headings: the picture, the visibility, the key.
+    enum Ruolo {
+        RuoloValore = Qt::UserRole,
+        RuoloColoreSfondo,
+        RuoloColoreTesto,
+        RuoloFont,
+        RuoloIcona,
+        RuoloSaltata,
+        RuoloVisibile,
+        RuoloChiave
+    };
+
     explicit ModelloGriglia(QObject* parent = nullptr);
+
+    // ---- Table model ----
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& indice, int nRuolo = Qt::DisplayRole) const override;
+    QVariant headerData(int nSezione, Qt::Orientation orientamento, int nRuolo = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& indice) const override;
 
     // ---- Columns ----
     int AggiungiColonna(const ColonnaGriglia& c);
@@ -117,16 +155,11 @@ public:
     // column has no format).
     QString TestoFormattato(int nColonna, const QString& cTesto) const;
 
-signals:
-    void ColonnaCambiata(int nColonna);   // added, heading, visibility
-    void RigaInserita(int nRiga);
-    void RigaRimossa(int nRiga);
-    void Svuotato(bool lAncheColonne);
-    void CellaCambiata(int nRiga, int nColonna);
-
 private:
     CellaGriglia* CellaScrivibile(int nRiga, int nColonna);
-    void Cambiata(int nRiga, int nColonna);
+    // Tells the views that the cell changed (roles empty: any of them).
+    void Cambiata(int nRiga, int nColonna, const QList<int>& aRuoli = {});
+    void IntestazioneCambiata(int nColonna);
     Importo CalcolaTotale(int nRiga, int nColonna, std::vector<int>& aStato, std::vector<Importo>& aCalcolati);
 
     struct Riga {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolTip>
 
 namespace qv {
 
@@ -102,6 +103,13 @@ void cDataGrid::Inizializza(kxGriglia* vData)
         m_griglia->ImpostaGestore(nullptr);
     m_griglia = vData;
     vData->ImpostaGestore(this);
+    m_nRigaCliccata = m_nColonnaCliccata = 0;
+    connect(vData, &kxGriglia::CellaCliccata, this, [this, vData](int nRiga, int nColonna) {
+        if (m_griglia == vData) {
+            m_nRigaCliccata = nRiga;
+            m_nColonnaCliccata = nColonna;
+        }
+    });
 
     // One label per form, shared by its grids; the host places and shows it.
     m_etichetta = form->findChild<QLabel*>(QStringLiteral("cDataGridLabel"));
@@ -319,6 +327,8 @@ void cDataGrid::RichiestaModifica(int nRiga, int, int nTasto, bool& lAnnulla)
     if (!g)
         return;
     const int nUltima = g->NumeroRighe();
+    // Asked by the grid (a key, F2, a double click), not by a move of the open editor.
+    const bool lDallaGriglia = !m_lInputRiga;
 
     // Tab, and Enter or no character on the new-row line, do not edit.
     if (nTasto == tgTab || (nRiga == nUltima && (nTasto == tgInvio || nTasto == 0))) {
@@ -356,6 +366,10 @@ void cDataGrid::RichiestaModifica(int nRiga, int, int nTasto, bool& lAnnulla)
     } else {
         if (!m_colonne.Input(m_colonne.nColonnaCorrente))
             m_colonne.Successiva(false);
+        // Typing after a click on an input cell of an existing row starts on that cell.
+        if (!m_lNuovaRiga && nRiga == m_nRigaCliccata && m_colonne.Input(m_nColonnaCliccata))
+            m_colonne.nColonnaCorrente = m_nColonnaCliccata;
+        m_nRigaCliccata = m_nColonnaCliccata = 0;
         int nColonnaInizio = m_colonne.nColonnaCorrente;
         m_lInputRiga = true;
         m_nRigaModifica = nRiga;
@@ -405,6 +419,9 @@ void cDataGrid::RichiestaModifica(int nRiga, int, int nTasto, bool& lAnnulla)
             if (m_lInputRiga && m_nRigaModifica == nRiga && !m_lNuovaRiga)
                 ModificaAnnullata();
             AbilitaQuadro(true);
+            // What was typed (or F2, or a double click) is refused where the user sees it.
+            if (lDallaGriglia && (nTasto == 0 || nTasto >= tgSpazio))
+                AvvisaCellaSaltata(nRiga, c);
         }
         return;
     }
@@ -505,32 +522,10 @@ bool cDataGrid::TastoGiuEditor(int& nCodice, int nStato)
         if (m_colonne.Conta() <= 1)
             return true; // nothing to move to; the line edit has no use for them
         [[fallthrough]];
-    case tgInvio: {
-        if (!ConfermaCella())
-            return true;
-        QLineEdit* precedente = m_editor;
-        const int nRigaModifica = m_nRigaModifica;
-        bool lTrovata = false;
-        if (nCodice == tgInvio)
-            lTrovata = m_colonne.Successiva(true);
-        else if (nCodice == tgGiu)
-            lTrovata = m_colonne.Successiva(false);
-        else
-            lTrovata = m_colonne.Precedente();
-        if (lTrovata) {
-            bool lAnnulla = false;
-            RichiestaModifica(g->RigaSelezionata(), m_colonne.nColonnaCorrente, nCodice, lAnnulla);
-            if (precedente && precedente != m_editor)
-                precedente->hide();
-        } else {
-            m_lRiportaSelezione = true; // the class itself moves on to the next row
-            g->ImpostaRigaSelezionata(nRigaModifica + 1);
-            m_lRiportaSelezione = false;
-            FineInputRiga(nRigaModifica, false);
-            g->RendiVisibile(nRigaModifica + 1, 1);
-        }
+    case tgInvio:
+        if (ConfermaCella())
+            SpostaDopoConferma(nCodice);
         return true;
-    }
     case tgEsc: {
         int nRiga = m_nRigaModifica;
         ChiudiEditor();
@@ -542,10 +537,57 @@ bool cDataGrid::TastoGiuEditor(int& nCodice, int nStato)
         return true;
     }
     case tgTab:
-        return true; // the editor keeps the focus while a row is entered
+        // Tab confirms and moves on as Enter does, Shift+Tab as Up; either way the editor
+        // keeps the focus while a row is entered. With one input column Shift+Tab confirms
+        // and ends the row's input where it is.
+        if (!ConfermaCella())
+            return true;
+        if (!(nStato & smMaiuscole))
+            SpostaDopoConferma(tgInvio);
+        else if (m_colonne.Conta() > 1)
+            SpostaDopoConferma(tgSu);
+        else
+            FineInputRiga(m_nRigaModifica, false);
+        return true;
     default:
         return false;
     }
+}
+
+void cDataGrid::SpostaDopoConferma(int nCodice)
+{
+    kxGriglia* g = m_griglia;
+    QLineEdit* precedente = m_editor;
+    const int nRigaModifica = m_nRigaModifica;
+    bool lTrovata = false;
+    if (nCodice == tgInvio)
+        lTrovata = m_colonne.Successiva(true);
+    else if (nCodice == tgGiu)
+        lTrovata = m_colonne.Successiva(false);
+    else
+        lTrovata = m_colonne.Precedente();
+    if (lTrovata) {
+        bool lAnnulla = false;
+        RichiestaModifica(g->RigaSelezionata(), m_colonne.nColonnaCorrente, nCodice, lAnnulla);
+        if (precedente && precedente != m_editor)
+            precedente->hide();
+    } else {
+        m_lRiportaSelezione = true; // the class itself moves on to the next row
+        g->ImpostaRigaSelezionata(nRigaModifica + 1);
+        m_lRiportaSelezione = false;
+        FineInputRiga(nRigaModifica, false);
+        g->RendiVisibile(nRigaModifica + 1, 1);
+    }
+}
+
+void cDataGrid::AvvisaCellaSaltata(int nRiga, int nColonna)
+{
+    kxGriglia* g = m_griglia;
+    QApplication::beep();
+    if (m_etichetta)
+        m_etichetta->setText(m_cAvvisoCellaSaltata);
+    const QRect r = g->visualRect(g->model()->index(nRiga - 1, nColonna - 1));
+    QToolTip::showText(g->viewport()->mapToGlobal(r.bottomLeft()), m_cAvvisoCellaSaltata, g->viewport(), r, 5000);
 }
 
 void cDataGrid::ChiudiEditor()

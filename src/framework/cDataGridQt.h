@@ -1,8 +1,10 @@
 #pragma once
 // cDataGrid: makes a kxGriglia an editable table of amounts and texts. Each input column has
-// a line edit bound to a DatoScheda that checks what is typed; Enter, Up and Down move the
-// editor along the row, typing on the last row (the new-row line) inserts a row above it,
-// Insert and Delete add and remove rows, amount columns share one number of decimals.
+// a line edit bound to a DatoScheda that checks what is typed; Enter (and Tab), Up and Down
+// confirm the cell and move the editor along the row, typing on the last row (the new-row
+// line) inserts a row above it, Insert and Delete add and remove rows, amount columns share
+// one number of decimals. Typing after a click starts on the input cell clicked; typing on a
+// cell the editor skips is refused with a notice by the cell.
 // The host form takes part through the ten events of EventiDataGrid.
 
 #include <QFrame>
@@ -105,6 +107,9 @@ public:
     int DecimaliColonna(int nCol) const;
     // The framework control to switch off while editing; Inizializza looks for it on the form.
     void ImpostaQuadro(QuadroGriglia* p);
+    // What the notice says when typing reaches a cell the editor skips.
+    const QString& AvvisoCellaSaltata() const { return m_cAvvisoCellaSaltata; }
+    void ImpostaAvvisoCellaSaltata(const QString& c) { m_cAvvisoCellaSaltata = c; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -122,6 +127,11 @@ private:
     // Key press in the editor; true when the character is used up.
     bool TastoPremutoEditor(int nCarattere);
     bool ConfermaCella();
+    // After a confirmed cell: the editor moves to the next input column of the row (Enter, Tab,
+    // Down) or to the previous one (Up); past the row's end its input ends.
+    void SpostaDopoConferma(int nCodice);
+    // Beeps and shows AvvisoCellaSaltata by the cell.
+    void AvvisaCellaSaltata(int nRiga, int nColonna);
     void FineInputRiga(int nRigaRiportata, bool lCancel);
     void ChiudiEditor();
     void InserisciRiga();
@@ -155,6 +165,9 @@ private:
     bool m_lInputRiga = false;       // a row's input is in progress
     int m_nRigaModifica = 0;         // the row the editor writes to
     bool m_lRiportaSelezione = false;
+    int m_nRigaCliccata = 0;         // the cell last clicked, where the next typing on its row starts
+    int m_nColonnaCliccata = 0;
+    QString m_cAvvisoCellaSaltata = QStringLiteral("Questa cella non è modificabile.");
 };
 
 } // namespace qv

@@ -10,6 +10,7 @@
 #include "framework/kxDisposizione.h"
 #include "framework/kxElenco.h"
 #include "framework/kxExplorerBar.h"
+#include "framework/kxGriglia.h"
 #include "stampa/MotoreStampa.h"
 
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTableWidget>
 
 namespace qv {
 
@@ -93,11 +93,10 @@ frmProvaControllo::frmProvaControllo(QWidget* parent) : QWidget(parent, Qt::Wind
     m_cboTipo->setObjectName(QStringLiteral("cboTipo"));
     m_cboTipo->addItems({QStringLiteral("Ordinario"), QStringLiteral("Straordinario")});
     m_cboTipo->setProperty("Tag", QStringLiteral("*"));
-    m_grdInput1 = In(new QTableWidget(0, 2, c1), 120, 1200, 6000, 2000);
+    m_grdInput1 = In(new kxGriglia(c1), 120, 1200, 6000, 2000);
     m_grdInput1->setObjectName(QStringLiteral("grdInput1"));
-    m_grdInput1->setHorizontalHeaderLabels({QStringLiteral("Riga"), QStringLiteral("Importo")});
-    m_grdInput1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grdInput1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grdInput1->AggiungiColonna(QStringLiteral("Riga"), QStringLiteral("Riga"));
+    m_grdInput1->AggiungiColonna(QStringLiteral("Importo"), QStringLiteral("Importo"));
 
     // The internal card of card 2: one row of the grid, laid over the grid.
     QFrame* i1 = NuovaCornice(QStringLiteral("corScheda_1"), c1);
@@ -236,13 +235,9 @@ void frmProvaControllo::SchedaInternaVisualizza(ArrayDati& /*aDati*/, uint8_t& n
 {
     if (nScheda != 1)
         return;
-    m_nRigaInterna = nOperazione == 2 ? m_grdInput1->currentRow() : -1;
-    const auto testo = [this](int nColonna) {
-        const QTableWidgetItem* i = m_nRigaInterna >= 0 ? m_grdInput1->item(m_nRigaInterna, nColonna) : nullptr;
-        return i ? i->text() : QString();
-    };
-    m_txtRiga->setText(testo(0));
-    m_txtImportoRiga->setText(testo(1));
+    m_nRigaInterna = nOperazione == 2 ? m_grdInput1->RigaSelezionata() : 0;
+    m_txtRiga->setText(m_grdInput1->TestoCella(m_nRigaInterna, 1));
+    m_txtImportoRiga->setText(m_grdInput1->TestoCella(m_nRigaInterna, 2));
 }
 
 void frmProvaControllo::SchedaInternaConferma(ArrayDati& /*aDati*/, uint8_t& nScheda, int& /*nOperazione*/,
@@ -269,25 +264,23 @@ void frmProvaControllo::SchedaInternaConferma(ArrayDati& /*aDati*/, uint8_t& nSc
         cImporto = TestoValoreElenco(QVariant::fromValue(*nImporto), QStringLiteral("#,##0.00"));
     }
     int nRiga = m_nRigaInterna;
-    if (nRiga < 0 || nRiga >= m_grdInput1->rowCount()) {
-        nRiga = m_grdInput1->rowCount();
-        m_grdInput1->insertRow(nRiga);
-    }
-    m_grdInput1->setItem(nRiga, 0, new QTableWidgetItem(m_txtRiga->text().trimmed()));
-    m_grdInput1->setItem(nRiga, 1, new QTableWidgetItem(cImporto));
-    m_grdInput1->setCurrentCell(nRiga, 0);
+    if (nRiga < 1 || nRiga > m_grdInput1->NumeroRighe())
+        nRiga = m_grdInput1->AggiungiRiga();
+    m_grdInput1->ImpostaCella(nRiga, 1, m_txtRiga->text().trimmed());
+    m_grdInput1->ImpostaCella(nRiga, 2, cImporto);
+    m_grdInput1->ImpostaCellaCorrente(nRiga, 1);
 }
 
 void frmProvaControllo::SchedaInternaElimina(ArrayDati& /*aDati*/, uint8_t& nScheda, bool& Annulla)
 {
     if (nScheda != 1)
         return;
-    const int nRiga = m_grdInput1->currentRow();
-    if (nRiga < 0) {
+    const int nRiga = m_grdInput1->RigaSelezionata();
+    if (nRiga < 1) {
         Annulla = true;
         return;
     }
-    m_grdInput1->removeRow(nRiga);
+    m_grdInput1->RimuoviRiga(nRiga);
 }
 
 void frmProvaControllo::Stampa(uint8_t& /*nScheda*/)

@@ -15,11 +15,11 @@
 class QComboBox;
 class QLineEdit;
 class QTableView;
-class QTableWidget;
 
 namespace qv {
 
 class kxExplorerBar;
+class kxGriglia;
 
 class frmProvaControllo : public QWidget, public EventiExplorerBar {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
     QLineEdit* txtDescrizione() const { return m_txtDescrizione; }
     QLineEdit* txtNote() const { return m_txtNote; }
     QComboBox* cboTipo() const { return m_cboTipo; }
-    QTableWidget* grdInput1() const { return m_grdInput1; }
+    kxGriglia* grdInput1() const { return m_grdInput1; }
     QCheckBox* chkDettaglio() const { return m_chkDettaglio; }
     QLineEdit* txtRiga() const { return m_txtRiga; }
     QLineEdit* txtImportoRiga() const { return m_txtImportoRiga; }
@@ -67,11 +67,11 @@ private:
     QLineEdit* m_txtDescrizione = nullptr;
     QLineEdit* m_txtNote = nullptr;
     QComboBox* m_cboTipo = nullptr;
-    QTableWidget* m_grdInput1 = nullptr;
+    kxGriglia* m_grdInput1 = nullptr;
     QPointer<QCheckBox> m_chkDettaglio;   // goes with its print card, which a form may drop
     QLineEdit* m_txtRiga = nullptr;
     QLineEdit* m_txtImportoRiga = nullptr;
-    int m_nRigaInterna = -1;   // grid row on the internal card, -1 for a new one
+    int m_nRigaInterna = 0;   // grid row on the internal card (from 1), 0 for a new one
 };
 
 } // namespace qv

@@ -6,9 +6,11 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace qv {
 
@@ -16,36 +18,64 @@ namespace {
 
 constexpr int nMargineTesto = 8; // room the cell leaves around its text
 
-Qt::Alignment AllineamentoQt(int nFlag)
-{
-    Qt::Alignment a = Qt::AlignVCenter;
-    if (nFlag & atDestra)
-        a |= Qt::AlignRight;
-    else if (nFlag & atCentro)
-        a |= Qt::AlignHCenter;
-    else
-        a |= Qt::AlignLeft;
-    return a;
-}
-
-Qt::Alignment AllineamentoIntestazione(int n)
-{
-    switch (n) {
-    case 1:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case 2:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
-
 int Pulsanti(Qt::MouseButtons b)
 {
     return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) | ((b & Qt::MiddleButton) ? 4 : 0);
 }
 
 } // namespace
+
+// The model as the view draws it: the colours, fonts and pictures its cells and headings name,
+// taken from the model at each drawing. It holds nothing of its own.
+class VistaModelloGriglia : public QIdentityProxyModel {
+public:
+    explicit VistaModelloGriglia(kxGriglia* griglia) : QIdentityProxyModel(griglia), m_griglia(griglia) {}
+
+    QVariant data(const QModelIndex& indice, int nRuolo) const override
+    {
+        switch (nRuolo) {
+        case Qt::BackgroundRole:
+            return Colore(indice, ModelloGriglia::RuoloColoreSfondo);
+        case Qt::ForegroundRole:
+            return Colore(indice, ModelloGriglia::RuoloColoreTesto);
+        case Qt::FontRole: {
+            const QString cFont = QIdentityProxyModel::data(indice, ModelloGriglia::RuoloFont).toString();
+            if (cFont.isEmpty())
+                return {};
+            QFont f;
+            f.fromString(cFont);
+            return f;
+        }
+        case Qt::DecorationRole:
+            return Icona(QIdentityProxyModel::data(indice, ModelloGriglia::RuoloIcona));
+        default:
+            return QIdentityProxyModel::data(indice, nRuolo);
+        }
+    }
+
+    QVariant headerData(int nSezione, Qt::Orientation orientamento, int nRuolo) const override
+    {
+        if (nRuolo == Qt::DecorationRole)
+            return Icona(QIdentityProxyModel::headerData(nSezione, orientamento, ModelloGriglia::RuoloIcona));
+        return QIdentityProxyModel::headerData(nSezione, orientamento, nRuolo);
+    }
+
+private:
+    QVariant Colore(const QModelIndex& indice, int nRuolo) const
+    {
+        const QVariant v = QIdentityProxyModel::data(indice, nRuolo);
+        return v.isValid() && v.toLongLong() >= 0 ? QVariant(ColoreVB(long(v.toLongLong()))) : QVariant();
+    }
+
+    QVariant Icona(const QVariant& vIndice) const
+    {
+        const QList<QIcon>& a = m_griglia->ListaImmagini();
+        const int n = vIndice.isValid() ? vIndice.toInt() : -1;
+        return n >= 0 && n < a.size() ? QVariant(a[n]) : QVariant();
+    }
+
+    const kxGriglia* m_griglia;
+};
 
 QFrame* CorniceColorata(const QString& cNome, QWidget* parent, long nSfondo)
 {
@@ -71,8 +101,9 @@ long ColoreDaQt(const QColor& colore)
     return colore.isValid() ? long(colore.red()) | (long(colore.green()) << 8) | (long(colore.blue()) << 16) : coloreNessuno;
 }
 
-kxGriglia::kxGriglia(QWidget* parent) : QTableWidget(parent)
+kxGriglia::kxGriglia(QWidget* parent) : QTableView(parent)
 {
+    m_vista = new VistaModelloGriglia(this);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -84,11 +115,8 @@ kxGriglia::kxGriglia(QWidget* parent) : QTableWidget(parent)
     horizontalHeader()->setHighlightSections(false);
     viewport()->setMouseTracking(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { emit IntestazioneClick(c + 1); });
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
-        emit SelezioneCambiata(r + 1, c + 1);
-        if (m_gestore)
-            m_gestore->SelezioneCambiataGriglia(r + 1, c + 1);
-    });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit CellaDoppioClick(i.row() + 1, i.column() + 1); });
     ImpostaModello(nullptr);
 }
 
@@ -97,6 +125,8 @@ kxGriglia::~kxGriglia()
     m_gestore = nullptr;
     for (const auto& c : std::as_const(m_collegamenti))
         disconnect(c);
+    // The grid's own model goes before the view: the view lets go of it first.
+    m_vista->setSourceModel(nullptr);
 }
 
 // ---- Model ----
@@ -113,80 +143,43 @@ void kxGriglia::ImpostaModello(ModelloGriglia* modello)
     m_collegamenti.clear();
     m_modello = modello ? modello : &m_modelloProprio;
     ModelloGriglia* m = m_modello;
-    m_collegamenti << connect(m, &ModelloGriglia::ColonnaCambiata, this, [this](int c) { DisegnaColonna(c); })
-                   << connect(m, &ModelloGriglia::RigaInserita, this,
-                              [this](int r) {
-                                  insertRow(r - 1);
-                                  for (int c = 1; c <= columnCount(); ++c)
-                                      DisegnaCella(r, c);
-                              })
-                   << connect(m, &ModelloGriglia::RigaRimossa, this, [this](int r) { removeRow(r - 1); })
-                   << connect(m, &ModelloGriglia::Svuotato, this,
-                              [this](bool lColonne) {
-                                  setRowCount(0);
-                                  if (lColonne)
-                                      setColumnCount(0);
-                              })
-                   << connect(m, &ModelloGriglia::CellaCambiata, this, [this](int r, int c) { DisegnaCella(r, c); });
-    Ricostruisci();
+    m_vista->setSourceModel(m);
+    if (model() != m_vista)
+        setModel(m_vista);
+    // Hidden columns follow the model's visibility.
+    m_collegamenti << connect(m, &QAbstractItemModel::columnsInserted, this,
+                              [this](const QModelIndex&, int a, int b) { ApplicaVisibilita(a + 1, b + 1); })
+                   << connect(m, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int a, int b) {
+                          if (o == Qt::Horizontal)
+                              ApplicaVisibilita(a + 1, b + 1);
+                      })
+                   << connect(m, &QAbstractItemModel::modelReset, this, [this] { ApplicaVisibilita(1, NumeroColonne()); })
+                   // A model that goes away leaves the grid on its own one.
+                   << connect(m, &QObject::destroyed, this, [this] {
+                          // The model goes away while its owner is being torn down:
+                          // the owner's handlers of this grid must not run any more.
+                          if (m_modello.isNull()) {
+                              const QSignalBlocker silenzio(this);
+                              ImpostaModello(nullptr);
+                          }
+                      });
+    ApplicaVisibilita(1, NumeroColonne());
 }
 
-void kxGriglia::Ricostruisci()
+void kxGriglia::ApplicaVisibilita(int nPrima, int nUltima)
 {
-    const ModelloGriglia& m = M();
-    setRowCount(0);
-    setColumnCount(0);
-    for (int c = 1; c <= m.NumeroColonne(); ++c)
-        DisegnaColonna(c);
-    setRowCount(m.NumeroRighe());
-    for (int r = 1; r <= m.NumeroRighe(); ++r)
-        for (int c = 1; c <= m.NumeroColonne(); ++c)
-            DisegnaCella(r, c);
+    for (int c = qMax(1, nPrima); c <= qMin(nUltima, NumeroColonne()); ++c)
+        setColumnHidden(c - 1, !M().Colonna(c).lVisibile);
 }
 
-void kxGriglia::DisegnaColonna(int nColonna)
+void kxGriglia::currentChanged(const QModelIndex& attuale, const QModelIndex& precedente)
 {
-    const ColonnaGriglia& col = M().Colonna(nColonna);
-    if (nColonna > columnCount()) {
-        const int nPrima = columnCount();
-        setColumnCount(nColonna);
-        for (int r = 1; r <= rowCount(); ++r)
-            for (int c = nPrima + 1; c <= nColonna; ++c)
-                DisegnaCella(r, c);
-    }
-    auto* h = horizontalHeaderItem(nColonna - 1);
-    if (!h) {
-        h = new QTableWidgetItem;
-        setHorizontalHeaderItem(nColonna - 1, h);
-    }
-    h->setText(col.cIntestazione);
-    h->setTextAlignment(AllineamentoIntestazione(col.nAllineamentoIntestazione));
-    h->setIcon(col.nIcona >= 0 && col.nIcona < m_aImmagini.size() ? m_aImmagini[col.nIcona] : QIcon());
-    setColumnHidden(nColonna - 1, !col.lVisibile);
-}
-
-void kxGriglia::DisegnaCella(int nRiga, int nColonna)
-{
-    if (!CellaValida(nRiga, nColonna))
-        return;
-    const CellaGriglia cella = M().Cella(nRiga, nColonna);
-    QTableWidgetItem* i = item(nRiga - 1, nColonna - 1);
-    if (!i) {
-        i = new QTableWidgetItem;
-        setItem(nRiga - 1, nColonna - 1, i);
-    }
-    i->setText(cella.cTesto);
-    i->setTextAlignment(AllineamentoQt(cella.nAllineamento));
-    i->setData(Qt::BackgroundRole, cella.nColoreSfondo >= 0 ? QVariant(ColoreVB(cella.nColoreSfondo)) : QVariant());
-    i->setData(Qt::ForegroundRole, cella.nColoreTesto >= 0 ? QVariant(ColoreVB(cella.nColoreTesto)) : QVariant());
-    if (cella.cFont.isEmpty()) {
-        i->setData(Qt::FontRole, QVariant());
-    } else {
-        QFont f;
-        f.fromString(cella.cFont);
-        i->setFont(f);
-    }
-    i->setIcon(cella.nIcona >= 0 && cella.nIcona < m_aImmagini.size() ? m_aImmagini[cella.nIcona] : QIcon());
+    QTableView::currentChanged(attuale, precedente);
+    const int r = attuale.isValid() ? attuale.row() + 1 : 0;
+    const int c = attuale.isValid() ? attuale.column() + 1 : 0;
+    emit SelezioneCambiata(r, c);
+    if (m_gestore)
+        m_gestore->SelezioneCambiataGriglia(r, c);
 }
 
 // ---- Columns ----
@@ -227,7 +220,7 @@ int kxGriglia::LarghezzaColonna(int nColonna) const { return columnWidth(nColonn
 
 void kxGriglia::ImpostaLarghezzaColonna(int nColonna, int nLarghezza)
 {
-    if (nColonna >= 1 && nColonna <= columnCount() && nLarghezza >= 0)
+    if (nColonna >= 1 && nColonna <= NumeroColonne() && nLarghezza >= 0)
         setColumnWidth(nColonna - 1, nLarghezza);
 }
 
@@ -239,7 +232,7 @@ int kxGriglia::LarghezzaUtile() const { return viewport()->width(); }
 
 bool kxGriglia::viewportEvent(QEvent* e)
 {
-    const bool lGestito = QTableWidget::viewportEvent(e);
+    const bool lGestito = QTableView::viewportEvent(e);
     if (e->type() == QEvent::Resize)
         emit LarghezzaUtileCambiata();
     return lGestito;
@@ -249,7 +242,7 @@ void kxGriglia::AggiornaColonne() { updateGeometries(); }
 
 void kxGriglia::AdattaColonna(int nColonna)
 {
-    if (nColonna >= 1 && nColonna <= columnCount())
+    if (nColonna >= 1 && nColonna <= NumeroColonne())
         resizeColumnToContents(nColonna - 1);
 }
 
@@ -269,7 +262,7 @@ QString kxGriglia::ChiaveRiga(int nRiga) const { return M().ChiaveRiga(nRiga); }
 
 void kxGriglia::AltezzaRiga(int nRiga, int nMinima)
 {
-    if (nRiga < 1 || nRiga > rowCount())
+    if (nRiga < 1 || nRiga > NumeroRighe())
         return;
     resizeRowToContents(nRiga - 1);
     if (rowHeight(nRiga - 1) < nMinima)
@@ -280,7 +273,7 @@ int kxGriglia::AltezzaRigaPredefinita() const { return verticalHeader()->default
 
 void kxGriglia::AdattaRiga(int nRiga)
 {
-    if (nRiga >= 1 && nRiga <= rowCount())
+    if (nRiga >= 1 && nRiga <= NumeroRighe())
         resizeRowToContents(nRiga - 1);
 }
 
@@ -288,7 +281,7 @@ void kxGriglia::AdattaRiga(int nRiga)
 
 bool kxGriglia::CellaValida(int nRiga, int nColonna) const
 {
-    return nRiga >= 1 && nRiga <= rowCount() && nColonna >= 1 && nColonna <= columnCount();
+    return M().CellaValida(nRiga, nColonna);
 }
 
 void kxGriglia::ImpostaCella(int nRiga, int nColonna, const QString& cTesto) { ImpostaTestoCella(nRiga, nColonna, cTesto); }
@@ -404,18 +397,30 @@ int kxGriglia::AltezzaTestoCella(int nRiga, int nColonna) const
 
 // ---- Grid ----
 
-int kxGriglia::RigaSelezionata() const { return currentRow() + 1; }
+int kxGriglia::RigaSelezionata() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 0; }
 
 void kxGriglia::ImpostaRigaSelezionata(int nRiga)
 {
-    if (nRiga < 1 || nRiga > rowCount()) {
-        setCurrentCell(-1, -1);
+    if (nRiga < 1 || nRiga > NumeroRighe()) {
+        ImpostaCellaCorrente(0, 0);
         return;
     }
-    setCurrentCell(nRiga - 1, qMax(0, currentColumn()));
+    ImpostaCellaCorrente(nRiga, qMax(1, ColonnaSelezionata()));
 }
 
-int kxGriglia::ColonnaSelezionata() const { return currentColumn() + 1; }
+int kxGriglia::ColonnaSelezionata() const { return currentIndex().isValid() ? currentIndex().column() + 1 : 0; }
+
+void kxGriglia::ImpostaCellaCorrente(int nRiga, int nColonna)
+{
+    setCurrentIndex(CellaValida(nRiga, nColonna) ? model()->index(nRiga - 1, nColonna - 1) : QModelIndex());
+}
+
+void kxGriglia::ImpostaListaImmagini(const QList<QIcon>& aImmagini)
+{
+    m_aImmagini = aImmagini;
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
 
 void kxGriglia::Ridisegna(bool lRidisegna)
 {
@@ -438,9 +443,9 @@ void kxGriglia::SpostaFuoco(bool lAvanti) { focusNextPrevChild(lAvanti); }
 
 void kxGriglia::RichiediModifica(int nTasto)
 {
-    if (!m_gestore || rowCount() == 0)
+    if (!m_gestore || NumeroRighe() == 0)
         return;
-    if (currentRow() < 0)
+    if (RigaSelezionata() < 1)
         ImpostaRigaSelezionata(1);
     bool lAnnulla = false;
     m_lInModifica = true;
@@ -476,7 +481,7 @@ void kxGriglia::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
-    QTableWidget::keyPressEvent(e);
+    QTableView::keyPressEvent(e);
 }
 
 void kxGriglia::mousePressEvent(QMouseEvent* e)
@@ -484,27 +489,31 @@ void kxGriglia::mousePressEvent(QMouseEvent* e)
     const QPoint p = viewport()->mapTo(this, e->position().toPoint());
     bool lContinua = true;
     emit MousePremuto(Pulsanti(e->buttons()), StatoTasti(int(e->modifiers())), p.x(), p.y(), lContinua);
-    if (lContinua)
-        QTableWidget::mousePressEvent(e);
+    if (!lContinua)
+        return;
+    QTableView::mousePressEvent(e);
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && i.isValid() && i == currentIndex())
+        emit CellaCliccata(i.row() + 1, i.column() + 1);
 }
 
 void kxGriglia::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = viewport()->mapTo(this, e->position().toPoint());
     emit MouseMuovi(Pulsanti(e->buttons()), StatoTasti(int(e->modifiers())), p.x(), p.y());
-    QTableWidget::mouseMoveEvent(e);
+    QTableView::mouseMoveEvent(e);
 }
 
 void kxGriglia::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    QTableWidget::mouseDoubleClickEvent(e);
+    QTableView::mouseDoubleClickEvent(e);
     if (m_lModificabile && e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid())
         RichiediModifica(0);
 }
 
 void kxGriglia::focusInEvent(QFocusEvent* e)
 {
-    QTableWidget::focusInEvent(e);
+    QTableView::focusInEvent(e);
     if (m_gestore)
         m_gestore->FuocoGriglia();
 }
@@ -513,7 +522,7 @@ void kxGriglia::hideEvent(QHideEvent* e)
 {
     if (!e->spontaneous())
         AnnullaModifica();
-    QTableWidget::hideEvent(e);
+    QTableView::hideEvent(e);
 }
 
 } // namespace qv

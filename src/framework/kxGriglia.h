@@ -1,11 +1,11 @@
 #pragma once
-// kxGriglia: the grid of the statement forms and of the editable tables, the view of a
-// ModelloGriglia. Rows and columns count from 1; sizes and coordinates are pixels relative to
-// the grid. The cells (text and, beside it, a value, an alignment, colours, a font and a
-// picture) live in the model: the grid's own one, or one the form holds and its logic reads.
-// Writing a cell through the grid writes the model. Columns are found by key. Events go out as
-// signals; the class that edits the grid (cDataGrid) binds itself as GestoreGriglia and hears
-// the grid after the signals.
+// kxGriglia: the grid of the statement forms, of the editable tables and of the lists the
+// forms fill themselves, a table view of a ModelloGriglia. Rows and columns count from 1;
+// sizes and coordinates are pixels relative to the grid. The cells (text and, beside it, a
+// value, an alignment, colours, a font and a picture) live in the model alone: the grid's own
+// one, or one the form holds and its logic reads. Writing a cell through the grid writes the
+// model. Columns are found by key. Events go out as signals; the class that edits the grid
+// (cDataGrid) binds itself as GestoreGriglia and hears the grid after the signals.
 
 #include <QColor>
 #include <QFrame>
@@ -14,7 +14,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVariant>
 
 #include "framework/ModelloGriglia.h"
@@ -29,18 +29,6 @@ long ColoreDaQt(const QColor& colore);
 // frames of the grid forms.
 QFrame* CorniceColorata(const QString& cNome, QWidget* parent, long nSfondo);
 
-// Text flags of a cell, as the Windows DrawText flags the forms pass.
-enum AllineamentoTesto : int {
-    atSinistra = 0,
-    atCentro = 0x1,
-    atDestra = 0x2,
-    atRigaSingola = 0x20,
-    atACapo = 0x10,
-    atPuntiniFine = 0x8000,
-    atPuntiniParola = 0x40000,
-    atModificaTesto = 0x10000
-};
-
 // What the grid tells the class that edits it. Row and column are 1-based; nTasto is the
 // character that asked for the edit (13 Enter, 0 none).
 class GestoreGriglia {
@@ -53,7 +41,9 @@ public:
     virtual void FuocoGriglia() = 0;
 };
 
-class kxGriglia : public QTableWidget {
+class VistaModelloGriglia;
+
+class kxGriglia : public QTableView {
     Q_OBJECT
 public:
     explicit kxGriglia(QWidget* parent = nullptr);
@@ -69,7 +59,7 @@ public:
     // default; a column not visible is hidden. Returns its number.
     int AggiungiColonna(const QString& cChiave, const QString& cIntestazione = QString(), int nAllineamento = 0,
                         int nIcona = -1, int nLarghezza = -1, bool lVisibile = true);
-    int NumeroColonne() const { return columnCount(); }
+    int NumeroColonne() const { return M().NumeroColonne(); }
     // The number of the column with that key, 0 when none.
     int IndiceColonna(const QString& cChiave) const;
     QString ChiaveColonna(int nColonna) const;
@@ -95,7 +85,7 @@ public:
     // Appends a row, or inserts it before row nPrima (>= 1). Returns its number.
     int AggiungiRiga(int nPrima = -1, const QString& cChiave = QString());
     void RimuoviRiga(int nRiga);
-    int NumeroRighe() const { return rowCount(); }
+    int NumeroRighe() const { return M().NumeroRighe(); }
     QString ChiaveRiga(int nRiga) const;
     // Sizes a row to its content, never lower than nMinima.
     void AltezzaRiga(int nRiga, int nMinima);
@@ -140,11 +130,13 @@ public:
     int RigaSelezionata() const;
     void ImpostaRigaSelezionata(int nRiga);
     int ColonnaSelezionata() const;
+    // Makes the cell current (its row selected); 0 and 0 clear the selection.
+    void ImpostaCellaCorrente(int nRiga, int nColonna);
     // False suspends painting, True paints again.
     bool Ridisegna() const { return m_lRidisegna; }
     void Ridisegna(bool lRidisegna);
     const QList<QIcon>& ListaImmagini() const { return m_aImmagini; }
-    void ImpostaListaImmagini(const QList<QIcon>& aImmagini) { m_aImmagini = aImmagini; }
+    void ImpostaListaImmagini(const QList<QIcon>& aImmagini);
     int ImpostazioneGriglia() const { return m_nImpostazione; }
     void ImpostaImpostazioneGriglia(int n) { m_nImpostazione = n; }
     bool OpzioneGriglia() const { return m_lOpzione; }
@@ -174,11 +166,16 @@ signals:
     // lContinua by reference: False when the form handled the press.
     void MousePremuto(int nPulsante, int nStato, int x, int y, bool& lContinua);
     void SelezioneCambiata(int nRiga, int nColonna);
+    // A double click on a cell.
+    void CellaDoppioClick(int nRiga, int nColonna);
+    // A press of the left button made the cell current.
+    void CellaCliccata(int nRiga, int nColonna);
     // The width the columns can share changed (the grid was resized or a scroll bar came or
     // went): a form that fits a column to it fits it again.
     void LarghezzaUtileCambiata();
 
 protected:
+    void currentChanged(const QModelIndex& attuale, const QModelIndex& precedente) override;
     bool viewportEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -191,13 +188,12 @@ private:
     bool CellaValida(int nRiga, int nColonna) const;
     // The model shown (the grid's own one when the form's has gone).
     ModelloGriglia& M() const;
-    // Drawing the model: the whole of it, one column's heading, one cell.
-    void Ricostruisci();
-    void DisegnaColonna(int nColonna);
-    void DisegnaCella(int nRiga, int nColonna);
+    // Hides the columns from nPrima to nUltima (1-based) the model marks as not visible.
+    void ApplicaVisibilita(int nPrima, int nUltima);
 
     ModelloGriglia m_modelloProprio;
     QPointer<ModelloGriglia> m_modello;
+    VistaModelloGriglia* m_vista = nullptr;   // the model as drawn: colours, fonts, pictures
     QList<QMetaObject::Connection> m_collegamenti;
     QList<QIcon> m_aImmagini;
     GestoreGriglia* m_gestore = nullptr;

@@ -78,6 +78,11 @@ EsportazioneLetta EsportazioneLetta::DaTesto(const QByteArray& aTesto, QString* 
         case QXmlStreamReader::EntityReference:
             return rifiuta(QStringLiteral("(contiene dichiarazioni DTD o di entità)"));
         case QXmlStreamReader::StartElement: {
+            // Every open element takes the text of what it holds: the depth bounds the work.
+            if (aperti.size() >= PROFONDITA_MASSIMA_DATI_ESTERNI)
+                return rifiuta(QStringLiteral("(elementi annidati oltre %1 livelli, riga %2)")
+                                   .arg(PROFONDITA_MASSIMA_DATI_ESTERNI)
+                                   .arg(x.lineNumber()));
             const QString cNome = x.qualifiedName().toString();
             const QString cChiave = cNome.toLower();
             // The content of an element goes to the ones that hold it.

@@ -17,6 +17,8 @@ inline const QString MARCATORE_DATI_ESTERNI = QStringLiteral("Xml-Dantelo-Mervan
 inline const QString FILE_NON_VALIDO = QStringLiteral("Il file selezionato non è valido!");
 // Larger files are refused unread.
 constexpr qint64 DIMENSIONE_MASSIMA_DATI_ESTERNI = 16 * 1024 * 1024;
+// The export is flat (the root, the company block, the lines): deeper files are refused.
+constexpr int PROFONDITA_MASSIMA_DATI_ESTERNI = 16;
 
 class EsportazioneLetta {
 public:

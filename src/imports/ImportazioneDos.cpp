@@ -241,21 +241,9 @@ bool ImportaAziendaDos(QString& cCodice, const QString& cRadice, const QString& 
                          DittaInLinea().cDittaCodice.trimmed().compare(cSigla, Qt::CaseInsensitive) == 0;
     if (lChiusa)
         ChiudiDittaInLinea(false);
-    const QString cDit = Percorso(pDit);
-    const QString cCartella = FileInCartella(cDit, cSigla);
-    QString cAccantonata;
-    bool lCostruita = false;
     QString cErrore;
     try {
-        if (QFileInfo::exists(cCartella)) {
-            const QString c = cDit + u'.' + QFileInfo(cCartella).fileName() + QStringLiteral(".prima-") +
-                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-            PassoOperazione(QStringLiteral("ImportaAziendaDos.Accantona"));
-            Rinomina(cCartella, c);
-            cAccantonata = c;
-        }
         ConnessioneStudio studio;
-        Transazione t(DB_DATI_STUDIO);
         const QList<QVariantList> vecchie = LeggiRighe(
             DB_DATI_STUDIO, QStringLiteral("SELECT ID FROM ElencoAziende WHERE trim(Codice) = ? ORDER BY ID"), {cSigla});
         DatiNuovaAzienda nuova;
@@ -264,48 +252,18 @@ bool ImportaAziendaDos(QString& cCodice, const QString& cRadice, const QString& 
         nuova.dInizio = fonte["DatDal"].toDate();
         nuova.dFine = fonte["DatAl"].toDate();
         nuova.lInLinea = false;
-        QString cErroreCreazione;
-        const EsitoCostruzione esito = CostruisciAzienda(
-            nuova, ESERCIZIO_DOS, [&fonte](const QString& c) { ScriviAziendaDos(fonte, c); }, &cErroreCreazione);
-        Controlla(esito != EsitoCostruzione::Esistente, QStringLiteral("la cartella dell'azienda ") + cSigla +
-                                                            QStringLiteral(" non può essere creata"));
-        Controlla(esito == EsitoCostruzione::Costruita, cErroreCreazione);
-        lCostruita = true;
-        SostituisciCatalogo(cSigla, vecchie);
-        PassoOperazione(QStringLiteral("ImportaAziendaDos.Catalogo"));
-        t.Conferma();
+        SostituisciAzienda(
+            nuova, ESERCIZIO_DOS, [&fonte](const QString& c) { ScriviAziendaDos(fonte, c); },
+            [&] { SostituisciCatalogo(cSigla, vecchie); }, &cErrore);
     } catch (const std::exception& e) {
         cErrore = TestoEccezione(e);
-        if (cErrore.isEmpty())
-            cErrore = QStringLiteral("errore sconosciuto");
     }
-
     if (!cErrore.isEmpty()) {
-        // The new company goes, the old folder comes back.
-        if (lCostruita) {
-            const QString cScarto = cDit + u'.' + cSigla + QStringLiteral(".scarto");
-            RimuoviCartella(cScarto);
-            try {
-                Rinomina(FileInCartella(cDit, cSigla), cScarto);
-                RimuoviCartella(cScarto);
-            } catch (const std::exception&) {
-            }
-        }
-        if (!cAccantonata.isEmpty()) {
-            try {
-                Rinomina(cAccantonata, cCartella);
-            } catch (const std::exception& e) {
-                cErrore += QStringLiteral("\nI dati precedenti dell'azienda sono nella cartella ") + cAccantonata +
-                           QStringLiteral(" ") + TestoEccezione(e);
-            }
-        }
         if (lChiusa)
             CaricaDittaInLinea(false);
         ErroreImportazione(cErrore);
         return false;
     }
-    if (!cAccantonata.isEmpty())
-        RimuoviCartella(cAccantonata);
     if (!lChiusa)
         ChiudiDittaInLinea(false);
     cCodice = cSigla;

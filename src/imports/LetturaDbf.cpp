@@ -137,52 +137,59 @@ TabellaDbf TabellaDbf::DaBytes(const QByteArray& a, QString* pErrore)
         return rifiuta(QStringLiteral("l'elenco dei campi della tabella è danneggiato"));
     if (nTotale != nLunghezzaRecord)
         return rifiuta(QStringLiteral("la lunghezza dei record non corrisponde ai campi"));
+    if (nRecord > RECORD_MASSIMI_DBF || a.size() > DIMENSIONE_MASSIMA_DBF)
+        return rifiuta(QStringLiteral("la tabella è troppo grande per essere una tabella dei dati DOS"));
     if (nIntestazione + nRecord * nLunghezzaRecord > a.size())
         return rifiuta(QStringLiteral("il file è troncato: mancano ") +
                        QString::number(nRecord - (a.size() - nIntestazione) / nLunghezzaRecord) +
                        QStringLiteral(" record"));
 
+    t.m_dati = a;
+    t.m_pagina = pagina;
+    for (int i = 0, n = 1; i < t.m_campi.size(); n += t.m_campi[i++].nLunghezza)
+        t.m_inizioCampo.append(n);
     for (qint64 r = 0; r < nRecord; ++r) {
-        const char* p = a.constData() + nIntestazione + r * nLunghezzaRecord;
+        const qint64 nInizio = nIntestazione + r * nLunghezzaRecord;
+        const char* p = a.constData() + nInizio;
         if (*p == '*')
             continue;
         if (*p != ' ')
             return rifiuta(QStringLiteral("il record ") + QString::number(r + 1) + QStringLiteral(" è danneggiato"));
-        QVariantList valori;
-        int nCampo = 1;
-        for (const CampoDbf& c : std::as_const(t.m_campi)) {
-            const QString cTesto = TestoDos(p + nCampo, c.nLunghezza, pagina);
-            nCampo += c.nLunghezza;
+        for (int i = 0; i < t.m_campi.size(); ++i) {
             bool lOk = true;
-            switch (c.cTipo) {
-            case 'N':
-            case 'F':
-                valori.append(Numero(cTesto, c.nDecimali, &lOk));
-                break;
-            case 'D': {
-                const QString d = cTesto.trimmed();
-                const QDate data = QDate::fromString(d, QStringLiteral("yyyyMMdd"));
-                lOk = d.isEmpty() || d == QLatin1String("00000000") || data.isValid();
-                valori.append(data.isValid() ? QVariant(data) : QVariant());
-                break;
-            }
-            case 'L': {
-                const QString l = cTesto.trimmed().toUpper();
-                valori.append(l == u'T' || l == u'Y' ? QVariant(true) : l == u'F' || l == u'N' ? QVariant(false) : QVariant());
-                break;
-            }
-            default:
-                valori.append(cTesto);
-                break;
-            }
+            t.ValoreCampo(p, i, &lOk);
             if (!lOk)
-                return rifiuta(QStringLiteral("valore non valido nel campo ") + c.cNome + QStringLiteral(" del record ") +
+                return rifiuta(QStringLiteral("valore non valido nel campo ") + t.m_campi[i].cNome + QStringLiteral(" del record ") +
                                QString::number(r + 1));
         }
-        t.m_record.append(valori);
+        t.m_record.append(nInizio);
     }
     t.m_lValida = true;
     return t;
+}
+
+QVariant TabellaDbf::ValoreCampo(const char* pRecord, int nCampo, bool* pOk) const
+{
+    const CampoDbf& c = m_campi[nCampo];
+    const QString cTesto = TestoDos(pRecord + m_inizioCampo[nCampo], c.nLunghezza, m_pagina);
+    *pOk = true;
+    switch (c.cTipo) {
+    case 'N':
+    case 'F':
+        return Numero(cTesto, c.nDecimali, pOk);
+    case 'D': {
+        const QString d = cTesto.trimmed();
+        const QDate data = QDate::fromString(d, QStringLiteral("yyyyMMdd"));
+        *pOk = d.isEmpty() || d == QLatin1String("00000000") || data.isValid();
+        return data.isValid() ? QVariant(data) : QVariant();
+    }
+    case 'L': {
+        const QString l = cTesto.trimmed().toUpper();
+        return l == u'T' || l == u'Y' ? QVariant(true) : l == u'F' || l == u'N' ? QVariant(false) : QVariant();
+    }
+    default:
+        return cTesto;
+    }
 }
 
 TabellaDbf TabellaDbf::Leggi(const QString& cFile, QString* pErrore)
@@ -214,7 +221,8 @@ QVariant TabellaDbf::Valore(qsizetype nRecord, const QString& cCampo) const
     const int i = IndiceCampo(cCampo);
     if (i < 0 || nRecord < 0 || nRecord >= m_record.size())
         return QVariant();
-    return m_record[nRecord][i];
+    bool lOk = true;
+    return ValoreCampo(m_dati.constData() + m_record[nRecord], i, &lOk);
 }
 
 } // namespace qv

@@ -4,6 +4,8 @@
 // blank numbers and dates as Null, records marked deleted skipped. A file whose header does
 // not agree with its size (a truncated copy) is refused.
 
+#include "platform/CodePagine.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -38,12 +40,21 @@ public:
     QString Testo(qsizetype nRecord, const QString& cCampo) const { return Valore(nRecord, cCampo).toString(); }
 
 private:
+    QVariant ValoreCampo(const char* pRecord, int nCampo, bool* pOk) const;
+
     bool m_lValida = false;
     QList<CampoDbf> m_campi;
-    QList<QVariantList> m_record;
+    // The file's bytes, kept as read: a value is decoded when asked for (every one is checked
+    // once while reading), so a table takes little more memory than its file.
+    QByteArray m_dati;
+    QList<int> m_inizioCampo;     // each field's offset in a record
+    QList<qint64> m_record;       // each record's offset in m_dati
+    CodePagina m_pagina = CodePagina::Dos850;
 };
 
-// Larger files are refused unread.
-constexpr qint64 DIMENSIONE_MASSIMA_DBF = 256LL * 1024 * 1024;
+// Larger files, or with more records, are refused unread: the DOS program's tables (a row per
+// company, a row per balance line) are a small fraction of these.
+constexpr qint64 DIMENSIONE_MASSIMA_DBF = 16LL * 1024 * 1024;
+constexpr qint64 RECORD_MASSIMI_DBF = 1000000;
 
 } // namespace qv

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QSaveFile>
 #include <QSet>
 #include <QStorageInfo>
@@ -539,6 +540,30 @@ bool SpazioRipristino(const QString& cLavoro, const QString& cDati, qint64 nByte
     return ok;
 }
 
+// A company's compacted databases and documents shrink in a set to a few tenths of their size
+// at best: a set that would grow past both figures is not what a backup of them gives.
+constexpr qint64 nEspansioneSospetta = 100;
+constexpr qint64 nMinimoSospetto = qint64(32) << 20;
+
+QString MegaByte(qint64 n)
+{
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(double(n) / double(1 << 20), 'f', 1) + QStringLiteral(" MB");
+}
+
+// True when the user still wants a set restored whose entries would take nByte from nArchivio
+// bytes; asked only when that is far more than a company's data expand to.
+bool EspansioneAccettata(const QString& cArchivio, qint64 nArchivio, qint64 nByte)
+{
+    if (nByte <= nMinimoSospetto || nByte <= nEspansioneSospetta * qMax<qint64>(nArchivio, 1))
+        return true;
+    return MostraMessaggio(QStringLiteral("La copia di sicurezza '%1' occupa %2, ma una volta ripristinata occuperebbe %3: "
+                                          "i dati di un'azienda non si comprimono fino a questo punto, e il file potrebbe "
+                                          "non essere una copia di sicurezza del programma.")
+                                   .arg(cArchivio, MegaByte(nArchivio), MegaByte(nByte)) +
+                               CRLF + CRLF + QStringLiteral("Si desidera ripristinarla comunque?"),
+                           msSINO | msDomanda | msSecondoPulsante, TITOLO_AVVERTIMENTO) == mrSI;
+}
+
 class Ripristino {
 public:
     bool Esegui();
@@ -760,6 +785,10 @@ bool Ripristino::Esegui()
             codici.insert(cVoce, g.cCodice);
     }
 
+    if (!EspansioneAccettata(cArchivio, QFileInfo(cArchivio).size(), nByte)) {
+        MessaggioRipristinoFallito(QStringLiteral("La copia di sicurezza non è stata ripristinata."));
+        return true;
+    }
     if (!SpazioRipristino(cLavoro, Percorso(pDit), nByte, cErrore)) {
         MessaggioRipristinoFallito(cErrore);
         return true;

@@ -8,6 +8,7 @@
 #include "framework/DatoSchedaQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
+#include "framework/kxGriglia.h"
 #include "maintenance/SessioneAssistenza.h"
 #include "shell/kxTabellaComandi.h"
 #include "shell/mMenuPrincipale.h"
@@ -26,14 +27,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace qv {
 
 namespace {
-
-QColor Colore(unsigned nBgr) { return QColor(int(nBgr & 0xFF), int((nBgr >> 8) & 0xFF), int((nBgr >> 16) & 0xFF)); }
 
 QLabel* Etichetta(const QString& cNome, const QString& cTesto, QWidget* parent)
 {
@@ -100,21 +98,18 @@ frmServizioAssistenza::frmServizioAssistenza(QWidget* parent)
     // Card 0: the history.
     QFrame* c0 = NuovaScheda(scCronologia);
     auto* v0 = new QVBoxLayout(c0);
-    m_grdCronologia = new QTableWidget(0, 6, c0);
+    m_grdCronologia = new kxGriglia(c0);
     m_grdCronologia->setObjectName(QStringLiteral("grdCronologia"));
-    m_grdCronologia->setHorizontalHeaderLabels({QStringLiteral("Mittente"), QStringLiteral("Messaggio"), QString(),
-                                                QStringLiteral("Protocollo"), QStringLiteral("Oggetto"), QString()});
-    m_grdCronologia->setColumnWidth(0, 90);
-    m_grdCronologia->setColumnWidth(1, 366);
-    m_grdCronologia->setColumnWidth(2, 12);
-    m_grdCronologia->setColumnHidden(3, true);
-    m_grdCronologia->setColumnHidden(4, true);
-    m_grdCronologia->setColumnHidden(5, true);
-    m_grdCronologia->setWordWrap(true);
-    m_grdCronologia->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grdCronologia->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grdCronologia->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grdCronologia->verticalHeader()->hide();
+    kxGriglia* g = m_grdCronologia;
+    g->AggiungiColonna(QStringLiteral("Mittente"), QStringLiteral("Mittente"), 0, -1, 90);
+    g->AggiungiColonna(QStringLiteral("Messaggio"), QStringLiteral("Messaggio"), 0, -1, 366);
+    g->AggiungiColonna(QStringLiteral("Allegato"), QString(), 0, -1, 12);
+    g->AggiungiColonna(QStringLiteral("Protocollo"), QStringLiteral("Protocollo"), 0, -1, -1, false);
+    g->AggiungiColonna(QStringLiteral("Oggetto"), QStringLiteral("Oggetto"), 0, -1, -1, false);
+    g->AggiungiColonna(QStringLiteral("Intestazione"), QString(), 0, -1, -1, false);
+    // The pictures of the cells: 0 reply, 2 attachment, 3 closed thread, 4 sent.
+    g->ImpostaListaImmagini({style()->standardIcon(QStyle::SP_ArrowLeft), QIcon(), style()->standardIcon(QStyle::SP_FileIcon),
+                             style()->standardIcon(QStyle::SP_DialogApplyButton), style()->standardIcon(QStyle::SP_ArrowRight)});
     ImpostaTag(m_grdCronologia, QStringLiteral("*"));
     m_etcLabel[11] = Etichetta(QStringLiteral("etcLabel_11"),
                                QStringLiteral("Nessuna richiesta inviata al Servizio Assistenza!"), c0);
@@ -237,8 +232,8 @@ frmServizioAssistenza::frmServizioAssistenza(QWidget* parent)
         m_chkProva->setStyleSheet(l ? QStringLiteral("color: #0000C0;") : QStringLiteral("color: #C0C0C0;"));
     });
     connect(m_txtCodice, &QLineEdit::editingFinished, this, [this] { ValidaCampo(dCodice); });
-    connect(m_grdCronologia, &QTableWidget::itemSelectionChanged, this,
-            [this] { m_cmdButton[1]->setEnabled(!m_grdCronologia->selectedItems().isEmpty()); });
+    connect(m_grdCronologia->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { m_cmdButton[1]->setEnabled(m_grdCronologia->selectionModel()->hasSelection()); });
     connect(m_sessione, &SessioneAssistenza::InfoUtente, m_etcUserInfo, &QLabel::setText);
     connect(m_sessione, &SessioneAssistenza::InfoFtp, m_etcFTPInfo, &QLabel::setText);
     connect(m_sessione, &SessioneAssistenza::BarraCambiata, this, &frmServizioAssistenza::AggiornaBarra);
@@ -323,7 +318,7 @@ void frmServizioAssistenza::SchedaVisualizza(ArrayDati& /*aDati*/, int& nTipo, u
 {
     if (nTipo != vsScheda)
         return;
-    const bool lVuota = m_grdCronologia->rowCount() == 0;
+    const bool lVuota = m_grdCronologia->NumeroRighe() == 0;
     if (nScheda == scCronologia) {
         m_cProtocollo.clear();
         m_txtOggetto->clear();
@@ -404,45 +399,35 @@ void frmServizioAssistenza::CaricaCronologia()
     const Cronologia k = qv::CaricaCronologia();
     m_lRichiesteAperte = k.lRichiesteAperte;
     m_lCronologiaVuota = k.lVuota;
-    QTableWidget* g = m_grdCronologia;
+    kxGriglia* g = m_grdCronologia;
     g->setUpdatesEnabled(false);
     g->clearSpans();
-    g->setRowCount(0);
-    const QIcon icone[] = {style()->standardIcon(QStyle::SP_ArrowLeft), QIcon(),
-                           style()->standardIcon(QStyle::SP_FileIcon), style()->standardIcon(QStyle::SP_DialogApplyButton),
-                           style()->standardIcon(QStyle::SP_ArrowRight)};
+    g->Svuota();
     for (const RigaCronologia& r : k.righe) {
-        const int n = g->rowCount();
-        g->insertRow(n);
-        auto cella = [&](int c, const QString& t) {
-            auto* it = new QTableWidgetItem(t);
-            it->setBackground(Colore(r.nColore));
-            it->setData(Qt::UserRole, r.lChiusa);
-            g->setItem(n, c, it);
-            return it;
+        const int n = g->AggiungiRiga();
+        // Every cell of a row has the row's colour; the protocol's cell also keeps whether the thread is closed.
+        auto cella = [&](const char* cColonna, const QString& t, int nIcona = -1, const QFont* font = nullptr,
+                         const QVariant& v = QVariant()) {
+            g->ImpostaCella(n, g->IndiceColonna(QLatin1String(cColonna)), t, atSinistra | atACapo, nIcona,
+                            ColoreVB(long(r.nColore)), QColor(), font, v);
         };
         if (r.lIntestazione) {
-            QTableWidgetItem* it = cella(0, r.cMessaggio);
             QFont f(QStringLiteral("Tahoma"), 9);
             f.setBold(true);
-            it->setFont(f);
-            if (r.nIcona >= 0)
-                it->setIcon(icone[r.nIcona]);
-            g->setSpan(n, 0, 1, 3);
-            cella(5, r.cMessaggio);
-            g->setRowHeight(n, 25);
+            cella("Mittente", r.cMessaggio, r.nIcona, &f);
+            g->setSpan(n - 1, 0, 1, 3);
+            cella("Intestazione", r.cMessaggio);
+            g->setRowHeight(n - 1, 25);
         } else {
-            cella(0, r.cMittente)->setIcon(icone[r.nIcona]);
-            cella(1, r.cMessaggio);
-            QTableWidgetItem* a = cella(2, QString());
-            if (r.lAllegato)
-                a->setIcon(icone[2]);
+            cella("Mittente", r.cMittente, r.nIcona);
+            cella("Messaggio", r.cMessaggio);
+            cella("Allegato", QString(), r.lAllegato ? 2 : -1);
         }
-        cella(3, r.cProtocollo);
-        cella(4, r.cOggetto);
+        cella("Protocollo", r.cProtocollo, -1, nullptr, r.lChiusa);
+        cella("Oggetto", r.cOggetto);
     }
     g->resizeRowsToContents();
-    for (int i = 0; i < g->rowCount(); ++i)
+    for (int i = 0; i < g->NumeroRighe(); ++i)
         g->setRowHeight(i, std::max(g->rowHeight(i), g->columnSpan(i, 0) > 1 ? 25 : 18));
     g->setUpdatesEnabled(true);
     m_cmdButton[1]->setEnabled(false);
@@ -458,13 +443,15 @@ void frmServizioAssistenza::TestTrasmissione()
 
 void frmServizioAssistenza::Rispondi()
 {
-    const QList<QTableWidgetItem*> sel = m_grdCronologia->selectedItems();
+    const QModelIndexList sel = m_grdCronologia->selectionModel()->selectedRows();
     if (sel.isEmpty())
         return;
-    const int n = sel.first()->row();
-    const QString cProtocollo = m_grdCronologia->item(n, 3)->text();
-    const QString cOggetto = m_grdCronologia->item(n, 4)->text();
-    const bool lChiusa = m_grdCronologia->item(n, 3)->data(Qt::UserRole).toBool();
+    const ModelloGriglia& m = *m_grdCronologia->Modello();
+    const int n = sel.first().row() + 1;
+    const int nProtocollo = m.IndiceColonna(QStringLiteral("Protocollo"));
+    const QString cProtocollo = m.Testo(n, nProtocollo);
+    const QString cOggetto = m.Testo(n, m.IndiceColonna(QStringLiteral("Oggetto")));
+    const bool lChiusa = m.Valore(n, nProtocollo).toBool();
     if (!cProtocollo.contains(SUFFISSO_PROVA) && lChiusa &&
         MostraMessaggio(QStringLiteral("Avvertenza: si sta mandando una richiesta con riferimento ad una pratica già "
                                        "chiusa che verrà così riaperta; si vuole proseguire comunque ?"),
@@ -591,7 +578,7 @@ void frmServizioAssistenza::ImpostaInvioInCorso(bool lInCorso)
         m_corProgress->raise();
     }
     m_corProgress->setVisible(lInCorso);
-    const bool lVuota = m_grdCronologia->rowCount() == 0;
+    const bool lVuota = m_grdCronologia->NumeroRighe() == 0;
     ButtonOK()->setVisible(!lInCorso);
     ButtonANNULLA()->setVisible(!lInCorso && lVuota);
     MostraAnnulla(lInCorso || !lVuota);

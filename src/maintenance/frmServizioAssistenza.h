@@ -15,12 +15,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
 
 namespace qv {
 
 class SessioneAssistenza;
 class kxExplorerBar;
+class kxGriglia;
 
 class frmServizioAssistenza : public QWidget, public EventiExplorerBar {
     Q_OBJECT
@@ -51,7 +51,7 @@ public:
     bool RichiesteAperte() const { return m_lRichiesteAperte; }
     SessioneAssistenza& Sessione() const { return *m_sessione; }
 
-    QTableWidget* grdCronologia() const { return m_grdCronologia; }
+    kxGriglia* grdCronologia() const { return m_grdCronologia; }
     QLineEdit* txtMittente() const { return m_txtMittente; }
     QLineEdit* txtUtente() const { return m_txtUtente; }
     QLineEdit* txtOggetto() const { return m_txtOggetto; }
@@ -94,7 +94,7 @@ private:
 
     kxExplorerBar* m_kxExplorerBar1 = nullptr;
     SessioneAssistenza* m_sessione = nullptr;
-    QTableWidget* m_grdCronologia = nullptr;
+    kxGriglia* m_grdCronologia = nullptr;
     QLineEdit* m_txtMittente = nullptr;
     QLineEdit* m_txtUtente = nullptr;
     QLineEdit* m_txtOggetto = nullptr;

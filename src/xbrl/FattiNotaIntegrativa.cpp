@@ -135,8 +135,12 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
             if (imp.Zero() && !(lAuto && !r.Nullo(2 + i)))
                 continue;
             proponi(i, [&] {
-                return Fatto{nId, nCatalogo, i, lAuto, !imp.Zero(), r.Testo(1), contesto(i), cUnita,
-                             lPercento ? ValorePercentualeXbrl(imp) : ValoreImportoXbrl(imp), nDecimali};
+                // A number with a fraction (an average headcount) keeps its two decimals.
+                const bool lFrazione = cUnita == unitPure && !lPercento && Arrotonda(imp, 0) != imp;
+                const QString cValore = lPercento  ? ValorePercentualeXbrl(imp)
+                                        : lFrazione ? Arrotonda(imp, 2).Formato(2, false).replace(u',', u'.')
+                                                    : ValoreImportoXbrl(imp);
+                return Fatto{nId, nCatalogo, i, lAuto, !imp.Zero(), r.Testo(1), contesto(i), cUnita, cValore, lFrazione ? 2 : nDecimali};
             });
         }
     });

@@ -214,8 +214,8 @@ TEST(PaginaIndice, TheTemplateFilledAndConverted)
                                                     "@FormulaAttuale@|@FormulaPrecedente@|@Commento@|@Numeratore@|"
                                                     "@Denominatore@|@Dettagli@|@Titolo@]"),
                                      p, QStringLiteral("31/12/2015"), QStringLiteral("31/12/2014"));
-    EXPECT_EQ(t, QStringLiteral("[Redditivit&agrave|31/12/2015|31/12/2014|E. 1.000|0,00|1 / 2||"
-                                "<BR><center>Informazione non disponibile</center>|l'utile|È|@Dettagli@|Redditivit&agrave]"));
+    EXPECT_EQ(t, QStringLiteral("[Redditivit&agrave;|31/12/2015|31/12/2014|E. 1.000|0,00|1 / 2||"
+                                "<BR><center>Informazione non disponibile</center>|l'utile|È|@Dettagli@|Redditivit&agrave;]"));
 }
 
 TEST(Rol, TheWorksheetCases)
@@ -316,7 +316,8 @@ TEST_F(Indici, TheRatioPrintRecordsTheTableAndReadsBackFromPdf)
     const QString t = Testo(cPdf);
     EXPECT_TRUE(t.contains(QStringLiteral("Indici di Solidità"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Margine primario di struttura"))) << t.toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("-€ 55 -€ 110"))) << t.toStdString();
+    // Margins in euros, negatives in brackets as every print writes them.
+    EXPECT_TRUE(t.contains(QStringLiteral("E. (55) E. (110)"))) << t.toStdString();
 }
 
 TEST_F(Indici, TheRolPrintReadsBackFromPdf)

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace qv;
 using namespace qvtest;
@@ -94,7 +95,7 @@ protected:
     static void Digita(frmGestioneBilancio* f, const char* cCodice, const QString& cImporto)
     {
         kxGriglia* g = f->grdInput0();
-        g->setCurrentCell(RigaDi(f, cCodice) - 1, f->ColonnaModificabile() - 1);
+        g->ImpostaCellaCorrente(RigaDi(f, cCodice), f->ColonnaModificabile());
         for (QChar c : cImporto) {
             const int k = c == u'-' ? int(Qt::Key_Minus) : int(Qt::Key_0) + (c.unicode() - '0');
             QWidget* w = f->objGridBilancio()->EditorAperto() ? static_cast<QWidget*>(f->objGridBilancio()->Editor()) : g;
@@ -216,15 +217,15 @@ TEST_F(FormBilancio, YearSwitchTotalRowsAndKeysInTheEditor)
     EXPECT_EQ(g->ColoreSfondoCella(RigaDi(f, "AT.B.I"), 3), grigio);   // total rows keep theirs
 
     // A total row is skipped by the editor.
-    g->setCurrentCell(RigaDi(f, "AT.B.I") - 1, 2);
+    g->ImpostaCellaCorrente(RigaDi(f, "AT.B.I"), 3);
     Tasto(g, Qt::Key_5, QStringLiteral("5"));
     EXPECT_FALSE(f->objGridBilancio()->EditorAperto() && f->objGridBilancio()->RigaInModifica() == RigaDi(f, "AT.B.I"));
     EXPECT_EQ(Attuale(f, "AT.B.I"), Euro(0));
 
     // Up and Down do nothing inside the editor; no row is deleted or added.
-    g->setCurrentCell(nVoce - 1, 2);
+    g->ImpostaCellaCorrente(nVoce, 3);
     Tasto(g, Qt::Key_4, QStringLiteral("4"));
-    ASSERT_TRUE(f->objGridBilancio()->EditorAperto()) << g->currentRow() << " " << f->objGridBilancio()->RigaInModifica();
+    ASSERT_TRUE(f->objGridBilancio()->EditorAperto()) << g->RigaSelezionata() << " " << f->objGridBilancio()->RigaInModifica();
     Tasto(f->objGridBilancio()->Editor(), Qt::Key_Down);
     Tasto(f->objGridBilancio()->Editor(), Qt::Key_Up);
     EXPECT_TRUE(f->objGridBilancio()->EditorAperto());
@@ -232,18 +233,18 @@ TEST_F(FormBilancio, YearSwitchTotalRowsAndKeysInTheEditor)
     Tasto(f->objGridBilancio()->Editor(), Qt::Key_Return, QStringLiteral("\r"));
     const int nRighe = g->NumeroRighe();
     for (int k : {int(Qt::Key_Insert), int(Qt::Key_Delete)}) {
-        g->setCurrentCell(nVoce - 1, 2);
+        g->ImpostaCellaCorrente(nVoce, 3);
         Tasto(g, k);
     }
     EXPECT_EQ(g->NumeroRighe(), nRighe);
     EXPECT_EQ(Attuale(f, "AT.B.I.1"), Euro(4));
 
     // The panel: the code in bold and the rows above it.
-    g->setCurrentCell(nVoce - 1, 2);
+    g->ImpostaCellaCorrente(nVoce, 3);
     EXPECT_EQ(f->DecodificaVoceHtml(), "<B>AT.B.I.1</B><BR><BR>Stato patrimoniale - Attivo<BR>      "
                                        "B) Immobilizzazioni, con separata indicazione di quelle concesse in locazione "
                                        "finanziaria<BR>            I) Immobilizzazioni immateriali");
-    g->setCurrentCell(0, 2);
+    g->ImpostaCellaCorrente(1, 3);
     EXPECT_EQ(f->DecodificaVoceHtml(), "<B>AT</B><BR>");
 }
 
@@ -452,7 +453,7 @@ protected:
         return f;
     }
 
-    // Each character of cTasti, or a named key: "\r" Enter, "\x1b" Esc, "v" Down, "^" Up,
+    // Each character of cTasti, or a named key: "\r" Enter, "\t" Tab, "\x1b" Esc, "v" Down, "^" Up,
     // ">" Right, "<" Left, "P" Page Up, "N" Page Down. As the window system does, a key goes to
     // the focus widget of the form, also when no window is active after a message closed.
     static void Premi(QWidget* form, const QString& cTasti)
@@ -460,7 +461,7 @@ protected:
         for (QChar c : cTasti) {
             QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : form->focusWidget();
             ASSERT_NE(w, nullptr) << "no widget has the focus";
-            static const QHash<QChar, Qt::Key> nomi{{u'\r', Qt::Key_Return}, {QChar(0x1b), Qt::Key_Escape},
+            static const QHash<QChar, Qt::Key> nomi{{u'\r', Qt::Key_Return}, {u'\t', Qt::Key_Tab}, {QChar(0x1b), Qt::Key_Escape},
                                                      {u'v', Qt::Key_Down},      {u'^', Qt::Key_Up},
                                                      {u'>', Qt::Key_Right},     {u'<', Qt::Key_Left},
                                                      {u'P', Qt::Key_PageUp},    {u'N', Qt::Key_PageDown}};
@@ -470,6 +471,15 @@ protected:
                 QTest::keyClick(w, c.toLatin1());
             QCoreApplication::processEvents();
         }
+    }
+
+    // A click of the left button on the cell, as the user makes it.
+    static void Clic(kxGriglia* g, int nRiga, int nColonna)
+    {
+        g->RendiVisibile(nRiga, nColonna);
+        const QRect r = g->visualRect(g->model()->index(nRiga - 1, nColonna - 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QCoreApplication::processEvents();
     }
 
     QStringList aModali;
@@ -482,7 +492,7 @@ TEST_F(TastieraBilancio, ARefusedAmountStaysOnItsCellAndTheNextGoesWhereTheHighl
     frmGestioneBilancio* f = ApriAttivo();
     kxGriglia* g = f->grdInput0();
     const int nTerreni = RigaDi(f, "AT.B.II.1"), nImpianti = RigaDi(f, "AT.B.II.2");
-    g->setCurrentCell(nTerreni - 1, 2);
+    g->ImpostaCellaCorrente(nTerreni, 3);
     g->setFocus();
 
     Premi(f, "1234,5\r");
@@ -515,7 +525,7 @@ TEST_F(TastieraBilancio, ArrowsMoveBetweenTheYearsAndStayInTheGridAtItsEnds)
 {
     frmGestioneBilancio* f = ApriAttivo();
     kxGriglia* g = f->grdInput0();
-    g->setCurrentCell(RigaDi(f, "AT.B.II.1") - 1, 2);
+    g->ImpostaCellaCorrente(RigaDi(f, "AT.B.II.1"), 3);
     g->setFocus();
 
     // Right: the previous year is typed into; Left: back to the current one.
@@ -528,13 +538,13 @@ TEST_F(TastieraBilancio, ArrowsMoveBetweenTheYearsAndStayInTheGridAtItsEnds)
 
     // Down past the last row and Up past the first keep the grid and its arrows.
     const int nUltima = g->NumeroRighe();
-    g->setCurrentCell(nUltima - 2, 2);
+    g->ImpostaCellaCorrente(nUltima - 1, 3);
     Premi(f, "vvv");
     EXPECT_EQ(QApplication::focusWidget(), g);
     EXPECT_EQ(g->RigaSelezionata(), nUltima);
     Premi(f, "^");
     EXPECT_EQ(g->RigaSelezionata(), nUltima - 1);
-    g->setCurrentCell(0, 2);
+    g->ImpostaCellaCorrente(1, 3);
     Premi(f, "^^v");
     EXPECT_EQ(QApplication::focusWidget(), g);
     EXPECT_EQ(g->RigaSelezionata(), 2);
@@ -553,7 +563,7 @@ TEST_F(FormBilancio, TheYearHeadingsAndThePrintOptionsShowTheirWholeText)
     for (int nVolta = 0; nVolta < 2; ++nVolta) {
         for (int c : {3, 4})
             EXPECT_LE(g->horizontalHeader()->sectionSizeHint(c - 1), g->LarghezzaColonna(c))
-                << g->horizontalHeaderItem(c - 1)->text().toStdString();
+                << g->model()->headerData(c - 1, Qt::Horizontal).toString().toStdString();
         Comando(f, "mnuCambioAnno");
     }
     Comando(f, "mnuStampa1");
@@ -561,4 +571,45 @@ TEST_F(FormBilancio, TheYearHeadingsAndThePrintOptionsShowTheirWholeText)
         EXPECT_LE(c->sizeHint().width(), c->width()) << c->text().toStdString();
         EXPECT_LE(c->sizeHint().height(), c->height()) << c->text().toStdString();
     }
+}
+
+TEST_F(TastieraBilancio, TabConfirmsLikeEnterTheTypingGoesToTheCellClickedAndTotalsRefuseIt)
+{
+    frmGestioneBilancio* f = ApriAttivo();
+    kxGriglia* g = f->grdInput0();
+    const int nTerreni = RigaDi(f, "AT.B.II.1"), nImpianti = RigaDi(f, "AT.B.II.2");
+    const auto precedente = [f](const char* c) { return f->Righe()[RigaDi(f, c) - 1].nPrecedente; };
+    g->ImpostaCellaCorrente(nTerreni, 3);
+    g->setFocus();
+
+    // Tab confirms the amount and moves on as Enter does: the next digits start the next row.
+    Premi(f, "5000\t7000\r");
+    EXPECT_EQ(Attuale(f, "AT.B.II.1"), Euro(5000));
+    EXPECT_EQ(Attuale(f, "AT.B.II.2"), Euro(7000));
+    EXPECT_EQ(Attuale(f, "AT.B.II"), Euro(12000));
+    EXPECT_EQ(g->RigaSelezionata(), nImpianti + 1);
+
+    // A click on the previous year's cell: the typing goes there, the current year stays.
+    Clic(g, nTerreni, 4);
+    EXPECT_EQ(f->ColonnaModificabile(), 4);
+    Premi(f, "300\r");
+    EXPECT_EQ(precedente("AT.B.II.1"), Euro(300));
+    EXPECT_EQ(Attuale(f, "AT.B.II.1"), Euro(5000));
+    // ...and back on the current year the same way.
+    Clic(g, nImpianti, 3);
+    EXPECT_EQ(f->ColonnaModificabile(), 3);
+    Premi(f, "8000\r");
+    EXPECT_EQ(Attuale(f, "AT.B.II.2"), Euro(8000));
+    EXPECT_EQ(precedente("AT.B.II.2"), Euro(0));
+
+    // Digits on a total row are refused where the user sees it, without a window, and change nothing.
+    Clic(g, RigaDi(f, "AT.B.II"), 3);
+    Premi(f, "9");
+    EXPECT_FALSE(f->objGridBilancio()->EditorAperto());
+    EXPECT_EQ(Attuale(f, "AT.B.II"), Euro(13000));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), f->objGridBilancio()->AvvisoCellaSaltata());
+    EXPECT_TRUE(f->objGridBilancio()->AvvisoCellaSaltata().contains("totale"));
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_TRUE(aModali.isEmpty()) << aModali.join(u'\n').toStdString();
 }

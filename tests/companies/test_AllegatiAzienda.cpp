@@ -4,13 +4,13 @@
 
 #include "companies/AllegatiAzienda.h"
 #include "companies/frmAziendaDatiAnagrafici.h"
+#include "framework/kxGriglia.h"
 #include "platform/ApriDocumento.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
 
 using namespace qv;
 using qvtest::AmbienteAziende;
@@ -70,7 +70,7 @@ TEST_F(Allegati, AggiuntoRinominatoEliminatoMuoveIlFile)
     EXPECT_TRUE(QFile::exists(Allegato("Bilancio.pdf")));
     EXPECT_EQ(Righe("dbEsercizio", "SELECT NomeFile, EstensioneFile FROM DatiDittaDocumenti"),
               QStringList({"Bilancio|.pdf"}));
-    ASSERT_EQ(f->grdInput(3)->rowCount(), 1);
+    ASSERT_EQ(f->grdInput(3)->NumeroRighe(), 1);
     EXPECT_FALSE(f->etcLabel(0)->isHidden());
 
     // Renamed: the file follows.

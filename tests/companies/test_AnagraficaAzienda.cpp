@@ -1,6 +1,7 @@
 // The company's master data form on a real company: main card, seats and persons through
 // their grids and internal cards, the catalogue after a change of name, a failed save.
 #include "AmbienteAziende.h"
+#include "common/LettereDoppie.h"
 #include "common/TestiTagliati.h"
 
 #include "companies/DatiAzienda.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
 
 using namespace qv;
 using qvtest::AmbienteAziende;
@@ -32,8 +32,7 @@ protected:
     }
     static QString Cella(frmAziendaDatiAnagrafici* f, int g, int r, int c)
     {
-        const QTableWidgetItem* i = f->grdInput(g)->item(r, c);
-        return i ? i->text() : QStringLiteral("<vuota>");
+        return f->Righe(g).Testo(r + 1, c + 1);
     }
     // Adds a seat on its internal card and confirms it.
     static void AggiungiSede(frmAziendaDatiAnagrafici* f, const QString& cTipo, const QString& cIndirizzo,
@@ -116,7 +115,7 @@ TEST_F(AnagraficaAzienda, SediEPersoneAttraversoLeGriglie)
     // An unknown seat type keeps the internal card open.
     AggiungiSede(f, "99", "Via Nuova", "", "", "", false);
     EXPECT_EQ(f->kxExplorerBar1()->OperazioneInterna(), 2);
-    EXPECT_EQ(f->grdInput(1)->rowCount(), 2);
+    EXPECT_EQ(f->grdInput(1)->NumeroRighe(), 2);
     f->kxExplorerBar1()->ButtonANNULLA()->click();
 
     f->kxExplorerBar1()->ImpostaSchedaInput(2);
@@ -127,7 +126,7 @@ TEST_F(AnagraficaAzienda, SediEPersoneAttraversoLeGriglie)
     Scrivi(f, "txtDataNascita", "");
     Scrivi(f, "txtRecapiti", "333 1234567");
     f->kxExplorerBar1()->Conferma();
-    ASSERT_EQ(f->grdInput(2)->rowCount(), 1);
+    ASSERT_EQ(f->grdInput(2)->NumeroRighe(), 1);
     EXPECT_EQ(Cella(f, 2, 0, 1), "Rossi Anna");
 
     f->kxExplorerBar1()->ImpostaSchedaInput(0);
@@ -140,7 +139,7 @@ TEST_F(AnagraficaAzienda, SediEPersoneAttraversoLeGriglie)
 
     // Reloaded: the seat without a type last, its town line as the table's query gives it.
     auto* g = Apri<frmAziendaDatiAnagrafici>();
-    ASSERT_EQ(g->grdInput(1)->rowCount(), 2);
+    ASSERT_EQ(g->grdInput(1)->NumeroRighe(), 2);
     EXPECT_EQ(Cella(g, 1, 0, 0), "0");
     EXPECT_EQ(Cella(g, 1, 0, 1), "Via Roma 1\r\n20100 - Milano (MI)");
     EXPECT_EQ(Cella(g, 1, 1, 0), "");
@@ -189,7 +188,7 @@ TEST_F(AnagraficaAzienda, DopoLaSceltaConF2LaDigitazioneVaNelCampoSeguente)
     EXPECT_EQ(qvtest::TestiTagliati(f).filter("etcLabel_35"), QStringList());
     EXPECT_EQ(qobject_cast<QLineEdit*>(f->Controllo("txtIndirizzo"))->text(), "Via Roma 1");
     f->kxExplorerBar1()->Conferma();
-    ASSERT_EQ(f->grdInput(1)->rowCount(), 1);
+    ASSERT_EQ(f->grdInput(1)->NumeroRighe(), 1);
     EXPECT_EQ(Cella(f, 1, 0, 1), "Via Roma 1\r\n");
 
     // Closed without a choice: the typing stays in the code field.
@@ -209,7 +208,7 @@ TEST_F(AnagraficaAzienda, DopoLaSceltaConF2LaDigitazioneVaNelCampoSeguente)
     EXPECT_EQ(messaggi.Testi().filter("Indicare almeno l'indirizzo della sede.").size(), 1)
         << messaggi.Testi().join(" / ").toStdString();
     EXPECT_EQ(f->kxExplorerBar1()->OperazioneInterna(), 2);
-    EXPECT_EQ(f->grdInput(1)->rowCount(), 1);
+    EXPECT_EQ(f->grdInput(1)->NumeroRighe(), 1);
     EXPECT_EQ(QApplication::focusWidget(), f->Controllo("txtIndirizzo"));
     f->kxExplorerBar1()->ButtonANNULLA()->click();
 
@@ -218,15 +217,27 @@ TEST_F(AnagraficaAzienda, DopoLaSceltaConF2LaDigitazioneVaNelCampoSeguente)
     Scrivi(f, "txtMansione", "1");
     f->kxExplorerBar1()->Conferma();
     EXPECT_EQ(messaggi.Testi().filter("Indicare almeno il cognome del responsabile.").size(), 1);
-    EXPECT_EQ(f->grdInput(2)->rowCount(), 0);
+    EXPECT_EQ(f->grdInput(2)->NumeroRighe(), 0);
     f->kxExplorerBar1()->ButtonANNULLA()->click();
 
     // Empty rows a grid may still hold are not stored.
-    f->grdInput(2)->insertRow(0);
+    f->grdInput(2)->AggiungiRiga(1);
     f->kxExplorerBar1()->ImpostaSchedaInput(0);
     f->kxExplorerBar1()->Conferma();
     EXPECT_EQ(Righe("dbEsercizio", "SELECT TipoSede, Indirizzo FROM DatiDittaSedi"), QStringList({"1|Via Roma 1"}));
     EXPECT_EQ(Righe("dbEsercizio", "SELECT count(*) FROM DatiDittaPersone"), QStringList({"0"}));
+}
+
+// Each button shown with the seats card has a letter of its own (Alt+A is Annulla, Alt+I
+// Aggiungi), on the card and with its internal card open.
+TEST_F(AnagraficaAzienda, NellaSchedaSediOgniPulsanteHaLaSuaLettera)
+{
+    auto* f = Apri<frmAziendaDatiAnagrafici>();
+    f->kxExplorerBar1()->ImpostaSchedaInput(1);
+    EXPECT_EQ(qvtest::LettereDoppie(f), QStringList());
+    f->kxExplorerBar1()->cmdGrid_Click(0);
+    ASSERT_NE(f->kxExplorerBar1()->OperazioneInterna(), 0);
+    EXPECT_EQ(qvtest::LettereDoppie(f), QStringList());
 }
 
 TEST_F(AnagraficaAzienda, TrecentoRigheSalvateInOrdine)
@@ -236,8 +247,8 @@ TEST_F(AnagraficaAzienda, TrecentoRigheSalvateInOrdine)
                            "SELECT 2, 'Via ' || printf('%03d', i), 0 FROM n");
     Anno("2015", cNumeri + "INSERT INTO DatiDittaPersone (Tipo, Cognome) SELECT 2, 'P' || printf('%03d', i) FROM n");
     auto* f = Apri<frmAziendaDatiAnagrafici>();
-    ASSERT_EQ(f->grdInput(1)->rowCount(), 300);
-    ASSERT_EQ(f->grdInput(2)->rowCount(), 300);
+    ASSERT_EQ(f->grdInput(1)->NumeroRighe(), 300);
+    ASSERT_EQ(f->grdInput(2)->NumeroRighe(), 300);
     f->kxExplorerBar1()->Conferma();
     const QStringList sedi = Righe("dbEsercizio", "SELECT Indirizzo FROM DatiDittaSedi ORDER BY rowid");
     const QStringList persone = Righe("dbEsercizio", "SELECT Cognome FROM DatiDittaPersone ORDER BY rowid");
@@ -262,7 +273,7 @@ TEST_F(AnagraficaAzienda, SalvataggioFallitoLasciaLaSchedaEIDati)
         << messaggi.Mostrati()[0].cMessaggio.toStdString();
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->txtDenominazione()->text(), "Gamma");
-    EXPECT_EQ(f->grdInput(1)->rowCount(), 1);
+    EXPECT_EQ(f->grdInput(1)->NumeroRighe(), 1);
     EXPECT_EQ(Righe("dbEsercizio", "SELECT RagioneSociale FROM DatiDitta"), QStringList({"Alfa"}));
     EXPECT_TRUE(Righe("dbEsercizio", "SELECT * FROM DatiDittaSedi").isEmpty());
     EXPECT_EQ(DittaInLinea().cDittaDescrizione, "Alfa");

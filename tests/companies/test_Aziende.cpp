@@ -3,7 +3,11 @@
 #include "supporto_aziende.h"
 
 #include "companies/GestioneAziende.h"
+#include "companies/OperazioniAziende.h"
+#include "core/kxAvvio.h"
 #include "shell/kxTabellaComandi.h"
+
+#include <unistd.h>
 
 
 using namespace qv;
@@ -74,6 +78,67 @@ TEST_F(Aziende, GuastoNellaCreazioneLasciaLaCartellaDatiComePrima)
         EXPECT_EQ(DittaInLinea().cDittaCodice, "BETA");
         EXPECT_TRUE(DatabaseAperto(DB_ESERCIZIO));
     }
+}
+
+// A creation stopped at each of its steps leaves the code free: taken again when it is chosen,
+// and the reserved folder gone at the next start. An empty folder of an earlier run without a
+// catalogue row goes too; one with its row stays.
+TEST_F(Aziende, UnaCreazioneInterrottaNonBloccaLaSigla)
+{
+    const DatiNuovaAzienda nuova{QStringLiteral("123"), QStringLiteral("Alfa"), QDate(2014, 1, 1), QDate(2014, 12, 31), false};
+    const auto prima = Istantanea();
+    // As in a program of its own: the child opens the shared databases itself.
+    const auto interrotta = [&](const char* cPasso) {
+        ChiudiArchiviComuni();
+        const int rc = InProcessoFiglio([&] {
+            ImpostaPuntoControllo([&](const QString& p) {
+                if (p == QLatin1String(cPasso))
+                    ::_exit(77);
+            });
+            CreaAzienda(nuova, TITOLO);
+            return 0;
+        });
+        EXPECT_EQ(rc, 77);
+    };
+    const QStringList ditte{"ALFA", "BETA"};
+    const auto voci = [&] { return QDir(cDit).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    for (const char* cPasso : {"CreaAzienda.Archivi", "CreaAzienda.DatiDitta", "CreaAzienda.Riempito", "CreaAzienda.Catalogo"}) {
+        SCOPED_TRACE(cPasso);
+        interrotta(cPasso);
+        ASSERT_TRUE(voci().contains("123"));
+        RiprendiOperazioniAziende();
+        EXPECT_EQ(voci(), ditte);
+        // The catalogue, read as the program reads it, has no row for the code.
+        // The shared databases opened as at a start: the catalogue has no row for the code.
+        ApriArchiviComuni();
+        EXPECT_EQ(IDAziendaInCatalogo("123"), 0);
+        // The journal of the catalogue's transaction cut short is the engine's own to roll back.
+        auto dopo = Istantanea();
+        dopo.remove("DatiStudio.mdb-journal");
+        EXPECT_EQ(dopo, prima);
+
+        // Without a start in between: the code is taken again when it is chosen.
+        interrotta(cPasso);
+        ApriArchiviComuni();
+        EXPECT_FALSE(SiglaOccupata("123"));
+        EXPECT_TRUE(SiglaOccupata("alfa"));
+        ASSERT_TRUE(CreaAzienda(nuova, TITOLO)) << Messaggi().join('|').toStdString();
+        EXPECT_EQ(voci(), (QStringList{"123", "ALFA", "BETA"}));
+        EXPECT_EQ(Studio("SELECT count(*) FROM ElencoAziende WHERE trim(Codice) = '123'"), "1");
+        EXPECT_TRUE(QFileInfo(RisolviPercorso(cDit + "123/Esercizio2014.MDB")).isFile());
+        ASSERT_TRUE(QDir(cDit + "123").removeRecursively());
+        ConnessioneStudio studio;
+        EseguiSQL(DB_DATI_STUDIO, "DELETE FROM ElencoAziende WHERE trim(Codice) = '123'");
+    }
+
+    QDir().mkpath(cDit + "VUOTA/Allegati");
+    QDir().mkpath(cDit + "ELENCATA");
+    {
+        ConnessioneStudio studio;
+        EseguiSQL(DB_DATI_STUDIO, "INSERT INTO ElencoAziende (Codice, Descrizione) VALUES ('ELENCATA', 'Elencata')");
+    }
+    RiprendiOperazioniAziende();
+    EXPECT_EQ(voci(), (QStringList{"ALFA", "BETA", "ELENCATA"}));
 }
 
 TEST_F(Aziende, EliminaAziendaLaMetteDaParteESostituisceLaCopiaPrecedente)

@@ -101,7 +101,7 @@ TEST_F(ArchivioBloccato, SalvataggioCheAttendeEPoiDiceArchivioInUso)
         c = e.Descrizione();
     }
     EXPECT_TRUE(c.startsWith("archivio in uso da un altro utente")) << c.toStdString();
-    EXPECT_GE(orologio.Attese(), nAttesaOccupato / 20);  // it waited the whole limit first
+    EXPECT_GE(orologio.Attese(), nAttesaOccupato / nPassoAttesa);  // it waited the whole limit first
 }
 
 TEST_F(ArchivioBloccato, FileInUsoMaiDettoDanneggiato)

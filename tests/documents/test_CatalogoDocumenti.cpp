@@ -3,10 +3,13 @@
 // skeleton and the macro test sheet, and the processed documents made from standard ones.
 #include "supporto_documenti.h"
 
+#include "core/kxCartellaDati.h"
 #include "core/kxRichText.h"
 #include "core/kxTransazione.h"
 
 #include <QFileInfo>
+
+#include <unistd.h>
 
 using namespace qv;
 using namespace qvtest;
@@ -255,6 +258,41 @@ TEST_F(CatalogoDitta, AFailedCreationLeavesNeitherRowNorFile)
     EXPECT_THROW(CreaDocumentoElaborato(QStringLiteral("Prova"), QString(), QString()), ErroreDocumento);
     EXPECT_EQ(File(cat.cCartella), QStringList{});
     EXPECT_EQ(Righe(QStringLiteral("dbEsercizio")), 0);
+}
+
+// A processed document cut short at each step of its save: at the next opening of the catalogue
+// the row has its file or neither is there, and the same title can be created again.
+TEST_F(CatalogoDitta, ANewDocumentStoppedMidwayIsWholeOrAbsentAtTheNextOpening)
+{
+    const CatalogoDocumento cat = CatalogoElaborati();
+    const QString cTitolo = QStringLiteral("Verbale");
+    const QStringList intero{QStringLiteral("VERBALE.rtf")};
+    const auto tutti = [&] { return QDir(cat.cCartella).entryList(QDir::Files | QDir::Hidden); };
+    const struct {
+        const char* cPasso;
+        int nRighe;
+    } casi[] = {{"SalvaDocumento.File", 0}, {"SalvaDocumento.Confermato", 1}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cPasso);
+        const int rc = InProcessoFiglio([&] {
+            ImpostaPuntoControllo([&](const QString& p) {
+                if (p == QLatin1String(c.cPasso))
+                    ::_exit(77);
+            });
+            CreaDocumentoElaborato(cTitolo, QString(), QString());
+            return 0;
+        });
+        ASSERT_EQ(rc, 77);
+        EXPECT_EQ(VerificaTitoloNuovoDocumento(CatalogoElaborati().cCartella, cTitolo).isEmpty(), c.nRighe == 0);
+        EXPECT_EQ(Righe(QStringLiteral("dbEsercizio")), c.nRighe);
+        EXPECT_EQ(tutti(), c.nRighe ? intero : QStringList());
+        if (c.nRighe == 0) {
+            CreaDocumentoElaborato(cTitolo, QString(), QString());
+            EXPECT_EQ(tutti(), intero);
+        }
+        EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("DELETE FROM CatalogoDocumenti"));
+        QFile::remove(cat.cCartella + intero.first());
+    }
 }
 
 } // namespace

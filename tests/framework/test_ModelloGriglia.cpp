@@ -1,6 +1,6 @@
 // The grid model alone, with no window: cells with text and value, column formats, editable
-// and skipped cells, totals by rule as rows come and go, and what it tells its views. Then a
-// grid showing a model, and the card layout tables with their builder.
+// and skipped cells, totals by rule as rows come and go, and what it tells its views as a Qt
+// table model. Then a grid showing a model, and the card layout tables with their builder.
 #include <gtest/gtest.h>
 
 #include "framework/CostruttoreScheda.h"
@@ -10,7 +10,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QSignalSpy>
 
 using namespace qv;
@@ -147,25 +149,58 @@ TEST(ModelloGriglia, TotalsFollowTheirRuleAsRowsComeAndGo)
     EXPECT_EQ(m.Testo(m.RigaDaChiave(QStringLiteral("T1")), 2), "[10]");
 }
 
-TEST(ModelloGriglia, ViewsHearEveryChangeAndReadersSeeTheRevisionMove)
+TEST(ModelloGriglia, ViewsHearEveryChangeAsATableModelAndReadersSeeTheRevisionMove)
 {
     Prospetto p;
     ModelloGriglia& m = p.m;
-    QSignalSpy celle(&m, &ModelloGriglia::CellaCambiata);
-    QSignalSpy inserite(&m, &ModelloGriglia::RigaInserita);
-    QSignalSpy rimosse(&m, &ModelloGriglia::RigaRimossa);
+    // The tester checks every change the model announces against what it then answers.
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(m.rowCount(), 5);
+    EXPECT_EQ(m.columnCount(), 2);
+    EXPECT_EQ(m.index(0, 1).data().toString(), "10,00");
+    EXPECT_EQ(Importo::DaVariant(m.index(0, 1).data(ModelloGriglia::RuoloValore)), Imp(10));
+    EXPECT_EQ(m.index(3, 1).data(ModelloGriglia::RuoloSaltata).toBool(), true);
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal, ModelloGriglia::RuoloChiave).toString(), "Importo");
+    EXPECT_FALSE(m.flags(m.index(0, 1)) & Qt::ItemIsEditable);
+
+    QSignalSpy celle(&m, &QAbstractItemModel::dataChanged);
+    QSignalSpy intestazioni(&m, &QAbstractItemModel::headerDataChanged);
+    QSignalSpy inserite(&m, &QAbstractItemModel::rowsInserted);
+    QSignalSpy rimosse(&m, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy azzerato(&m, &QAbstractItemModel::modelReset);
     const quint64 n = m.Revisione();
     m.ImpostaColori(2, 2, 0xFF0000, -1);
     ASSERT_EQ(celle.size(), 1);
-    EXPECT_EQ(celle[0], (QList<QVariant>{2, 2}));
-    EXPECT_EQ(m.Cella(2, 2).nColoreSfondo, 0xFF0000);
+    EXPECT_EQ(celle[0][0].toModelIndex(), m.index(1, 1));
+    EXPECT_EQ(m.index(1, 1).data(ModelloGriglia::RuoloColoreSfondo).toLongLong(), 0xFF0000);
+    EXPECT_EQ(m.index(1, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
     EXPECT_GT(m.Revisione(), n);
+
     m.AggiungiRiga(2);
     m.RimuoviRiga(3);
-    EXPECT_EQ(inserite[0][0].toInt(), 2);
-    EXPECT_EQ(rimosse[0][0].toInt(), 3);
+    ASSERT_EQ(inserite.size(), 1);
+    EXPECT_EQ(inserite[0][1].toInt(), 1);
+    ASSERT_EQ(rimosse.size(), 1);
+    EXPECT_EQ(rimosse[0][1].toInt(), 2);
     EXPECT_EQ(m.ChiaveRiga(2), "");
     EXPECT_EQ(m.ChiaveRiga(3), "c");
+
+    m.ImpostaIntestazione(2, QStringLiteral("2025"));
+    m.ImpostaColonnaVisibile(1, false);
+    EXPECT_EQ(intestazioni.size(), 2);
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), "2025");
+    EXPECT_FALSE(m.headerData(0, Qt::Horizontal, ModelloGriglia::RuoloVisibile).toBool());
+
+    // Emptying the rows keeps the columns; emptying the columns too starts the model again.
+    m.RicalcolaTotali();
+    m.Svuota();
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_EQ(azzerato.size(), 0);
+    m.AggiungiColonna(Col("Nota"));
+    m.AggiungiRiga();
+    m.Svuota(true);
+    EXPECT_EQ(azzerato.size(), 1);
+    EXPECT_EQ(m.columnCount(), 0);
 }
 
 TEST(ModelloGriglia, TheGridShowsTheModelAndWritesIntoIt)
@@ -173,28 +208,62 @@ TEST(ModelloGriglia, TheGridShowsTheModelAndWritesIntoIt)
     Prospetto p;
     kxGriglia g;
     g.ImpostaModello(&p.m);
-    ASSERT_EQ(g.rowCount(), 5);
-    ASSERT_EQ(g.columnCount(), 2);
-    EXPECT_EQ(g.item(0, 1)->text(), "10,00");
-    EXPECT_EQ(g.horizontalHeaderItem(1)->text(), "");
+    const auto cella = [&g](int r, int c, int nRuolo = Qt::DisplayRole) { return g.model()->index(r - 1, c - 1).data(nRuolo); };
+    ASSERT_EQ(g.model()->rowCount(), 5);
+    ASSERT_EQ(g.model()->columnCount(), 2);
+    EXPECT_EQ(cella(1, 2).toString(), "10,00");
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), "");
 
     // The model changes, the grid follows; the grid writes, the model holds it.
     p.m.ImpostaImporto(2, 2, Imp(7), QStringLiteral("7"));
     p.m.ImpostaIntestazione(2, QStringLiteral("31/12/2025 (€)"));
-    EXPECT_EQ(g.item(1, 1)->text(), "7,00");
+    EXPECT_EQ(cella(2, 2).toString(), "7,00");
     EXPECT_EQ(g.IntestazioneColonna(QStringLiteral("Importo")), "31/12/2025 (€)");
-    g.ImpostaCella(3, 1, QStringLiteral("z"), atDestra, -1, QColor(1, 2, 3), QColor(), nullptr, QVariant(5));
+    QFont grassetto;
+    grassetto.setBold(true);
+    g.ImpostaCella(3, 1, QStringLiteral("z"), atDestra, -1, QColor(1, 2, 3), QColor(), &grassetto, QVariant(5));
     EXPECT_EQ(p.m.Testo(3, 1), "z");
     EXPECT_EQ(p.m.Cella(3, 1).nColoreSfondo, 0x030201);
     EXPECT_EQ(p.m.Valore(3, 1), QVariant(5));
-    EXPECT_EQ(g.item(2, 0)->background().color(), QColor(1, 2, 3));
+    // Drawn with the colours, font and picture the model names.
+    EXPECT_EQ(cella(3, 1, Qt::BackgroundRole).value<QColor>(), QColor(1, 2, 3));
+    EXPECT_FALSE(cella(3, 1, Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(cella(3, 1, Qt::FontRole).value<QFont>().bold());
+    QPixmap px(4, 4);
+    px.fill(Qt::red);
+    g.ImpostaListaImmagini({QIcon(), QIcon(px)});
+    g.ImpostaIconaCella(1, 1, 1);
+    EXPECT_EQ(p.m.Cella(1, 1).nIcona, 1);
+    EXPECT_FALSE(cella(1, 1, Qt::DecorationRole).value<QIcon>().isNull());
     g.AggiungiRiga();
     EXPECT_EQ(p.m.NumeroRighe(), 6);
+    EXPECT_EQ(g.model()->rowCount(), 6);
+
+    // Columns the model hides are hidden, also when they come later.
+    p.m.ImpostaColonnaVisibile(2, false);
+    EXPECT_TRUE(g.isColumnHidden(1));
+    ColonnaGriglia nascosta;
+    nascosta.lVisibile = false;
+    p.m.AggiungiColonna(nascosta);
+    EXPECT_TRUE(g.isColumnHidden(2));
+    EXPECT_FALSE(g.isColumnHidden(0));
 
     // Back on its own model the grid shows that one, and the form's model keeps its rows.
     g.ImpostaModello(nullptr);
-    EXPECT_EQ(g.rowCount(), 0);
+    EXPECT_EQ(g.model()->rowCount(), 0);
     EXPECT_EQ(p.m.NumeroRighe(), 6);
+
+    // A form's model that goes first leaves the grid on its own one.
+    auto* m = new ModelloGriglia;
+    m->AggiungiColonna(Col("A"));
+    m->AggiungiRiga();
+    g.ImpostaModello(m);
+    EXPECT_EQ(g.NumeroRighe(), 1);
+    delete m;
+    EXPECT_EQ(g.NumeroRighe(), 0);
+    EXPECT_EQ(g.model()->rowCount(), 0);
+    g.AggiungiColonna(QStringLiteral("B"));
+    EXPECT_EQ(g.model()->columnCount(), 1);
 }
 
 TEST(DisposizioneScheda, TheTableIsCheckedAndBuiltInPixels)

@@ -11,6 +11,7 @@
 #include "framework/frmProvaControllo.h"
 #include "framework/kxElenco.h"
 #include "framework/kxExplorerBar.h"
+#include "framework/kxGriglia.h"
 #include "framework/kxPannelloMenu.h"
 #include "shell/ctlMinimize.h"
 #include "shell/frmMain.h"
@@ -31,7 +32,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 
 using namespace qv;
 
@@ -196,9 +196,9 @@ TEST_F(SchedaInterna, RowsOfTheCardAreEditedOnItsInternalCard)
     h->c()->ButtonOK()->click();
     EXPECT_EQ(h->eventi.last(), "SchedaInternaConferma 1 2");
     VerificaBloccata(h, false);
-    ASSERT_EQ(h->grdInput1()->rowCount(), 1);
-    EXPECT_EQ(h->grdInput1()->item(0, 0)->text(), "Affitto");
-    EXPECT_EQ(h->grdInput1()->item(0, 1)->text(), "1.234,50");   // as the list shows amounts
+    ASSERT_EQ(h->grdInput1()->NumeroRighe(), 1);
+    EXPECT_EQ(h->grdInput1()->TestoCella(1, 1), "Affitto");
+    EXPECT_EQ(h->grdInput1()->TestoCella(1, 2), "1.234,50");   // as the list shows amounts
 
     // Modifying: the row is copied to the card and Close has the focus.
     h->eventi.clear();
@@ -220,12 +220,12 @@ TEST_F(SchedaInterna, RowsOfTheCardAreEditedOnItsInternalCard)
     EXPECT_EQ(h->eventi.mid(1), QStringList({"SchedaInternaConferma 1 2", "SchedaInternaConferma 1 2", "SchedaInternaAnnulla 1"}));
     VerificaBloccata(h, false);
     EXPECT_EQ(h->c()->Visualizza(), vsScheda);
-    EXPECT_EQ(h->grdInput1()->item(0, 0)->text(), "Affitto");
+    EXPECT_EQ(h->grdInput1()->TestoCella(1, 1), "Affitto");
 
     // Deleting the current row, then with no row left the host refuses.
     h->eventi.clear();
     striscia->cmdButton(2)->click();
-    EXPECT_EQ(h->grdInput1()->rowCount(), 0);
+    EXPECT_EQ(h->grdInput1()->NumeroRighe(), 0);
     h->c()->ModificaSchedaInterna();
     striscia->cmdButton(2)->click();   // disabled while the card is open
     h->c()->HTMLMenu()->ImpostaTitolo("#CMD:EliminaScheda");

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolTip>
 #include <QWidget>
 
 #include <functional>
@@ -170,8 +172,15 @@ struct Banco {
     // Names of keys; any other word is typed.
     void Esegui(const std::vector<const char*>& tasti)
     {
-        static const QHash<QString, std::pair<int, QString>> nomi = {
+        struct Nome {
+            int nTasto;
+            QString cTesto;
+            Qt::KeyboardModifiers m = Qt::NoModifier;
+        };
+        static const QHash<QString, Nome> nomi = {
             {QStringLiteral("Invio"), {Qt::Key_Return, QStringLiteral("\r")}},
+            {QStringLiteral("Tab"), {Qt::Key_Tab, QStringLiteral("\t")}},
+            {QStringLiteral("MaiuscTab"), {Qt::Key_Backtab, QString(), Qt::ShiftModifier}},
             {QStringLiteral("Esc"), {Qt::Key_Escape, QStringLiteral("\x1b")}},
             {QStringLiteral("Giu"), {Qt::Key_Down, QString()}},
             {QStringLiteral("Su"), {Qt::Key_Up, QString()}},
@@ -182,7 +191,7 @@ struct Banco {
         for (const char* t : tasti) {
             const QString s = QString::fromUtf8(t);
             if (nomi.contains(s))
-                Tasto(nomi[s].first, nomi[s].second);
+                Tasto(nomi[s].nTasto, nomi[s].cTesto, nomi[s].m);
             else
                 Scrivi(s);
         }
@@ -358,6 +367,22 @@ TEST(cDataGrid, KeyScriptsGiveTheEventTraces)
          {"X", "Spese", ""},
          {"1.234,5", "2,5", ""},
          1},
+        {"Tab confirms and moves on as Enter does, past the last column ending the row",
+         1,
+         {"Zeta", "Tab", "7", "Tab"},
+         {"Inizio(1,2,0)", "Modifica(1,2,Affitti)", "Validate(1,2,Zeta)", "Conferma(1,2,Zeta)",
+          "Modifica(1,3,1234,5)", "Validate(1,3,7,0)", "Conferma(1,3,7,0)", "Fine(1,0)"},
+         {"Zeta", "Spese", ""},
+         {"7,0", "2,5", ""},
+         2},
+        {"Shift+Tab confirms and moves back as Up does",
+         2,
+         {"X", "MaiuscTab", "4", "Invio"},
+         {"Inizio(2,2,0)", "Modifica(2,2,Spese)", "Validate(2,2,X)", "Conferma(2,2,X)", "Modifica(2,3,2,5)",
+          "Validate(2,3,4,0)", "Conferma(2,3,4,0)", "Fine(2,0)"},
+         {"Affitti", "X", ""},
+         {"1.234,5", "4,0", ""},
+         3},
         {"Up wraps to the last input column",
          2,
          {",", "Su", "Esc"},
@@ -602,7 +627,7 @@ TEST(cDataGrid, TypingReachesTheHighlightedRowOnlyAndGridsWithoutNewRowsKeepThei
 
     // A key that reaches a closed editor (it kept its window's focus) goes to the grid, which
     // opens the editor on the highlighted row.
-    b.griglia->setCurrentCell(1, 1);
+    b.griglia->ImpostaCellaCorrente(2, 2);
     QKeyEvent sette(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
     QApplication::sendEvent(b.dg.EditorColonna(3), &sette);
     ASSERT_TRUE(b.dg.EditorAperto());
@@ -611,20 +636,53 @@ TEST(cDataGrid, TypingReachesTheHighlightedRowOnlyAndGridsWithoutNewRowsKeepThei
     EXPECT_EQ(b.griglia->TestoCella(2, 2), "7");
     EXPECT_EQ(b.griglia->TestoCella(1, 2), "uno");
 
-    // Cells the model marks as skipped open no editor.
-    b.griglia->Modello()->ImpostaSaltata(3, 2, true);
-    b.griglia->Modello()->ImpostaSaltata(3, 3, true);
-    b.griglia->setCurrentCell(2, 1);
+    // Cells the model marks as skipped open no editor; the typing is refused by the cell.
+    b.griglia->Modello()->ImpostaSaltata(1, 2, true);
+    b.griglia->Modello()->ImpostaSaltata(1, 3, true);
+    b.griglia->ImpostaCellaCorrente(1, 2);
     b.Scrivi(QStringLiteral("9"));
     EXPECT_FALSE(b.dg.EditorAperto());
-    EXPECT_EQ(b.griglia->TestoCella(3, 2), "tre");
+    EXPECT_EQ(b.griglia->TestoCella(1, 2), "uno");
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "Questa cella non è modificabile.");
+    EXPECT_EQ(b.dg.EtichettaInput()->text(), "Questa cella non è modificabile.");
+    EXPECT_EQ(b.risposte.Quanti(), 0);
+    QToolTip::hideText();
 
     // No new-row line: Down on the last row and Up on the first keep the grid's focus.
     b.griglia->setFocus();
     for (auto [nRiga, nTasto] : {std::pair{3, Qt::Key_Down}, std::pair{1, Qt::Key_Up}}) {
-        b.griglia->setCurrentCell(nRiga - 1, 1);
+        b.griglia->ImpostaCellaCorrente(nRiga, 2);
         b.Tasto(nTasto);
         EXPECT_EQ(b.form.focusWidget(), b.griglia) << nRiga;
         EXPECT_EQ(b.griglia->RigaSelezionata(), nRiga);
     }
+}
+
+TEST(cDataGrid, TypingAfterAClickStartsOnTheInputCellClicked)
+{
+    Banco b(righeBase);
+    b.form.show();
+    const auto clic = [&b](int nRiga, int nColonna) {
+        const QRect r = b.griglia->visualRect(b.griglia->model()->index(nRiga - 1, nColonna - 1));
+        QTest::mouseClick(b.griglia->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    };
+
+    // The amount clicked takes the typing; the row's input goes on from there.
+    clic(2, 3);
+    b.Esegui({"9", "Invio"});
+    EXPECT_EQ(b.ospite.traccia, Lista({"Inizio(2,3,0)", "Modifica(2,3,2,5)", "Validate(2,3,9,0)", "Conferma(2,3,9,0)", "Fine(2,0)"}));
+    EXPECT_EQ(b.Testi(2), Lista({"Affitti", "Spese", ""}));
+
+    // Without a new click the next row starts on its first input column, as before.
+    b.ospite.traccia.clear();
+    b.griglia->ImpostaRigaSelezionata(1);
+    b.Esegui({"Z", "Esc"});
+    EXPECT_EQ(b.ospite.traccia.first(), "Inizio(1,2,0)");
+
+    // A click on a column that is not an input one leaves the usual start.
+    b.ospite.traccia.clear();
+    clic(1, 1);
+    b.Esegui({"W", "Esc"});
+    EXPECT_EQ(b.ospite.traccia.first(), "Inizio(1,2,0)");
 }

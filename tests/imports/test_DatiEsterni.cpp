@@ -92,6 +92,10 @@ TEST(EsportazioneLetta, TestiRifiutati)
         {"DTD", dtd, "DTD"},
         {"troppo grande", grande, "troppo grande"},
         {"malformato", "<!-- xml-dantelo-mervantilog --><a><b></a>", "riga"},
+        // A line element inside as many others as the flat export never has.
+        {"annidato", "<!-- Xml-Dantelo-Mervantilog -->" + QByteArray("<a>").repeated(5000) + "<AT.B.II.1 anno=\"Attuale\">1</AT.B.II.1>" +
+                         QByteArray("</a>").repeated(5000),
+         "annidati"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -200,9 +204,9 @@ TEST_F(CaricaDatiEsterni, RifiutiENoNonCambianoNulla)
     };
     const Caso casi[] = {
         {"risposta no", buono, QString(), {mrNO}, "AVVERTENZA:"},
-        {"codice fiscale diverso", cAltro, QString(), {}, "Codice Fiscale non corrrispondente!"},
+        {"codice fiscale diverso", cAltro, QString(), {}, "Codice Fiscale non corrispondente!"},
         // The check reads the file typed after browsing, not the one browsed to.
-        {"file digitato dopo la scelta", buono, cAltro, {}, "Codice Fiscale non corrrispondente!"},
+        {"file digitato dopo la scelta", buono, cAltro, {}, "Codice Fiscale non corrispondente!"},
         {"DTD", cDtd, QString(), {}, "Il file selezionato non è valido!"},
         {"senza marcatore", cSenza, QString(), {}, "Il file selezionato non è valido!"},
         {"file mancante", QString(), cartella.File(QStringLiteral("nessuno.xml")), {}, "Il file selezionato non è valido!"},

@@ -5,13 +5,18 @@
 #include "supporto_importazioni.h"
 
 #include "core/Importo.h"
+#include "companies/GestioneAziende.h"
 #include "imports/ImportazioneDos.h"
 #include "imports/LetturaDbf.h"
 #include "imports/frmWizardImporta.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <filesystem>
+#include <unistd.h>
 
 using namespace qv;
 using namespace qvtest;
@@ -71,6 +76,12 @@ TEST(TabellaDbf, FileDanneggiatiRifiutati)
     intestazione[9] = char(0x7F);
     QByteArray marca = buono;
     marca[32 + 32 * CAMPI_PROVA.size() + 1] = 'X';
+    // Sound, but with more records than any table of the DOS program.
+    QByteArray molti = Dbf({{"C", 'C', 1}}, {});
+    molti.chop(1);
+    molti += QByteArray(2 * (RECORD_MASSIMI_DBF + 1), ' ') + '\x1A';
+    for (int i = 0; i < 4; ++i)
+        molti[4 + i] = char(((RECORD_MASSIMI_DBF + 1) >> (8 * i)) & 0xFF);
     struct Caso {
         const char* nome;
         QByteArray dati;
@@ -86,6 +97,7 @@ TEST(TabellaDbf, FileDanneggiatiRifiutati)
         {"marca di cancellazione", marca, "record 1"},
         {"numero", Dbf({{"N", 'N', 5}}, {{{"12x"}}}), "campo N"},
         {"data", Dbf({{"D", 'D', 8}}, {{{"20051340"}}}), "campo D"},
+        {"troppi record", molti, "troppo grande"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -292,9 +304,9 @@ TEST_F(ImportazioneDos, UnFallimentoLasciaLAziendaComEra)
     };
     const QString cBilancio = cRadice + QStringLiteral("ZEF05/DIT/ALFA/BI005.DBF");
     const Caso casi[] = {
-        {"prima di spostare", "ImportaAziendaDos.Accantona", "ALFA", nullptr, "guasto di prova"},
+        {"prima di spostare", "SostituisciAzienda.Accantona", "ALFA", nullptr, "guasto di prova"},
         {"scrivendo il bilancio", "ImportaAziendaDos.Bilancio", "ALFA", nullptr, "guasto di prova"},
-        {"dopo la creazione", "ImportaAziendaDos.Catalogo", "ALFA", nullptr, "guasto di prova"},
+        {"dopo la creazione", "SostituisciAzienda.Catalogo", "ALFA", nullptr, "guasto di prova"},
         {"nel motore", "CreaAzienda.Catalogo", "ALFA", nullptr, "guasto di prova"},
         {"azienda assente", nullptr, "OMEGA", nullptr, "non è presente in DITT0.DBF"},
         {"bilancio troncato", nullptr, "ALFA",
@@ -331,6 +343,83 @@ TEST_F(ImportazioneDos, UnFallimentoLasciaLAziendaComEra)
         EXPECT_TRUE(DatabaseAperto(QStringLiteral("dbEsercizio")));
         EXPECT_EQ(Istantanea(), prima);
     }
+}
+
+// An import over ALFA stopped at each of its steps: after the next start ALFA is whole, either
+// the company it was or the imported one, it opens, its catalogue row follows it, and nothing
+// set aside is left.
+TEST_F(ImportazioneDos, UnaSostituzioneInterrottaSiCompletaOSiAnnullaAllAvvio)
+{
+    const QString cDit = ambiente.cDit;
+    const auto ditta = [&] {
+        QMap<QString, QByteArray> m;
+        const auto tutto = Istantanea();
+        for (auto it = tutto.cbegin(); it != tutto.cend(); ++it)
+            if (it.key().startsWith(QStringLiteral("DIT/")))
+                m.insert(it.key(), it.value());
+        return m;
+    };
+    const QString cRiga = QStringLiteral("SELECT ID, Descrizione, Chiave FROM ElencoAziende WHERE trim(Codice) = 'ALFA'");
+    const auto copia = [](const QString& cDa, const QString& cA) {
+        QDir(cA).removeRecursively();
+        std::error_code ec;
+        std::filesystem::copy(cDa.toStdString(), cA.toStdString(), std::filesystem::copy_options::recursive, ec);
+        return !ec;
+    };
+    ChiudiDittaInLinea(false);
+    const auto vecchia = ditta();
+    const QStringList rigaVecchia = Studio(cRiga);
+    const QString cPristino = cartella.Percorso() + QStringLiteral("pristino");
+    ASSERT_TRUE(copia(cDit, cPristino));
+    ASSERT_TRUE(Importa(QStringLiteral("ALFA"))) << messaggi.Testi().join(u'\n').toStdString();
+    ChiudiDittaInLinea(false);
+    const auto nuova = ditta();
+    const QStringList rigaNuova = Studio(cRiga);
+    ASSERT_NE(nuova, vecchia);
+    ASSERT_NE(rigaNuova, rigaVecchia);
+
+    int nFinite = 0, nAnnullate = 0;
+    for (const char* cPasso : {"SostituisciAzienda.Accantona", "CreaAzienda.Archivi", "CreaAzienda.DatiDitta",
+                               "ImportaAziendaDos.Bilancio", "CreaAzienda.Riempito", "CreaAzienda.Catalogo",
+                               "SostituisciAzienda.Catalogo", "SostituisciAzienda.Confermata"}) {
+        SCOPED_TRACE(cPasso);
+        ASSERT_TRUE(copia(cPristino, cDit));
+        const QStringList v = rigaVecchia.first().split(u'|');
+        EseguiSQL(QStringLiteral("dbDatiStudio"), QStringLiteral("UPDATE ElencoAziende SET Descrizione = ?, Chiave = ? WHERE ID = ?"),
+                  {v[1], v[2], v[0]});
+        const int rc = InProcessoFiglio([&] {
+            ImpostaPuntoControllo([&](const QString& p) {
+                if (p == QLatin1String(cPasso))
+                    ::_exit(77);
+            });
+            Importa(QStringLiteral("ALFA"));
+            return 0;
+        });
+        ASSERT_EQ(rc, 77);
+
+        RiprendiOperazioniAziende();
+        // Finished: the imported company's databases (opening it in line writes in them, closing it
+        // copies them); undone: the company exactly as it was.
+        const auto dopo = ditta();
+        const bool lFinita = QFileInfo::exists(RisolviPercorso(cDit + QStringLiteral("ALFA/Esercizio2005.MDB")));
+        const auto archivi = [](const QMap<QString, QByteArray>& m) {
+            return QStringList(m.keys()).filter(QRegularExpression(QStringLiteral("\\.mdb$"), QRegularExpression::CaseInsensitiveOption));
+        };
+        if (lFinita)
+            EXPECT_EQ(archivi(dopo), archivi(nuova));
+        else
+            EXPECT_EQ(dopo, vecchia);
+        EXPECT_EQ(Studio(cRiga), lFinita ? rigaNuova : rigaVecchia);
+        (lFinita ? nFinite : nAnnullate)++;
+        EXPECT_EQ(QDir(cDit).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"ALFA"});
+        // The company opens as the user would open it.
+        ImpostaDittaInLinea(QStringLiteral("ALFA"), lFinita ? QStringLiteral("2005") : QStringLiteral("2015"));
+        EXPECT_TRUE(CaricaDittaInLinea(false));
+        EXPECT_TRUE(DatabaseAperto(QStringLiteral("dbEsercizio")));
+        ChiudiDittaInLinea(false);
+    }
+    EXPECT_GE(nFinite, 1);
+    EXPECT_GE(nAnnullate, 1);
 }
 
 namespace {
@@ -400,7 +489,7 @@ TEST_F(WizardImporta, PagineSceltaEFine)
     w.cmdNav_Click(3);
     EXPECT_EQ(w.Passaggio(), 1);
     ASSERT_EQ(messaggi.Quanti(), 1);
-    EXPECT_EQ(messaggi.Testi()[0], QStringLiteral("E' obbligatorio effettuare una selezione!"));
+    EXPECT_EQ(messaggi.Testi()[0], QStringLiteral("È obbligatorio effettuare una selezione!"));
     EXPECT_EQ(messaggi.Mostrati()[0].nStile, msErrore);
 
     // A second root chosen by the user: the same code there is another row.

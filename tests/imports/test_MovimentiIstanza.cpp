@@ -36,7 +36,7 @@ protected:
         for (const auto& [n, v] : valori)
             m.ImpostaValore(n, U(v));
         m.Verifica();
-        EXPECT_EQ(m.Salva(), QString());
+        m.Salva();
     }
 
     // The values of the facts of one element by context.

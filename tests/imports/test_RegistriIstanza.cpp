@@ -3,6 +3,8 @@
 // structural check, and its import into a fresh year of the company gives the rows back.
 #include "supporto_istanze.h"
 
+#include "common/StampaProva.h"
+
 #include "core/kxRichText.h"
 #include "core/kxRighe.h"
 #include "framework/kxExplorerBar.h"
@@ -191,5 +193,6 @@ TEST_F(RegistriIstanza, IRegistriDigitatiDiventanoTupleETornanoConLImportazione)
         EXPECT_TRUE(cFrammento.contains(RtfTesto(c))) << c.toStdString();
     const QString cSoci = prospetto("Soci");
     EXPECT_TRUE(cSoci.contains("Socio n. 2 importato automaticamente")) << cSoci.toStdString();
-    EXPECT_TRUE(cSoci.contains("Quota: 20.000,00")) << cSoci.toStdString();
+    EXPECT_TRUE(cSoci.contains("Quota: E. 20.000")) << cSoci.toStdString();
+    ConservaStampa(QStringLiteral("registri.rtf"), RtfDocumentoA4(cFrammento + cSoci + prospetto("BeniInLeasing")).toLatin1());
 }

@@ -257,4 +257,31 @@ TEST_F(CopieOstili, SpazioInsufficienteRifiutato)
     EXPECT_EQ(QDir(cDit).entryList({QStringLiteral("__*")}, QDir::Dirs), QStringList());
 }
 
+// A set that would expand far beyond what a company's data compress to is restored only when the
+// user says so; a plain No leaves everything as it was.
+TEST_F(CopieOstili, UnaCopiaCheSiEspandeOltreMisuraChiedePrimaDiRipristinare)
+{
+    CreaDati();
+    // 40 MB that pack into a few tens of kilobytes.
+    cartella.Scrivi(QStringLiteral("dati/DIT/123/Allegati/zeri.bin"), QByteArray(40 << 20, '\0'));
+    ASSERT_TRUE(Backup());
+    QFile::remove(cDit + QStringLiteral("123/Allegati/zeri.bin"));
+    const QMap<QString, QString> prima = Istantanea(cDati);
+    scelta.cArchivio = Archivio();
+    {
+        RisposteMessaggi risposte({mrNO});
+        RipristinaCopiaDiSicurezza();
+        ASSERT_EQ(risposte.Quanti(), 2) << risposte.Testi().join(u'\n').toStdString();
+        EXPECT_TRUE(risposte.Testi().constFirst().contains(QStringLiteral("una volta ripristinata occuperebbe")))
+            << risposte.Testi().constFirst().toStdString();
+        EXPECT_EQ(risposte.Mostrati().constFirst().nStile, msSINO | msDomanda | msSecondoPulsante);
+        EXPECT_EQ(Differenze(Istantanea(cDati), prima), "");
+        EXPECT_FALSE(QFileInfo::exists(Lavoro()));
+    }
+    RisposteMessaggi risposte({mrSI});
+    RipristinaCopiaDiSicurezza();
+    EXPECT_EQ(risposte.Quanti(), 1);
+    EXPECT_EQ(QFileInfo(cDit + QStringLiteral("123/Allegati/zeri.bin")).size(), qint64(40) << 20);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/kxRecordset.h"
 #include "core/mStruttureMDB.h"
 #include "framework/kxExplorerBar.h"
+#include "framework/kxGriglia.h"
 #include "maintenance/SessioneAssistenza.h"
 #include "maintenance/frmElencoTutorial.h"
 #include "maintenance/frmServizioAssistenza.h"
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QTableWidget>
 #include <QTextBrowser>
 
 using namespace qv;
@@ -102,22 +102,23 @@ TEST_F(FormAssistenza, LaCronologiaMostraLeDiscussioniInOrdineConIlLoroStato)
     EXPECT_TRUE(f->RichiesteAperte());
     emit f->etcLabel(16)->linkActivated("#");
     ASSERT_EQ(f->SchedaInput(), frmServizioAssistenza::scCronologia);
-    QTableWidget* g = f->grdCronologia();
+    kxGriglia* g = f->grdCronologia();
+    const auto icona = [g](int r, int c) { return g->model()->index(r, c).data(Qt::DecorationRole).value<QIcon>(); };
     EXPECT_TRUE(g->isVisible());
     EXPECT_FALSE(f->etcLabel(11)->isVisible());
     const QStringList attese = {"Oggetto: Bilancio", "mario", "Assistenza", "     Oggetto: Stampa", "mario"};
-    ASSERT_EQ(g->rowCount(), attese.size());
+    ASSERT_EQ(g->NumeroRighe(), attese.size());
     for (int i = 0; i < attese.size(); ++i)
-        EXPECT_EQ(g->item(i, 0)->text(), attese[i]) << i;
+        EXPECT_EQ(g->TestoCella(i + 1, 1), attese[i]) << i;
     EXPECT_EQ(g->columnSpan(0, 0), 3);
     EXPECT_EQ(g->columnSpan(1, 0), 1);
-    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xF0, 0xF0, 0xF0));
-    EXPECT_EQ(g->item(1, 1)->background().color(), QColor(0xFA, 0xFA, 0xFA));
-    EXPECT_EQ(g->item(3, 0)->background().color(), QColor(0xFF, 0xE0, 0xE0));
-    EXPECT_EQ(g->item(4, 1)->background().color(), QColor(0xFF, 0xF0, 0xF0));
-    EXPECT_EQ(g->item(1, 1)->text(), "15/05/24 10:00\r\ntesto");
-    EXPECT_FALSE(g->item(0, 0)->icon().isNull());
-    EXPECT_TRUE(g->item(3, 0)->icon().isNull());
+    EXPECT_EQ(g->ColoreSfondoCella(1, 1), QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(g->ColoreSfondoCella(2, 2), QColor(0xFA, 0xFA, 0xFA));
+    EXPECT_EQ(g->ColoreSfondoCella(4, 1), QColor(0xFF, 0xE0, 0xE0));
+    EXPECT_EQ(g->ColoreSfondoCella(5, 2), QColor(0xFF, 0xF0, 0xF0));
+    EXPECT_EQ(g->TestoCella(2, 2), "15/05/24 10:00\r\ntesto");
+    EXPECT_FALSE(icona(0, 0).isNull());
+    EXPECT_TRUE(icona(3, 0).isNull());
     EXPECT_GE(g->rowHeight(0), 25);
     EXPECT_GE(g->rowHeight(1), 18);
     EXPECT_FALSE(f->cmdButton(1)->isEnabled());

@@ -155,6 +155,39 @@ TEST_F(FormNote, F8PreviewsTheCleanedTextFromAnyControl)
     delete f.data();
 }
 
+// Enter on a row opens it as a double click does; the window of some four hundred rows can be
+// made larger, and its grid grows with it.
+TEST_F(FormNote, ManagerOpensARowWithEnterAndGrowsWithItsWindow)
+{
+    auto* m = new frmGestioneNotaIntegrativa;
+    QPointer<frmGestioneNotaIntegrativa> vivo(m);
+    m->show();
+    m->kxExplorerBar1()->DocumentoCompletato();
+    kxGriglia* g = m->grdInput0();
+    int nParagrafo = 0;
+    for (int r = 1; r <= g->NumeroRighe() && !nParagrafo; ++r)
+        if (g->TestoCella(r, frmGestioneNotaIntegrativa::colTagTo) == QLatin1String("CommentoPrincipiRedazione"))
+            nParagrafo = r;
+    ASSERT_GT(nParagrafo, 0);
+    QStringList aperti;
+    ripristini.Sostituisci(ImpostaEsecutoreModale, [&](QWidget* w) {
+        aperti << w->objectName() + u' ' + w->property("cTagToTesto").toString();
+        w->close();
+    });
+    g->ImpostaRigaSelezionata(nParagrafo);
+    g->setFocus();
+    QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(g, &invio);
+    EXPECT_EQ(aperti, QStringList{"frmSchedaTesto CommentoPrincipiRedazione"});
+
+    EXPECT_LT(m->minimumSize().height(), m->maximumSize().height());
+    const int nAltezza = g->height();
+    m->resize(m->width() + 200, m->height() + 300);
+    QCoreApplication::processEvents();
+    EXPECT_GE(g->height(), nAltezza + 250);
+    delete vivo.data();
+}
+
 TEST_F(FormNote, ManagerListsTheCatalogueAndOpensTheEditorForAParagraph)
 {
     ScriviConfermaNI(QStringLiteral("AnalisiMovimentiImmobilizzazioniImmaterialiProspetto"), true);
@@ -195,7 +228,7 @@ TEST_F(FormNote, ManagerListsTheCatalogueAndOpensTheEditorForAParagraph)
         e->txtTesto()->setPlainText(QStringLiteral("I principi di redazione."));
         e->kxExplorerBar1()->Conferma();
     });
-    emit g->cellDoubleClicked(nParagrafo - 1, frmGestioneNotaIntegrativa::colDescrizione - 1);
+    emit g->doubleClicked(g->model()->index(nParagrafo - 1, frmGestioneNotaIntegrativa::colDescrizione - 1));
     EXPECT_EQ(cTitoloEditor, "Gestione Nota Integrativa - Principi di redazione (Commento)");
     EXPECT_EQ(LeggiFileUtf8(File("CommentoPrincipiRedazione.txt")), "I principi di redazione.");
     EXPECT_EQ(g->IconaCella(nParagrafo, frmGestioneNotaIntegrativa::colXbrl), frmGestioneNotaIntegrativa::imgConferma);
@@ -239,7 +272,7 @@ TEST_F(FormNote, ManagerOpensAScheduleRowThroughTheHostOfItsFamily)
     ASSERT_GT(nScheda, 0);
 
     // The host's answer is the row's new mark, shown and stored at once.
-    emit g->cellDoubleClicked(nScheda - 1, frmGestioneNotaIntegrativa::colDescrizione - 1);
+    emit g->doubleClicked(g->model()->index(nScheda - 1, frmGestioneNotaIntegrativa::colDescrizione - 1));
     EXPECT_EQ(aperti, QStringList{"Immobilizzazioni AT.B.I 1 frmGestioneNotaIntegrativa"});
     EXPECT_EQ(g->ValoreCella(nScheda, frmGestioneNotaIntegrativa::colXbrl).toInt(), 0);
     EXPECT_FALSE(ConfermaNI(QStringLiteral("AnalisiMovimentiImmobilizzazioniImmaterialiProspetto")));

@@ -139,18 +139,18 @@ TEST_F(FormBase, ManagerMarksTheRowsAsTheEditorSavesOrEmptiesTheirBaseText)
     // OK with a text marks the row at once; the editor wrote the cleaned text to the user's folder.
     QString cTitolo;
     ScriviNellEditor(QStringLiteral("Principi 1/2"), &cTitolo);
-    emit g->cellDoubleClicked(nPrincipi - 1, frmParagrafiBaseNI::colDescrizione - 1);
+    emit g->doubleClicked(g->model()->index(nPrincipi - 1, frmParagrafiBaseNI::colDescrizione - 1));
     EXPECT_EQ(cTitolo, "Paragrafi Base Standard - Principi di redazione (Commento)");
     EXPECT_EQ(LeggiFileUtf8(FileUtente(QStringLiteral("CommentoPrincipiRedazione"))), "Principi 1-2");
     EXPECT_EQ(g->IconaCella(nPrincipi, frmParagrafiBaseNI::colXbrl), frmParagrafiBaseNI::imgConferma);
     EXPECT_EQ(g->ValoreCella(nPrincipi, frmParagrafiBaseNI::colXbrl).toInt(), 1);
     // Closing without OK changes nothing.
     ScriviNellEditor(std::nullopt);
-    emit g->cellDoubleClicked(nPrincipi - 1, frmParagrafiBaseNI::colDescrizione - 1);
+    emit g->doubleClicked(g->model()->index(nPrincipi - 1, frmParagrafiBaseNI::colDescrizione - 1));
     EXPECT_EQ(g->ValoreCella(nPrincipi, frmParagrafiBaseNI::colXbrl).toInt(), 1);
     // A text without letters or digits removes the base text and the mark.
     ScriviNellEditor(QStringLiteral(" -- "));
-    emit g->cellDoubleClicked(nPrincipi - 1, frmParagrafiBaseNI::colDescrizione - 1);
+    emit g->doubleClicked(g->model()->index(nPrincipi - 1, frmParagrafiBaseNI::colDescrizione - 1));
     EXPECT_FALSE(QFile::exists(FileUtente(QStringLiteral("CommentoPrincipiRedazione"))));
     EXPECT_EQ(g->IconaCella(nPrincipi, frmParagrafiBaseNI::colXbrl), -1);
     EXPECT_EQ(g->ValoreCella(nPrincipi, frmParagrafiBaseNI::colXbrl).toInt(), 0);

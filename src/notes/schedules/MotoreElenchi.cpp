@@ -1,5 +1,6 @@
 #include "notes/schedules/MotoreElenchi.h"
 
+#include "core/kxCartellaDati.h"
 #include "core/kxDatabase.h"
 #include "core/kxNomiDatabase.h"
 #include "core/kxRecordset.h"
@@ -7,6 +8,7 @@
 #include "core/kxTransazione.h"
 #include "core/mConfermaScheda.h"
 #include "core/mDittaInLinea.h"
+#include "notes/schedules/RegistriElenchi.h"
 
 #include <QDate>
 
@@ -126,7 +128,7 @@ QString VerificaElenco(const DefinizioneElenco& d, const ValoriElenco& v, long n
     switch (d.specie) {
     case Specie::Partecipazioni:
         if (v.value(QStringLiteral("Tipo")).toInt() <= 0)
-            return QStringLiteral("E' necessario selezionare il tipo di partecipazione");
+            return QStringLiteral("È necessario selezionare il tipo di partecipazione");
         break;
     case Specie::Soci: {
         if (v.value(QStringLiteral("RagioneSociale")).toString().isEmpty() && v.value(QStringLiteral("Cognome")).toString().isEmpty())
@@ -195,6 +197,9 @@ long SalvaRigaElenco(const DefinizioneElenco& d, long nId, const ValoriElenco& v
             r.Update();
             nNuovo = long(r.Campo(u"ID").toLongLong());
         }
+        // A register's text for the documents changes with its rows, in the same transaction.
+        PassoOperazione(QStringLiteral("SalvaRigaElenco.Riga"));
+        ScriviProspettoRegistro(d, DB_ESERCIZIO);
         t.Conferma();
         return nNuovo;
     } catch (const ErroreElenco&) {
@@ -209,6 +214,7 @@ void EliminaRigaElenco(const DefinizioneElenco& d, long nId)
     try {
         Transazione t(DB_ESERCIZIO);
         EseguiSQL(DB_ESERCIZIO, QStringLiteral("DELETE FROM ") + d.cTabella + QStringLiteral(" WHERE ID = ?"), {qlonglong(nId)});
+        ScriviProspettoRegistro(d, DB_ESERCIZIO);
         t.Conferma();
     } catch (const std::exception& e) {
         throw ErroreElenco(QString::fromUtf8(e.what()));
@@ -313,7 +319,8 @@ bool FairConDati(const QString& cFiltro)
 DisposizioneScheda DisposizioneElenco(const DefinizioneElenco& d)
 {
     // Twips: label, box and balance value side by side, one row per field.
-    constexpr int SINISTRA = 120, LARGHEZZA_ETICHETTA = 4200, BOX = SINISTRA + LARGHEZZA_ETICHETTA + 90;
+    // The labels as wide as the longest line names of the civil code (one line each).
+    constexpr int SINISTRA = 120, LARGHEZZA_ETICHETTA = 5100, BOX = SINISTRA + LARGHEZZA_ETICHETTA + 90;
     constexpr int PASSO = 420, ALTEZZA = 345;
     DisposizioneScheda r;
     int y = 120;
@@ -360,7 +367,8 @@ DisposizioneScheda DisposizioneElenco(const DefinizioneElenco& d)
         b.cNome = c.cControllo;
         b.nTipo = TipoControllo::Casella;
         const bool lLargo = c.genere == GenereCampo::Testo || lMemo;
-        b.rettangolo = QRect(BOX, yc, lLargo ? 7000 : 2400, nAltezza);
+        // A drop-down list as wide as its longest choice.
+        b.rettangolo = QRect(BOX, yc, lLargo ? 6200 : c.genere == GenereCampo::Scelta ? 3400 : 2400, nAltezza);
         b.cCampo = c.cColonna;
         b.cCornice = cGruppo;
         r << b;

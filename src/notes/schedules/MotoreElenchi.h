@@ -133,10 +133,11 @@ Importo VariazioneDifferenza(const ValoriElenco& v);
 // Checks across fields before a save: the message to show, empty when the card is sound.
 QString VerificaElenco(const DefinizioneElenco& d, const ValoriElenco& v, long nId);
 
-// Saves the card as row nId (0: a new row) in one transaction with the columns of its own and
-// returns the row's ID. Throws ErroreElenco (nothing stored) on any failure.
+// Saves the card as row nId (0: a new row) in one transaction with the columns of its own and,
+// for a register, its text for the documents; returns the row's ID. Throws ErroreElenco
+// (nothing stored) on any failure.
 long SalvaRigaElenco(const DefinizioneElenco& d, long nId, const ValoriElenco& v, const ContestoElenco& ctx);
-// Deletes row nId in one transaction; throws ErroreElenco when it could not.
+// Deletes row nId in one transaction with the register's text; throws ErroreElenco when it could not.
 void EliminaRigaElenco(const DefinizioneElenco& d, long nId);
 
 // Whether the schedule holds data (the global parameters of the list as they stand); nothing

@@ -1,8 +1,10 @@
 #include "notes/schedules/SchedaMovimenti.h"
 
 #include "balance/ArchivioBilancio.h"
+#include "core/kxCartellaDati.h"
 #include "core/kxDatabase.h"
 #include "core/kxRighe.h"
+#include "core/kxTransazione.h"
 #include "notes/schedules/ValoriNote.h"
 
 namespace qv {
@@ -257,7 +259,7 @@ int MotoreMovimenti::SchedaDiSalvataggio() const
     return m_nScheda;
 }
 
-QString MotoreMovimenti::Salva()
+void MotoreMovimenti::Salva()
 {
     // The computed labels store what the check gives for the fields as they stand.
     Verifica();
@@ -280,16 +282,15 @@ QString MotoreMovimenti::Salva()
             break;
         }
     }
+    // The depreciation and write-downs of the balance come from these rows: both are stored or
+    // neither.
+    Transazione t(DB_ESERCIZIO);
     ScriviValoriNI(DB_ESERCIZIO, nScheda, valori);
-    // The depreciation and write-downs of the balance come from these rows.
     if (m_def.tipo == TipoMovimenti::Immobilizzazioni) {
-        try {
-            RicalcolaVociDerivate();
-        } catch (const std::exception& e) {
-            return TestoEccezione(e);
-        }
+        PassoOperazione(QStringLiteral("SchedaMovimenti.Valori"));
+        RicalcolaVociDerivate();
     }
-    return {};
+    t.Conferma();
 }
 
 } // namespace qv

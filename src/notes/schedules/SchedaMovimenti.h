@@ -111,10 +111,9 @@ public:
 
     // The number the rows are stored under.
     int SchedaDiSalvataggio() const;
-    // Stores every slot that has a tag, in one transaction; the fixed-asset schedules then
-    // recompute the derived balance rows. Throws on failure, with nothing stored. Returns the
-    // reason when the values were stored but the balance rows could not be recomputed.
-    QString Salva();
+    // Stores every slot that has a tag and, for the fixed-asset schedules, the derived balance
+    // rows recomputed from them, in one transaction. Throws on failure, with nothing stored.
+    void Salva();
 
 private:
     DefinizioneMovimenti m_def;

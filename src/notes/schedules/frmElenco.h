@@ -63,7 +63,6 @@ private:
     void AggiornaTotale();
     void AggiornaVariazione();
     void LasciaCampo(int n);
-    void AggiornaRegistro();
     void AnteprimaRtf();
     void AiutoProspettoLeasing();
     QString TestoColonnaElenco(int nColonna) const;

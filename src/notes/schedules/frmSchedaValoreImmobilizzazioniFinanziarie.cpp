@@ -7,6 +7,7 @@
 #include "framework/DatoSchedaQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
+#include "framework/kxGriglia.h"
 #include "shell/mMenuPrincipale.h"
 
 #include <QEvent>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTableWidget>
 
 namespace qv {
 
@@ -29,12 +29,8 @@ W* In(W* w, int x, int y, int nLarghezza, int nAltezza)
     return w;
 }
 
-QTableWidgetItem* Cella(const QString& c, Qt::Alignment a = Qt::AlignLeft)
-{
-    auto* i = new QTableWidgetItem(c);
-    i->setTextAlignment(a | Qt::AlignVCenter);
-    return i;
-}
+// The grid's columns.
+enum { colDescrizione = 1, colValore, colFair, colId };
 
 } // namespace
 
@@ -54,18 +50,13 @@ frmSchedaValoreImmobilizzazioniFinanziarie::frmSchedaValoreImmobilizzazioniFinan
     auto* c = new QFrame(this);
     c->setObjectName(QStringLiteral("corInput_0"));
     ImpostaDidascalia(c, QStringLiteral("Dettaglio Valori"));
-    m_grdInput0 = In(new QTableWidget(0, 4, c), 60, 60, 10500, 3600);
+    m_grdInput0 = In(new kxGriglia(c), 60, 60, 10500, 3600);
     m_grdInput0->setObjectName(QStringLiteral("grdInput0"));
-    m_grdInput0->setHorizontalHeaderLabels(
-        {QStringLiteral("Descrizione"), QStringLiteral("Valore contabile"), QStringLiteral("Fair value"), QStringLiteral("ID")});
-    m_grdInput0->setColumnHidden(3, true);
+    m_grdInput0->AggiungiColonna(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"));
+    m_grdInput0->AggiungiColonna(QStringLiteral("Valore"), QStringLiteral("Valore contabile"), 0, -1, PixelDa(1800));
+    m_grdInput0->AggiungiColonna(QStringLiteral("Fair"), QStringLiteral("Fair value"), 0, -1, PixelDa(1800));
+    m_grdInput0->AggiungiColonna(QStringLiteral("ID"), QStringLiteral("ID"), 0, -1, -1, false);
     m_grdInput0->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_grdInput0->setColumnWidth(1, PixelDa(1800));
-    m_grdInput0->setColumnWidth(2, PixelDa(1800));
-    m_grdInput0->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grdInput0->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grdInput0->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grdInput0->verticalHeader()->hide();
     m_grdInput0->installEventFilter(this);
     m_grdInput0->viewport()->installEventFilter(this);
 
@@ -128,17 +119,18 @@ bool frmSchedaValoreImmobilizzazioniFinanziarie::CaricaGriglia()
                         windowTitle());
         ok = false;
     }
-    m_grdInput0->setRowCount(0);
+    // The amounts are kept beside the texts that show them.
+    kxGriglia* g = m_grdInput0;
+    g->Svuota();
     for (const DettaglioFair& r : std::as_const(righe)) {
-        const int n = m_grdInput0->rowCount();
-        m_grdInput0->insertRow(n);
-        m_grdInput0->setItem(n, 0, Cella(r.cDescrizione));
-        m_grdInput0->setItem(n, 1, Cella(r.valore.Formato(0), Qt::AlignRight));
-        m_grdInput0->setItem(n, 2, Cella(r.fair.Formato(0), Qt::AlignRight));
-        m_grdInput0->setItem(n, 3, Cella(QString::number(r.nId)));
+        const int n = g->AggiungiRiga();
+        g->ImpostaCella(n, colDescrizione, r.cDescrizione, atSinistra);
+        g->ImpostaCella(n, colValore, r.valore.Formato(0), atDestra, -1, QColor(), QColor(), nullptr, QVariant::fromValue(r.valore));
+        g->ImpostaCella(n, colFair, r.fair.Formato(0), atDestra, -1, QColor(), QColor(), nullptr, QVariant::fromValue(r.fair));
+        g->ImpostaCella(n, colId, QString::number(r.nId), atSinistra, -1, QColor(), QColor(), nullptr, qlonglong(r.nId));
     }
-    if (m_grdInput0->rowCount() > 0)
-        m_grdInput0->selectRow(0);
+    if (g->NumeroRighe() > 0)
+        g->ImpostaRigaSelezionata(1);
     return ok;
 }
 
@@ -147,6 +139,8 @@ int frmSchedaValoreImmobilizzazioniFinanziarie::RigaSelezionata() const
     const QModelIndexList s = m_grdInput0->selectionModel()->selectedRows();
     return s.isEmpty() ? 0 : s.first().row() + 1;
 }
+
+long frmSchedaValoreImmobilizzazioniFinanziarie::IdRiga(int nRiga) const { return long(m_grdInput0->ValoreCella(nRiga, colId).toLongLong()); }
 
 void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaCarica(ArrayDati& /*aDati*/, long& IDRecord, QString& /*cIntestazione*/,
                                                              uint8_t& /*nScheda*/)
@@ -174,14 +168,27 @@ void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaInternaVisualizza(ArrayDa
     if (nOperazione == 1 || (nOperazione == 2 && r < 1)) {
         m_nIDDettaglio = 0;
         aDati[0]->ImpostaValore(QString());
-        aDati[1]->ImpostaValore(0);
-        aDati[2]->ImpostaValore(0);
+        for (int i = 1; i <= 2; ++i) {
+            m_aCaricati[i - 1] = Importo();
+            aDati[i]->ImpostaValore(0);
+        }
     } else if (nOperazione == 2) {
-        m_nIDDettaglio = m_grdInput0->item(r - 1, 3)->text().toLong();
-        aDati[0]->ImpostaValore(m_grdInput0->item(r - 1, 0)->text());
-        aDati[1]->ImpostaValore(QVariant::fromValue(ValoreImporto(m_grdInput0->item(r - 1, 1)->text())));
-        aDati[2]->ImpostaValore(QVariant::fromValue(ValoreImporto(m_grdInput0->item(r - 1, 2)->text())));
+        m_nIDDettaglio = IdRiga(r);
+        aDati[0]->ImpostaValore(m_grdInput0->TestoCella(r, colDescrizione));
+        // The stored amounts, not the whole units the cells show.
+        for (int i = 1; i <= 2; ++i) {
+            m_aCaricati[i - 1] = Importo::DaVariant(m_grdInput0->ValoreCella(r, i == 1 ? colValore : colFair));
+            aDati[i]->ImpostaValore(QVariant::fromValue(m_aCaricati[i - 1]));
+        }
     }
+    for (int i = 1; i <= 2; ++i)
+        m_aTestiCaricati[i - 1] = m_caselle[i]->text();
+}
+
+Importo frmSchedaValoreImmobilizzazioniFinanziarie::ImportoScheda(const ArrayDati& aDati, int n) const
+{
+    // A box left as it was shown keeps the amount stored, decimals included.
+    return m_caselle[n]->text() == m_aTestiCaricati[n - 1] ? m_aCaricati[n - 1] : aDati[n]->ValoreImporto();
 }
 
 void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaInternaConferma(ArrayDati& aDati, uint8_t& nScheda, int& /*nOperazione*/,
@@ -201,7 +208,7 @@ void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaInternaConferma(ArrayDati
         Annulla = true;
         return;
     }
-    DettaglioFair d{m_nIDDettaglio, aDati[0]->ValoreTesto(), aDati[1]->ValoreImporto(), aDati[2]->ValoreImporto()};
+    DettaglioFair d{m_nIDDettaglio, aDati[0]->ValoreTesto(), ImportoScheda(aDati, 1), ImportoScheda(aDati, 2)};
     long nId = 0;
     try {
         nId = SalvaDettaglioFair(m_cMastroCorrente, d);
@@ -214,9 +221,9 @@ void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaInternaConferma(ArrayDati
     }
     m_nIDDettaglio = nId;
     CaricaGriglia();
-    for (int i = 0; i < m_grdInput0->rowCount(); ++i)
-        if (m_grdInput0->item(i, 3)->text().toLong() == nId)
-            m_grdInput0->selectRow(i);
+    for (int i = 1; i <= m_grdInput0->NumeroRighe(); ++i)
+        if (IdRiga(i) == nId)
+            m_grdInput0->ImpostaRigaSelezionata(i);
 }
 
 void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaInternaElimina(ArrayDati& /*aDati*/, uint8_t& nScheda, bool& Annulla)
@@ -229,20 +236,20 @@ void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaInternaElimina(ArrayDati&
         return;
     }
     const QString cDomanda = QStringLiteral("Confermi l'eliminazione del Dettaglio Valore\r\n")
-                             + m_grdInput0->item(r - 1, 0)->text().trimmed() + u'?';
+                             + m_grdInput0->TestoCella(r, colDescrizione).trimmed() + u'?';
     if (MostraMessaggio(cDomanda, msSINO | msDomanda | msSecondoPulsante, windowTitle()) != mrSI) {
         Annulla = true;
         return;
     }
     try {
-        EliminaDettaglioFair(m_grdInput0->item(r - 1, 3)->text().toLong());
+        EliminaDettaglioFair(IdRiga(r));
     } catch (const ErroreElenco& e) {
         MostraMessaggio(QStringLiteral("Impossibile eliminare il dettaglio.\r\n") + e.Testo(), msErrore, windowTitle());
         Annulla = true;
     }
     CaricaGriglia();
-    if (m_grdInput0->rowCount() > 0)
-        m_grdInput0->selectRow(std::min(r - 1, m_grdInput0->rowCount() - 1));
+    if (m_grdInput0->NumeroRighe() > 0)
+        m_grdInput0->ImpostaRigaSelezionata(std::min(r, m_grdInput0->NumeroRighe()));
 }
 
 bool frmSchedaValoreImmobilizzazioniFinanziarie::eventFilter(QObject* o, QEvent* e)

@@ -10,12 +10,12 @@
 #include <QWidget>
 
 class QLineEdit;
-class QTableWidget;
 class QTableView;
 
 namespace qv {
 
 class kxExplorerBar;
+class kxGriglia;
 
 class frmSchedaValoreImmobilizzazioniFinanziarie : public QWidget, public EventiExplorerBar {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
 
     kxExplorerBar* kxExplorerBar1() const { return m_kxExplorerBar1; }
     QTableView* dbgElenco() const { return m_dbgElenco; }
-    QTableWidget* grdInput0() const { return m_grdInput0; }
+    kxGriglia* grdInput0() const { return m_grdInput0; }
     QLineEdit* Casella(int n) const { return m_caselle[n]; }
     const QString& MastroCorrente() const { return m_cMastroCorrente; }
 
@@ -46,13 +46,20 @@ protected:
 
 private:
     int RigaSelezionata() const;   // from 1, 0 none
+    // The amount of box n (1 or 2) to store: as loaded while its text is as shown.
+    Importo ImportoScheda(const ArrayDati& aDati, int n) const;
+    // The detail's id on grid row nRiga.
+    long IdRiga(int nRiga) const;
 
     kxExplorerBar* m_kxExplorerBar1 = nullptr;
     QTableView* m_dbgElenco = nullptr;
-    QTableWidget* m_grdInput0 = nullptr;
+    kxGriglia* m_grdInput0 = nullptr;
     QLineEdit* m_caselle[3] = {};
     QString m_cMastroCorrente;
     long m_nIDDettaglio = 0;
+    // The amounts put on the internal card and the texts their boxes showed.
+    Importo m_aCaricati[2];
+    QString m_aTestiCaricati[2];
 };
 
 } // namespace qv
