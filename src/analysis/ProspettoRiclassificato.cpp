@@ -111,7 +111,8 @@ const DefinizioneProspetto& Prospetto(TipoProspetto tipo)
                      F("ECO4", {{1, "OF"}}),                       F("RL", {{1, "RGP"}, {-1, "ECO4"}}),
                      F("RN", {{1, "RL"}, {-1, "I"}})};
         d.basi = {QStringLiteral("VP")};
-        d.passi = {{QStringLiteral("VP"), 2, QStringLiteral("ECO1")}};
+        // The statement has no heading row: the revenue on row 1 takes its percentage too.
+        d.passi = {{QStringLiteral("VP"), 1, QStringLiteral("ECO1")}};
         d.nSequenzaSenzaPercentuale = 3050;
         d.nLimiteLink = 670;
         d.lStampaGrandeFinoA1 = false;

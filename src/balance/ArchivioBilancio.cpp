@@ -5,6 +5,8 @@
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
 
+#include <cmath>
+
 namespace qv {
 
 namespace {
@@ -243,6 +245,27 @@ QHash<QString, ImportoVoce> LeggiImportiBilancio(const QString& cConnessione)
     return importi;
 }
 
+namespace {
+
+// A code as the column's collation sees it: ASCII letters in small case, the rest as it is.
+QString ChiaveSigla(QString c)
+{
+    for (QChar& x : c)
+        if (x >= u'A' && x <= u'Z')
+            x = QChar(x.unicode() + (u'a' - u'A'));
+    return c;
+}
+
+// A sum as SQLite gives it: whole ten-thousandths, or a real number when a stored amount is one.
+Importo SommaLetta(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return Importo::DaDecimillesimi(std::llround(v.toDouble()));
+    return Importo::DaDecimillesimi(v.toLongLong());
+}
+
+} // namespace
+
 QHash<QString, std::pair<Importo, Importo>> SommeBilancioPerColonna(const QString& cColonna, const QString& cConnessione)
 {
     QHash<QString, std::pair<Importo, Importo>> somme;
@@ -253,8 +276,8 @@ QHash<QString, std::pair<Importo, Importo>> SommeBilancioPerColonna(const QStrin
                          .arg(QString(cColonna).remove(u'"')),
                      {}, [&somme](const RigaInLettura& r) {
                          std::pair<Importo, Importo>& s = somme[r.Testo(0).toUpper()];
-                         s.first += Importo::DaDecimillesimi(r.Intero(1));
-                         s.second += Importo::DaDecimillesimi(r.Intero(2));
+                         s.first += SommaLetta(r.Valore(1));
+                         s.second += SommaLetta(r.Valore(2));
                      });
     return somme;
 }
@@ -310,6 +333,24 @@ QHash<QString, ImportoVoce> RicalcolaBilancio(const QString& cConnessione, const
     QHash<QString, ImportoVoce> importi = LeggiImportiBilancio(cConnessione);
     t.Conferma();
     return importi;
+}
+
+std::pair<Importo, Importo> SommeAnalisi::Somma(const QString& cSigla) const
+{
+    return m_somme.value(ChiaveSigla(cSigla));
+}
+
+SommeAnalisi SommePerSigla(const QString& cColonna, const QString& cConnessione)
+{
+    QString cCol = QStringLiteral("SiglaFin");
+    for (const char* c : {"SiglaFin", "SiglaFunz", "SiglaEco", "SiglaVarie"})
+        if (cColonna.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            cCol = QLatin1String(c);
+    SommeAnalisi s;
+    const auto somme = SommeBilancioPerColonna(cCol, cConnessione);
+    for (auto it = somme.cbegin(); it != somme.cend(); ++it)
+        s.m_somme.insert(ChiaveSigla(it.key()), it.value());
+    return s;
 }
 
 } // namespace qv

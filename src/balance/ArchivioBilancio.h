@@ -9,7 +9,10 @@
 #include "balance/BilancioImportato.h"
 #include "balance/TotaliBilancio.h"
 
+#include <QHash>
 #include <QString>
+
+#include <utility>
 
 namespace qv {
 
@@ -71,5 +74,23 @@ void ScriviBilancioCollocato(const BilancioCollocato& c, const QString& cConness
 // LeggiImportiBilancio. Throws ErroreDatabase.
 QHash<QString, ImportoVoce> RicalcolaBilancio(const QString& cConnessione = DB_ESERCIZIO,
                                               const QList<std::pair<QString, ImportoVoce>>& tenuti = {});
+
+// The stored amounts of both years summed by the analysis code that a column of the chart
+// (SiglaFin, SiglaEco, SiglaFunz, SiglaVarie) gives each line, read in one grouped query. Codes
+// compare as the column compares them: without regard to the case of ASCII letters.
+class SommeAnalisi {
+public:
+    // Current and previous year of a code; 0 for a code no line carries.
+    std::pair<Importo, Importo> Somma(const QString& cSigla) const;
+    Importo Attuale(const QString& cSigla) const { return Somma(cSigla).first; }
+    Importo Precedente(const QString& cSigla) const { return Somma(cSigla).second; }
+
+private:
+    friend SommeAnalisi SommePerSigla(const QString&, const QString&);
+    QHash<QString, std::pair<Importo, Importo>> m_somme;
+};
+
+// The sums by analysis code of cColonna (any other name reads SiglaFin). Throws ErroreDatabase.
+SommeAnalisi SommePerSigla(const QString& cColonna, const QString& cConnessione = DB_ESERCIZIO);
 
 } // namespace qv

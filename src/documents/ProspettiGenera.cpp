@@ -40,18 +40,26 @@ QString DescrizioneScadenza(const QString& cVoce, const QString& cDenominazione)
 
 namespace {
 
-void AggiungiRiga(long nIDMacro, const RigaProspetto& r)
+// The rows of a table, written with one statement.
+void ScriviRighe(long nIDMacro, const QList<RigaProspetto>& righe)
 {
-    if (r.nSequenza > MAX_RIGHE_PROSPETTO)
-        throw ErroreDatabase(edOverflow, QStringLiteral("Il prospetto avrebbe più di %1 righe.").arg(MAX_RIGHE_PROSPETTO));
-    QVariantList v{qlonglong(nIDMacro), r.nSequenza, r.cDescrizione.left(LUNGHEZZA_DESCRIZIONE)};
-    for (const Importo& c : r.aColonne)
-        v << V(c);
-    v << qBound(0, r.nLivello, 255) << r.cTipo.left(1);
+    if (righe.isEmpty())
+        return;
+    QVariantList v;
+    v.reserve(righe.size() * 15);
+    for (const RigaProspetto& r : righe) {
+        if (r.nSequenza > MAX_RIGHE_PROSPETTO)
+            throw ErroreDatabase(edOverflow, QStringLiteral("Il prospetto avrebbe più di %1 righe.").arg(MAX_RIGHE_PROSPETTO));
+        v << qlonglong(nIDMacro) << r.nSequenza << r.cDescrizione.left(LUNGHEZZA_DESCRIZIONE);
+        for (const Importo& c : r.aColonne)
+            v << V(c);
+        v << qBound(0, r.nLivello, 255) << r.cTipo.left(1);
+    }
+    const QString cRiga = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     EseguiSQL(DB_ESERCIZIO,
               QStringLiteral("INSERT INTO MacroDettagli (IDMacro, Sequenza, Descrizione, Colonna1, Colonna2, Colonna3, Colonna4, "
-                             "Colonna5, Colonna6, Colonna7, Colonna8, Colonna9, Colonna10, Livello, Tipo) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             "Colonna5, Colonna6, Colonna7, Colonna8, Colonna9, Colonna10, Livello, Tipo) VALUES ")
+                  + (cRiga + u',').repeated(righe.size() - 1) + cRiga,
               v);
 }
 
@@ -111,7 +119,7 @@ bool ImmobilizzazioniAbbreviato(const QString& cCodice, long nIDMacro)
         r.aColonne[6] = d.Assoluto();
     r.cTipo = voce->cTipo;
     r.nLivello = voce->nLivello;
-    AggiungiRiga(nIDMacro, r);
+    ScriviRighe(nIDMacro, {r});
     return true;
 }
 
@@ -171,6 +179,8 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
                                       ? QStringLiteral("Crediti")
                                       : QStringLiteral("Debiti");
     int nSequenza = 0;
+    QList<RigaProspetto> righe;
+    righe.reserve(conti.size());
     for (const ContoProspetto& c : std::as_const(conti)) {
         const QString& cConto = c.cCodice;
         const Importo a = c.a;
@@ -218,8 +228,9 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
         default:
             break;
         }
-        AggiungiRiga(nIDMacro, r);
+        righe.append(r);
     }
+    ScriviRighe(nIDMacro, righe);
     return nSequenza > 0;
 }
 
@@ -238,14 +249,16 @@ void RigheTriplo(const QString& cCodice, long nIDMacro)
     const QString cTipo = piano ? piano->Testo(QStringLiteral("Tipo")) : QString();
     const int nLivello = piano ? (*piano)[QStringLiteral("Livello")].toInt() : 0;
     const char* aDescrizioni[] = {"Valore all'1/1", "Variazioni +", "Variazioni -", "Valore al 31/12"};
+    QList<RigaProspetto> righe;
     for (int i = 0; i < 4; ++i) {
         RigaProspetto r;
         r.nSequenza = i + 1;
         r.cDescrizione = QString::fromUtf8(aDescrizioni[i]);
         r.cTipo = cTipo;
         r.nLivello = nLivello;
-        AggiungiRiga(nIDMacro, r);
+        righe.append(r);
     }
+    ScriviRighe(nIDMacro, righe);
     StoreRigaMacro(nIDMacro, false, QString());
 }
 

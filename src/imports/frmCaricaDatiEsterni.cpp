@@ -108,7 +108,7 @@ void frmCaricaDatiEsterni::SchedaValidate(ArrayDati& aDati, bool& Annulla, uint8
         return;
     }
     if (!cCodiceDitta.isEmpty() && cCodiceDitta != m_esportazione.CodiceFiscale()) {
-        MostraMessaggio(QStringLiteral("Codice Fiscale non corrrispondente!\nNON è possibile continuare!"), msErrore,
+        MostraMessaggio(QStringLiteral("Codice Fiscale non corrispondente!\nNON è possibile continuare!"), msErrore,
                         windowTitle());
         Annulla = true;
         return;

@@ -204,7 +204,7 @@ void frmWizardImporta::ImpostaPassaggio(int n)
         break;
     case 1:
         m_etcTitle->setText(QStringLiteral("Selezione dati da importare"));
-        m_etcDescrizione->setText(QStringLiteral("E' possibile selezionare gli elementi di cui effettuare l'importazione."));
+        m_etcDescrizione->setText(QStringLiteral("È possibile selezionare gli elementi di cui effettuare l'importazione."));
         m_lswElenco->setFocus();
         break;
     case 2:
@@ -234,7 +234,7 @@ bool frmWizardImporta::ValidaPassaggio()
                             QDir::toNativeSeparators(QStringLiteral("ZEF05/DIT")) + u'.',
                         msAttenzione, QStringLiteral("Avvertimento"));
     else
-        MostraMessaggio(QStringLiteral("E' obbligatorio effettuare una selezione!"), msErrore, QStringLiteral("Avvertimento"));
+        MostraMessaggio(QStringLiteral("È obbligatorio effettuare una selezione!"), msErrore, QStringLiteral("Avvertimento"));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "xbrl/LetturaXbrl.h"
 
 #include "core/kxGestioneStringheXML.h"
+#include "platform/CodePagine.h"
 
 #include <QRegularExpression>
 
@@ -167,11 +168,6 @@ QString DecodificaTestoXml(const QString& cTesto)
     for (const auto& [da, a] : aSostituzioni)
         c.replace(QString::fromUtf16(da), QString::fromUtf16(a));
 
-    // 128 to 159 as the Windows Latin-1 code page has them (0 where it has nothing).
-    static constexpr char32_t aWindows[32] = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-        0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
-    };
     static const QRegularExpression rx(QStringLiteral("&#(?:([0-9]{1,8})|[xX]([0-9a-fA-F]{1,6}));"));
     QString r;
     qsizetype nDa = 0;
@@ -180,8 +176,9 @@ QString DecodificaTestoXml(const QString& cTesto)
         const bool lDecimale = m.capturedLength(1) > 0;
         const uint n = lDecimale ? m.captured(1).toUInt() : m.captured(2).toUInt(nullptr, 16);
         char32_t cp = n;
+        // 128 to 159 as the Windows Latin-1 code page has them (0 where it has nothing).
         if (n >= 128 && n <= 159)
-            cp = aWindows[n - 128];
+            cp = CarattereCodePagina(CodePagina::Windows1252, static_cast<unsigned char>(n));
         const bool lControllo = cp < 32 && cp != 9 && cp != 10 && cp != 13;
         if (cp == 0 || lControllo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             continue;   // left as written

@@ -204,9 +204,9 @@ TEST_F(CaricaDatiEsterni, RifiutiENoNonCambianoNulla)
     };
     const Caso casi[] = {
         {"risposta no", buono, QString(), {mrNO}, "AVVERTENZA:"},
-        {"codice fiscale diverso", cAltro, QString(), {}, "Codice Fiscale non corrrispondente!"},
+        {"codice fiscale diverso", cAltro, QString(), {}, "Codice Fiscale non corrispondente!"},
         // The check reads the file typed after browsing, not the one browsed to.
-        {"file digitato dopo la scelta", buono, cAltro, {}, "Codice Fiscale non corrrispondente!"},
+        {"file digitato dopo la scelta", buono, cAltro, {}, "Codice Fiscale non corrispondente!"},
         {"DTD", cDtd, QString(), {}, "Il file selezionato non è valido!"},
         {"senza marcatore", cSenza, QString(), {}, "Il file selezionato non è valido!",
          "era atteso un file Xml esportato da Mervantilog, che contiene il contrassegno \"Xml-Dantelo-Mervantilog\""},

@@ -125,6 +125,9 @@ TEST_F(ImportaXbrl, RiepilogoDelFileScelto)
     cScelto = Scrivi(Istanza({}));
     f->cmdSfoglia_Click();
     EXPECT_EQ(f->txtFileName()->text(), cScelto);
+    // The path comes from the picker only, and its box says so.
+    EXPECT_TRUE(f->txtFileName()->isReadOnly());
+    EXPECT_EQ(f->txtFileName()->palette().color(QPalette::Base), f->palette().color(QPalette::Window));
     EXPECT_EQ(f->etcXml()->text(), QStringLiteral("Denominazione ditta: Beta d'Italia & C. S.r.l.\r\n"
                                                   "Partita Iva: 01234567890\r\n"
                                                   "Codice Fiscale: 01234567890\r\n"

@@ -557,7 +557,7 @@ TEST_F(WizardImporta, PagineSceltaEFine)
     w.cmdNav_Click(3);
     EXPECT_EQ(w.Passaggio(), 1);
     ASSERT_EQ(messaggi.Quanti(), 1);
-    EXPECT_EQ(messaggi.Testi()[0], QStringLiteral("E' obbligatorio effettuare una selezione!"));
+    EXPECT_EQ(messaggi.Testi()[0], QStringLiteral("È obbligatorio effettuare una selezione!"));
     EXPECT_EQ(messaggi.Mostrati()[0].nStile, msErrore);
 
     // A second root chosen by the user: the same code there is another row.

@@ -128,7 +128,7 @@ QString VerificaElenco(const DefinizioneElenco& d, const ValoriElenco& v, long n
     switch (d.specie) {
     case Specie::Partecipazioni:
         if (v.value(QStringLiteral("Tipo")).toInt() <= 0)
-            return QStringLiteral("E' necessario selezionare il tipo di partecipazione");
+            return QStringLiteral("È necessario selezionare il tipo di partecipazione");
         break;
     case Specie::Soci: {
         if (v.value(QStringLiteral("RagioneSociale")).toString().isEmpty() && v.value(QStringLiteral("Cognome")).toString().isEmpty())
@@ -325,7 +325,8 @@ bool FairConDati(const QString& cFiltro, const QString& cConnessione)
 DisposizioneScheda DisposizioneElenco(const DefinizioneElenco& d)
 {
     // Twips: label, box and balance value side by side, one row per field.
-    constexpr int SINISTRA = 120, LARGHEZZA_ETICHETTA = 4200, BOX = SINISTRA + LARGHEZZA_ETICHETTA + 90;
+    // The labels as wide as the longest line names of the civil code (one line each).
+    constexpr int SINISTRA = 120, LARGHEZZA_ETICHETTA = 5100, BOX = SINISTRA + LARGHEZZA_ETICHETTA + 90;
     constexpr int PASSO = 420, ALTEZZA = 345;
     DisposizioneScheda r;
     int y = 120;
@@ -372,7 +373,8 @@ DisposizioneScheda DisposizioneElenco(const DefinizioneElenco& d)
         b.cNome = c.cControllo;
         b.nTipo = TipoControllo::Casella;
         const bool lLargo = c.genere == GenereCampo::Testo || lMemo;
-        b.rettangolo = QRect(BOX, yc, lLargo ? 7000 : 2400, nAltezza);
+        // A drop-down list as wide as its longest choice.
+        b.rettangolo = QRect(BOX, yc, lLargo ? 6200 : c.genere == GenereCampo::Scelta ? 3400 : 2400, nAltezza);
         b.cCampo = c.cColonna;
         b.cCornice = cGruppo;
         r << b;

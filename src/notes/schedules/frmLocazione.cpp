@@ -132,8 +132,9 @@ void frmLocazione::SchedaValidate(ArrayDati& /*aDati*/, bool& Annulla, uint8_t& 
 
 void frmLocazione::MenuComando(int& nTipo, QString& cComando, uint8_t& /*nScheda*/, bool& /*AnnullaComando*/)
 {
+    // The grid prints however the form was opened, from the notes too.
     if (nTipo == 2 && cComando == QLatin1String("Stampa"))
-        ComandoStampa();
+        Protetto([this] { StampaGriglia(); });
 }
 
 void frmLocazione::Salva()
