@@ -1,10 +1,12 @@
 // The data layer against the engine used directly: reading 100,000 rows (text, amount, date)
 // through a named recordset and through a plain step loop, writing 10,000 amounts in one
 // transaction through AggiornaRecord and through a prepared insert, and opening a company in
-// line (structure check included) against opening its two files with the engine.
+// line (structure check included) against opening its two files with the engine, and the
+// catalogue of companies rebuilt from 100 and from 1,000 company folders.
 #include "core/Importo.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxGestioneTabelle.h"
+#include "core/mCataloghi.h"
 #include "core/mDittaInLinea.h"
 #include "core/mStruttureMDB.h"
 
@@ -18,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
@@ -243,11 +246,76 @@ void AperturaDiretta(benchmark::State& state)
 
 } // namespace
 
+// A data folder with nDitte companies, copies of one made by the builders, each with its year
+// and its name.
+struct Studio {
+    QTemporaryDir cartella;
+
+    explicit Studio(int nDitte)
+    {
+        const QString cDit = Usa();
+        QDir().mkpath(cDit);
+        qv::StrutturaDatiStudio();
+        if (!qv::StrutturaDatiGenerali(QStringLiteral("D0000"), QStringLiteral("DatiGenerali"), false) ||
+            !qv::StrutturaEsercizio(QStringLiteral("2024"), QStringLiteral("Esercizio"), true, false, false))
+            std::abort();
+        const QString cPrima = qv::Percorso(qv::pDitta);
+        const QString cConn = QStringLiteral("dbPreparazione");
+        if (!qv::ApriDatabase(-1, QStringLiteral("DatiGenerali"), cConn, cPrima))
+            std::abort();
+        qv::EseguiSQL(cConn, QStringLiteral("INSERT INTO ElencoEsercizi (Codice, InizioEsercizio, FineEsercizio, "
+                                            "PeriodoLiquidazione) VALUES ('2024', '2024-01-01', '2024-12-31', 0)"));
+        qv::ChiudiDatabase(cConn);
+        if (!qv::ApriDatabase(-1, QStringLiteral("Esercizio2024"), cConn, cPrima))
+            std::abort();
+        qv::EseguiSQL(cConn, QStringLiteral("INSERT INTO DatiDitta (RagioneSociale, InizioEsercizio, FineEsercizio) "
+                                            "VALUES ('Ditta di prova', '2024-01-01', '2024-12-31')"));
+        qv::ChiudiDatabase(cConn);
+        const QStringList file = QDir(cPrima).entryList(QDir::Files);
+        for (int i = 1; i < nDitte; ++i) {
+            const QString cCartella = cDit + QStringLiteral("D%1/").arg(i, 4, 10, QChar(u'0'));
+            QDir().mkpath(cCartella);
+            for (const QString& f : file)
+                QFile::copy(cPrima + f, cCartella + f);
+        }
+    }
+
+    // Puts the folder's paths in the path table; returns the companies' folder.
+    QString Usa() const
+    {
+        const QString cDati = cartella.path() + QStringLiteral("/dati/");
+        qv::Percorso(qv::pProgramma, cartella.path() + QStringLiteral("/prog/"));
+        qv::Percorso(qv::pDati, cDati);
+        qv::Percorso(qv::pDit, cDati + QStringLiteral("DIT/"));
+        qv::Percorso(qv::pDoc, cDati + QStringLiteral("DOC/"));
+        return cDati + QStringLiteral("DIT/");
+    }
+};
+
+// The catalogue of companies rebuilt from 100 and 1,000 company folders (linear: about ten
+// times).
+void CatalogoAziende(benchmark::State& state)
+{
+    // Built once per size, and scanned once before the timing: a first scan writes the marks
+    // of the structure check into the copies.
+    static std::map<int, std::unique_ptr<Studio>> studi;
+    std::unique_ptr<Studio>& studio = studi[int(state.range(0))];
+    if (!studio) {
+        studio = std::make_unique<Studio>(int(state.range(0)));
+        qv::RicreaCatalogoAziende(false);
+    }
+    studio->Usa();
+    for (auto _ : state)
+        qv::RicreaCatalogoAziende(false);
+    state.counters["ditte"] = double(state.range(0));
+}
+
 BENCHMARK(AperturaDitta)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AperturaDiretta)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LetturaRecordset)->Unit(benchmark::kMillisecond);
 BENCHMARK(LetturaDiretta)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScritturaRecordset)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScritturaDiretta)->Unit(benchmark::kMillisecond);
+BENCHMARK(CatalogoAziende)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,8 @@
 // - the rows of the balance form read from the year as the chart grows ten times.
 #include "supporto_velocita.h"
 
+#include "ContaIstruzioni.h"
+
 #include "balance/ArchivioBilancio.h"
 
 #include "imports/ImportaXbrl.h"
@@ -102,10 +104,12 @@ void GenerazioneIntera(benchmark::State& state)
 {
     const qv::ParametriIstanza p = qv::ParametriDittaInLinea();
     Ditta::RigheNote(0);
+    const ContaIstruzioni conta(qv::ConnessioneSqlite(QStringLiteral("dbEsercizio")));
     for (auto _ : state)
         if (!qv::GeneraFileXbrl(D().File(), p).Riuscito())
             state.SkipWithError("generazione fallita");
     state.counters["byte"] = double(D().byte.size());
+    state.counters["istruzioni"] = double(conta.Quante()) / double(state.iterations());
 }
 
 // The same after a change of the balance that changes the automatic notes values, which the
@@ -115,16 +119,20 @@ void GenerazioneDopoUnaModifica(benchmark::State& state)
     const qv::ParametriIstanza p = qv::ParametriDittaInLinea();
     Ditta::RigheNote(0);
     int n = 0;
+    qint64 nIstruzioni = 0;
     for (auto _ : state) {
         state.PauseTiming();
         qv::EseguiSQL(QStringLiteral("dbEsercizio"),
                       QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ImportoAnnoAttuale + ? "
                                      "WHERE codPianoContiCee = 'PA.A.I'"),
                       {++n % 2 ? 10000 : -10000});
+        const ContaIstruzioni conta(qv::ConnessioneSqlite(QStringLiteral("dbEsercizio")));
         state.ResumeTiming();
         if (!qv::GeneraFileXbrl(D().File(), p).Riuscito())
             state.SkipWithError("generazione fallita");
+        nIstruzioni += conta.Quante();
     }
+    state.counters["istruzioni"] = double(nIstruzioni) / double(state.iterations());
 }
 
 void UnaScritturaDurevole(benchmark::State& state)

@@ -1,12 +1,16 @@
 // Every notes table of the shipped catalogue generated for one year of the demonstration
 // company, an amount on every line of the full chart (a few hundred rows, rendered and
 // stored), against the plain queries that write the same rows: one INSERT ... SELECT per table
-// on the engine, in one transaction.
+// on the engine, in one transaction. On the same year, the ratios of the four groups against
+// the grouped sums by analysis code they stand on, with the statements each runs.
 #include "notes/supporto_note.h"
 
+#include "analysis/IndiciBilancio.h"
 #include "core/kxDatabase.h"
 #include "core/kxRighe.h"
 #include "documents/ProspettiGenera.h"
+
+#include "ContaIstruzioni.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,10 +49,12 @@ int RigheScritte()
 void BM_GeneraTuttiIProspetti(benchmark::State& state)
 {
     DittaProva();
+    const ContaIstruzioni conta(qv::ConnessioneSqlite(QStringLiteral("dbEsercizio")));
     for (auto _ : state) {
         if (!qv::RigeneraProspetti())
             std::abort();
     }
+    state.counters["istruzioni"] = double(conta.Quante()) / double(state.iterations());
     state.counters["righe"] = RigheScritte();
 }
 BENCHMARK(BM_GeneraTuttiIProspetti)->Unit(benchmark::kMillisecond);
@@ -84,6 +90,42 @@ void BM_QueryDelleStesseRighe(benchmark::State& state)
     state.counters["righe"] = RigheScritte();
 }
 BENCHMARK(BM_QueryDelleStesseRighe)->Unit(benchmark::kMillisecond);
+
+// The rows of the four groups of ratios with both years, as the ratios form fills them.
+void BM_IndiciQuattroGruppi(benchmark::State& state)
+{
+    DittaProva();
+    const ContaIstruzioni conta(qv::ConnessioneSqlite(QStringLiteral("dbEsercizio")));
+    qsizetype n = 0;
+    for (auto _ : state)
+        for (int g = 1; g <= 4; ++g)
+            n += qv::CalcolaIndici(g).size();
+    benchmark::DoNotOptimize(n);
+    state.counters["istruzioni"] = double(conta.Quante()) / double(state.iterations());
+}
+BENCHMARK(BM_IndiciQuattroGruppi)->Unit(benchmark::kMillisecond);
+
+// What they stand on: the amounts of both years summed by analysis code, one grouped query per
+// column of the chart, on the engine.
+void BM_SommePerSiglaDirette(benchmark::State& state)
+{
+    DittaProva();
+    sqlite3* db = qv::ConnessioneSqlite(QStringLiteral("dbEsercizio"));
+    qint64 n = 0;
+    for (auto _ : state)
+        for (const char* c : {"SiglaFin", "SiglaEco", "SiglaFunz", "SiglaVarie"}) {
+            const QByteArray sql = QByteArray("SELECT p.") + c + ", SUM(b.ImportoAnnoAttuale), SUM(b.ImportoAnnoPrecedente) "
+                                   "FROM BilancioUfficiale AS b JOIN PianoContiCee AS p ON p.CodiceCee = b.codPianoContiCee "
+                                   "WHERE p." + c + " IS NOT NULL GROUP BY p." + c;
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                n += sqlite3_column_int64(st, 1) + sqlite3_column_int64(st, 2);
+            sqlite3_finalize(st);
+        }
+    benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_SommePerSiglaDirette)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

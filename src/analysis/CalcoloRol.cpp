@@ -1,6 +1,7 @@
 #include "analysis/CalcoloRol.h"
 
 #include "analysis/ProspettoRiclassificato.h"
+#include "balance/ArchivioBilancio.h"
 #include "core/kxNomiDatabase.h"
 #include "core/kxRighe.h"
 #include "core/mDittaInLinea.h"
@@ -56,7 +57,7 @@ EsitoRol CalcolaRol(Importo nA, Importo nB, Importo nB10, Importo nB08, Importo 
         {b, QStringLiteral("Calcolo Interessi Deducibili"), b, b, true},
         {b, b, b, b, false},
         {"EC.C.16", nome(5), t(nC16), b, false},
-        {b, QStringLiteral("Quota deducibile (=30% del Rol)"), t(e.nQuota), b, false},
+        {b, QStringLiteral("Quota deducibile (=30% del ROL)"), t(e.nQuota), b, false},
         {b, QStringLiteral("Aumento quota deducibilità anno %1").arg(nAnno), t(e.nAumento), b, false},
         {b, QStringLiteral("Importo massimo deducibile nell'esercizio"), b, t(e.nMassimo), true},
         {b, b, b, b, false},
@@ -69,10 +70,9 @@ EsitoRol CalcolaRolEsercizio()
 {
     QHash<QString, Importo> importi;
     QHash<QString, QString> nomi;
-    for (const RigaCampi& r : LeggiRigheCampi(DB_ESERCIZIO, QStringLiteral(
-             "SELECT codPianoContiCee, ImportoAnnoAttuale FROM BilancioUfficiale WHERE codPianoContiCee IN"
-             " ('EC.A', 'EC.B', 'EC.B.08', 'EC.B.10', 'EC.C.17', 'EC.C.16') ORDER BY ID DESC")))
-        importi.insert(r.Testo(QStringLiteral("codPianoContiCee")), AmmontareCalcolato(r[QStringLiteral("ImportoAnnoAttuale")]));
+    for (const char* c : CODICI)
+        if (const auto v = ImportiVoce(QLatin1String(c)))
+            importi.insert(QLatin1String(c), v->first);
     for (const RigaCampi& r : LeggiRigheCampi(DB_ESERCIZIO, QStringLiteral(
              "SELECT CodiceCee, Denominazione FROM PianoContiCee WHERE CodiceCee IN"
              " ('EC.A', 'EC.B', 'EC.B.08', 'EC.B.10', 'EC.C.17', 'EC.C.16') ORDER BY ID DESC")))

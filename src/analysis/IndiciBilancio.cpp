@@ -1,10 +1,15 @@
 #include "analysis/IndiciBilancio.h"
 
 #include "analysis/ProspettoRiclassificato.h"
+#include "balance/ArchivioBilancio.h"
 #include "core/kxNomiDatabase.h"
 #include "core/kxRighe.h"
 
+#include <QByteArray>
+#include <QHash>
+
 #include <cmath>
+#include <utility>
 
 namespace qv {
 
@@ -78,11 +83,52 @@ const Aggregato* CercaAggregato(const QString& c)
     return nullptr;
 }
 
-Importo ValoreComponente(const Aggregato& a, const Componente& c, bool lAttuale)
-{
-    return c.lAggregato ? ValoreAggregato(QLatin1String(c.cCodice), lAttuale)
-                        : SommaSigla(QLatin1String(a.cColonna), QLatin1String(c.cCodice), lAttuale);
-}
+using Anni = std::pair<Importo, Importo>;   // current, previous
+
+// The aggregates of the year in line, both years at once: each column's sums by analysis code
+// read in one query when first needed, each aggregate worked out once.
+class CalcoloAggregati {
+public:
+    Anni Valore(const Aggregato& a)
+    {
+        const auto it = m_valori.constFind(a.cCodice);
+        if (it != m_valori.constEnd())
+            return *it;
+        Anni n;
+        for (const Componente& c : a.valore) {
+            const Anni v = ValoreComponente(a, c);
+            if (c.nSegno < 0) {
+                n.first -= v.first;
+                n.second -= v.second;
+            } else {
+                n.first += v.first;
+                n.second += v.second;
+            }
+        }
+        m_valori.insert(a.cCodice, n);
+        return n;
+    }
+    Anni Valore(const QString& cCodice)
+    {
+        const Aggregato* a = CercaAggregato(cCodice);
+        return a ? Valore(*a) : Anni();
+    }
+    Anni ValoreComponente(const Aggregato& a, const Componente& c)
+    {
+        if (c.lAggregato)
+            return Valore(QLatin1String(c.cCodice));
+        auto it = m_colonne.find(a.cColonna);
+        if (it == m_colonne.end())
+            it = m_colonne.insert(a.cColonna, SommePerSigla(QLatin1String(a.cColonna)));
+        return it->Somma(QLatin1String(c.cCodice));
+    }
+
+private:
+    QHash<QByteArray, SommeAnalisi> m_colonne;
+    QHash<QByteArray, Anni> m_valori;
+};
+
+Importo Anno(const Anni& v, bool lAttuale) { return lAttuale ? v.first : v.second; }
 
 using T = TipoIndice;
 
@@ -100,18 +146,7 @@ QStringList CodiciAggregati()
 
 Importo ValoreAggregato(const QString& cCodice, bool lAttuale)
 {
-    const Aggregato* a = CercaAggregato(cCodice);
-    Importo n;
-    if (!a)
-        return n;
-    for (const Componente& c : a->valore) {
-        const Importo v = ValoreComponente(*a, c, lAttuale);
-        if (c.nSegno < 0)
-            n -= v;
-        else
-            n += v;
-    }
-    return n;
+    return Anno(CalcoloAggregati().Valore(cCodice), lAttuale);
 }
 
 QString DescrizioneSigla(const QString& cSigla)
@@ -141,19 +176,30 @@ QString DettaglioConti(const QString& cColonna, const QString& cSigla)
     return t;
 }
 
-QString DettaglioAggregato(const QString& cCodice)
+namespace {
+
+QString Dettaglio(const QString& cCodice, CalcoloAggregati& calcolo)
 {
     const Aggregato* a = CercaAggregato(cCodice);
     if (!a)
         return {};
     QString t = *a->cIntestazione ? DescrizioneSigla(QLatin1String(a->cIntestazione)) : QStringLiteral("Liquidità");
     t += QStringLiteral("<BR>");
-    for (const Componente& c : a->righe)
-        t += RigaHtml(DescrizioneSigla(QLatin1String(c.cCodice)), ValoreComponente(*a, c, true),
-                      ValoreComponente(*a, c, false));
+    for (const Componente& c : a->righe) {
+        const Anni v = calcolo.ValoreComponente(*a, c);
+        t += RigaHtml(DescrizioneSigla(QLatin1String(c.cCodice)), v.first, v.second);
+    }
     if (cCodice == QLatin1String("OP"))
         t += DettaglioConti(QStringLiteral("SiglaVarie"), QStringLiteral("OP"));
     return t;
+}
+
+} // namespace
+
+QString DettaglioAggregato(const QString& cCodice)
+{
+    CalcoloAggregati calcolo;
+    return Dettaglio(cCodice, calcolo);
 }
 
 Importo ArrotondaIndice(Importo n) { return Arrotonda(n, 3); }
@@ -291,9 +337,12 @@ ValoreIndice CalcolaIndice(const DefinizioneIndice& d, const std::function<Impor
 QList<RigaIndiceBilancio> CalcolaIndici(int nGruppo)
 {
     QHash<QString, Importo> aggregati[2];
-    for (int a = 0; a < 2; ++a)
-        for (const QString& c : AggregatiGruppo(nGruppo))
-            aggregati[a].insert(c, ValoreAggregato(c, a == 0));
+    CalcoloAggregati calcolo;
+    for (const QString& c : AggregatiGruppo(nGruppo)) {
+        const Anni v = calcolo.Valore(c);
+        aggregati[0].insert(c, v.first);
+        aggregati[1].insert(c, v.second);
+    }
     QList<RigaIndiceBilancio> righe;
     const QString cSql = QStringLiteral(
         "SELECT Sigla, Descrizione, DescrizioneFormula, Tipo, Livello, Commento, Numeratore, Denominatore"
@@ -334,9 +383,10 @@ QString SviluppoCalcoli(const QString& cSigla)
     if (!d)
         return {};
     QStringList parti;
+    CalcoloAggregati calcolo;
     for (const QStringList* l : {&d->numeratore, &d->denominatore})
         for (const QString& c : *l)
-            parti << DettaglioAggregato(c);
+            parti << Dettaglio(c, calcolo);
     return parti.join(QStringLiteral("<BR>"));
 }
 
@@ -347,8 +397,8 @@ QString ConvertiCaratteriHtml(QString t)
     const struct {
         const char16_t* da;
         const char* a;
-    } sostituzioni[] = {{u"à", "&agrave"}, {u"è", "&egrave"}, {u"ì", "&igrave"}, {u"ò", "&ograve"},
-                        {u"ù", "&ugrave"}, {u"\u2019", "'"},  {u"€", "E."}};
+    } sostituzioni[] = {{u"à", "&agrave;"}, {u"è", "&egrave;"}, {u"ì", "&igrave;"}, {u"ò", "&ograve;"},
+                        {u"ù", "&ugrave;"}, {u"\u2019", "'"},  {u"€", "E."}};
     for (const auto& s : sostituzioni)
         t.replace(QString::fromUtf16(s.da), QLatin1String(s.a));
     return t;

@@ -1,5 +1,6 @@
 #include "analysis/ProspettoRiclassificato.h"
 
+#include "balance/ArchivioBilancio.h"
 #include "core/kxNomiDatabase.h"
 #include "core/kxRighe.h"
 
@@ -110,7 +111,8 @@ const DefinizioneProspetto& Prospetto(TipoProspetto tipo)
                      F("ECO4", {{1, "OF"}}),                       F("RL", {{1, "RGP"}, {-1, "ECO4"}}),
                      F("RN", {{1, "RL"}, {-1, "I"}})};
         d.basi = {QStringLiteral("VP")};
-        d.passi = {{QStringLiteral("VP"), 2, QStringLiteral("ECO1")}};
+        // The statement has no heading row: the revenue on row 1 takes its percentage too.
+        d.passi = {{QStringLiteral("VP"), 1, QStringLiteral("ECO1")}};
         d.nSequenzaSenzaPercentuale = 3050;
         d.nLimiteLink = 670;
         d.lStampaGrandeFinoA1 = false;
@@ -138,27 +140,23 @@ QString TestoPercentuale(Importo n) { return n.Formato(2, false); }
 
 QList<RigaRiclassificata> LeggiProspetto(const DefinizioneProspetto& d, const QString& cConnessione)
 {
-    const QString cCol = ColonnaSicura(d.cColonna);
-    // The sums by code, then every line of the statement; a line no account carries sums to 0.
-    const QString cSql = QStringLiteral(
-        "SELECT a.Sigla, ifnull(a.Livello, 0) AS Livello, ifnull(a.Tipo, '') AS Tipo, ifnull(a.Sequenza, 0) AS Sequenza,"
-        " ifnull(a.Descrizione, '') AS Descrizione, ifnull(s.AnnoAttuale, 0) AS AnnoAttuale,"
-        " ifnull(s.AnnoPrecedente, 0) AS AnnoPrecedente"
-        " FROM DescrizioniAnalisi AS a LEFT JOIN"
-        " (SELECT p.%1 AS Sigla, SUM(b.ImportoAnnoAttuale) AS AnnoAttuale, SUM(b.ImportoAnnoPrecedente) AS AnnoPrecedente"
-        "  FROM BilancioUfficiale AS b JOIN PianoContiCee AS p ON p.CodiceCee = b.codPianoContiCee"
-        "  WHERE ifnull(p.%1, '') <> '' GROUP BY p.%1) AS s ON s.Sigla = a.Sigla"
-        " WHERE a.Analisi = ? ORDER BY a.Sequenza, a.ID").arg(cCol);
+    // The sums by code from the balance store, then every line of the statement; a line no
+    // account carries sums to 0.
+    const QHash<QString, std::pair<Importo, Importo>> somme =
+        SommeBilancioPerColonna(ColonnaSicura(d.cColonna), Connessione(cConnessione));
     QList<RigaRiclassificata> righe;
-    for (const RigaCampi& r : LeggiRigheCampi(Connessione(cConnessione), cSql, {d.cAnalisi})) {
+    for (const RigaCampi& r : LeggiRigheCampi(Connessione(cConnessione),
+                                              QStringLiteral("SELECT Sigla, ifnull(Livello, 0) AS Livello, ifnull(Tipo, '') AS Tipo,"
+                                                             " ifnull(Sequenza, 0) AS Sequenza, ifnull(Descrizione, '') AS Descrizione"
+                                                             " FROM DescrizioniAnalisi WHERE Analisi = ? ORDER BY Sequenza, ID"),
+                                              {d.cAnalisi})) {
         RigaRiclassificata p;
         p.cSigla = r.Testo(QStringLiteral("Sigla"));
         p.nLivello = r[QStringLiteral("Livello")].toInt();
         p.cTipo = r.Testo(QStringLiteral("Tipo"));
         p.nSequenza = r[QStringLiteral("Sequenza")].toInt();
         p.cDescrizione = QString(qMax(0, p.nLivello) * 5, u' ') + r.Testo(QStringLiteral("Descrizione"));
-        p.nAttuale = AmmontareCalcolato(r[QStringLiteral("AnnoAttuale")]);
-        p.nPrecedente = AmmontareCalcolato(r[QStringLiteral("AnnoPrecedente")]);
+        std::tie(p.nAttuale, p.nPrecedente) = somme.value(p.cSigla.toUpper());
         righe.append(p);
     }
     return righe;
@@ -166,30 +164,28 @@ QList<RigaRiclassificata> LeggiProspetto(const DefinizioneProspetto& d, const QS
 
 QList<ContoAnalisi> ContiSigla(const QString& cColonna, const QString& cSigla, bool lAncheZero, const QString& cConnessione)
 {
-    const QString cCol = ColonnaSicura(cColonna);
-    QString cSql = QStringLiteral(
-        "SELECT p.CodiceCee, ifnull(p.DenominazioneAnalisi, '') AS Denominazione,"
-        " ifnull(b.ImportoAnnoAttuale, 0) AS AnnoAttuale, ifnull(b.ImportoAnnoPrecedente, 0) AS AnnoPrecedente"
-        " FROM PianoContiCee AS p LEFT JOIN BilancioUfficiale AS b ON b.codPianoContiCee = p.CodiceCee"
-        " WHERE trim(ifnull(p.%1, '')) = ?").arg(cCol);
-    if (!lAncheZero)
-        cSql += QStringLiteral(" AND (ifnull(b.ImportoAnnoPrecedente, 0) <> 0 OR ifnull(b.ImportoAnnoAttuale, 0) <> 0)");
-    cSql += QStringLiteral(" ORDER BY p.Classe || p.CodiceCee");
+    const QHash<QString, ImportoVoce> importi = LeggiImportiBilancio(Connessione(cConnessione));
     QList<ContoAnalisi> conti;
-    for (const RigaCampi& r : LeggiRigheCampi(Connessione(cConnessione), cSql, {cSigla.trimmed()}))
-        conti.append({r.Testo(QStringLiteral("CodiceCee")), r.Testo(QStringLiteral("Denominazione")),
-                      AmmontareCalcolato(r[QStringLiteral("AnnoAttuale")]), AmmontareCalcolato(r[QStringLiteral("AnnoPrecedente")])});
+    for (const RigaCampi& r : LeggiRigheCampi(Connessione(cConnessione),
+                                              QStringLiteral("SELECT CodiceCee, ifnull(DenominazioneAnalisi, '') AS Denominazione"
+                                                             " FROM PianoContiCee WHERE trim(ifnull(%1, '')) = ?"
+                                                             " ORDER BY Classe || CodiceCee")
+                                                  .arg(ColonnaSicura(cColonna)),
+                                              {cSigla.trimmed()})) {
+        const QString cCodice = r.Testo(QStringLiteral("CodiceCee"));
+        const ImportoVoce v = importi.value(cCodice.toUpper());
+        const ContoAnalisi c{cCodice, r.Testo(QStringLiteral("Denominazione")), v.attuale.value_or(Importo()),
+                             v.precedente.value_or(Importo())};
+        if (lAncheZero || !c.nAttuale.Zero() || !c.nPrecedente.Zero())
+            conti.append(c);
+    }
     return conti;
 }
 
 Importo SommaSigla(const QString& cColonna, const QString& cSigla, bool lAttuale, const QString& cConnessione)
 {
-    const QString cSql = QStringLiteral(
-        "SELECT ifnull(SUM(b.%2), 0) FROM BilancioUfficiale AS b JOIN PianoContiCee AS p"
-        " ON p.CodiceCee = b.codPianoContiCee WHERE p.%1 = ?")
-        .arg(ColonnaSicura(cColonna), lAttuale ? QStringLiteral("ImportoAnnoAttuale") : QStringLiteral("ImportoAnnoPrecedente"));
-    const QList<QVariantList> r = LeggiRighe(Connessione(cConnessione), cSql, {cSigla});
-    return r.isEmpty() || r[0].isEmpty() ? Importo() : AmmontareCalcolato(r[0][0]);
+    const auto s = SommeBilancioPerColonna(ColonnaSicura(cColonna), Connessione(cConnessione)).value(cSigla.toUpper());
+    return lAttuale ? s.first : s.second;
 }
 
 // ---- Grid ---------------------------------------------------------------------------------

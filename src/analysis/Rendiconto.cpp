@@ -335,7 +335,7 @@ bool CaricaAnnoPrecedente(ModelloRendiconto& m)
         != mrSI)
         return false;
     LasciaPassareEventi();
-    const QString cConnessione = QStringLiteral("dbEsercizioPrecedente");
+    const QString cConnessione = DB_ESERCIZIO_PRECEDENTE;
     if (!ApriDatabase(pDitta, QStringLiteral("Esercizio") + r.first().value(0).toString(), cConnessione))
         throw ErroreDatabase(0, QStringLiteral("Impossibile aprire l'esercizio ") + r.first().value(0).toString());
     bool lScritto = false;

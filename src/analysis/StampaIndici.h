@@ -1,8 +1,8 @@
 #pragma once
-// The prints of the ratio table of a group and of the ROL worksheet, through the print engine.
+// The prints of the ratio table of a group and of the ROL worksheet (StampeAnalisi) sent to the
+// preview, a printer or a PDF file.
 
-#include "analysis/CalcoloRol.h"
-#include "analysis/IndiciBilancio.h"
+#include "analysis/StampeAnalisi.h"
 #include "stampa/AmbienteStampa.h"
 
 class QWidget;

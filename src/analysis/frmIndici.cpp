@@ -9,11 +9,12 @@
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
 #include "framework/kxGriglia.h"
-#include "shell/kxComandi.h"
 #include "shell/mMenuPrincipale.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPrintDialog>
@@ -23,6 +24,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -80,10 +83,12 @@ int frmIndici::TipoIndici() const { return GruppoIndici(ParametroOVuoto(INDICI).
 void frmIndici::InizializzaForm(QString&, uint8_t& nInput)
 {
     nInput = 0;
-    const QString cTitolo = ParametroOVuoto(INDICI).toString();
-    setWindowTitle(cTitolo);
-    if (Progettazione())
-        setWindowTitle(windowTitle() + QStringLiteral(" - ") + objectName());
+    MostraTitolo();
+}
+
+void frmIndici::MostraTitolo()
+{
+    setWindowTitle(ParametroOVuoto(INDICI).toString() + (Progettazione() ? QStringLiteral(" - ") + objectName() : QString()));
 }
 
 void frmIndici::InizializzaInput(ArrayDati&)
@@ -124,10 +129,9 @@ void frmIndici::InizializzaInput(ArrayDati&)
     g->ImpostaLarghezzaColonna(colAttuale, 70);
     g->ImpostaLarghezzaColonna(colPrecedente, 70);
     g->ImpostaLarghezzaColonna(colLink, 30);
-    g->ImpostaLarghezzaColonna(colFormula, qMax(100, g->LarghezzaUtile() - 440));
+    AdattaColonne();
     g->Ridisegna(true);
-    connect(g, &kxGriglia::LarghezzaUtileCambiata, this,
-            [this] { m_grdInput0->ImpostaLarghezzaColonna(colFormula, qMax(100, m_grdInput0->LarghezzaUtile() - 440)); });
+    connect(g, &kxGriglia::LarghezzaUtileCambiata, this, [this] { AdattaColonne(); });
     connect(g, &kxGriglia::MouseMuovi, this, [this](int, int, int x, int y) {
         int r = 0, c = 0;
         QString t;
@@ -182,7 +186,28 @@ void frmIndici::CalcolaIndici()
     }
     if (m_modello.NumeroRighe() > 0)
         g->ImpostaRigaSelezionata(1);
+    AdattaColonne();
     g->Ridisegna(true);
+}
+
+void frmIndici::AdattaColonne()
+{
+    // The two years' columns as wide as their dates and their values on one line (at least 70
+    // pixels); the formula takes what is left.
+    kxGriglia* g = m_grdInput0;
+    const QFontMetrics fm(g->font());
+    const QFontMetrics fmIntestazione(g->horizontalHeader()->font());
+    constexpr int MARGINE = 12;
+    int nValori = 0;
+    for (const int c : {int(colAttuale), int(colPrecedente)}) {
+        int n = std::max({70, fmIntestazione.horizontalAdvance(m_modello.Colonna(c).cIntestazione) + MARGINE,
+                      g->horizontalHeader()->sectionSizeHint(c - 1)});
+        for (int r = 1; r <= m_modello.NumeroRighe(); ++r)
+            n = qMax(n, fm.horizontalAdvance(m_modello.Testo(r, c)) + MARGINE);
+        g->ImpostaLarghezzaColonna(c, n);
+        nValori += n;
+    }
+    g->ImpostaLarghezzaColonna(colFormula, qMax(100, g->LarghezzaUtile() - 270 - 30 - nValori));
 }
 
 QString frmIndici::Suggerimento(int nRiga, int nColonna) const
@@ -272,10 +297,11 @@ void frmIndici::MenuComando(int& nTipo, QString& cComando, uint8_t&, bool&)
         const QString cTitolo = TitoliGruppi()[i];
         if (ParametroOVuoto(INDICI).toString() == cTitolo)
             return;
-        // The form is made anew for the other group.
-        close();
+        // The form shows the other group in place: closing it here would delete it while the
+        // menu's click, which lets pending events through, is still running on it.
         ImpostaParametro(INDICI, cTitolo);
-        MostraForm(QStringLiteral("frmIndici"));
+        MostraTitolo();
+        CalcolaIndici();
         return;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The ratio form: the ratios of one group (the caption stored under "Indici") for both years,
 // the calculation of a value as its tooltip, the calculation page behind each ratio's link, the
-// switch to another group and the print. The window of the calculation page is here too.
+// switch to another group in the same window and the print. The window of the calculation page
+// is here too.
 
 #include "analysis/IndiciBilancio.h"
 #include "framework/ModelloGriglia.h"
@@ -37,6 +38,10 @@ public:
     // The group: 1 to 4 from the caption in "Indici", 0 when it holds none of them.
     int TipoIndici() const;
     void CalcolaIndici();
+    // The caption: the group's, in design mode with the form's name.
+    void MostraTitolo();
+    // The widths of the value columns from their texts, and of the formula from the rest.
+    void AdattaColonne();
     // The tooltip over the cell (row, column): the calculation of a value, or the link's text.
     QString Suggerimento(int nRiga, int nColonna) const;
     // Fills the row's calculation development and opens its page; false on a row without link.

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -31,11 +32,14 @@ frmRol::frmRol(QWidget* parent) : QWidget(parent, Qt::Window)
     m_lswRol->setRootIsDecorated(false);
     m_lswRol->setHeaderLabels({QString(), QStringLiteral("Conto"), QStringLiteral("Descrizione"), QStringLiteral("Importo"),
                                QStringLiteral("Totale")});
+    // The accounts and amounts as wide as their texts; the description takes the rest of the
+    // list, so that it is cut only when the window is too narrow for it.
+    QHeaderView* h = m_lswRol->header();
+    h->setStretchLastSection(false);
     m_lswRol->setColumnWidth(0, 2);
-    m_lswRol->setColumnWidth(1, PixelDa(1200));
-    m_lswRol->setColumnWidth(2, PixelDa(7350 - 3602));
-    m_lswRol->setColumnWidth(3, PixelDa(1200));
-    m_lswRol->setColumnWidth(4, PixelDa(1200));
+    for (const int c : {1, 3, 4})
+        h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(2, QHeaderView::Stretch);
     m_lswRol->headerItem()->setTextAlignment(3, Qt::AlignRight);
     m_lswRol->headerItem()->setTextAlignment(4, Qt::AlignRight);
     l->addWidget(m_lswRol);
@@ -74,6 +78,8 @@ void frmRol::CalcolaRol()
     grassetto.setBold(true);
     for (const RigaRol& r : std::as_const(m_righe)) {
         auto* it = new QTreeWidgetItem(m_lswRol, {QString(), r.cConto, r.cDescrizione, r.cImporto, r.cTotale});
+        // A description longer than the window allows shows whole under the pointer.
+        it->setToolTip(2, r.cDescrizione);
         it->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         it->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
         if (r.lGrassetto) {

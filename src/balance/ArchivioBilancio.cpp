@@ -2,7 +2,10 @@
 
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
+#include "core/kxRighe.h"
 #include "core/kxTransazione.h"
+
+#include <cmath>
 
 namespace qv {
 
@@ -81,6 +84,21 @@ QList<VoceDerivata> VociDerivate()
     };
 }
 
+// Rows with an empty code or a code the chart no longer has go, every chart code keeps its
+// first row, and the codes without one get an empty one, in code order.
+void UnaRigaPerCodice(Connessione& db)
+{
+    db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE ifnull(codPianoContiCee, '') = ''"));
+    db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE codPianoContiCee NOT IN"
+                             " (SELECT CodiceCee FROM PianoContiCee WHERE CodiceCee IS NOT NULL)"));
+    db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE ID NOT IN"
+                             " (SELECT min(ID) FROM BilancioUfficiale GROUP BY codPianoContiCee)"));
+    db.Esegui(QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee)"
+                             " SELECT DISTINCT p.CodiceCee FROM PianoContiCee AS p WHERE ifnull(p.CodiceCee, '') <> ''"
+                             " AND NOT EXISTS (SELECT 1 FROM BilancioUfficiale AS b WHERE b.codPianoContiCee = p.CodiceCee)"
+                             " ORDER BY p.CodiceCee"));
+}
+
 Importo LeggiImporto(const QString& cCampo, const QString& codPianoContiCee)
 {
     if (!DatabaseAperto(DB_ESERCIZIO))
@@ -152,14 +170,7 @@ void SalvaBilancio(const RigheBilancio& righe, const QString& cConnessione)
 {
     Connessione& db = colDatabase(cConnessione);
     Transazione t(db);
-    db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE ifnull(codPianoContiCee, '') = ''"));
-    db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE codPianoContiCee NOT IN"
-                             " (SELECT CodiceCee FROM PianoContiCee WHERE CodiceCee IS NOT NULL)"));
-    db.Esegui(QStringLiteral("DELETE FROM BilancioUfficiale WHERE ID NOT IN"
-                             " (SELECT min(ID) FROM BilancioUfficiale GROUP BY codPianoContiCee)"));
-    db.Esegui(QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee)"
-                             " SELECT DISTINCT p.CodiceCee FROM PianoContiCee AS p WHERE ifnull(p.CodiceCee, '') <> ''"
-                             " AND NOT EXISTS (SELECT 1 FROM BilancioUfficiale AS b WHERE b.codPianoContiCee = p.CodiceCee)"));
+    UnaRigaPerCodice(db);
     const QString cAggiorna = QStringLiteral(
         "UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = ?, ImportoAnnoAttuale = ? WHERE codPianoContiCee = ?");
     const QString cInserisci = QStringLiteral(
@@ -183,6 +194,163 @@ Importo ImportoBilancioAttuale(const QString& codPianoContiCee)
 Importo ImportoBilancioPrecedente(const QString& codPianoContiCee)
 {
     return LeggiImporto(QStringLiteral("ImportoAnnoPrecedente"), codPianoContiCee);
+}
+
+PianoConti LeggiPianoConti(const QString& cConnessione)
+{
+    PianoConti piano;
+    LeggiRigaPerRiga(cConnessione,
+                     QStringLiteral("SELECT CodiceCee, ifnull(CodiceCeeAbb, ''), trim(ifnull(Xbrl, '')), trim(ifnull(Tipo, '')),"
+                                    " trim(ifnull(Mesi, '')), ifnull(Denominazione, ''), ifnull(Completo, 0) <> 0,"
+                                    " ifnull(Abbreviato, 0) <> 0, ifnull(Segno, 1) FROM PianoContiCee"
+                                    " WHERE ifnull(CodiceCee, '') <> '' ORDER BY Classe || CodiceCee COLLATE NOCASE"),
+                     {}, [&piano](const RigaInLettura& r) {
+                         piano.append({r.Testo(0), r.Testo(1), r.Testo(2), r.Testo(3), r.Testo(4), r.Testo(5), r.Vero(6),
+                                       r.Vero(7), int(r.Intero(8))});
+                     });
+    return piano;
+}
+
+std::optional<std::pair<Importo, Importo>> ImportiVoce(const QString& codPianoContiCee, const QString& cConnessione)
+{
+    std::optional<std::pair<Importo, Importo>> v;
+    LeggiRigaPerRiga(cConnessione,
+                     QStringLiteral("SELECT ImportoAnnoAttuale, ImportoAnnoPrecedente FROM BilancioUfficiale"
+                                    " WHERE codPianoContiCee = ? ORDER BY ID LIMIT 1"),
+                     {codPianoContiCee}, [&v](const RigaInLettura& r) { v = std::pair{r.Ammontare(0), r.Ammontare(1)}; });
+    return v;
+}
+
+QList<std::pair<QString, ImportoVoce>> RigheImportiBilancio(const QString& cConnessione)
+{
+    QList<std::pair<QString, ImportoVoce>> righe;
+    const auto importo = [](const RigaInLettura& r, int n) {
+        return r.Nullo(n) ? std::nullopt : std::optional<Importo>(r.Ammontare(n));
+    };
+    LeggiRigaPerRiga(cConnessione,
+                     QStringLiteral("SELECT codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente FROM BilancioUfficiale"
+                                    " ORDER BY ID"),
+                     {}, [&](const RigaInLettura& r) { righe.append({r.Testo(0), {importo(r, 1), importo(r, 2)}}); });
+    return righe;
+}
+
+QHash<QString, ImportoVoce> LeggiImportiBilancio(const QString& cConnessione)
+{
+    QHash<QString, ImportoVoce> importi;
+    for (const auto& [cCodice, v] : RigheImportiBilancio(cConnessione)) {
+        const QString k = cCodice.trimmed().toUpper();
+        if (!k.isEmpty() && !importi.contains(k))
+            importi.insert(k, v);
+    }
+    return importi;
+}
+
+namespace {
+
+// A code as the column's collation sees it: ASCII letters in small case, the rest as it is.
+QString ChiaveSigla(QString c)
+{
+    for (QChar& x : c)
+        if (x >= u'A' && x <= u'Z')
+            x = QChar(x.unicode() + (u'a' - u'A'));
+    return c;
+}
+
+// A sum as SQLite gives it: whole ten-thousandths, or a real number when a stored amount is one.
+Importo SommaLetta(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return Importo::DaDecimillesimi(std::llround(v.toDouble()));
+    return Importo::DaDecimillesimi(v.toLongLong());
+}
+
+} // namespace
+
+QHash<QString, std::pair<Importo, Importo>> SommeBilancioPerColonna(const QString& cColonna, const QString& cConnessione)
+{
+    QHash<QString, std::pair<Importo, Importo>> somme;
+    LeggiRigaPerRiga(cConnessione,
+                     QStringLiteral("SELECT p.\"%1\", ifnull(SUM(b.ImportoAnnoAttuale), 0), ifnull(SUM(b.ImportoAnnoPrecedente), 0)"
+                                    " FROM BilancioUfficiale AS b JOIN PianoContiCee AS p ON p.CodiceCee = b.codPianoContiCee"
+                                    " WHERE ifnull(p.\"%1\", '') <> '' GROUP BY p.\"%1\"")
+                         .arg(QString(cColonna).remove(u'"')),
+                     {}, [&somme](const RigaInLettura& r) {
+                         std::pair<Importo, Importo>& s = somme[r.Testo(0).toUpper()];
+                         s.first += SommaLetta(r.Valore(1));
+                         s.second += SommaLetta(r.Valore(2));
+                     });
+    return somme;
+}
+
+namespace {
+
+// Each code takes the years its amounts give.
+void ScriviAnni(Connessione& db, const QList<std::pair<QString, ImportoVoce>>& importi)
+{
+    for (const auto& [cCodice, v] : importi) {
+        if (v.attuale && v.precedente)
+            db.Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ?, ImportoAnnoPrecedente = ? "
+                                     "WHERE codPianoContiCee = ?"),
+                      {QVariant::fromValue(*v.attuale), QVariant::fromValue(*v.precedente), cCodice});
+        else if (v.attuale)
+            db.Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ? WHERE codPianoContiCee = ?"),
+                      {QVariant::fromValue(*v.attuale), cCodice});
+        else if (v.precedente)
+            db.Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = ? WHERE codPianoContiCee = ?"),
+                      {QVariant::fromValue(*v.precedente), cCodice});
+    }
+}
+
+} // namespace
+
+void ScriviBilancioCollocato(const BilancioCollocato& c, const QString& cConnessione)
+{
+    Connessione& db = colDatabase(cConnessione);
+    Transazione t(db);
+    UnaRigaPerCodice(db);
+    if (c.lAzzeraAttuale)
+        db.Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = 0"));
+    if (c.lAzzeraPrecedente)
+        db.Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = 0"));
+    ScriviAnni(db, c.importi);
+    t.Conferma();
+}
+
+QHash<QString, ImportoVoce> RicalcolaBilancio(const QString& cConnessione, const QList<std::pair<QString, ImportoVoce>>& tenuti)
+{
+    Connessione& db = colDatabase(cConnessione);
+    Transazione t(db);
+    UnaRigaPerCodice(db);
+    RigheBilancio righe = LeggiRigheBilancio(cConnessione);
+    RicalcolaTotaliBilancio(righe);
+    QList<std::pair<QString, ImportoVoce>> totali;
+    for (const RigaBilancio& r : std::as_const(righe))
+        if (r.Totale())
+            totali.append({r.cCodice, {r.nAttuale, r.nPrecedente}});
+    ScriviAnni(db, totali);
+    RicalcolaVociDerivate(cConnessione);
+    ScriviAnni(db, tenuti);
+    QHash<QString, ImportoVoce> importi = LeggiImportiBilancio(cConnessione);
+    t.Conferma();
+    return importi;
+}
+
+std::pair<Importo, Importo> SommeAnalisi::Somma(const QString& cSigla) const
+{
+    return m_somme.value(ChiaveSigla(cSigla));
+}
+
+SommeAnalisi SommePerSigla(const QString& cColonna, const QString& cConnessione)
+{
+    QString cCol = QStringLiteral("SiglaFin");
+    for (const char* c : {"SiglaFin", "SiglaFunz", "SiglaEco", "SiglaVarie"})
+        if (cColonna.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            cCol = QLatin1String(c);
+    SommeAnalisi s;
+    const auto somme = SommeBilancioPerColonna(cCol, cConnessione);
+    for (auto it = somme.cbegin(); it != somme.cend(); ++it)
+        s.m_somme.insert(ChiaveSigla(it.key()), it.value());
+    return s;
 }
 
 } // namespace qv

@@ -4,7 +4,8 @@
 #include "core/kxMessaggio.h"
 #include "core/kxRecordset.h"
 #include "core/mDittaInLinea.h"
-#include "stampa/MotoreStampa.h"
+#include "stampa/DescrittoreStampa.h"
+#include "stampa/TestiStampa.h"
 
 namespace qv {
 
@@ -42,6 +43,13 @@ QString CampoPrimaRiga(const QString& cRecordset, const char* cCampo)
     return TestoCampo(rs.Campo(QLatin1String(cCampo)));
 }
 
+// A field of the first row of a recordset as it is; Null when it has none.
+QVariant CampoVariante(const QString& cRecordset, const char* cCampo)
+{
+    const Recordset& rs = colRecordset(cRecordset);
+    return rs.RecordCount() == 0 ? QVariant() : rs.Campo(QLatin1String(cCampo));
+}
+
 // Postal code, town and province, each left out when empty, and the address of the seat.
 QString SqlSede(const char* cCondizione)
 {
@@ -69,39 +77,39 @@ QString RigaSede()
     return QString();
 }
 
-void Dimensione(MotoreStampa& m, int nLivello)
+void Dimensione(DescrittoreStampa& m, int nLivello)
 {
     static const int dimensioni[] = {13, 12, 11, 10, 9, 9};
     if (nLivello >= 0 && nLivello <= 5)
         m.Font().Size = dimensioni[nLivello];
 }
 
-void Regola(MotoreStampa& m)
+// "Bilancio esteso al 31/12/2015".
+QString TitoloBilancio(bool lAbbreviato)
 {
+    return QStringLiteral("Bilancio ") + (lAbbreviato ? QStringLiteral("abbreviato") : QStringLiteral("esteso"))
+        + QStringLiteral(" al ") + DataAttualeBilancio();
+}
+
+// The rule over a total, on a line of its own kept with the line above and the total below.
+void Regola(DescrittoreStampa& m)
+{
+    m.NuovaLinea();
+    m.TieniConPrecedente();
     m.StampaTesto(cRegola, AllineaFinoX, 0, nXAttuale, false);
     m.StampaTesto(cRegola, AllineaFinoX, 0, nXPrecedente, false);
+    m.TieniConSeguente();
 }
 
-// The line under a section heading: as many underscores as fit in the current font from the
-// description's start to the end of the last amount column, inside the printable width.
-QString Sottolineatura(const CarattereStampa& carattere)
-{
-    constexpr int nLarghezza = nXPrecedente - nXSottolineatura;
-    const double nTratto = LarghezzaTestoStampa(QStringLiteral("_"), carattere);
-    int n = nTratto > 0 ? int(nLarghezza / nTratto) : 0;
-    while (n > 0 && LarghezzaTestoStampa(QString(n, u'_'), carattere) > nLarghezza)
-        --n;
-    return QString(n, u'_');
-}
-
-void Importi(MotoreStampa& m, const QString& cAttuale, const QString& cPrecedente)
+void Importi(DescrittoreStampa& m, const QString& cAttuale, const QString& cPrecedente)
 {
     m.StampaTesto(cAttuale, AllineaFinoX, 0, nXAttuale, false);
     m.StampaTesto(cPrecedente, AllineaFinoX, 0, nXPrecedente, false);
 }
 
-// Header with the company's identity, footer with the page number, the description columns.
-void DescriviPagina(MotoreStampa& m, const QString& cRagioneSociale)
+// Header with the company's identity, under it from the second page on the title and the
+// years of the columns; footer with the page number; the description columns.
+void DescriviPagina(DescrittoreStampa& m, const QString& cRagioneSociale, bool lAbbreviato)
 {
     m.NuovoDocumento();
     m.IniziaIntestazione();
@@ -109,7 +117,7 @@ void DescriviPagina(MotoreStampa& m, const QString& cRagioneSociale)
     m.Font().Size = 8;
     m.Font().Bold = true;
     m.StampaTesto(CampoPrimaRiga(cRsDitta, "CodiceFiscale") + QStringLiteral(" - ") + cRagioneSociale
-                      + QStringLiteral(" - R.E.A. ") + CampoPrimaRiga(cRsCee, "ReaNumero"),
+                      + QStringLiteral(" - R.E.A. ") + TestoNumeroRea(CampoVariante(cRsCee, "ReaNumero")),
                   AllineaCentrato, 0, 0, true);
     m.Font().Size = 10;
     m.Font().Bold = false;
@@ -118,12 +126,17 @@ void DescriviPagina(MotoreStampa& m, const QString& cRagioneSociale)
     m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, true);
     m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, true);
     m.FineIntestazione();
-    m.IniziaPiePagina();
+    m.IniziaIntestazioneSeguito();
+    m.Font().Size = 9;
+    m.Font().Bold = true;
+    m.StampaTesto(TitoloBilancio(lAbbreviato), AllineaDaX, 0, nXSottolineatura, false);
+    Importi(m, DataAttualeBilancio(), DataPrecedenteBilancio());
+    m.Filetto(nXSottolineatura, nXPrecedente - nXSottolineatura, true);
+    m.Font().Size = 10;
     m.Font().Bold = false;
-    m.Font().Size = 8;
-    m.StampaTesto(QStringLiteral("Pag. [.PAGINA.]"), AllineaCentrato, 0, 0, false);
     m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, true);
-    m.FinePiePagina();
+    m.FineIntestazioneSeguito();
+    PiePaginaNumerata(m);
     m.Font().Size = 10;
     // One column per level, each indented by 4 mm, all ending at 134.
     for (int n = 1; n <= 6; ++n)
@@ -131,7 +144,7 @@ void DescriviPagina(MotoreStampa& m, const QString& cRagioneSociale)
 }
 
 // Company name, seat, tax numbers, capital and register when known, and the title.
-void BloccoTitolo(MotoreStampa& m, const QString& cRagioneSociale, bool lAbbreviato)
+void BloccoTitolo(DescrittoreStampa& m, const QString& cRagioneSociale, bool lAbbreviato)
 {
     const QString cSede = RigaSede();
     const QString cCodiceFiscale = CampoPrimaRiga(cRsDitta, "CodiceFiscale");
@@ -146,23 +159,26 @@ void BloccoTitolo(MotoreStampa& m, const QString& cRagioneSociale, bool lAbbrevi
     const Recordset& cee = colRecordset(cRsCee);
     if (cee.RecordCount() > 0) {
         const auto capitale = [&](const char* cCampo) {
-            return Importo::DaVariant(cee.Campo(QLatin1String(cCampo))).Formato(2, true);
+            return TestoValutaStampa(Importo::DaVariant(cee.Campo(QLatin1String(cCampo))), 2);
         };
-        m.StampaTesto(QStringLiteral("Capitale sociale E. ") + capitale("CapitaleSociale") + QStringLiteral(" - versato E. ")
+        m.StampaTesto(QStringLiteral("Capitale sociale ") + capitale("CapitaleSociale") + QStringLiteral(" - versato ")
                           + capitale("CapitaleVersato"),
                       AllineaCentrato, 0, 0, true);
-        m.StampaTesto(QStringLiteral("Registro imprese di ") + CampoPrimaRiga(cRsCee, "RegistroImprese") + QStringLiteral(": ")
-                          + cCodiceFiscale,
+        // The town of the register and the R.E.A. office and number, each left out when not stored.
+        const QString cRegistro = CampoPrimaRiga(cRsCee, "RegistroImprese").trimmed();
+        m.StampaTesto(QStringLiteral("Registro imprese") + (cRegistro.isEmpty() ? QString() : QStringLiteral(" di ") + cRegistro)
+                          + QStringLiteral(": ") + cCodiceFiscale,
                       AllineaCentrato, 0, 0, true);
-        m.StampaTesto(QStringLiteral("R.E.A. ") + CampoPrimaRiga(cRsCee, "Rea") + QStringLiteral(" n. ")
-                          + CampoPrimaRiga(cRsCee, "ReaNumero"),
-                      AllineaCentrato, 0, 0, true);
+        const QString cUfficio = CampoPrimaRiga(cRsCee, "Rea").trimmed();
+        const QString cNumero = TestoNumeroRea(cee.Campo(u"ReaNumero"));
+        if (!cUfficio.isEmpty() || !cNumero.isEmpty())
+            m.StampaTesto(QStringLiteral("R.E.A.") + (cUfficio.isEmpty() ? QString() : u' ' + cUfficio)
+                              + (cNumero.isEmpty() ? QString() : QStringLiteral(" n. ") + cNumero),
+                          AllineaCentrato, 0, 0, true);
     }
     m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, true);
     m.Font().Size = 14;
-    m.StampaTesto(QStringLiteral("Bilancio ") + (lAbbreviato ? QStringLiteral("abbreviato") : QStringLiteral("esteso"))
-                      + QStringLiteral(" al ") + DataAttualeBilancio(),
-                  AllineaCentrato, 0, 0, true);
+    m.StampaTesto(TitoloBilancio(lAbbreviato), AllineaCentrato, 0, 0, true);
     m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, true);
     m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, true);
     ChiudiRecordset(cRsCee);
@@ -171,7 +187,7 @@ void BloccoTitolo(MotoreStampa& m, const QString& cRagioneSociale, bool lAbbrevi
 }
 
 // The chart rows. False when the user stopped the job.
-bool Corpo(MotoreStampa& m)
+bool Corpo(DescrittoreStampa& m)
 {
     Recordset& rs = colRecordset(cRsRighe);
     const QString cDataAttuale = DataAttualeBilancio();
@@ -186,26 +202,35 @@ bool Corpo(MotoreStampa& m)
         RigaStampaBilancio r = LeggiRigaStampaBilancio(rs);
         produzione.Leggi(r);
         Dimensione(m, r.nLivello);
+        // The result before taxes, the taxes and the result stay on one page with the line
+        // before them.
+        const bool lChiusura = r.cClasse == QLatin1String("5") || r.cCodice == QLatin1String("EC2");
         // One empty line between a closing total and the next heading.
         if (r.Intestazione() && lTotalePrecedente) {
+            m.NuovaLinea();
+            if (lChiusura)
+                m.TieniConPrecedente();
             m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, false);
             m.NuovaLinea();
         }
         const QString cDescrizione = r.Descrizione();
         // A total right after its own heading goes on the heading's line.
         const bool lPiegato = r.Totale() && r.nLivello != 0 && r.Chiave() == cUltimaChiave;
-        if (r.Totale() && r.Chiave() != cUltimaChiave) {
-            m.NuovaLinea();
+        if (r.Totale() && r.Chiave() != cUltimaChiave)
             Regola(m);
-        }
         cUltimaChiave = r.Chiave();
         if (!lPiegato) {
             m.NuovaLinea();
+            if (lChiusura)
+                m.TieniConPrecedente();
             m.Font().Bold = r.Intestazione() || r.Totale();
             Dimensione(m, r.nLivello);
             for (int n = 1; n <= 6; ++n)
                 m.StampaColonna(n, QString(), false);
             m.StampaColonna(r.nLivello + 1, cDescrizione, false);
+            // A heading goes onto the page of its first line.
+            if (r.Intestazione())
+                m.TieniConSeguente();
         }
         if (r.ConImporti()) {
             Importi(m, TestoImportoBilancio(r.vAttuale), TestoImportoBilancio(r.vPrecedente));
@@ -213,12 +238,13 @@ bool Corpo(MotoreStampa& m)
         }
         if (r.nLivello == 0 && r.Intestazione()) {
             Importi(m, cDataAttuale, cDataPrecedente);
-            m.StampaTesto(Sottolineatura(m.Font()), AllineaDaX, 0, nXSottolineatura, false);
+            // The underline runs from the description to the end of the last amount column.
+            m.Filetto(nXSottolineatura, nXPrecedente - nXSottolineatura);
             m.NuovaLinea();
             m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, false);
+            m.TieniConSeguente();
         }
         if (cDescrizione == QLatin1String(cTotaleCostiProduzione)) {
-            m.NuovaLinea();
             Regola(m);
             m.NuovaLinea();
             m.StampaTesto(QLatin1String(cDifferenzaProduzione), AllineaDaX, 0, 18, false);
@@ -287,28 +313,22 @@ RigaStampaBilancio LeggiRigaStampaBilancio(const Recordset& rs)
     return r;
 }
 
-QString TestoImportoBilancio(const QVariant& vImporto)
-{
-    const Importo i = Arrotonda(Importo::DaVariant(vImporto), 0);
-    if (i.Segno() < 0)
-        return u'(' + (-i).Formato(0, true) + u')';
-    return i.Formato(0, true);
-}
+QString TestoImportoBilancio(const QVariant& vImporto) { return TestoImportoStampa(Importo::DaVariant(vImporto)); }
 
-QString DataAttualeBilancio() { return DittaInLinea().dFineEsercizio.toString(QStringLiteral("dd/MM/yyyy")); }
+QString DataAttualeBilancio() { return DataStampa(DittaInLinea().dFineEsercizio); }
 
 QString DataPrecedenteBilancio()
 {
     const QDate d = DittaInLinea().dInizioEsercizio;
-    return d.isValid() ? d.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return d.isValid() ? DataStampa(d.addDays(-1)) : QString();
 }
 
-bool StampaBilancio(const OpzioniStampaBilancio& opzioni)
+bool DescriviStampaBilancio(DescrittoreStampa& m, bool lAbbreviato, bool lContiZero)
 {
     GuardiaRecordset guardia({cRsRighe, cRsDitta, cRsCee});
     QString cErrore;
     try {
-        if (!ApriRecordset(cDb, SqlRigheBilancio(opzioni.lAbbreviato, opzioni.lContiZero), adOpenStatic,
+        if (!ApriRecordset(cDb, SqlRigheBilancio(lAbbreviato, lContiZero), adOpenStatic,
                            adLockBatchOptimistic, cRsRighe)
             || !ApriRecordset(cDb, QStringLiteral("SELECT * FROM DatiDitta"), adOpenStatic, adLockReadOnly, cRsDitta)
             || !ApriRecordset(cDb, QStringLiteral("SELECT * FROM DatiDittaCee"), adOpenStatic, adLockReadOnly, cRsCee)) {
@@ -318,18 +338,15 @@ bool StampaBilancio(const OpzioniStampaBilancio& opzioni)
         }
         const QString cRagioneSociale = CampoPrimaRiga(cRsDitta, "RagioneSociale");
 
-        MotoreStampa m;
-        m.FormProprietario(opzioni.pForm);
         m.Modalita(1);
-        m.Uscita(opzioni.uscita);
-        DescriviPagina(m, cRagioneSociale);
+        DescriviPagina(m, cRagioneSociale, lAbbreviato);
         bool lAvviata = false;
         // The rows give the progress window, from which the user may stop the job.
         if (!m.AvviaStampa(QStringLiteral("Bilancio ufficiale"), 10, 10, 5, 5, colRecordset(cRsRighe).RecordCount(),
                            lAvviata))
             return false;
         m.OpzioneAvvio(true);
-        BloccoTitolo(m, cRagioneSociale, opzioni.lAbbreviato);
+        BloccoTitolo(m, cRagioneSociale, lAbbreviato);
         const bool lCompleta = Corpo(m);
         ChiudiRecordset(cRsRighe);
         return m.ConcludiStampa() && lCompleta;

@@ -1,34 +1,26 @@
 #pragma once
-// The official print of the balance sheet and profit and loss of the company and year in line,
-// both years side by side, through the print engine; and what the RTF table of the balance
-// shares with it: the selection of the rows, the reading of a row, its description and the
-// text of an amount.
+// What the official print of the balance sheet and profit and loss of the company and year in
+// line says, both years side by side, described on a print engine; and what the RTF table of
+// the balance shares with it: the selection of the rows, the reading of a row, its description
+// and the text of an amount.
 
 #include "core/Importo.h"
-#include "stampa/AmbienteStampa.h"
 
 #include <QString>
 #include <QVariant>
 
-class QWidget;
-
 namespace qv {
 
+class DescrittoreStampa;
 class Recordset;
 
-// What the print card of the balance form gives the print.
-struct OpzioniStampaBilancio {
-    bool lAbbreviato = false;   // abridged rows and "abbreviato" in the title; else full and "esteso"
-    bool lContiZero = false;    // also the optional rows whose two amounts are 0
-    UscitaStampa uscita = UscitaStampaPredefinita();   // preview, printer or PDF file
-    QWidget* pForm = nullptr;   // owner of the print's windows
-};
-
-// Prints the balance of the year database in line (connection DB_ESERCIZIO) as stored: the
-// caller saves the grid first. True when the whole balance went to its output; False when the
-// job did not start, the user stopped it, the output failed or the data could not be read
-// (the last after a message).
-bool StampaBilancio(const OpzioniStampaBilancio& opzioni);
+// Describes the balance of the year database in line (connection DB_ESERCIZIO) as stored on m
+// and runs its job: the caller saves the grid first. lAbbreviato takes the abridged rows and
+// "abbreviato" in the title, else the full ones and "esteso"; lContiZero also the optional rows
+// whose two amounts are 0. True when the whole balance went to its output; False when the job
+// did not start, the user stopped it, the output failed or the data could not be read (the
+// last after a message).
+bool DescriviStampaBilancio(DescrittoreStampa& m, bool lAbbreviato, bool lContiZero);
 
 // The statement of the rows of both prints, in print order: the rows of the layout that are
 // always shown, and its optional rows (only those with an amount, unless lContiZero).
@@ -71,7 +63,7 @@ struct ProduzioneBilancio {
     QVariant DifferenzaPrecedente() const { return QVariant::fromValue(valorePrecedente - costiPrecedente); }
 };
 
-// An amount as "#,##0;(#,##0)" with Italian separators: 1.234, (1.234), 0. Null as 0.
+// An amount as the prints write it (TestoImportoStampa): 1.234, (1.234), 0. Null as 0.
 QString TestoImportoBilancio(const QVariant& vImporto);
 
 // The column dates of the year in line, dd/mm/yyyy: its end, and the day before its start.

@@ -2,7 +2,7 @@
 
 #include "balance/ArchivioBilancio.h"
 #include "balance/ControlloQuadratura.h"
-#include "balance/StampaBilancio.h"
+#include "balance/StampaBilancioQt.h"
 #include "companies/RipresaAnnoPrecedente.h"
 #include "core/kxAvvio.h"
 #include "core/kxDatabase.h"

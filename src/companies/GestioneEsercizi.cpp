@@ -139,7 +139,7 @@ bool CostruisciEsercizioAzienda(const QString& cCartella, const QString& cUltimo
     const QString cNomeTemp = NomeTemporaneoEsercizio(cCodice);
     const QString cFileTemp = cCartella + cNomeTemp + QStringLiteral(".mdb");
     const QString cFileNuovo = cCartella + QStringLiteral("Esercizio") + cCodice + QStringLiteral(".MDB");
-    const QString cNuovo = QStringLiteral("dbNuovoEsercizio");
+    const QString cNuovo = DB_NUOVO_ESERCIZIO;
     const QString cGenerali = QStringLiteral("tmpDatiGenerali");
     bool lRinominato = false;
     QString cErrore;

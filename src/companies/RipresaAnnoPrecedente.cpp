@@ -17,7 +17,7 @@ namespace qv {
 namespace {
 
 const QString TITOLO = QStringLiteral("Ripresa Anno Precedente");
-const QString DB_PRECEDENTE = QStringLiteral("dbEsercizioPrecedente");
+const QString DB_PRECEDENTE = DB_ESERCIZIO_PRECEDENTE;
 const QString RS_PRECEDENTE = QStringLiteral("rsPrecedente");
 const QString TAB_PRECEDENTE = QStringLiteral("TabPrecedente");
 const QString TAB_ATTUALE = QStringLiteral("TabAttuale");

@@ -158,26 +158,6 @@ inline int Cifre(const unsigned char* p, int n)
     return v;
 }
 
-// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" (also with T); null when the text is neither.
-QVariant DataDaTesto(const unsigned char* p, int n)
-{
-    if ((n == 10 || n == 19) && p[4] == '-' && p[7] == '-') {
-        const int a = Cifre(p, 4), m = Cifre(p + 5, 2), g = Cifre(p + 8, 2);
-        const QDate d(a, m, g);
-        if (a >= 0 && m >= 0 && g >= 0 && d.isValid()) {
-            if (n == 10)
-                return d;
-            if ((p[10] == ' ' || p[10] == 'T') && p[13] == ':' && p[16] == ':') {
-                const int h = Cifre(p + 11, 2), mi = Cifre(p + 14, 2), s = Cifre(p + 17, 2);
-                const QTime t(h, mi, s);
-                if (h >= 0 && mi >= 0 && s >= 0 && t.isValid())
-                    return QDateTime(d, t);
-            }
-        }
-    }
-    return {};
-}
-
 QString TestoData(const QDate& d)
 {
     char b[16];
@@ -204,17 +184,41 @@ inline QVariant Intero(qint64 n)
 
 } // namespace
 
+QVariant DataDaTesto(const unsigned char* p, int n)
+{
+    if ((n == 10 || n == 19) && p[4] == '-' && p[7] == '-') {
+        const int a = Cifre(p, 4), m = Cifre(p + 5, 2), g = Cifre(p + 8, 2);
+        const QDate d(a, m, g);
+        if (a >= 0 && m >= 0 && g >= 0 && d.isValid()) {
+            if (n == 10)
+                return d;
+            if ((p[10] == ' ' || p[10] == 'T') && p[13] == ':' && p[16] == ':') {
+                const int h = Cifre(p + 11, 2), mi = Cifre(p + 14, 2), s = Cifre(p + 17, 2);
+                const QTime t(h, mi, s);
+                if (h >= 0 && mi >= 0 && s >= 0 && t.isValid())
+                    return QDateTime(d, t);
+            }
+        }
+    }
+    return {};
+}
+
+QVariant VarianteTesto(const char* p, int n)
+{
+    // Built inside the variant, so the text is not shared and released once more.
+    QVariant v(QMetaType::fromType<QString>());
+    *static_cast<QString*>(v.data()) = QString::fromUtf8(p, n);
+    return v;
+}
+
 QVariant LeggiValore(sqlite3_stmt* st, int i, Lettura l)
 {
     const int t = sqlite3_column_type(st, i);
     if (t == SQLITE_NULL)
         return {};
     auto testo = [&] {
-        // Built inside the variant, so the text is not shared and released once more.
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        QVariant v(QMetaType::fromType<QString>());
-        *static_cast<QString*>(v.data()) = QString::fromUtf8(p, sqlite3_column_bytes(st, i));
-        return v;
+        return VarianteTesto(p, sqlite3_column_bytes(st, i));
     };
     switch (l) {
     case Lettura::Testo:
@@ -848,6 +852,11 @@ bool PiuIstruzioni(const QString& cSql)
 }
 
 } // namespace
+
+qint64 Connessione::UltimaRigaInserita() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
 
 int Connessione::Esegui(const QString& cSql, const QVariantList& parametri)
 {

@@ -84,6 +84,8 @@ public:
     // parameters the text may hold several statements separated by ";". Returns the number
     // of rows changed by the last statement. Throws ErroreDatabase.
     int Esegui(const QString& cSql, const QVariantList& parametri = {});
+    // The rowid of the row the last INSERT on this connection added (0 when none).
+    qint64 UltimaRigaInserita() const;
 
     // Transactions; they nest (an inner one is a savepoint). Throw ErroreDatabase.
     void Inizia();

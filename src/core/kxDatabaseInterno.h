@@ -24,6 +24,11 @@ std::optional<TipoDichiarato> TipoDaDichiarato(const char* cDichiarato);
 
 // The value of column i of the current row of st.
 QVariant LeggiValore(sqlite3_stmt* st, int i, Lettura l);
+// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" (also with T) as a QDate or QDateTime; invalid when the
+// text is neither.
+QVariant DataDaTesto(const unsigned char* p, int n);
+// UTF-8 text as a variant holding a text of its own.
+QVariant VarianteTesto(const char* p, int n);
 // Binds a value (a value as read, or any caller's value) to parameter i (from 1):
 // Importo as ten-thousandths, QDate/QDateTime as ISO text, bool as 0/1.
 void LegaValore(sqlite3_stmt* st, int i, const QVariant& v);

@@ -14,15 +14,32 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <limits>
+#include <type_traits>
 
 namespace qv {
 
 using namespace interno;
 
 namespace {
+
+// What a cell of the store holds.
+enum TipoCella : unsigned char {
+    tcNullo,
+    tcIntero,   // int, or qlonglong beyond its range
+    tcLungo,    // qlonglong
+    tcDoppio,
+    tcValuta,   // Importo in ten-thousandths
+    tcVero,     // bool
+    tcTesto,
+    tcData,     // ISO text read as a date, text when it is none
+    tcByte,
+    tcConservato,  // a value written by the recordset, kept as a QVariant
+};
 
 // ---------------------------------------------------------------------------------------------
 // Reading the statement: can its rows be written back to one table?
@@ -209,6 +226,168 @@ std::optional<QVariant> DefaultLetterale(const QString& c)
     return std::nullopt;
 }
 
+// The value of column i of the current row of st as a cell: what LeggiValore would make of it,
+// kept as the engine's number or bytes.
+ValoriRecordset::Cella LeggiCella(sqlite3_stmt* st, int i, Lettura l, ValoriRecordset& valori)
+{
+    ValoriRecordset::Cella c;
+    c.nByte = 0;
+    if (l == Lettura::Testo) {
+        // Any value but Null reads as text; no text means Null (asked only then).
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        if (p || sqlite3_column_type(st, i) != SQLITE_NULL) {
+            c.nByte = sqlite3_column_bytes(st, i);
+            c.p = valori.CopiaTesto(p, c.nByte);
+            c.tipo = tcTesto;
+        } else {
+            c.tipo = tcNullo;
+            c.n = 0;
+        }
+        return c;
+    }
+    const int t = sqlite3_column_type(st, i);
+    const auto numero = [&c](unsigned char tipo, qint64 n) {
+        c.tipo = tipo;
+        c.n = n;
+        return c;
+    };
+    const auto reale = [&] {
+        c.tipo = tcDoppio;
+        c.d = sqlite3_column_double(st, i);
+        return c;
+    };
+    const auto testo = [&](unsigned char tipo) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        c.nByte = sqlite3_column_bytes(st, i);
+        c.p = valori.CopiaTesto(p, c.nByte);
+        c.tipo = tipo;
+        return c;
+    };
+    if (t == SQLITE_NULL)
+        return numero(tcNullo, 0);
+    switch (l) {
+    case Lettura::Testo:
+        return testo(tcTesto);
+    case Lettura::Intero:
+        if (t == SQLITE_INTEGER)
+            return numero(tcIntero, sqlite3_column_int64(st, i));
+        break;
+    case Lettura::Doppio:
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+            return reale();
+        break;
+    case Lettura::Valuta:
+        if (t == SQLITE_INTEGER)
+            return numero(tcValuta, sqlite3_column_int64(st, i));
+        if (t == SQLITE_FLOAT)
+            return numero(tcValuta, std::llround(sqlite3_column_double(st, i)));
+        break;
+    case Lettura::Data:
+        if (t == SQLITE_TEXT)
+            return testo(tcData);
+        break;
+    case Lettura::SiNo:
+        if (t == SQLITE_INTEGER)
+            return numero(tcVero, sqlite3_column_int64(st, i) != 0);
+        if (t == SQLITE_FLOAT)
+            return numero(tcVero, sqlite3_column_double(st, i) != 0.0);
+        break;
+    case Lettura::Grezza:
+        break;
+    }
+    switch (t) {
+    case SQLITE_INTEGER: return numero(tcLungo, sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT: return reale();
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+        c.nByte = sqlite3_column_bytes(st, i);
+        c.p = valori.CopiaTesto(p, c.nByte);
+        c.tipo = tcByte;
+        return c;
+    }
+    default: return testo(tcTesto);
+    }
+}
+
+// Text into a variant: the text the variant holds is overwritten when no one else holds it and
+// it has room (ASCII text, the common case), else made anew.
+void TestoInVariante(QVariant& v, const char* p, int n)
+{
+    if (n > 0 && v.metaType() == QMetaType::fromType<QString>()) {
+        QString& s = *static_cast<QString*>(v.data());
+        if (s.isDetached() && n <= s.capacity()) {
+            int i = 0;
+            while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
+                ++i;
+            if (i == n) {
+                s.resize(n);
+                char16_t* d = reinterpret_cast<char16_t*>(s.data());
+                for (i = 0; i < n; ++i)
+                    d[i] = char16_t(static_cast<unsigned char>(p[i]));
+                return;
+            }
+        }
+    }
+    v = VarianteTesto(p, n);
+}
+
+QVariant VarianteCella(const ValoriRecordset::Cella& c);
+
+// The value of a cell into a variant, in place when the variant already holds a value of that
+// type (the field's value of the row read before).
+void CellaInVariante(QVariant& v, const ValoriRecordset::Cella& c)
+{
+    const QMetaType t = v.metaType();
+    switch (c.tipo) {
+    case tcTesto:
+        TestoInVariante(v, c.p, c.nByte);
+        return;
+    case tcValuta:
+        if (t == QMetaType::fromType<Importo>()) {
+            *static_cast<Importo*>(v.data()) = Importo::DaDecimillesimi(c.n);
+            return;
+        }
+        break;
+    case tcIntero:
+        if (t == QMetaType::fromType<int>() && c.n >= std::numeric_limits<int>::min() && c.n <= std::numeric_limits<int>::max()) {
+            *static_cast<int*>(v.data()) = int(c.n);
+            return;
+        }
+        break;
+    case tcData:
+        if (t == QMetaType::fromType<QDate>()) {
+            QVariant d = DataDaTesto(reinterpret_cast<const unsigned char*>(c.p), c.nByte);
+            if (d.metaType() == t) {
+                *static_cast<QDate*>(v.data()) = *static_cast<const QDate*>(d.constData());
+                return;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    v = VarianteCella(c);
+}
+
+// The value a cell read from the engine stands for.
+QVariant VarianteCella(const ValoriRecordset::Cella& c)
+{
+    switch (c.tipo) {
+    case tcIntero: return Intero(c.n);
+    case tcLungo: return QVariant(qlonglong(c.n));
+    case tcDoppio: return QVariant(c.d);
+    case tcValuta: return QVariant::fromValue(Importo::DaDecimillesimi(c.n));
+    case tcVero: return QVariant(c.n != 0);
+    case tcTesto: return VarianteTesto(c.p, c.nByte);
+    case tcData: {
+        QVariant d = DataDaTesto(reinterpret_cast<const unsigned char*>(c.p), c.nByte);
+        return d.isValid() ? d : VarianteTesto(c.p, c.nByte);
+    }
+    case tcByte: return QByteArray(c.p, c.nByte);
+    default: return {};
+    }
+}
+
 [[noreturn]] void NessunRecordCorrente()
 {
     throw ErroreDatabase(edNessunRecordCorrente,
@@ -222,32 +401,77 @@ std::optional<QVariant> DefaultLetterale(const QString& c)
 // Recordset
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// Blocks left by closed recordsets; 128 blocks of 64 KB at most.
+struct RiservaBlocchi {
+    std::vector<void*> liberi;
+    ~RiservaBlocchi()
+    {
+        for (void* p : liberi)
+            ::operator delete(p);
+    }
+};
+thread_local RiservaBlocchi riserva;
+
+} // namespace
+
+void* PrendiBloccoRecordset()
+{
+    if (riserva.liberi.empty())
+        return ::operator new(nByteBloccoRecordset);
+    void* p = riserva.liberi.back();
+    riserva.liberi.pop_back();
+    return p;
+}
+
+void RendiBloccoRecordset(void* p)
+{
+    if (riserva.liberi.size() < 128)
+        riserva.liberi.push_back(p);
+    else
+        ::operator delete(p);
+}
+
 ValoriRecordset::~ValoriRecordset()
 {
-    for (size_t i = 0; i < m_n; ++i)
-        (*this)[i].~QVariant();
-    for (QVariant* b : m_blocchi)
-        ::operator delete(static_cast<void*>(b));
+    for (char* b : m_testi)
+        RendiBloccoRecordset(b);
 }
 
-void ValoriRecordset::push_back(QVariant&& v)
+const char* ValoriRecordset::CopiaTesto(const char* p, qint32 n)
 {
-    if (m_n == m_blocchi.size() * nBlocco)
-        m_blocchi.push_back(static_cast<QVariant*>(::operator new(sizeof(QVariant) * nBlocco)));
-    new (&m_blocchi[m_n >> nBit][m_n & (nBlocco - 1)]) QVariant(std::move(v));
-    ++m_n;
+    if (n <= 0)
+        return p ? "" : nullptr;
+    const size_t nByte = size_t(n);
+    // A long text takes a block of its own; the others fill the current block.
+    if (nByte > nByteBloccoRecordset / 4) {
+        m_lunghi.push_back(std::make_unique_for_overwrite<char[]>(nByte));
+        std::memcpy(m_lunghi.back().get(), p, nByte);
+        return m_lunghi.back().get();
+    }
+    if (nByte > m_nLiberi) {
+        m_testi.push_back(static_cast<char*>(PrendiBloccoRecordset()));
+        m_pLibero = m_testi.back();
+        m_nLiberi = nByteBloccoRecordset;
+    }
+    char* r = m_pLibero;
+    std::memcpy(r, p, nByte);
+    m_pLibero += nByte;
+    m_nLiberi -= nByte;
+    return r;
 }
 
-void ValoriRecordset::erase(size_t inizio, size_t n)
+void ValoriRecordset::Conserva(Cella& c, QVariant v)
 {
-    if (n == 0 || inizio >= m_n)
+    if (c.tipo == tcConservato) {
+        m_conservati[size_t(c.n)] = std::move(v);
         return;
-    n = qMin(n, m_n - inizio);
-    for (size_t i = inizio; i + n < m_n; ++i)
-        (*this)[i] = std::move((*this)[i + n]);
-    for (size_t i = m_n - n; i < m_n; ++i)
-        (*this)[i].~QVariant();
-    m_n -= n;
+    }
+    c.tipo = tcConservato;
+    c.n = qint64(m_conservati.size());
+    c.nByte = 0;
+    m_conservati.push_back(std::move(v));
 }
 
 struct Recordset::InfoTabella {
@@ -369,20 +593,23 @@ bool Recordset::Leggi(int* pNumero, QString* pErrore, QString* pTabellaMancante)
     std::vector<Lettura> letture(colonne.size());
     for (int i = 0; i < nCampi; ++i) {
         Colonna& k = colonne[size_t(i)];
-        k.cNome = QString::fromUtf8(sqlite3_column_name(st, i + nPrimo));
+        k.cNomeUtf8 = QByteArray(sqlite3_column_name(st, i + nPrimo));
+        k.cNome = QString::fromUtf8(k.cNomeUtf8);
+        k.lNomeAscii = std::all_of(k.cNomeUtf8.cbegin(), k.cNomeUtf8.cend(), [](char c) { return uchar(c) < 0x80; });
         if (lRowid && sqlite3_column_table_name(st, i + nPrimo))
             k.cOrigine = QString::fromUtf8(sqlite3_column_origin_name(st, i + nPrimo));
         k.tipo = TipoDaDichiarato(sqlite3_column_decltype(st, i + nPrimo));
         letture[size_t(i)] = LetturaDi(k.tipo);
-        k.nLettura = static_cast<unsigned char>(letture[size_t(i)]);
+        k.nLettura = k.nLetta = static_cast<unsigned char>(letture[size_t(i)]);
     }
 
+    // The values stay as the engine gave them until they are read.
     ValoriRecordset valori;
-    std::vector<qint64> rowid;
+    BlocchiRecordset<qint64> rowid;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         rowid.push_back(lRowid ? sqlite3_column_int64(st, 0) : 0);
         for (int i = 0; i < nCampi; ++i)
-            valori.push_back(LeggiValore(st, i + nPrimo, letture[size_t(i)]));
+            valori.push_back(LeggiCella(st, i + nPrimo, letture[size_t(i)], valori));
     }
     if (rc != SQLITE_DONE)
         return errore(rc);
@@ -396,6 +623,8 @@ bool Recordset::Leggi(int* pNumero, QString* pErrore, QString* pTabellaMancante)
     m_nPos = 0;
     m_lEliminato = false;
     m_lNuovo = m_lModificato = false;
+    m_corrente.assign(m_colonne.size(), QVariant());
+    m_rigaCorrente.assign(m_colonne.size(), -1);
     for (const auto& [cCampo, tipo] : std::as_const(m_tipiDichiarati)) {
         const int i = IndiceCampo(cCampo);
         if (i >= 0)
@@ -473,11 +702,33 @@ std::optional<TipoDichiarato> Recordset::TipoCampo(int nIndice) const
 
 int Recordset::IndiceCampo(QAnyStringView cCampo) const
 {
-    // The name as the statement spells it is the usual case and the cheap one; a run of
-    // writes names the same field again, so the one found last is tried first.
+    // The name as the statement spells it is the usual case and the cheap one: its bytes are
+    // compared with the name kept in the caller's encoding, from the field found last on (a
+    // run of writes names the same field again, a loop reads the fields in turn).
     const int n = NumeroCampi();
-    if (m_nUltimoCampo < n && QAnyStringView::compare(m_colonne[size_t(m_nUltimoCampo)].cNome, cCampo, Qt::CaseSensitive) == 0)
-        return m_nUltimoCampo;
+    if (n == 0)
+        return -1;
+    const int nInizio = m_nUltimoCampo < n ? m_nUltimoCampo : 0;
+    const auto uguali = [](const void* a, qsizetype na, const void* b, qsizetype nb) {
+        return na == nb && std::memcmp(a, b, size_t(na)) == 0;
+    };
+    const int nTrovato = cCampo.visit([&](auto v) {
+        for (int k = 0, i = nInizio; k < n; ++k, i = i + 1 < n ? i + 1 : 0) {
+            const Colonna& c = m_colonne[size_t(i)];
+            bool lUguale;
+            if constexpr (std::is_same_v<decltype(v), QStringView>)
+                lUguale = uguali(c.cNome.utf16(), c.cNome.size() * 2, v.utf16(), v.size() * 2);
+            else if constexpr (std::is_same_v<decltype(v), QLatin1StringView>)
+                lUguale = c.lNomeAscii && uguali(c.cNomeUtf8.constData(), c.cNomeUtf8.size(), v.data(), v.size());
+            else
+                lUguale = uguali(c.cNomeUtf8.constData(), c.cNomeUtf8.size(), v.data(), v.size());
+            if (lUguale)
+                return i;
+        }
+        return -1;
+    });
+    if (nTrovato >= 0)
+        return m_nUltimoCampo = nTrovato;
     for (int i = 0; i < n; ++i)
         if (QAnyStringView::compare(m_colonne[size_t(i)].cNome, cCampo, Qt::CaseSensitive) == 0)
             return m_nUltimoCampo = i;
@@ -511,7 +762,35 @@ const QVariant& Recordset::Campo(int nIndice) const
     if (m_lNuovo || m_lModificato)
         return m_buffer[size_t(nIndice)];
     ControllaCorrente();
-    return m_valori[size_t(m_nPos) * size_t(NumeroCampi()) + size_t(nIndice)];
+    // A value is made once per row it is read on.
+    int& nRiga = m_rigaCorrente[size_t(nIndice)];
+    QVariant& v = m_corrente[size_t(nIndice)];
+    if (nRiga != m_nPos) {
+        const ValoriRecordset::Cella& c = m_valori[size_t(m_nPos) * size_t(NumeroCampi()) + size_t(nIndice)];
+        const Colonna& k = m_colonne[size_t(nIndice)];
+        if (c.tipo == tcConservato || k.nLettura != k.nLetta)
+            v = ValoreCella(size_t(m_nPos), nIndice);
+        else
+            CellaInVariante(v, c);
+        nRiga = m_nPos;
+    }
+    return v;
+}
+
+QVariant Recordset::ValoreCella(size_t nRiga, int nCampo) const
+{
+    const ValoriRecordset::Cella& c = m_valori[nRiga * size_t(NumeroCampi()) + size_t(nCampo)];
+    if (c.tipo == tcConservato)
+        return m_valori.Conservato(c);
+    const Colonna& k = m_colonne[size_t(nCampo)];
+    if (k.nLettura != k.nLetta)
+        return ConvertiGrezzo(VarianteCella(c), static_cast<Lettura>(k.nLettura));
+    return VarianteCella(c);
+}
+
+void Recordset::DimenticaCorrente() const
+{
+    std::fill(m_rigaCorrente.begin(), m_rigaCorrente.end(), -1);
 }
 
 void Recordset::ControllaScrivibile(int nIndice) const
@@ -541,7 +820,7 @@ void Recordset::ImpostaCampo(int nIndice, const QVariant& vValore)
         const int n = NumeroCampi();
         m_buffer.resize(size_t(n));
         for (int i = 0; i < n; ++i)
-            m_buffer[size_t(i)] = m_valori[size_t(m_nPos) * size_t(n) + size_t(i)];
+            m_buffer[size_t(i)] = ValoreCella(size_t(m_nPos), i);
         m_cambiati.assign(size_t(n), 0);
         m_lModificato = true;
     }
@@ -560,11 +839,16 @@ void Recordset::ApplicaTipo(int nIndice, TipoJet tipo)
     k.nLettura = static_cast<unsigned char>(l);
     if (m_info)
         m_info->rigaNuova.reset();
+    // The cells read from the engine convert when read; values already written convert now.
     const int n = NumeroCampi();
     for (qsizetype r = 0; r < qsizetype(m_rowid.size()); ++r) {
-        QVariant& v = m_valori[size_t(r * n + nIndice)];
-        v = ConvertiGrezzo(v, l);
+        const ValoriRecordset::Cella& c = m_valori[size_t(r * n + nIndice)];
+        if (c.tipo == tcConservato) {
+            QVariant& v = m_valori.Conservato(c);
+            v = ConvertiGrezzo(v, l);
+        }
     }
+    DimenticaCorrente();
 }
 
 void Recordset::DichiaraTipo(QAnyStringView cCampo, TipoJet tipo)
@@ -793,8 +1077,12 @@ void Recordset::Update()
                 for (size_t j = 0; j < daRileggere.size(); ++j)
                     m_buffer[daRileggere[j]] = LeggiValore(sel, int(j), static_cast<Lettura>(m_colonne[size_t(daRileggere[j])].nLettura));
         }
-        for (const QVariant& v : m_buffer)
-            m_valori.push_back(v);
+        for (const QVariant& v : m_buffer) {
+            ValoriRecordset::Cella c;
+            c.tipo = tcNullo;
+            m_valori.Conserva(c, v);
+            m_valori.push_back(c);
+        }
         m_rowid.push_back(id);
         m_nPos = RecordCount() - 1;
         m_lEliminato = false;
@@ -817,11 +1105,13 @@ void Recordset::Update()
                 throw ErroreDatabase(edRigaNonTrovata,
                                      QStringLiteral("La riga da salvare non esiste più nella tabella '%1'.").arg(m_cTabella));
         }
-        for (int i = 0; i < n; ++i)
-            m_valori[size_t(m_nPos) * size_t(n) + size_t(i)] = m_buffer[size_t(i)];
+        // The fields written keep their new values; the others keep their cells.
+        for (int i : campi)
+            m_valori.Conserva(m_valori[size_t(m_nPos) * size_t(n) + size_t(i)], m_buffer[size_t(i)]);
         m_rowid[size_t(m_nPos)] = nuovoId;
     }
     m_lNuovo = m_lModificato = false;
+    DimenticaCorrente();
 }
 
 void Recordset::Delete()
@@ -847,7 +1137,8 @@ void Recordset::Delete()
     }
     const int n = NumeroCampi();
     m_valori.erase(size_t(m_nPos) * size_t(n), size_t(n));
-    m_rowid.erase(m_rowid.begin() + m_nPos);
+    m_rowid.erase(size_t(m_nPos), 1);
+    DimenticaCorrente();
     m_lEliminato = true;
 }
 
@@ -1076,10 +1367,9 @@ Criterio LeggiCriterio(const QString& c)
 bool Recordset::CercaAvanti(int nCampo, const std::function<bool(const QVariant&)>& soddisfa)
 {
     SalvaPendente();
-    const int n = NumeroCampi();
     m_lEliminato = false;
     for (int r = qMax(0, m_nPos); r < RecordCount(); ++r) {
-        if (soddisfa(m_valori[size_t(r) * size_t(n) + size_t(nCampo)])) {
+        if (soddisfa(ValoreCella(size_t(r), nCampo))) {
             m_nPos = r;
             return true;
         }

@@ -6,14 +6,17 @@
 #include "core/kxTipiJet.h"
 
 #include <QAnyStringView>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace qv {
@@ -23,11 +26,98 @@ namespace qv {
 enum TipoCursore : int { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
 enum TipoBlocco : int { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
 
-// The values of a recordset, row after row, in blocks that never move once filled (reading
-// many rows copies nothing as the store grows).
+// Memory of the recordsets' stores, in blocks of one size: those of a closed recordset are kept
+// (up to a few megabytes) for the next, so that a large recordset read again finds its memory
+// ready instead of asking the system for it page by page.
+inline constexpr size_t nByteBloccoRecordset = size_t(64) * 1024;
+void* PrendiBloccoRecordset();
+void RendiBloccoRecordset(void* p);
+
+// Values of a plain type one after another in such blocks; a block never moves once filled.
+template <typename T>
+class BlocchiRecordset {
+public:
+    BlocchiRecordset() = default;
+    ~BlocchiRecordset()
+    {
+        for (T* b : m_blocchi)
+            RendiBloccoRecordset(b);
+    }
+    BlocchiRecordset(BlocchiRecordset&& o) noexcept { Scambia(o); }
+    BlocchiRecordset& operator=(BlocchiRecordset&& o) noexcept
+    {
+        Scambia(o);
+        return *this;
+    }
+
+    size_t size() const { return m_n; }
+    bool empty() const { return m_n == 0; }
+    T& operator[](size_t i) { return m_blocchi[i / nBlocco][i % nBlocco]; }
+    const T& operator[](size_t i) const { return m_blocchi[i / nBlocco][i % nBlocco]; }
+    void push_back(const T& v)
+    {
+        if (m_pFine == m_pLimite) [[unlikely]]
+            NuovoBlocco();
+        *m_pFine++ = v;
+        ++m_n;
+    }
+    // Removes n values from inizio on; the following ones move back.
+    void erase(size_t inizio, size_t n)
+    {
+        if (n == 0 || inizio >= m_n)
+            return;
+        n = std::min(n, m_n - inizio);
+        for (size_t i = inizio; i + n < m_n; ++i)
+            (*this)[i] = (*this)[i + n];
+        m_n -= n;
+        // The end moves back into the last block that still holds values.
+        while (m_blocchi.size() > (m_n + nBlocco - 1) / nBlocco) {
+            RendiBloccoRecordset(m_blocchi.back());
+            m_blocchi.pop_back();
+        }
+        m_pFine = m_blocchi.empty() ? nullptr : m_blocchi.back() + (m_n - (m_blocchi.size() - 1) * nBlocco);
+        m_pLimite = m_blocchi.empty() ? nullptr : m_blocchi.back() + nBlocco;
+    }
+
+private:
+    void NuovoBlocco()
+    {
+        m_blocchi.push_back(static_cast<T*>(PrendiBloccoRecordset()));
+        m_pFine = m_blocchi.back();
+        m_pLimite = m_pFine + nBlocco;
+    }
+    void Scambia(BlocchiRecordset& o) noexcept
+    {
+        std::swap(m_blocchi, o.m_blocchi);
+        std::swap(m_n, o.m_n);
+        std::swap(m_pFine, o.m_pFine);
+        std::swap(m_pLimite, o.m_pLimite);
+    }
+    static_assert(std::is_trivially_copyable_v<T> && nByteBloccoRecordset % sizeof(T) == 0);
+    static constexpr size_t nBlocco = nByteBloccoRecordset / sizeof(T);
+    std::vector<T*> m_blocchi;
+    size_t m_n = 0;
+    T* m_pFine = nullptr;     // where the next value goes
+    T* m_pLimite = nullptr;   // the end of the last block
+};
+
+// The values of a recordset, row after row, as the engine gave them: numbers in place, text
+// copied into blocks of its own. A value becomes a QVariant only when it is read; a value the
+// recordset writes back is kept as the QVariant it is.
 class ValoriRecordset {
 public:
+    struct Cella {
+        union {
+            qint64 n;        // integer, amount in ten-thousandths, bool, index of a kept value
+            double d;
+            const char* p;   // text or bytes in the text blocks
+        };
+        qint32 nByte;
+        unsigned char tipo;
+    };
+
     ValoriRecordset() = default;
+    ~ValoriRecordset();
     ValoriRecordset(ValoriRecordset&& o) noexcept { Scambia(o); }
     ValoriRecordset& operator=(ValoriRecordset&& o) noexcept
     {
@@ -35,26 +125,36 @@ public:
         Scambia(t);
         return *this;
     }
-    ~ValoriRecordset();
 
-    size_t size() const { return m_n; }
-    QVariant& operator[](size_t i) { return m_blocchi[i >> nBit][i & (nBlocco - 1)]; }
-    const QVariant& operator[](size_t i) const { return m_blocchi[i >> nBit][i & (nBlocco - 1)]; }
-    void push_back(QVariant&& v);
-    void push_back(const QVariant& v) { push_back(QVariant(v)); }
+    size_t size() const { return m_celle.size(); }
+    Cella& operator[](size_t i) { return m_celle[i]; }
+    const Cella& operator[](size_t i) const { return m_celle[i]; }
+    void push_back(const Cella& c) { m_celle.push_back(c); }
     // Removes n values from inizio on; the following ones move back.
-    void erase(size_t inizio, size_t n);
+    void erase(size_t inizio, size_t n) { m_celle.erase(inizio, n); }
+    // A copy of n bytes that stays where it is for the life of the store.
+    const char* CopiaTesto(const char* p, qint32 n);
+    // A written value kept in cell c (reusing the place of the one c kept before).
+    void Conserva(Cella& c, QVariant v);
+    const QVariant& Conservato(const Cella& c) const { return m_conservati[size_t(c.n)]; }
+    QVariant& Conservato(const Cella& c) { return m_conservati[size_t(c.n)]; }
 
 private:
-    static constexpr size_t nBit = 10;
-    static constexpr size_t nBlocco = size_t(1) << nBit;
     void Scambia(ValoriRecordset& o) noexcept
     {
-        std::swap(m_blocchi, o.m_blocchi);
-        std::swap(m_n, o.m_n);
+        std::swap(m_celle, o.m_celle);
+        std::swap(m_testi, o.m_testi);
+        std::swap(m_lunghi, o.m_lunghi);
+        std::swap(m_pLibero, o.m_pLibero);
+        std::swap(m_nLiberi, o.m_nLiberi);
+        std::swap(m_conservati, o.m_conservati);
     }
-    std::vector<QVariant*> m_blocchi;
-    size_t m_n = 0;
+    BlocchiRecordset<Cella> m_celle;
+    std::vector<char*> m_testi;                       // blocks of text, filled in turn
+    std::vector<std::unique_ptr<char[]>> m_lunghi;   // a long text in a block of its own
+    char* m_pLibero = nullptr;
+    size_t m_nLiberi = 0;
+    std::vector<QVariant> m_conservati;
 };
 
 // Values read are converted by the column's declared type (kxTipiJet.h): text QString,
@@ -100,8 +200,8 @@ public:
     int IndiceCampo(QAnyStringView cCampo) const;  // -1 when missing
     bool EsisteCampo(QAnyStringView cCampo) const { return IndiceCampo(cCampo) >= 0; }
     // Value of the current row (or of the row being added). Throws at either end of the rows
-    // and for a field that is not in the recordset. The reference is good until the row is
-    // changed or the recordset read again or closed.
+    // and for a field that is not in the recordset. The reference is good until the recordset
+    // moves to another row, the row is changed, or the recordset is read again or closed.
     const QVariant& Campo(QAnyStringView cCampo) const;
     const QVariant& Campo(int nIndice) const;
     // Sets a field of the current row or of the row being added; saved by Update.
@@ -139,9 +239,12 @@ public:
     // computed field) and its declared type.
     struct Colonna {
         QString cNome;
+        QByteArray cNomeUtf8;        // the name as bytes, for looking it up without decoding
+        bool lNomeAscii = true;
         QString cOrigine;
         std::optional<TipoDichiarato> tipo;
-        unsigned char nLettura = 0;
+        unsigned char nLettura = 0;  // how its values are read now
+        unsigned char nLetta = 0;    // how its cells were read (a type declared later converts)
     };
 
 private:
@@ -155,6 +258,9 @@ private:
     // Moves forward from the current row to the first whose field nCampo satisfies the test.
     bool CercaAvanti(int nCampo, const std::function<bool(const QVariant&)>& soddisfa);
     void ApplicaTipo(int nIndice, TipoJet tipo);
+    // The value of a field in a row, made from its cell.
+    QVariant ValoreCella(size_t nRiga, int nCampo) const;
+    void DimenticaCorrente() const;
     void CaricaInfoTabella();
     sqlite3_stmt* IstruzioneScrittura(char cTipo, const std::vector<int>& campi);
     Connessione& ConnessioneAperta() const;
@@ -169,7 +275,10 @@ private:
 
     std::vector<Colonna> m_colonne;
     ValoriRecordset m_valori;  // row after row, NumeroCampi() values each
-    std::vector<qint64> m_rowid;
+    // The values of the fields read from a row, kept while the recordset stays on it.
+    mutable std::vector<QVariant> m_corrente;
+    mutable std::vector<int> m_rigaCorrente;   // per field: the row of m_corrente, -1 none
+    BlocchiRecordset<qint64> m_rowid;
     int m_nPos = -1;
     bool m_lEliminato = false;
 

@@ -2,6 +2,7 @@
 
 #include "core/kxGestioneStringhe.h"
 #include "core/kxServizi.h"
+#include "platform/CodePagine.h"
 
 #include <QSaveFile>
 
@@ -12,24 +13,17 @@ namespace qv {
 namespace {
 
 const QString cCrLf = QStringLiteral("\r\n");
+// Blank between a cell's text and its borders: 108 twips on each side.
+const QString cSpaziaturaCelle = QStringLiteral("\\trgaph108\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3");
 const QString cBordiCella = QStringLiteral(
     "\\clbrdrl\\brdrw15\\brdrs\\clbrdrt\\brdrw15\\brdrs\\clbrdrr\\brdrw15\\brdrs\\clbrdrb\\brdrw15\\brdrs");
 
 
-// Byte of Windows-1252 for the characters 128 to 159 of that code page; 0 when not there.
+// Byte of Windows-1252 for a character beyond ASCII; 0 when the code page has none.
 int Byte1252(char16_t c)
 {
-    static const char16_t a[32] = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-        0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-    if (c >= 0xA0 && c <= 0xFF)
-        return c;
-    for (int i = 0; i < 32; ++i)
-        if (a[i] == c)
-            return 0x80 + i;
-    return 0;
+    const int b = ByteWindows1252(c);
+    return b > 0 ? b : 0;
 }
 
 void AggiungiCarattere(QString& r, char16_t c)
@@ -159,7 +153,7 @@ QString RtfDefinisciRiga(QList<qint32>& aLarghezze, const QStringList& aTesti,
     case 2: r += QStringLiteral("\\trql"); break;
     default: break;
     }
-    r += cCrLf + cCrLf;
+    r += cCrLf + cSpaziaturaCelle + cCrLf;
 
     qint64 nBordo = 0;
     for (qsizetype i = 1; i < aLarghezze.size(); ++i) {
@@ -212,6 +206,13 @@ QString RtfInizioDocumento(const QString& cTitolo, bool lMarcatore)
 QString RtfFineDocumento()
 {
     return cCrLf + u'}';
+}
+
+QString RtfDocumentoA4(const QString& cFrammento)
+{
+    // Paper and margins in twips: 210 x 297 mm, 2 cm all round.
+    return QStringLiteral("{\\rtf\\ansi\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134")
+        + cCrLf + cFrammento + RtfFineDocumento();
 }
 
 bool CreaDocumentoRtf(const QString& cFile, const QString& cTitolo)

@@ -14,7 +14,8 @@ inline const QString cMarcatoreInizioDocumento = QStringLiteral("[@INIZIODOCUMEN
 // Arrays are used from index 1 to their last index; index 0 is ignored. Widths are in
 // millimetres, at least 10 (a smaller width is raised to 10 in the caller's array).
 // nAllineamentoRiga: 0 centred, 1 right, 2 left, anything else no row alignment.
-// When aTesti has as many entries as aLarghezze, the data row of those texts follows.
+// When aTesti has as many entries as aLarghezze, the data row of those texts follows. The
+// cells keep their text about 2 mm from their borders.
 QString RtfDefinisciRiga(QList<qint32>& aLarghezze, const QStringList& aTesti,
                          const QStringList& aAllineamenti, bool lBordi, qint32 nAllineamentoRiga);
 
@@ -36,6 +37,8 @@ QString RtfRientro(qint32 nTwips);
 // when lMarcatore is set.
 QString RtfInizioDocumento(const QString& cTitolo, bool lMarcatore);
 QString RtfFineDocumento();
+// A whole document around a fragment of tables, on A4 with margins of 2 cm: for previews.
+QString RtfDocumentoA4(const QString& cFrammento);
 
 // Writes the skeleton of a new document to cFile (replaced when it exists). False when the
 // file cannot be written.

@@ -120,6 +120,34 @@ Importo RigaInLettura::Ammontare(int i) const
     return Importo::DaVariant(Valore(i));
 }
 
+struct RigaCampi::Nomi {
+    QStringList nomi;        // as the statement gives them
+    QStringList maiuscole;   // in capitals, for a name asked in another case
+    std::vector<int> campo;  // per field: the field its name stands for (the last of that name)
+};
+
+int RigaCampi::Indice(const QString& cCampo) const
+{
+    if (!m_nomi)
+        return -1;
+    const Nomi& n = *m_nomi;
+    // The name as the statement spells it is the usual case: compared without folding.
+    for (qsizetype i = 0; i < n.nomi.size(); ++i)
+        if (n.nomi[i] == cCampo)
+            return n.campo[size_t(i)];
+    const QString c = cCampo.toUpper();
+    for (qsizetype i = n.maiuscole.size(); i-- > 0;)
+        if (n.maiuscole[i] == c)
+            return int(i);
+    return -1;
+}
+
+QVariant RigaCampi::operator[](const QString& cCampo) const
+{
+    const int i = Indice(cCampo);
+    return i < 0 || i >= m_valori.size() ? QVariant() : m_valori[i];
+}
+
 QString RigaCampi::Testo(const QString& cCampo) const
 {
     const QVariant v = (*this)[cCampo];
@@ -140,16 +168,20 @@ QDate RigaCampi::Data(const QString& cCampo) const
 
 QList<RigaCampi> LeggiRigheCampi(const QString& cConnessione, const QString& cSql, const QVariantList& parametri)
 {
-    QStringList campi;
-    const QList<QVariantList> righe = Leggi(cConnessione, cSql, parametri, &campi);
-    for (QString& c : campi)
-        c = c.toUpper();
+    auto nomi = std::make_shared<RigaCampi::Nomi>();
+    QList<QVariantList> righe = Leggi(cConnessione, cSql, parametri, &nomi->nomi);
+    for (const QString& c : std::as_const(nomi->nomi))
+        nomi->maiuscole << c.toUpper();
+    nomi->campo.resize(size_t(nomi->nomi.size()));
+    for (qsizetype i = 0; i < nomi->nomi.size(); ++i)
+        nomi->campo[size_t(i)] = int(nomi->maiuscole.lastIndexOf(nomi->maiuscole[i]));
+    const std::shared_ptr<const RigaCampi::Nomi> condivisi = std::move(nomi);
     QList<RigaCampi> r;
     r.reserve(righe.size());
-    for (const QVariantList& valori : righe) {
+    for (QVariantList& valori : righe) {
         RigaCampi riga;
-        for (qsizetype i = 0; i < valori.size(); ++i)
-            riga.m_campi.insert(campi[i], valori[i]);
+        riga.m_nomi = condivisi;
+        riga.m_valori = std::move(valori);
         r.append(std::move(riga));
     }
     return r;

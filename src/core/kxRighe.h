@@ -14,6 +14,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -52,10 +53,11 @@ private:
 void LeggiRigaPerRiga(const QString& cConnessione, const QString& cSql, const QVariantList& parametri,
                       const std::function<void(const RigaInLettura&)>& f);
 
-// One row with its fields by name, without regard to case.
+// One row with its fields by name, without regard to case (of two fields of one name, the
+// last). The names are those of the statement, kept once for all the rows of a reading.
 class RigaCampi {
 public:
-    QVariant operator[](const QString& cCampo) const { return m_campi.value(cCampo.toUpper()); }
+    QVariant operator[](const QString& cCampo) const;
     // The text of the field; a Null field reads as empty.
     QString Testo(const QString& cCampo) const;
     Importo Ammontare(const QString& cCampo) const { return Importo::DaVariant((*this)[cCampo]); }
@@ -63,9 +65,14 @@ public:
     QDate Data(const QString& cCampo) const;
     bool Vero(const QString& cCampo) const { return (*this)[cCampo].toBool(); }
 
+    // The names of the fields of a reading.
+    struct Nomi;
+
 private:
     friend QList<RigaCampi> LeggiRigheCampi(const QString&, const QString&, const QVariantList&);
-    QHash<ChiaveTesto, QVariant> m_campi;
+    int Indice(const QString& cCampo) const;
+    std::shared_ptr<const Nomi> m_nomi;
+    QVariantList m_valori;
 };
 
 // The rows of cSql on cConnessione as field maps; errors as LeggiRighe.

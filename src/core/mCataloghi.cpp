@@ -10,6 +10,7 @@
 #include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
 #include "core/mStruttureMDB.h"
+#include "core/schema/MotoreStrutture.h"
 #include "platform/kxFile.h"
 
 #include <QDir>
@@ -129,6 +130,8 @@ QList<RigaCatalogo> ScansioneAziende(bool lAttesa)
             continue;
         }
 
+        // The files just checked are opened with the handles of their check, their schema read once.
+        ConsegnaCostruiti consegna;
         bool lAperto = false;
         try {
             lAperto = StrutturaDatiGenerali(cCodice, QStringLiteral("DatiGenerali"), false) &&

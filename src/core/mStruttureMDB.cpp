@@ -11,6 +11,7 @@
 #include "core/schema/MotoreStrutture.h"
 #include "core/schema/SqliteStrutture.h"
 #include "core/schema/kxNoteTecniche.h"
+#include "platform/CodePagine.h"
 #include "platform/kxFile.h"
 
 #include <QDate>
@@ -196,13 +197,7 @@ QString TestoDiSistema(const QByteArray& b)
     QString s = utf8.decode(b);
     if (!utf8.hasError())
         return s;
-    QStringDecoder cp1252("windows-1252");
-    if (cp1252.isValid()) {
-        s = cp1252.decode(b);
-        if (!cp1252.hasError())
-            return s;
-    }
-    return QString::fromLatin1(b);
+    return TestoDaCodePagina(CodePagina::Windows1252, b, 0);
 }
 
 // The request held by a file, or false when the file does not have the expected layout or

@@ -82,7 +82,7 @@ CatalogoDocumento CatalogoElaborati()
 {
     const QString c = Cartella(Percorso(pDocumentiEsercizio));
     QDir().mkpath(c);
-    CatalogoDocumento cat{QStringLiteral("dbEsercizio"), c, QStringLiteral("Confermi l'eliminazione del documento")};
+    CatalogoDocumento cat{DB_ESERCIZIO, c, QStringLiteral("Confermi l'eliminazione del documento")};
     CompletaFileInSospeso(cat);
     return cat;
 }
@@ -258,7 +258,7 @@ QByteArray FoglioProvaMacro()
 {
     QString c = RtfInizioDocumento(QString(), true);
     const auto righe = LeggiRigheCampi(
-        QStringLiteral("dbEsercizio"),
+        DB_ESERCIZIO,
         QStringLiteral("SELECT Titolo, CodiceInterno, CodiceMacro FROM Macro "
                        "WHERE ifnull(CodiceInterno, '') <> '' AND CodiceInterno <> 'CEE_' ORDER BY ID"));
     for (const RigaCampi& r : righe)

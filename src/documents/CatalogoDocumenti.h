@@ -4,6 +4,8 @@
 // the year in line (the year database, connection dbEsercizio). A row's file is its folder, the
 // title reduced to letters and digits, ".rtf"; the row and its file change together.
 
+#include "core/kxNomiDatabase.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,8 +19,6 @@ struct CatalogoDocumento {
     QString cCartella;        // ends in "/"
     QString cDomandaElimina;  // the delete question, before the row's number and title
 };
-
-inline const QString DB_DOCUMENTI = QStringLiteral("dbDocumenti");
 
 // Standard documents: dbDocumenti on the documents folder; processed: dbEsercizio on the year's
 // documents folder (created when missing). Each first completes what a save cut short left.

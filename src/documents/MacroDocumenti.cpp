@@ -53,7 +53,7 @@ const QList<VoceMacro>& MacroDatiDitta()
 QList<VoceMacro> MacroProspetti()
 {
     QList<VoceMacro> l;
-    const auto righe = LeggiRigheCampi(QStringLiteral("dbEsercizio"),
+    const auto righe = LeggiRigheCampi(DB_ESERCIZIO,
                                        QStringLiteral("SELECT CodiceMacro, Titolo FROM Macro WHERE CodiceInterno = 'TAB_' "
                                                       "ORDER BY Sequenza, ID"));
     for (const RigaCampi& r : righe)

@@ -48,7 +48,7 @@ QString FileNotaIntegrativa()
 QList<SezioneNota> SezioniNotaIntegrativa()
 {
     QList<SezioneNota> l;
-    const auto righe = LeggiRigheCampi(QStringLiteral("dbEsercizio"),
+    const auto righe = LeggiRigheCampi(DB_ESERCIZIO,
                                        QStringLiteral("SELECT * FROM Macro WHERE ifnull(FlagTestoBase, 0) <> 0 ORDER BY Sequenza, ID"));
     for (const RigaCampi& r : righe) {
         SezioneNota s;

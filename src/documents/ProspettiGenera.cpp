@@ -1,5 +1,6 @@
 #include "documents/ProspettiGenera.h"
 
+#include "balance/ArchivioBilancio.h"
 #include "core/Importo.h"
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
@@ -22,31 +23,43 @@ constexpr int LUNGHEZZA_DESCRIZIONE = 80;
 
 QVariant V(Importo v) { return QVariant::fromValue(v); }
 
-// An amount of a balance line (ImportoAnnoAttuale or ImportoAnnoPrecedente), 0 without a row.
-Importo ImportoBilancio(const QString& cCodice, const QString& cCampo)
+// The amounts of a balance line, 0 without a row.
+Importo Attuale(const QString& cCodice) { return ImportiVoce(cCodice).value_or(std::pair<Importo, Importo>()).first; }
+Importo Precedente(const QString& cCodice) { return ImportiVoce(cCodice).value_or(std::pair<Importo, Importo>()).second; }
+
+} // namespace
+
+QString DescrizioneScadenza(const QString& cVoce, const QString& cDenominazione)
 {
-    const auto r = LeggiPrimaRiga(DB_ESERCIZIO,
-                                  QStringLiteral("SELECT %1 FROM BilancioUfficiale WHERE codPianoContiCee = ? COLLATE NOCASE "
-                                                 "ORDER BY ID").arg(cCampo),
-                                  {cCodice});
-    return r ? r->Ammontare(cCampo) : Importo();
+    QString c = cDenominazione.trimmed();
+    // "debiti verso banche" under Debiti reads "verso banche".
+    while (c.startsWith(cVoce + u' ', Qt::CaseInsensitive))
+        c = c.mid(cVoce.size() + 1).trimmed();
+    return cVoce.toUpper() + QStringLiteral(" - ") + c;
 }
 
-Importo Attuale(const QString& cCodice) { return ImportoBilancio(cCodice, QStringLiteral("ImportoAnnoAttuale")); }
-Importo Precedente(const QString& cCodice) { return ImportoBilancio(cCodice, QStringLiteral("ImportoAnnoPrecedente")); }
+namespace {
 
-void AggiungiRiga(long nIDMacro, const RigaProspetto& r)
+// The rows of a table, written with one statement.
+void ScriviRighe(long nIDMacro, const QList<RigaProspetto>& righe)
 {
-    if (r.nSequenza > MAX_RIGHE_PROSPETTO)
-        throw ErroreDatabase(edOverflow, QStringLiteral("Il prospetto avrebbe più di %1 righe.").arg(MAX_RIGHE_PROSPETTO));
-    QVariantList v{qlonglong(nIDMacro), r.nSequenza, r.cDescrizione.left(LUNGHEZZA_DESCRIZIONE)};
-    for (const Importo& c : r.aColonne)
-        v << V(c);
-    v << qBound(0, r.nLivello, 255) << r.cTipo.left(1);
+    if (righe.isEmpty())
+        return;
+    QVariantList v;
+    v.reserve(righe.size() * 15);
+    for (const RigaProspetto& r : righe) {
+        if (r.nSequenza > MAX_RIGHE_PROSPETTO)
+            throw ErroreDatabase(edOverflow, QStringLiteral("Il prospetto avrebbe più di %1 righe.").arg(MAX_RIGHE_PROSPETTO));
+        v << qlonglong(nIDMacro) << r.nSequenza << r.cDescrizione.left(LUNGHEZZA_DESCRIZIONE);
+        for (const Importo& c : r.aColonne)
+            v << V(c);
+        v << qBound(0, r.nLivello, 255) << r.cTipo.left(1);
+    }
+    const QString cRiga = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     EseguiSQL(DB_ESERCIZIO,
               QStringLiteral("INSERT INTO MacroDettagli (IDMacro, Sequenza, Descrizione, Colonna1, Colonna2, Colonna3, Colonna4, "
-                             "Colonna5, Colonna6, Colonna7, Colonna8, Colonna9, Colonna10, Livello, Tipo) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             "Colonna5, Colonna6, Colonna7, Colonna8, Colonna9, Colonna10, Livello, Tipo) VALUES ")
+                  + (cRiga + u',').repeated(righe.size() - 1) + cRiga,
               v);
 }
 
@@ -55,22 +68,41 @@ void CancellaRighe(long nIDMacro)
     EseguiSQL(DB_ESERCIZIO, QStringLiteral("DELETE FROM MacroDettagli WHERE IDMacro = ?"), {qlonglong(nIDMacro)});
 }
 
+// A line of the chart, as the families read it.
+struct VoceProspetto {
+    QString cCodice, cDenominazione, cTipo;
+    int nLivello = 0;
+    bool lCompleto = false, lAbbreviato = false;
+};
+
+// The chart's lines whose code is cCodice, or (lSotto) begins with cCodice, compared without
+// regard to case; in chart order.
+QList<VoceProspetto> VociDelPiano(const QString& cCodice, bool lSotto = false)
+{
+    QList<VoceProspetto> l;
+    for (const RigaCampi& r : LeggiRigheCampi(
+             DB_ESERCIZIO,
+             QStringLiteral("SELECT CodiceCee, Denominazione, Tipo, Livello, Completo, Abbreviato FROM PianoContiCee "
+                            "WHERE %1 ORDER BY ifnull(Classe, '') || ifnull(CodiceCee, '')")
+                 .arg(lSotto ? QStringLiteral("substr(CodiceCee, 1, ?) = ? COLLATE NOCASE") : QStringLiteral("CodiceCee = ? COLLATE NOCASE")),
+             lSotto ? QVariantList{int(cCodice.size()), cCodice} : QVariantList{cCodice}))
+        l.append({r.Testo(QStringLiteral("CodiceCee")), r.Testo(QStringLiteral("Denominazione")), r.Testo(QStringLiteral("Tipo")),
+                  r[QStringLiteral("Livello")].toInt(), r.Vero(QStringLiteral("Completo")), r.Vero(QStringLiteral("Abbreviato"))});
+    return l;
+}
+
 // The one row of the fixed-asset table of an abridged balance sheet; false when the item is no
 // line of the abridged layout or has both amounts 0.
 bool ImmobilizzazioniAbbreviato(const QString& cCodice, long nIDMacro)
 {
-    const auto voce = LeggiPrimaRiga(
-        DB_ESERCIZIO,
-        QStringLiteral("SELECT b.ImportoAnnoAttuale, b.ImportoAnnoPrecedente, p.Denominazione, p.Tipo, p.Livello "
-                       "FROM BilancioUfficiale AS b LEFT JOIN PianoContiCee AS p ON b.codPianoContiCee = p.CodiceCee "
-                       "WHERE p.Abbreviato AND (b.ImportoAnnoAttuale <> 0 OR b.ImportoAnnoPrecedente <> 0) "
-                       "AND p.CodiceCee = ? COLLATE NOCASE ORDER BY b.ID"),
-        {cCodice});
-    if (!voce)
+    const QList<VoceProspetto> voci = VociDelPiano(cCodice);
+    const VoceProspetto* voce = voci.isEmpty() ? nullptr : &voci.first();
+    const auto importi = ImportiVoce(cCodice);
+    if (!voce || !voce->lAbbreviato || !importi || (importi->first.Zero() && importi->second.Zero()))
         return false;
     RigaProspetto r;
     r.nSequenza = 1;
-    r.cDescrizione = voce->Testo(QStringLiteral("Denominazione"));
+    r.cDescrizione = voce->cDenominazione;
     r.aColonne[0] = Precedente(cCodice + QStringLiteral(".97"));
     r.aColonne[2] = Precedente(cCodice + QStringLiteral(".98"));
     r.aColonne[3] = Precedente(cCodice + QStringLiteral(".99"));
@@ -80,34 +112,44 @@ bool ImmobilizzazioniAbbreviato(const QString& cCodice, long nIDMacro)
         r.aColonne[8] = Attuale(QStringLiteral("EC.B.10.b"));
         r.aColonne[9] = Attuale(QStringLiteral("EC.B.10.c"));
     }
-    const Importo d = voce->Ammontare(QStringLiteral("ImportoAnnoAttuale")) + r.aColonne[8] + r.aColonne[9]
-                      - voce->Ammontare(QStringLiteral("ImportoAnnoPrecedente"));
+    const Importo d = importi->first + r.aColonne[8] + r.aColonne[9] - importi->second;
     if (d.Segno() > 0)
         r.aColonne[4] = d;
     else
         r.aColonne[6] = d.Assoluto();
-    r.cTipo = voce->Testo(QStringLiteral("Tipo"));
-    r.nLivello = (*voce)[QStringLiteral("Livello")].toInt();
-    AggiungiRiga(nIDMacro, r);
+    r.cTipo = voce->cTipo;
+    r.nLivello = voce->nLivello;
+    ScriviRighe(nIDMacro, {r});
     return true;
 }
+
+// A sub-account of a family's rows with its stored amounts.
+struct ContoProspetto {
+    QString cCodice, cDenominazione, cTipo;
+    int nLivello = 0;
+    Importo a, p;
+};
 
 // The rows of a family built from the sub-accounts of cCodice; false when none was written.
 bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
 {
-    QString cFiltro;
+    // Which sub-accounts take part, by their amounts.
+    std::function<bool(const ContoProspetto&)> filtro;
     switch (nFunzione) {
     case fpImporto:
-        cFiltro = QStringLiteral("b.ImportoAnnoAttuale <> 0");
+        filtro = [](const ContoProspetto& c) { return !c.a.Zero(); };
         break;
     case fpDueAnni:
     case fpVariazione:
     case fpMovimenti:
     case fpImmobilizzazioni:
-        cFiltro = QStringLiteral("(b.ImportoAnnoPrecedente <> 0 OR b.ImportoAnnoAttuale <> 0)");
+        filtro = [](const ContoProspetto& c) { return !c.p.Zero() || !c.a.Zero(); };
         break;
     case fpScadenze:
-        cFiltro = QStringLiteral("lower(substr(b.codPianoContiCee, -2)) NOT IN ('.a', '.b') AND b.ImportoAnnoAttuale <> 0");
+        filtro = [](const ContoProspetto& c) {
+            const QString f = c.cCodice.right(2).toLower();
+            return f != QLatin1String(".a") && f != QLatin1String(".b") && !c.a.Zero();
+        };
         break;
     default:
         return false;
@@ -115,38 +157,39 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
     if (nFunzione == fpImmobilizzazioni && DittaInLinea().lBilancioAbbreviato)
         return ImmobilizzazioniAbbreviato(cCodice, nIDMacro);
 
-    const auto livello = LeggiPrimaRiga(DB_ESERCIZIO,
-                                        QStringLiteral("SELECT Livello FROM PianoContiCee WHERE CodiceCee = ? COLLATE NOCASE"),
-                                        {cCodice});
-    const int nLivello = livello ? (*livello)[QStringLiteral("Livello")].toInt() : 0;
-    const QString cPrefisso = cCodice + u'.';
-    const QList<RigaCampi> conti = LeggiRigheCampi(
-        DB_ESERCIZIO,
-        QStringLiteral("SELECT b.codPianoContiCee, b.ImportoAnnoAttuale, b.ImportoAnnoPrecedente, p.Denominazione, p.Tipo, "
-                       "p.Livello FROM BilancioUfficiale AS b LEFT JOIN PianoContiCee AS p "
-                       "ON b.codPianoContiCee = p.CodiceCee WHERE p.Completo AND p.Livello = ? "
-                       "AND substr(b.codPianoContiCee, 1, ?) = ? COLLATE NOCASE AND %1 "
-                       "ORDER BY ifnull(p.Classe, '') || ifnull(p.CodiceCee, ''), b.ID")
-            .arg(cFiltro),
-        {nLivello + 1, int(cPrefisso.size()), cPrefisso});
+    const QList<VoceProspetto> voce = VociDelPiano(cCodice);
+    const int nLivello = voce.isEmpty() ? 0 : voce.first().nLivello;
+    const QHash<QString, ImportoVoce> importi = LeggiImportiBilancio();
+    QList<ContoProspetto> conti;
+    for (const VoceProspetto& v : VociDelPiano(cCodice + u'.', true)) {
+        const auto it = importi.constFind(v.cCodice.toUpper());
+        if (!v.lCompleto || v.nLivello != nLivello + 1 || it == importi.constEnd())
+            continue;
+        const ContoProspetto c{v.cCodice, v.cDenominazione, v.cTipo, v.nLivello, it->attuale.value_or(Importo()),
+                               it->precedente.value_or(Importo())};
+        if (filtro(c))
+            conti.append(c);
+    }
     if (conti.size() > MAX_RIGHE_PROSPETTO)
         throw ErroreDatabase(edOverflow, QStringLiteral("Il prospetto %1 avrebbe %2 righe: al massimo ne ammette %3.")
                                              .arg(cCodice)
                                              .arg(conti.size())
                                              .arg(MAX_RIGHE_PROSPETTO));
-    const QString cPrefissoScadenze = cCodice.left(2).compare(QStringLiteral("AT"), Qt::CaseInsensitive) == 0
-                                          ? QStringLiteral("CREDITI - ")
-                                          : QStringLiteral("DEBITI - ");
+    const QString cVoceScadenze = cCodice.left(2).compare(QStringLiteral("AT"), Qt::CaseInsensitive) == 0
+                                      ? QStringLiteral("Crediti")
+                                      : QStringLiteral("Debiti");
     int nSequenza = 0;
-    for (const RigaCampi& c : conti) {
-        const QString cConto = c.Testo(QStringLiteral("codPianoContiCee"));
-        const Importo a = c.Ammontare(QStringLiteral("ImportoAnnoAttuale"));
-        const Importo p = c.Ammontare(QStringLiteral("ImportoAnnoPrecedente"));
+    QList<RigaProspetto> righe;
+    righe.reserve(conti.size());
+    for (const ContoProspetto& c : std::as_const(conti)) {
+        const QString& cConto = c.cCodice;
+        const Importo a = c.a;
+        const Importo p = c.p;
         RigaProspetto r;
         r.nSequenza = ++nSequenza;
-        r.cDescrizione = c.Testo(QStringLiteral("Denominazione"));
-        r.cTipo = c.Testo(QStringLiteral("Tipo"));
-        r.nLivello = c[QStringLiteral("Livello")].toInt();
+        r.cDescrizione = c.cDenominazione;
+        r.cTipo = c.cTipo;
+        r.nLivello = c.nLivello;
         auto& k = r.aColonne;
         switch (nFunzione) {
         case fpImporto:
@@ -170,8 +213,7 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
                 k[2] = p - a;
             break;
         case fpScadenze:
-            r.cDescrizione = cPrefissoScadenze + u' ' + r.cDescrizione;
-            r.cDescrizione.replace(QStringLiteral("Debiti Debiti"), QStringLiteral("Debiti"));
+            r.cDescrizione = DescrizioneScadenza(cVoceScadenze, r.cDescrizione);
             k[0] = Attuale(cConto + QStringLiteral(".a"));
             k[1] = Attuale(cConto + QStringLiteral(".b"));
             k[3] = k[0] + k[1];
@@ -186,8 +228,9 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
         default:
             break;
         }
-        AggiungiRiga(nIDMacro, r);
+        righe.append(r);
     }
+    ScriviRighe(nIDMacro, righe);
     return nSequenza > 0;
 }
 
@@ -206,14 +249,16 @@ void RigheTriplo(const QString& cCodice, long nIDMacro)
     const QString cTipo = piano ? piano->Testo(QStringLiteral("Tipo")) : QString();
     const int nLivello = piano ? (*piano)[QStringLiteral("Livello")].toInt() : 0;
     const char* aDescrizioni[] = {"Valore all'1/1", "Variazioni +", "Variazioni -", "Valore al 31/12"};
+    QList<RigaProspetto> righe;
     for (int i = 0; i < 4; ++i) {
         RigaProspetto r;
         r.nSequenza = i + 1;
         r.cDescrizione = QString::fromUtf8(aDescrizioni[i]);
         r.cTipo = cTipo;
         r.nLivello = nLivello;
-        AggiungiRiga(nIDMacro, r);
+        righe.append(r);
     }
+    ScriviRighe(nIDMacro, righe);
     StoreRigaMacro(nIDMacro, false, QString());
 }
 

@@ -13,6 +13,11 @@ namespace qv {
 // The most rows a table holds (its row number is a byte).
 inline constexpr int MAX_RIGHE_PROSPETTO = 255;
 
+// The description of a row of the receivables or payables by maturity: the item's name in
+// capitals and the account's, without the item's word repeated: "CREDITI - verso clienti",
+// "DEBITI - verso banche".
+QString DescrizioneScadenza(const QString& cVoce, const QString& cDenominazione);
+
 // Rebuilds the rows of table nIDMacro (code cCodiceMacro) by its family and stores its
 // has-rows flag and rendering. Throws ErroreDatabase (the table as it was) on a failure, on a
 // code that is no notes table, or when more than 255 accounts would become rows.

@@ -6,8 +6,11 @@
 #include "core/kxRighe.h"
 #include "core/mDittaInLinea.h"
 #include "notes/FormatoTesti.h"
+#include "stampa/TestiStampa.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -78,6 +81,33 @@ Disposizione DisposizioneDi(int nColonne, int nFunzione, const QString& cTitolo,
     return d;
 }
 
+// Whether every amount of the rows is in whole euros (then the table shows no decimals).
+bool SoloInteri(const QList<RigaProspetto>& righe)
+{
+    for (const RigaProspetto& r : righe)
+        for (const Importo& v : r.aColonne)
+            if (v.Decimillesimi() % Importo::SCALA != 0)
+                return false;
+    return true;
+}
+
+// A row definition with a row property after \trowd (\trkeep, \trkeepfollow).
+QString ConProprieta(QString cRiga, const QString& cProprieta)
+{
+    return cRiga.replace(0, 6, QStringLiteral("\\trowd") + cProprieta);
+}
+
+// The caption row of a table, kept on the page of the row after it, then the definition of the
+// data rows without that bond.
+QString RigaTitoli(Disposizione& d)
+{
+    QStringList aAllineamenti = d.aAllineamenti;
+    for (qsizetype i = 1; i < aAllineamenti.size(); ++i)
+        aAllineamenti[i] += QStringLiteral("\\keepn");
+    return ConProprieta(RtfDefinisciRiga(d.aLarghezze, d.aTitoli, aAllineamenti, true, 0), QStringLiteral("\\trkeepfollow"))
+           + RtfFineParagrafo(false) + RtfDefinisciRiga(d.aLarghezze, {QString()}, d.aAllineamenti, true, 0);
+}
+
 // A row of texts whose cells are RTF already (nothing escaped).
 QString RigaRtf(const QStringList& aCelle, const QStringList& aAllineamenti)
 {
@@ -96,28 +126,35 @@ QString Righe(const QStringList& aRighe)
     return a.join(QStringLiteral(" \\par") + cCrLf);
 }
 
+// A class of fixed assets: its name and the two captions stay with its figures, which stay on
+// one page.
 QString BloccoImmobilizzazioni(const RigaProspetto& r, const DateProspetto& date)
 {
     QString s;
+    const QString cSegue = QStringLiteral("\\trkeepfollow");
+    const QString cCentratoSegue = RtfCentrato() + QStringLiteral("\\keepn");
     QList<qint32> aUna{0, 150};
-    s += RtfDefinisciRiga(aUna, {QString(), Grassetto(r.cDescrizione)}, {QString(), RtfCentrato()}, true, 0);
+    s += ConProprieta(RtfDefinisciRiga(aUna, {QString(), Grassetto(r.cDescrizione)}, {QString(), cCentratoSegue}, true, 0), cSegue);
     s += RtfFineParagrafo(false);
     QList<qint32> aDue{0, 75, 75};
-    s += RtfDefinisciRiga(aDue, {QString(), QStringLiteral("Variazioni esercizi precedenti"), QStringLiteral("Variazioni dell'esercizio")},
-                          {QString(), RtfCentrato(), RtfCentrato()}, true, 0);
+    s += ConProprieta(RtfDefinisciRiga(aDue, {QString(), QStringLiteral("Variazioni esercizi precedenti"),
+                                              QStringLiteral("Variazioni dell'esercizio")},
+                                       {QString(), cCentratoSegue, cCentratoSegue}, true, 0),
+                      cSegue);
     s += RtfFineParagrafo(false);
     QList<qint32> aQuattro{0, 45, 30, 45, 30};
     const QStringList aAllineamenti{QString(), RtfASinistra(), RtfADestra(), RtfASinistra(), RtfADestra()};
-    s += RtfDefinisciRiga(aQuattro, {}, aAllineamenti, true, 0);
+    s += ConProprieta(RtfDefinisciRiga(aQuattro, {}, aAllineamenti, true, 0), QStringLiteral("\\trkeep"));
     const Importo v0 = ValoreInizioImmobilizzazioni(r);
+    const bool lInteri = SoloInteri({r});
     QStringList aInizio;
     for (int i = 1; i <= 4; ++i)
-        aInizio << TestoImportoProspetto(r.Colonna(i));
-    aInizio << TestoImportoProspetto(v0);
-    QStringList aAnno{TestoImportoProspetto(v0)};
+        aInizio << TestoImportoProspetto(r.Colonna(i), lInteri);
+    aInizio << TestoImportoProspetto(v0, lInteri);
+    QStringList aAnno{TestoImportoProspetto(v0, lInteri)};
     for (int i = 5; i <= 10; ++i)
-        aAnno << TestoImportoProspetto(r.Colonna(i));
-    aAnno << TestoImportoProspetto(ValoreFineImmobilizzazioni(r));
+        aAnno << TestoImportoProspetto(r.Colonna(i), lInteri);
+    aAnno << TestoImportoProspetto(ValoreFineImmobilizzazioni(r), lInteri);
     const QStringList aCelle{
         QString(),
         Righe({QStringLiteral("Costo storico"), QStringLiteral("Rivalutazioni"), QStringLiteral("Ammortamenti"),
@@ -158,11 +195,7 @@ DateProspetto DateEsercizioProspetto()
     return date;
 }
 
-QString TestoImportoProspetto(Importo v, bool lInteri)
-{
-    const int nDecimali = lInteri ? 0 : 2;
-    return v.Segno() < 0 ? u'(' + v.Assoluto().Formato(nDecimali, true) + u')' : v.Formato(nDecimali, true);
-}
+QString TestoImportoProspetto(Importo v, bool lInteri) { return TestoImportoStampa(v, lInteri ? 0 : 2); }
 
 Importo ValoreInizioImmobilizzazioni(const RigaProspetto& r)
 {
@@ -185,7 +218,9 @@ QString RtfProspetto(int nColonne, int nFunzione, const QString& cTitolo, const 
         return s;
     }
     Disposizione d = DisposizioneDi(nColonne, nFunzione, cTitolo, date);
-    QString s = RtfDefinisciRiga(d.aLarghezze, d.aTitoli, d.aAllineamenti, true, 0);
+    // One caption cell over two has no caption row.
+    const bool lTitoli = std::any_of(d.aTitoli.cbegin(), d.aTitoli.cend(), [](const QString& c) { return !c.isEmpty(); });
+    QString s = lTitoli ? RigaTitoli(d) : RtfDefinisciRiga(d.aLarghezze, d.aTitoli, d.aAllineamenti, true, 0);
 
     QStringList aCelle(d.aLarghezze.size());
     std::array<Importo, 5> aTotali{};
@@ -202,7 +237,8 @@ QString RtfProspetto(int nColonne, int nFunzione, const QString& cTitolo, const 
         aColonne = {1, 2, 3};
     else if (nColonne == 4)
         aColonne = {1, 2, 3, 4};
-    lInteri = nColonne == 3 && nFunzione == fpVariazioneInteri;
+    // Whole numbers by the family, or when the table holds only whole euros.
+    lInteri = (nColonne == 3 && nFunzione == fpVariazioneInteri) || SoloInteri(righe);
     const bool lCelleVuote = nColonne == 3 && nFunzione != fpTriplo && nFunzione != fpVariazione && !lInteri;
 
     for (const RigaProspetto& r : righe) {
@@ -262,9 +298,6 @@ QString CreaProspettoRtf(long nIDMacro)
     return RtfProspetto(t->nColonne, t->nFunzione, t->cTitolo, LeggiRigheProspetto(nIDMacro), DateEsercizioProspetto());
 }
 
-QString DocumentoAnteprimaProspetto(const QString& cProspettoRtf)
-{
-    return RtfInizioDocumento(QString(), false) + cProspettoRtf + RtfFineDocumento();
-}
+QString DocumentoAnteprimaProspetto(const QString& cProspettoRtf) { return RtfDocumentoA4(cProspettoRtf); }
 
 } // namespace qv

@@ -25,7 +25,7 @@ void RegistraDocumenti()
         }
         return VerificaGeneraProspetti(lNonChiedere);
     };
-    Azioni().CreaProspettiTripli = [] { CreaProspettiTripli(); };
+    Azioni().CreaProspettiTripli = [] { return CreaProspettiTripli(); };
     RegistraForm(QStringLiteral("frmDocumentiStandard"), [](QWidget* owner) { return new frmDocumentiStandard(owner); });
     RegistraForm(QStringLiteral("frmElaborazioneDocumenti"), [](QWidget* owner) { return new frmElaborazioneDocumenti(owner); });
     RegistraForm(QStringLiteral("frmWizard"), [](QWidget* owner) { return new frmWizard(owner); });

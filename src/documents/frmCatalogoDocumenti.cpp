@@ -321,7 +321,7 @@ void frmDocumentiStandard::SchedaCarica(ArrayDati& aDati, long& IDRecord, QStrin
 
 std::optional<QByteArray> frmDocumentiStandard::FileNuovo()
 {
-    if (m_txtNote->toPlainText() == NOTA_FOGLIO_PROVA && DatabaseAperto(QStringLiteral("dbEsercizio")))
+    if (m_txtNote->toPlainText() == NOTA_FOGLIO_PROVA && DatabaseAperto(DB_ESERCIZIO))
         return FoglioProvaMacro();
     return ScheletroDocumento();
 }

@@ -157,9 +157,10 @@ void ApriNotaIntegrativa()
         Apri(cFile, QStringLiteral("Gestione nota integrativa"));
         return;
     }
+    // Yes is the default: the user asked for the notes.
     if (MostraMessaggio(QStringLiteral("Occorre eseguire la creazione della nota integrativa!") + QStringLiteral("\r\n")
                             + QStringLiteral("Vuoi crearla adesso?"),
-                        msSINO | msDomanda | msSecondoPulsante, QStringLiteral("Gestione nota integrativa"))
+                        msSINO | msDomanda, QStringLiteral("Gestione nota integrativa"))
         == mrSI)
         EseguiOpzione(QStringLiteral("NotaIntegrativaCreazione"));
 }

@@ -11,7 +11,6 @@
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
 #include "framework/kxGriglia.h"
-#include "platform/ApriDocumento.h"
 #include "shell/mMenuPrincipale.h"
 
 #include <QEvent>
@@ -207,6 +206,7 @@ void frmProspetti::InizializzaInput(ArrayDati& aDati)
         d.ImpostaLunghezzaMassima(i == cpSequenza ? 3 : 14);
         d.ImpostaValoreMinimo(i == cpSequenza ? 1 : -999999999);
         d.ImpostaValoreMassimo(i == cpSequenza ? MAX_RIGHE_PROSPETTO : 999999999);
+        d.ImpostaMigliaia(i != cpSequenza);
     }
     m_date = DateEsercizioProspetto();
 
@@ -561,7 +561,8 @@ void frmProspetti::AnteprimaProspettoRtf()
         return;
     }
     m_lProspettoModificato = false;
-    ApriDocumento(cFile);
+    // Without a program for RTF files the user is told, as for the registers' preview.
+    ApriDocumentoAvvisando(cFile, windowTitle());
 }
 
 void frmProspetti::RigeneraTutti()

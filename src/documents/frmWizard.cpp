@@ -57,7 +57,8 @@ QLabel* Immagine(QWidget* p)
 frmWizard::frmWizard(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmWizard"));
-    setFixedSize(PixelDa(7155), PixelDa(4995));
+    // Room for the summary page's texts, each whole.
+    setFixedSize(PixelDa(7800), PixelDa(5700));
     setStyleSheet(QStringLiteral("frmWizard { background: white; }"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -93,7 +94,7 @@ frmWizard::frmWizard(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowT
     m_lswElenco = new QTreeWidget(p1);
     m_lswElenco->setObjectName(QStringLiteral("lswElenco"));
     m_lswElenco->setRootIsDecorated(false);
-    m_lswElenco->setHeaderLabels({QString(), QStringLiteral("Num."), QStringLiteral("TitoloDocumento")});
+    m_lswElenco->setHeaderLabels({QString(), QStringLiteral("Num."), QStringLiteral("Titolo documento")});
     m_lswElenco->setColumnWidth(0, PixelDa(350));
     l1->addWidget(m_etcIstruzioni[1]);
     l1->addWidget(m_chkPreleva);
@@ -266,7 +267,7 @@ void frmWizard::ImpostaDidascalie(int nPasso)
         break;
     case 1:
         m_etcTitle->setText(QStringLiteral("Documento di origine"));
-        m_etcInformazioni->setText(QStringLiteral("E' possibile prelevare il testo da un documento standard"));
+        m_etcInformazioni->setText(QStringLiteral("È possibile prelevare il testo da un documento standard"));
         m_etcIstruzioni[1]->setText(QStringLiteral("Selezionare il testo base da cui si desidera generare, automaticamente, "
                                                    "questo documento.")
                                     + CRLF + QStringLiteral("Se si vuole produrre un documento, ex novo, disattivare la casella."));
@@ -274,7 +275,7 @@ void frmWizard::ImpostaDidascalie(int nPasso)
         break;
     case 2:
         m_etcTitle->setText(QStringLiteral("Titolo del documento"));
-        m_etcInformazioni->setText(QStringLiteral("E' possibile specificare il titolo del documento"));
+        m_etcInformazioni->setText(QStringLiteral("È possibile specificare il titolo del documento"));
         m_etcIstruzioni[2]->setText(QStringLiteral("Inserire il titolo che identificherà questo documento. Tale titolo potrà "
                                                    "essere modificato in qualsiasi momento."));
         if (m_txtTitolo->toPlainText().trimmed().isEmpty())
@@ -283,7 +284,7 @@ void frmWizard::ImpostaDidascalie(int nPasso)
         break;
     case 3:
         m_etcTitle->setText(QStringLiteral("Commento opzionale"));
-        m_etcInformazioni->setText(QStringLiteral("E' possibile associare un commento al documento"));
+        m_etcInformazioni->setText(QStringLiteral("È possibile associare un commento al documento"));
         m_etcIstruzioni[3]->setText(QStringLiteral("Il testo seguente non fa parte del documento, e verrà visualizzato quando si "
                                                    "aprirà il documento.")
                                     + CRLF + QStringLiteral("Sarà sempre possibile modificare questo commento."));
@@ -305,7 +306,7 @@ void frmWizard::ImpostaDidascalie(int nPasso)
 bool frmWizard::VerificaPasso()
 {
     if (m_nPassoCorrente == 1 && m_chkPreleva->isChecked() && TitoloSpuntato().isEmpty()) {
-        MostraMessaggio(QStringLiteral("E' obbligatorio selezionare un documento standard!"), msErrore, QStringLiteral("Avvertimento"));
+        MostraMessaggio(QStringLiteral("È obbligatorio selezionare un documento standard!"), msErrore, QStringLiteral("Avvertimento"));
         return true;
     }
     if (m_nPassoCorrente == 2) {

@@ -158,25 +158,43 @@ void DatoScheda::ImpostaControllo(std::unique_ptr<ControlloDato> controllo)
     };
     m_controllo->avvisoF2 = [this] { ApriScelta(); };
     if (m_nLunghezzaMassima > 0)
-        m_controllo->ImpostaLunghezzaMassima(m_nLunghezzaMassima);
+        ApplicaLunghezza();
 }
 
 void DatoScheda::ImpostaTipo(int nTipo)
 {
     m_nTipo = nTipo;
-    if (!m_lLunghezzaImpostata) {
+    if (!m_lLunghezzaImpostata)
         m_nLunghezzaMassima = LunghezzaPredefinita(nTipo);
-        if (m_controllo && m_nLunghezzaMassima > 0)
-            m_controllo->ImpostaLunghezzaMassima(m_nLunghezzaMassima);
-    }
+    if (m_nLunghezzaMassima > 0)
+        ApplicaLunghezza();
 }
 
 void DatoScheda::ImpostaLunghezzaMassima(int n)
 {
     m_nLunghezzaMassima = qMax(0, n);
     m_lLunghezzaImpostata = true;
-    if (m_controllo)
-        m_controllo->ImpostaLunghezzaMassima(m_nLunghezzaMassima);
+    ApplicaLunghezza();
+}
+
+void DatoScheda::ImpostaCampoScheda(bool l)
+{
+    m_lCampoScheda = l;
+    ApplicaLunghezza();
+}
+
+void DatoScheda::ImpostaMigliaia(bool l)
+{
+    m_lMigliaia = l;
+    ApplicaLunghezza();
+}
+
+void DatoScheda::ApplicaLunghezza()
+{
+    if (!m_controllo)
+        return;
+    const int n = m_nLunghezzaMassima;
+    m_controllo->ImpostaLunghezzaMassima(n > 0 && Migliaia() ? n + (n - 1) / 3 : n);
 }
 
 QString DatoScheda::TestoControllo() const { return m_controllo ? m_controllo->Testo() : QString(); }
@@ -274,11 +292,11 @@ void DatoScheda::ImpostaValore(const QVariant& v)
         switch (m_nTipo) {
         case tdNumero:
             if (importo || v.metaType().id() != QMetaType::QString) {
-                testo = Importo::DaVariant(v).Formato(m_nDecimali, false);
+                testo = Importo::DaVariant(v).Formato(m_nDecimali, Migliaia());
             } else {
                 const QString s = v.toString().trimmed();
                 const auto n = LeggiNumeroItaliano(s);
-                testo = n ? n->Formato(m_nDecimali, false) : s;
+                testo = n ? n->Formato(m_nDecimali, Migliaia()) : s;
             }
             break;
         case tdData: {
@@ -320,7 +338,14 @@ QString DatoScheda::Verifica() const
     }
     if (!m_aCodici.isEmpty() && m_aDescrizioni.contains(testo))
         return {};
-    if (m_nLunghezzaMassima > 0 && testo.size() > m_nLunghezzaMassima)
+    // A number counts its characters without the dots of its thousands.
+    qsizetype nLunghezza = testo.size();
+    if (m_nTipo == tdNumero) {
+        int nDecimali = 0;
+        if (const auto n = LeggiNumeroItaliano(t, &nDecimali))
+            nLunghezza = n->Formato(nDecimali, false).size();
+    }
+    if (m_nLunghezzaMassima > 0 && nLunghezza > m_nLunghezzaMassima)
         return Campo() + QStringLiteral(": massimo ") + QString::number(m_nLunghezzaMassima) + QStringLiteral(" caratteri!");
 
     // Bounds of numbers and codes of digits.
@@ -395,7 +420,7 @@ QString DatoScheda::Normalizza(const QString& cTesto) const
     switch (m_nTipo) {
     case tdNumero: {
         const auto n = LeggiNumeroItaliano(t);
-        return n ? n->Formato(m_nDecimali, false) : cTesto;
+        return n ? n->Formato(m_nDecimali, Migliaia()) : cTesto;
     }
     case tdData: {
         const auto d = LeggiData(t);

@@ -116,7 +116,12 @@ public:
     void ImpostaCampoCodice(bool l) { m_lCampoCodice = l; }
     // False on the descriptor of a grid column's editor.
     bool CampoScheda() const { return m_lCampoScheda; }
-    void ImpostaCampoScheda(bool l) { m_lCampoScheda = l; }
+    void ImpostaCampoScheda(bool l);
+    // A number in a card's box shows its thousands grouped ("1.234.567"), unless told not to (a
+    // running number); a grid's editor shows the plain digits. The box takes the dots beyond the
+    // most characters, which count the digits only.
+    bool Migliaia() const { return m_nTipo == tdNumero && m_lCampoScheda && m_lMigliaia; }
+    void ImpostaMigliaia(bool l);
     // A date field must be filled while this is True (the default); set False on optional dates.
     bool OpzioneData() const { return m_lOpzioneData; }
     void ImpostaOpzioneData(bool l) { m_lOpzioneData = l; }
@@ -193,6 +198,8 @@ public:
 private:
     QString TestoControllo() const;
     void ScriviControllo(const QString& cTesto);
+    // The most characters passed to the control: with room for the dots of the thousands.
+    void ApplicaLunghezza();
     // Normal form of a valid content (what Valida writes back).
     QString Normalizza(const QString& cTesto) const;
     QString Campo() const;
@@ -208,6 +215,7 @@ private:
     bool m_lObbligatorio = false;
     bool m_lCampoCodice = false;
     bool m_lCampoScheda = true;
+    bool m_lMigliaia = true;
     bool m_lOpzioneData = true;
     bool m_lOpzioneCodice = false;
     bool m_lValidato = true;

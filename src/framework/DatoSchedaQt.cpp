@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -173,6 +174,16 @@ bool CollegaControllo(DatoScheda& dato, QWidget* w)
         return false;
     dato.ImpostaControllo(std::move(c));
     return true;
+}
+
+void ImpostaSolaLettura(QLineEdit* e)
+{
+    if (!e)
+        return;
+    e->setReadOnly(true);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    e->setPalette(p);
 }
 
 } // namespace qv

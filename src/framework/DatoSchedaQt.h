@@ -93,4 +93,8 @@ std::unique_ptr<ControlloDato> AdattaControllo(QWidget* w);
 // Binds the descriptor to the widget; false when the widget's kind has no adapter.
 bool CollegaControllo(DatoScheda& dato, QWidget* w);
 
+// A box the user cannot type in (a path chosen with a picker): read-only, and drawn on the
+// window's colour so that it does not look like one to type in.
+void ImpostaSolaLettura(QLineEdit* e);
+
 } // namespace qv

@@ -40,7 +40,7 @@ struct DisposizioneStriscia {
 // The shown buttons side by side from the left, in index order, one gap apart.
 DisposizioneStriscia DisponiStriscia(const std::array<bool, 3>& aVisibili, const MisureStriscia& m = {});
 
-// A card's strip mode: 0 no strip, 1 "&Modifica", 2 "&Aggiungi" and "&Elimina", 3 or more all three.
+// A card's strip mode: 0 no strip, 1 "&Modifica", 2 "Agg&iungi" and "&Elimina", 3 or more all three.
 inline bool StrisciaVisibile(int nModo) { return nModo != 0; }
 inline std::array<bool, 3> PulsantiDelModo(int nModo) { return {nModo > 1, nModo != 2, nModo > 1}; }
 

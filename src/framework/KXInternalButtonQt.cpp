@@ -18,7 +18,8 @@ int Misura(int nTwips, int nPixel) { return PixelDa(nTwips) == nPixel ? nTwips :
 KXInternalButton::KXInternalButton(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("cmdGridButton"));
-    const char* didascalie[3] = {"&Aggiungi", "&Modifica", "&Elimina"};
+    // Aggiungi takes its "i": the "a" belongs to the framework's Annulla beside the strip.
+    const char* didascalie[3] = {"Agg&iungi", "&Modifica", "&Elimina"};
     for (int n = 0; n < 3; ++n) {
         auto* p = new QPushButton(QString::fromUtf8(didascalie[n]), this);
         p->setObjectName(QStringLiteral("cmdButton_%1").arg(n));

@@ -1,6 +1,6 @@
 #pragma once
 // The add/modify/delete strip that the framework puts under the grid of an input card:
-// three buttons "&Aggiungi", "&Modifica", "&Elimina" laid side by side from the left, the
+// three buttons "Agg&iungi", "&Modifica", "&Elimina" laid side by side from the left, the
 // hidden ones left out. It only reports which button was pressed. Positions and sizes are in
 // twips (15 per pixel); the layout itself is DisponiStriscia.
 
@@ -76,7 +76,7 @@ public:
     QPushButton* cmdButton(int n) const { return m_pulsanti[size_t(n)]; }
 
 signals:
-    // A button was pressed: 0 "&Aggiungi", 1 "&Modifica", 2 "&Elimina".
+    // A button was pressed: 0 "Agg&iungi", 1 "&Modifica", 2 "&Elimina".
     void Click(int nButton);
     // A kx... property was set.
     void ProprietaCambiata(const QString& cNome);

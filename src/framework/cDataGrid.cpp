@@ -1,5 +1,6 @@
 #include "framework/cDataGrid.h"
 
+#include "core/kxFormatoNumero.h"
 #include "core/mDittaInLinea.h"
 
 #include <Qt>
@@ -30,47 +31,7 @@ QString FormatoDecimali(int nDecimali)
 
 QString FormattaNumero(Importo nValore, const QString& cFormato)
 {
-    auto figura = [](QChar c) { return c == u'#' || c == u'0' || c == u',' || c == u'.'; };
-    qsizetype inizio = 0;
-    while (inizio < cFormato.size() && !figura(cFormato[inizio]))
-        ++inizio;
-    if (inizio == cFormato.size())
-        return TestoSemplice(nValore);
-    qsizetype fine = inizio;
-    while (fine < cFormato.size() && figura(cFormato[fine]))
-        ++fine;
-    const QString prefisso = cFormato.left(inizio);
-    const QString suffisso = cFormato.mid(fine);
-    const QString figuraNumero = cFormato.mid(inizio, fine - inizio);
-
-    const qsizetype punto = figuraNumero.indexOf(u'.');
-    const QString parteIntera = punto < 0 ? figuraNumero : figuraNumero.left(punto);
-    const QString parteDecimale = punto < 0 ? QString() : figuraNumero.mid(punto + 1);
-    const bool lMigliaia = parteIntera.contains(u',');
-    const int nMinimoIntero = int(parteIntera.count(u'0'));
-    const int nMassimoDecimali = qMin(4, int(parteDecimale.count(u'0') + parteDecimale.count(u'#')));
-    const int nMinimoDecimali = qMin(nMassimoDecimali, int(parteDecimale.count(u'0')));
-
-    QString testo = nValore.Formato(nMassimoDecimali, false);
-    const bool negativo = testo.startsWith(u'-');
-    if (negativo)
-        testo.remove(0, 1);
-    QString intero = testo.section(u',', 0, 0);
-    QString decimali = testo.section(u',', 1, 1);
-    while (decimali.size() > nMinimoDecimali && decimali.endsWith(u'0'))
-        decimali.chop(1);
-    if (intero == QLatin1String("0") && nMinimoIntero == 0)
-        intero.clear();
-    while (intero.size() < nMinimoIntero)
-        intero.prepend(u'0');
-    if (lMigliaia)
-        for (qsizetype p = intero.size() - 3; p > 0; p -= 3)
-            intero.insert(p, u'.');
-    QString numero = intero;
-    if (!decimali.isEmpty())
-        numero += u',' + decimali;
-    const bool zero = intero.remove(u'.').remove(u'0').isEmpty() && decimali.remove(u'0').isEmpty();
-    return (negativo && !zero ? QStringLiteral("-") : QString()) + prefisso + numero + suffisso;
+    return FormattaConFormato(nValore, cFormato).value_or(TestoSemplice(nValore));
 }
 
 QString TestoImportoColonna(Importo nValore, int nDecimali, bool lNascondiZeri)

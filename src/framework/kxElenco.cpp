@@ -2,6 +2,7 @@
 
 #include "core/Importo.h"
 #include "core/kxDatabase.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxRecordset.h"
 
@@ -20,110 +21,19 @@ constexpr int TWIPS_PER_PIXEL = 15;
 
 // ---- Texts of values ------------------------------------------------------------------------
 
-// "-1234.5" (machine form) becomes "-1.234,5".
-QString NumeroItaliano(const QString& cMacchina, bool lMigliaia)
+// A number through a number format of the old grid; none for a value that is no number.
+std::optional<QString> TestoNumeroFormato(const QVariant& v, const QString& cFormato)
 {
-    QString c = cMacchina;
-    QString cSegno;
-    if (c.startsWith(u'-')) {
-        cSegno = QStringLiteral("-");
-        c.remove(0, 1);
-    }
-    QString cIntero = c.section(u'.', 0, 0);
-    const QString cDecimali = c.section(u'.', 1);
-    if (lMigliaia)
-        for (qsizetype i = cIntero.size() - 3; i > 0; i -= 3)
-            cIntero.insert(i, u'.');
-    return cSegno + cIntero + (cDecimali.isEmpty() ? QString() : u',' + cDecimali);
-}
-
-// A number format of the old grid: literal text around a numeric part made of # 0 , and .
-struct FormatoNumero {
-    QString cPrima, cDopo;
-    int nMin = 0, nMax = 0;
-    bool lMigliaia = false;
-    bool lPercento = false;
-};
-
-std::optional<FormatoNumero> LeggiFormatoNumero(const QString& cFormato)
-{
-    const QString s = cFormato.section(u';', 0, 0);
-    qsizetype nInizio = -1, nFine = -1;
-    for (qsizetype i = 0; i < s.size(); ++i)
-        if (s[i] == u'#' || s[i] == u'0') {
-            if (nInizio < 0)
-                nInizio = i;
-            nFine = i;
-        }
-    if (nInizio < 0)
+    if (v.metaType() == QMetaType::fromType<Importo>())
+        return FormattaConFormato(v.value<Importo>(), cFormato);
+    const int t = v.metaType().id();
+    if (t == QMetaType::QString || t == QMetaType::Bool)
         return std::nullopt;
-    if (nInizio > 0 && s[nInizio - 1] == u'.')
-        --nInizio;
-    FormatoNumero f;
-    const QString cNumero = s.mid(nInizio, nFine - nInizio + 1);
-    auto letterale = [](QString t) { return t.remove(u'"').remove(u'\\'); };
-    f.cPrima = letterale(s.left(nInizio));
-    f.cDopo = letterale(s.mid(nFine + 1));
-    f.lMigliaia = cNumero.section(u'.', 0, 0).contains(u',');
-    const qsizetype nPunto = cNumero.indexOf(u'.');
-    if (nPunto >= 0)
-        for (const QChar c : cNumero.mid(nPunto + 1)) {
-            if (c == u'0') {
-                ++f.nMin;
-                ++f.nMax;
-            } else if (c == u'#') {
-                ++f.nMax;
-            }
-        }
-    f.lPercento = f.cPrima.contains(u'%') || f.cDopo.contains(u'%');
-    return f;
-}
-
-// Trailing zeros beyond the decimals the format requires are dropped.
-QString TogliZeri(QString c, int nMin)
-{
-    const qsizetype nVirgola = c.indexOf(u',');
-    if (nVirgola < 0)
-        return c;
-    while (c.size() - nVirgola - 1 > nMin && c.endsWith(u'0'))
-        c.chop(1);
-    if (c.endsWith(u','))
-        c.chop(1);
-    return c;
-}
-
-std::optional<QString> TestoNumeroFormato(const QVariant& v, const FormatoNumero& f)
-{
-    const bool lImporto = v.metaType() == QMetaType::fromType<Importo>();
-    QString c;
-    if (lImporto && !f.lPercento) {
-        c = v.value<Importo>().Formato(std::min(f.nMax, 4), f.lMigliaia);
-    } else {
-        double d = 0;
-        if (lImporto) {
-            d = v.value<Importo>().ToDouble();
-        } else {
-            const int t = v.metaType().id();
-            if (t == QMetaType::QString || t == QMetaType::Bool)
-                return std::nullopt;
-            bool ok = false;
-            d = v.toDouble(&ok);
-            if (!ok)
-                return std::nullopt;
-        }
-        if (f.lPercento)
-            d *= 100;
-        c = NumeroItaliano(QString::number(d, 'f', f.nMax), f.lMigliaia);
-    }
-    c = TogliZeri(c, f.nMin);
-    QString cSegno;
-    if (c.startsWith(u'-')) {
-        cSegno = QStringLiteral("-");
-        c.remove(0, 1);
-        if (c.count(u'0') + c.count(u'.') + c.count(u',') == c.size())
-            cSegno.clear();  // "-0,00" is shown as 0
-    }
-    return cSegno + f.cPrima + c + f.cDopo;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return FormattaConFormato(d, cFormato);
 }
 
 // A date format of the old grid (d, m, y, h, n, s) in the form QDateTime reads; empty when the
@@ -214,9 +124,8 @@ QString TestoValoreElenco(const QVariant& v, const QString& cFormato)
             const QDateTime d = ComeDataOra(v);
             if (d.isValid())
                 return QLocale(QLocale::Italian, QLocale::Italy).toString(d, cData);
-        } else if (const auto f = LeggiFormatoNumero(cFormato)) {
-            if (const auto c = TestoNumeroFormato(v, *f))
-                return *c;
+        } else if (const auto c = TestoNumeroFormato(v, cFormato)) {
+            return *c;
         }
     }
     if (v.metaType() == QMetaType::fromType<Importo>())

@@ -224,9 +224,13 @@ void kxExplorerBar::AggiornaMacroMenu()
         return;
     SegnalaParametriMancanti();
     const StatoVista stato{m_nVisualizza, m_nSchedaInput, m_nSchedaStampa};
+    // The pending events let through may delete the form (a deletion it asked for earlier).
+    const QPointer<kxExplorerBar> vivo(this);
     for (const QString& parola : ParoleStatoMacro(m_colMacro, m_colVariabili, stato)) {
         ImpostaStatoMenu(parola);
         LasciaPassareEventi();
+        if (!vivo)
+            return;
     }
 }
 

@@ -200,8 +200,9 @@ void kxExplorerBar::CollegaElenco(const ConfigurazioneMenu& c)
         v->installEventFilter(this);
         v->viewport()->installEventFilter(this);
     }
+    // The list opens on its first row: Enter opens the first item, not the last one.
     if (m_elenco->NumeroRighe() > 0)
-        m_elenco->ImpostaRigaCorrente(m_elenco->NumeroRighe() - 1);
+        m_elenco->ImpostaRigaCorrente(0);
 }
 
 void kxExplorerBar::ImpostaColonneElenco()
@@ -228,8 +229,20 @@ void kxExplorerBar::ImpostaColonneElenco()
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     t->horizontalHeader()->setStretchLastSection(false);
     const QFontMetrics fm(font());
-    const QList<int> larghezze =
+    QList<int> larghezze =
         m_elenco->LarghezzeColonnePixel(t->width(), [&fm](const QString& c) { return fm.horizontalAdvance(c); });
+    // A column narrower than its header grows to it, taking the room from the widest column.
+    int nLarga = -1;
+    for (int i = 0; i < larghezze.size(); ++i)
+        if (nLarga < 0 || larghezze[i] > larghezze[nLarga])
+            nLarga = i;
+    for (int i = 0; i < larghezze.size(); ++i) {
+        const int nServe = t->horizontalHeader()->sectionSizeHint(i);
+        if (larghezze[i] > 0 && larghezze[i] < nServe && i != nLarga) {
+            larghezze[nLarga] = qMax(0, larghezze[nLarga] - (nServe - larghezze[i]));
+            larghezze[i] = nServe;
+        }
+    }
     for (int i = 0; i < larghezze.size(); ++i)
         t->setColumnWidth(i, larghezze[i]);
 }

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace qv {
 
@@ -155,8 +156,12 @@ void kxGriglia::ImpostaModello(ModelloGriglia* modello)
                    << connect(m, &QAbstractItemModel::modelReset, this, [this] { ApplicaVisibilita(1, NumeroColonne()); })
                    // A model that goes away leaves the grid on its own one.
                    << connect(m, &QObject::destroyed, this, [this] {
-                          if (m_modello.isNull())
+                          // The model goes away while its owner is being torn down:
+                          // the owner's handlers of this grid must not run any more.
+                          if (m_modello.isNull()) {
+                              const QSignalBlocker silenzio(this);
                               ImpostaModello(nullptr);
+                          }
                       });
     ApplicaVisibilita(1, NumeroColonne());
 }

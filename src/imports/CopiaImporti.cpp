@@ -1,89 +1,58 @@
 #include "imports/CopiaImporti.h"
 
-#include "core/Importo.h"
-#include "core/kxDatabase.h"
-#include "core/kxRecordset.h"
-#include "core/kxServizi.h"
-#include "core/kxTransazione.h"
-
 #include <QHash>
 
 namespace qv {
 
-namespace {
-
-const QString TAB_BILANCIO = QStringLiteral("BilancioUfficiale");
-
-// The chart's sign of every code, by code in upper case.
-QHash<QString, QVariant> SegniPiano(const QString& cDestinazione)
+ArchivioLetto LeggiArchivio(const ArchivioEsterno& origine, bool lMovimenti,
+                            const QList<std::pair<QString, QStringList>>& tabelle)
 {
-    QHash<QString, QVariant> segni;
-    const QString rs = QStringLiteral("rsSegniPiano");
-    GuardiaRecordset g(rs);
-    if (!ApriRecordset(cDestinazione, QStringLiteral("SELECT CodiceCee, Segno FROM PianoContiCee"), adOpenStatic,
-                       adLockReadOnly, rs))
-        throw ErroreDatabase(edElementoMancante, QStringLiteral("piano dei conti CEE illeggibile"));
-    for (Recordset& r = colRecordset(rs); !r.Eof(); r.MoveNext())
-        segni.insert(r.Campo(0).toString().trimmed().toUpper(), r.Campo(1));
-    return segni;
+    ArchivioLetto a;
+    a.bilancio = origine.Righe(QStringLiteral("BilancioUfficiale"),
+                               {QStringLiteral("codPianoContiCee"), QStringLiteral("ImportoAnnoAttuale"),
+                                QStringLiteral("ImportoAnnoPrecedente")});
+    if (lMovimenti && origine.HaTabella(QStringLiteral("NiXBRL")))
+        a.movimenti = origine.Righe(QStringLiteral("NiXBRL"),
+                                    {QStringLiteral("CodiceCee"), QStringLiteral("Tipo"), QStringLiteral("Importo")});
+    for (const auto& [cTabella, campi] : tabelle) {
+        if (!origine.HaTabella(cTabella))
+            continue;
+        TabellaLetta t;
+        t.campi = campi.isEmpty() ? origine.Campi(cTabella) : campi;
+        t.righe = origine.Righe(cTabella, t.campi);
+        a.tabelle.insert(cTabella, t);
+    }
+    return a;
 }
 
-} // namespace
-
-int CopiaBilancioUfficiale(const ArchivioEsterno& origine, const QString& cDestinazione, ColonneImportate colonne,
-                           bool lSegno)
+void BilancioDaArchivio(const ArchivioLetto& a, ColonneImportate colonne, bool lSegno, const PianoConti& piano,
+                        BilancioImportato& b)
 {
-    const QList<QVariantList> righe =
-        origine.Righe(TAB_BILANCIO, {QStringLiteral("codPianoContiCee"), QStringLiteral("ImportoAnnoAttuale"),
-                                     QStringLiteral("ImportoAnnoPrecedente")});
-    const QHash<QString, QVariant> segni = lSegno ? SegniPiano(cDestinazione) : QHash<QString, QVariant>();
-    Transazione t(cDestinazione);
-    const QString rs = QStringLiteral("TabUfficiale");
-    int n = 0;
-    for (const QVariantList& riga : righe) {
-        const QString cCodice = riga[0].toString();
-        if (cCodice.trimmed().isEmpty())
+    QHash<QString, int> segni;
+    for (const VocePiano& p : piano)
+        segni.insert(p.cCodice.trimmed().toUpper(), p.nSegno);
+    for (const QVariantList& riga : a.bilancio) {
+        const QString cCodice = riga.value(0).toString().trimmed();
+        if (cCodice.isEmpty())
             continue;
-        const Importo nAttuale = Arrotonda(riga[1], 0);
-        const Importo nPrecedente = Arrotonda(riga[2], 0);
-        GuardiaRecordset g(rs);
-        if (!ApriRecordsetParametri(cDestinazione,
-                                    QStringLiteral("SELECT * FROM BilancioUfficiale WHERE codPianoContiCee = ?"),
-                                    adOpenStatic, adLockOptimistic, rs, true, {cCodice}))
-            throw ErroreDatabase(edElementoMancante, QStringLiteral("bilancio dell'esercizio illeggibile"));
-        Recordset& r = colRecordset(rs);
-        if (r.RecordCount() == 0) {
-            r.AddNew();
-            r.ImpostaCampo("codPianoContiCee", cCodice);
-        } else {
-            r.MoveFirst();
-        }
+        const Importo nAttuale = Importo::DaVariant(riga.value(1));
+        const Importo nPrecedente = Importo::DaVariant(riga.value(2));
         switch (colonne) {
         case ColonneImportate::Entrambe:
-            r.ImpostaCampo("ImportoAnnoPrecedente", QVariant::fromValue(nPrecedente));
+            b.Imposta(cCodice, false, nPrecedente);
             [[fallthrough]];
-        case ColonneImportate::Attuale: {
-            QVariant vAttuale = QVariant::fromValue(nAttuale);
-            if (lSegno) {
-                const QVariant vSegno = segni.value(cCodice.trimmed().toUpper());
-                vAttuale = vSegno.isNull() ? QVariant() : QVariant::fromValue(nAttuale * vSegno.toLongLong());
-            }
-            r.ImpostaCampo("ImportoAnnoAttuale", vAttuale);
+        case ColonneImportate::Attuale:
+            b.Imposta(cCodice, true, lSegno ? nAttuale * segni.value(cCodice.toUpper(), 1) : nAttuale);
             break;
-        }
         case ColonneImportate::PrecedenteDaAttuale:
-            r.ImpostaCampo("ImportoAnnoPrecedente", QVariant::fromValue(nAttuale));
+            b.Imposta(cCodice, false, nAttuale);
             break;
         }
-        r.Update();
-        ++n;
-        LasciaPassareEventi();
     }
-    t.Conferma();
-    return n;
 }
 
-int PrelevaNotaIntegrativaOstrel(const ArchivioEsterno& origine, const QString& cDestinazione)
+void NoteDaArchivio(const ArchivioLetto& a, const QList<VoceCatalogoNI>& catalogo, const SchedeDeiValori& schede,
+                    NoteImportate& n)
 {
     // The text a tag of each kind of movement holds; kind 3 has none.
     static const QHash<int, QString> testi = {
@@ -92,84 +61,40 @@ int PrelevaNotaIntegrativaOstrel(const ArchivioEsterno& origine, const QString& 
         {2, QStringLiteral("VariazioniEsercizioSvalutazioniEffettuate")},
         {4, QStringLiteral("VariazioniEsercizioDecrementiAlienazioni")},
     };
-    Transazione t(cDestinazione);
-    EseguiSQL(cDestinazione, QStringLiteral("DELETE FROM NIUfficiale WHERE FlagOstrel <> 0"));
-    int n = 0;
-    if (origine.HaTabella(QStringLiteral("NiXBRL"))) {
-        const QList<QVariantList> righe = origine.Righe(
-            QStringLiteral("NiXBRL"), {QStringLiteral("CodiceCee"), QStringLiteral("Tipo"), QStringLiteral("Importo")});
-        const QString rsTag = QStringLiteral("rsTag");
-        const QString rsNi = QStringLiteral("TabNiUff");
-        for (const QVariantList& riga : righe) {
-            bool lNumero = false;
-            const int nTipo = riga[1].toInt(&lNumero);
-            if (!lNumero || !testi.contains(nTipo))
-                continue;
-            QString cTag;
-            {
-                GuardiaRecordset g(rsTag);
-                if (ApriRecordsetParametri(cDestinazione,
-                                           QStringLiteral("SELECT TagTo FROM TagNI WHERE OldCodiceCee = ? AND "
-                                                          "instr(TagTo, ?) > 0 ORDER BY TagTo LIMIT 1"),
-                                           adOpenStatic, adLockReadOnly, rsTag, false,
-                                           {riga[0].toString(), testi.value(nTipo)})) {
-                    Recordset& r = colRecordset(rsTag);
-                    if (r.RecordCount() > 0) {
-                        r.MoveFirst();
-                        cTag = r.Campo(0).toString();
-                    }
-                }
-            }
-            if (cTag.isEmpty())
-                continue;
-            GuardiaRecordset g(rsNi);
-            if (!ApriRecordsetParametri(cDestinazione, QStringLiteral("SELECT * FROM NIUfficiale WHERE CodTagTo = ?"),
-                                        adOpenStatic, adLockOptimistic, rsNi, true, {cTag}))
-                throw ErroreDatabase(edElementoMancante, QStringLiteral("valori della nota integrativa illeggibili"));
-            Recordset& r = colRecordset(rsNi);
-            if (r.RecordCount() == 0)
-                r.AddNew();
-            else
-                r.MoveFirst();
-            r.ImpostaCampo("CodTagTo", cTag);
-            r.ImpostaCampo("Importo", QVariant::fromValue(Importo::DaVariant(riga[2])));
-            r.ImpostaCampo("FlagOstrel", true);
-            r.Update();
-            ++n;
-            LasciaPassareEventi();
-        }
+    n.lPrelevate = true;
+    if (!a.movimenti)
+        return;
+    for (const QVariantList& riga : *a.movimenti) {
+        bool lNumero = false;
+        const int nTipo = riga.value(1).toInt(&lNumero);
+        if (!lNumero || !testi.contains(nTipo))
+            continue;
+        const QString cCodice = riga.value(0).toString();
+        QString cTag;
+        for (const VoceCatalogoNI& v : catalogo)
+            if (v.cCodice.compare(cCodice, Qt::CaseInsensitive) == 0 && v.cTag.contains(testi.value(nTipo))
+                && (cTag.isEmpty() || v.cTag < cTag))
+                cTag = v.cTag;
+        if (cTag.isEmpty())
+            continue;
+        n.valori.append({schede.Scheda(cTag, cCodice),
+                         ValoreNI{cTag, ColonnaNI::Importo, QVariant::fromValue(Importo::DaVariant(riga.value(2)))}});
     }
-    t.Conferma();
-    return n;
 }
 
-int CopiaRighe(const ArchivioEsterno& origine, const QString& cTabella, const QStringList& aCampi,
-               const QString& cDestinazione, bool lPrimaSola)
+TabellaImportata TabellaDaArchivio(const ArchivioLetto& a, const QString& cTabella, bool lPrimaSola)
 {
-    const QString rs = QStringLiteral("Tab") + cTabella;
-    GuardiaRecordset g(rs);
-    if (!ApriRecordset(cDestinazione, QStringLiteral("SELECT * FROM ") + cTabella + QStringLiteral(" WHERE 0"), adOpenStatic,
-                       adLockOptimistic, rs, true))
-        throw ErroreDatabase(edElementoMancante, QStringLiteral("tabella ") + cTabella + QStringLiteral(" illeggibile"));
-    Recordset& r = colRecordset(rs);
-    // Only the fields this table has are read: the source's others (a picture) need not be readable.
-    QStringList campi;
-    for (const QString& c : aCampi)
-        if (r.EsisteCampo(c))
-            campi << c;
-    const QList<QVariantList> righe = origine.Righe(cTabella, campi);
-    int n = 0;
-    for (const QVariantList& riga : righe) {
-        r.AddNew();
-        for (int i = 0; i < campi.size(); ++i)
-            r.ImpostaCampo(campi[i], riga[i]);
-        r.Update();
-        ++n;
-        LasciaPassareEventi();
+    TabellaImportata t{cTabella, true, {}};
+    const TabellaLetta l = a.tabelle.value(cTabella);
+    for (const QVariantList& r : l.righe) {
+        RigaImportata riga;
+        for (qsizetype i = 0; i < l.campi.size(); ++i)
+            riga.Imposta(l.campi[i], r.value(i));
+        t.righe << riga;
         if (lPrimaSola)
             break;
     }
-    return n;
+    return t;
 }
 
 } // namespace qv

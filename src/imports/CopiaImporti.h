@@ -1,14 +1,37 @@
 #pragma once
-// Writing what a sibling program's year archive holds into a year database of this program:
-// the balance-sheet amounts, the notes movement values and plain rows of the company tables.
-// Nothing here opens a transaction of its own beyond a nested one: the callers enclose it.
+// What a sibling program's year archive brings into this program. The archive is read in one
+// step (LeggiArchivio: the only place that reads its tables); the readers below turn what was
+// read into the imported accounts, which the accounts' writer stores.
 
+#include "balance/BilancioImportato.h"
 #include "imports/ArchivioEsterno.h"
+#include "imports/ContiImportati.h"
+#include "notes/schedules/SchedeImportate.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qv {
+
+// One table as read: its fields and its rows.
+struct TabellaLetta {
+    QStringList campi;
+    QList<QVariantList> righe;
+};
+
+// What the take-overs read of an archive.
+struct ArchivioLetto {
+    QList<QVariantList> bilancio;                  // codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente
+    std::optional<QList<QVariantList>> movimenti;  // NiXBRL: CodiceCee, Tipo, Importo; none without the table
+    QHash<QString, TabellaLetta> tabelle;          // the company tables asked, those the archive has
+};
+
+// Reads the balance, the notes movements (with lMovimenti) and the tables asked (the fields
+// cCampi of each, or all its fields when none are given). Throws ErroreDatabase.
+ArchivioLetto LeggiArchivio(const ArchivioEsterno& origine, bool lMovimenti,
+                            const QList<std::pair<QString, QStringList>>& tabelle = {});
 
 // Which amounts of the source rows go where.
 enum class ColonneImportate {
@@ -17,25 +40,21 @@ enum class ColonneImportate {
     PrecedenteDaAttuale   // the source's current amount into the previous column
 };
 
-// Copies every row of the source's BilancioUfficiale into the same table of cDestinazione: the
-// row of the same code is edited, or added when missing; codes the source lacks stay as they
-// are. Amounts are rounded to whole units, halves away from zero, Null as 0. With lSegno the
-// current amounts written are multiplied by the Segno of the code's PianoContiCee row (empty
-// when the chart lacks the code). Returns the number of rows written. Throws.
-int CopiaBilancioUfficiale(const ArchivioEsterno& origine, const QString& cDestinazione, ColonneImportate colonne,
-                           bool lSegno);
+// The source's balance rows as amounts of their codes (Null as 0); codes the source lacks stay
+// as they are. With lSegno the current amounts are multiplied by the Segno of the code's chart
+// line (the accounting program keeps them unsigned); a code the chart lacks is left to the
+// writer, which tells it.
+void BilancioDaArchivio(const ArchivioLetto& a, ColonneImportate colonne, bool lSegno, const PianoConti& piano,
+                        BilancioImportato& b);
 
-// The notes movement values of the source's NiXBRL into NIUfficiale of cDestinazione: the rows
-// an earlier import flagged (FlagOstrel) are deleted, then each movement is written, flagged,
-// under the first tag (by name) of TagNI for its code whose name holds the text of its kind.
-// Kinds other than 0, 1, 2 and 4, and movements without a tag, are skipped. A source without
-// NiXBRL only deletes. Returns the number of values written. Throws.
-int PrelevaNotaIntegrativaOstrel(const ArchivioEsterno& origine, const QString& cDestinazione);
+// The notes movements of the source (NiXBRL) as values of the notes, taken over: the rows an
+// earlier take-over left go first; each movement goes, under its schedule, to the first tag (by
+// name) of its code whose name holds the text of its kind. Kinds other than 0, 1, 2 and 4, and
+// movements without a tag, are skipped. A source without NiXBRL only removes.
+void NoteDaArchivio(const ArchivioLetto& a, const QList<VoceCatalogoNI>& catalogo, const SchedeDeiValori& schede,
+                    NoteImportate& n);
 
-// Adds one row to cTabella of cDestinazione per source row of the same table (only the first
-// with lPrimaSola), with those of the fields aCampi that cTabella has; the source must have
-// them. Returns the rows added.
-int CopiaRighe(const ArchivioEsterno& origine, const QString& cTabella, const QStringList& aCampi,
-               const QString& cDestinazione, bool lPrimaSola = false);
+// The rows read of cTabella (only the first with lPrimaSola), replacing the table's rows.
+TabellaImportata TabellaDaArchivio(const ArchivioLetto& a, const QString& cTabella, bool lPrimaSola = false);
 
 } // namespace qv

@@ -1,6 +1,8 @@
 #include "imports/DatiEsterniXml.h"
 
+#include "companies/GestioneEsercizi.h"
 #include "core/Importo.h"
+#include "core/kxCartellaDati.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -60,7 +62,7 @@ EsportazioneLetta EsportazioneLetta::DaTesto(const QByteArray& aTesto, QString* 
     // Single-byte text: the declared encoding is not looked at.
     const QString cTesto = QString::fromLatin1(aTesto);
     if (!cTesto.contains(MARCATORE_DATI_ESTERNI, Qt::CaseInsensitive))
-        return rifiuta(QString());
+        return rifiuta(FILE_SENZA_MARCATORE);
 
     EsportazioneLetta e;
     bool lCodiceFiscale = false;
@@ -158,21 +160,54 @@ EsportazioneLetta EsportazioneLetta::Leggi(const QString& cFile, QString* pError
     return DaTesto(f.read(DIMENSIONE_MASSIMA_DATI_ESTERNI + 1), pErrore);
 }
 
-std::optional<qint64> EsportazioneLetta::ImportoVoce(const QString& cCodice, bool lAttuale) const
+const EsportazioneLetta::Elemento* EsportazioneLetta::ElementoVoce(const QString& cCodice, bool lAttuale) const
 {
     const auto it = m_voci.constFind(cCodice.toLower());
     if (it == m_voci.constEnd())
-        return 0;
+        return nullptr;
     const QString cParola = lAttuale ? QStringLiteral("Attuale") : QStringLiteral("Precedente");
     const QList<Elemento>& elenco = *it;
     for (qsizetype i = 0; i < elenco.size(); ++i) {
         if (elenco[i].cIntestazione.contains(cParola, Qt::CaseInsensitive))
-            return UnitaIniziali(elenco[i].cValore);
+            return &elenco[i];
         // The second element counts only after a first one named exactly as the code.
         if (elenco[i].cNome != cCodice)
             break;
     }
-    return 0;
+    return nullptr;
+}
+
+std::optional<qint64> EsportazioneLetta::ImportoVoce(const QString& cCodice, bool lAttuale) const
+{
+    const Elemento* e = ElementoVoce(cCodice, lAttuale);
+    return e ? UnitaIniziali(e->cValore) : 0;
+}
+
+const QStringList& TabelleDatiEsterni()
+{
+    static const QStringList t = [] {
+        QStringList l = TabelleDaAzzerare();
+        l.removeAll(QStringLiteral("CatalogoDocumenti"));
+        return l;
+    }();
+    return t;
+}
+
+ContiImportati LeggiContiDatiEsterni(const EsportazioneLetta& e, const PianoConti& piano)
+{
+    ContiImportati c;
+    c.aTabelleDaSvuotare = TabelleDatiEsterni();
+    c.bilancio.lAzzeraAttuale = c.bilancio.lAzzeraPrecedente = true;
+    for (const VocePiano& p : piano)
+        for (const bool lAttuale : {true, false}) {
+            if (!e.HaVoce(p.cCodice, lAttuale))
+                continue;
+            const std::optional<qint64> n = e.ImportoVoce(p.cCodice, lAttuale);
+            if (!n)
+                throw ErroreOperazione(QStringLiteral("Importo fuori misura per la voce ") + p.cCodice);
+            c.bilancio.Imposta(p.cCodice, lAttuale, Importo::DaUnita(*n));
+        }
+    return c;
 }
 
 } // namespace qv

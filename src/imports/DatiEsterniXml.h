@@ -1,7 +1,10 @@
 #pragma once
 // The XML export of the earlier balance program: read once with an XML reader (no DTD, no
-// entity declarations, a size limit), checked for the program's marker, and written as both
-// years' amounts of every chart line into a year database, all in one transaction.
+// entity declarations, a size limit), checked for the program's marker, and read as both
+// years' amounts of every chart line into the imported accounts, which are written into a year
+// database in one transaction.
+
+#include "imports/ContiImportati.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -15,6 +18,10 @@ namespace qv {
 // The marker every export of the earlier program carries (any letter case, anywhere).
 inline const QString MARCATORE_DATI_ESTERNI = QStringLiteral("Xml-Dantelo-Mervantilog");
 inline const QString FILE_NON_VALIDO = QStringLiteral("Il file selezionato non è valido!");
+// Why a file without the marker is refused.
+inline const QString FILE_SENZA_MARCATORE =
+    QStringLiteral("(era atteso un file Xml esportato da Mervantilog, che contiene il contrassegno \"") +
+    MARCATORE_DATI_ESTERNI + QStringLiteral("\")");
 // Larger files are refused unread.
 constexpr qint64 DIMENSIONE_MASSIMA_DATI_ESTERNI = 16 * 1024 * 1024;
 // The export is flat (the root, the company block, the lines): deeper files are refused.
@@ -35,6 +42,8 @@ public:
     // carries the year's word; the second element is looked at only when the first one's name
     // has the code's exact case. 0 when none; empty when the number is out of range.
     std::optional<qint64> ImportoVoce(const QString& cCodice, bool lAttuale) const;
+    // Whether the export gives the year's amount of the line (by the rule above).
+    bool HaVoce(const QString& cCodice, bool lAttuale) const { return ElementoVoce(cCodice, lAttuale) != nullptr; }
 
 private:
     struct Elemento {
@@ -42,6 +51,8 @@ private:
         QString cIntestazione;   // name, attributes and content, for the year's word
         QString cValore;         // the text after the last child element
     };
+    const Elemento* ElementoVoce(const QString& cCodice, bool lAttuale) const;
+
     bool m_lValida = false;
     QString m_cCodiceFiscale;
     QHash<QString, QList<Elemento>> m_voci;   // lower-case name -> the first two elements
@@ -55,8 +66,12 @@ std::optional<qint64> UnitaIniziali(const QString& cTesto);
 // The year tables emptied before the amounts are written.
 const QStringList& TabelleDatiEsterni();
 
-// Empties the year tables of cConnessione and writes one BilancioUfficiale row per line of its
-// chart with both years' amounts from the export, in one transaction. Throws (nothing written).
-void ScriviDatiEsterni(const EsportazioneLetta& e, const QString& cConnessione);
+// What the export brings: the year's tables emptied, then both years' amounts of every line of
+// the chart it holds (the others 0). Throws ErroreOperazione for an amount out of range.
+ContiImportati LeggiContiDatiEsterni(const EsportazioneLetta& e, const PianoConti& piano);
+
+// Writes the export into the year database cConnessione in one transaction, through the
+// imported accounts' writer. Throws (nothing written).
+EsitoContiImportati ScriviDatiEsterni(const EsportazioneLetta& e, const QString& cConnessione);
 
 } // namespace qv

@@ -3,20 +3,20 @@
 #include "companies/OperazioniAziende.h"
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
-#include "core/kxTransazione.h"
+#include "core/kxRighe.h"
 #include "core/mDittaInLinea.h"
 #include "imports/ArchivioEsterno.h"
+#include "balance/ArchivioBilancio.h"
 #include "imports/CopiaImporti.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace qv {
 
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-const QStringList TABELLE_ANAGRAFICA = {QStringLiteral("DatiDitta"), QStringLiteral("DatiDittaSedi"),
-                                        QStringLiteral("DatiDittaPersone"), QStringLiteral("DatiDittaCee")};
 
 QString NonTrovato(const QString& cProgramma)
 {
@@ -33,6 +33,14 @@ void ErroreImportazione(const std::exception& e, const QString& cTitolo)
                     msErrore, cTitolo);
 }
 
+// Writes what the source brings into the year in line and tells what the balance could not hold.
+void Scrivi(const ContiImportati& c, const QString& cTitolo)
+{
+    const EsitoContiImportati esito = ScriviContiImportati(c, {DB_ESERCIZIO, QString(), QString()});
+    if (!esito.nonCollocati.isEmpty())
+        MostraMessaggio(MessaggioNonCollocati(esito.nonCollocati), msAttenzione, cTitolo);
+}
+
 // Takes from the earlier balance program: its year cEsercizio, after asking cDomanda.
 bool PrelevaMervantilog(const QString& cEsercizio, ColonneImportate colonne, const QString& cDomanda,
                         const QString& cTitoloDomanda, const QString& cTitolo)
@@ -43,22 +51,39 @@ bool PrelevaMervantilog(const QString& cEsercizio, ColonneImportate colonne, con
         return false;
     }
     try {
-        const auto origine = ApriArchivioEsterno(cFile, DB_ESERCIZIO);
-        // Every table is checked before anything is replaced.
-        const QStringList tabelle = TABELLE_ANAGRAFICA + QStringList{QStringLiteral("BilancioUfficiale")};
-        for (const QString& t : tabelle)
-            if (!origine->HaTabella(t)) {
-                MostraMessaggio(QStringLiteral("Tabella ") + t + QStringLiteral(" inesistente in Mervantilog.") + CRLF +
-                                    QStringLiteral("L'operazione non può essere portata a termine!"),
-                                msErrore, cTitolo);
+        ArchivioLetto letto;
+        {
+            const auto origine = ApriArchivioEsterno(cFile, DB_ESERCIZIO);
+            // Every table is checked before anything is replaced.
+            const QStringList tabelle = TabelleAnagrafica() + QStringList{QStringLiteral("BilancioUfficiale")};
+            for (const QString& t : tabelle)
+                if (!origine->HaTabella(t)) {
+                    MostraMessaggio(QStringLiteral("Tabella ") + t + QStringLiteral(" inesistente in Mervantilog.") + CRLF +
+                                        QStringLiteral("L'operazione non può essere portata a termine!"),
+                                    msErrore, cTitolo);
+                    return false;
+                }
+            if (!Conferma(cDomanda, cTitoloDomanda))
                 return false;
+            QList<std::pair<QString, QStringList>> anagrafica;
+            // Only the fields this program keeps are read: the source's others (a picture) need
+            // not be readable.
+            for (const QString& t : TabelleAnagrafica()) {
+                QSet<QString> tenuti;
+                for (const QVariantList& r : LeggiRighe(DB_ESERCIZIO, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {t}))
+                    tenuti.insert(r.value(0).toString().toUpper());
+                QStringList campi;
+                for (const QString& c : origine->Campi(t))
+                    if (tenuti.contains(c.toUpper()))
+                        campi << c;
+                anagrafica.append({t, campi});
             }
-        if (!Conferma(cDomanda, cTitoloDomanda))
-            return false;
-        Transazione t(DB_ESERCIZIO);
-        CopiaAnagraficaDitta(*origine, DB_ESERCIZIO, DittaInLinea().dInizioEsercizio, DittaInLinea().dFineEsercizio);
-        CopiaBilancioUfficiale(*origine, DB_ESERCIZIO, colonne, false);
-        t.Conferma();
+            letto = LeggiArchivio(*origine, false, anagrafica);
+        }
+        ContiImportati c;
+        c.anagrafica = AnagraficaDaArchivio(letto, DittaInLinea().dInizioEsercizio, DittaInLinea().dFineEsercizio);
+        BilancioDaArchivio(letto, colonne, false, LeggiPianoConti(DB_ESERCIZIO), c.bilancio);
+        Scrivi(c, cTitolo);
     } catch (const std::exception& e) {
         ErroreImportazione(e, cTitolo);
         return false;
@@ -68,14 +93,23 @@ bool PrelevaMervantilog(const QString& cEsercizio, ColonneImportate colonne, con
 
 } // namespace
 
-void CopiaAnagraficaDitta(const ArchivioEsterno& origine, const QString& cDestinazione, const QDate& dInizio,
-                          const QDate& dFine)
+const QStringList& TabelleAnagrafica()
 {
-    for (const QString& t : TABELLE_ANAGRAFICA) {
-        EseguiSQL(cDestinazione, QStringLiteral("DELETE FROM ") + t);
-        CopiaRighe(origine, t, origine.Campi(t), cDestinazione);
-    }
-    EseguiSQL(cDestinazione, QStringLiteral("UPDATE DatiDitta SET InizioEsercizio = ?, FineEsercizio = ?"), {dInizio, dFine});
+    static const QStringList t = {QStringLiteral("DatiDitta"), QStringLiteral("DatiDittaSedi"),
+                                  QStringLiteral("DatiDittaPersone"), QStringLiteral("DatiDittaCee")};
+    return t;
+}
+
+QList<TabellaImportata> AnagraficaDaArchivio(const ArchivioLetto& a, const QDate& dInizio, const QDate& dFine)
+{
+    QList<TabellaImportata> l;
+    for (const QString& t : TabelleAnagrafica())
+        l << TabellaDaArchivio(a, t);
+    TabellaImportata date{QStringLiteral("DatiDitta"), false, {RigaImportata()}};
+    date.righe[0].Imposta(QStringLiteral("InizioEsercizio"), dInizio);
+    date.righe[0].Imposta(QStringLiteral("FineEsercizio"), dFine);
+    l << date;
+    return l;
 }
 
 bool PrelevaBilancioOstrel(const QString& cDataAttuale, const QString& cTitolo)
@@ -91,25 +125,31 @@ bool PrelevaBilancioOstrel(const QString& cDataAttuale, const QString& cTitolo)
         return false;
     }
     try {
-        const auto origine = ApriArchivioEsterno(cFile, DB_ESERCIZIO);
-        if (!origine->HaTabella(QStringLiteral("BilancioUfficiale"))) {
-            MostraMessaggio(QStringLiteral("Tabella Bilancio Ufficiale inesistente! Occorre elaborare da Ostrel."), msOK,
-                            QString());
-            return false;
+        ArchivioLetto letto;
+        {
+            const auto origine = ApriArchivioEsterno(cFile, DB_ESERCIZIO);
+            if (!origine->HaTabella(QStringLiteral("BilancioUfficiale"))) {
+                MostraMessaggio(QStringLiteral("Tabella Bilancio Ufficiale inesistente! Occorre elaborare da Ostrel."), msOK,
+                                QString());
+                return false;
+            }
+            if (origine->Righe(QStringLiteral("BilancioUfficiale"), {QStringLiteral("codPianoContiCee")}).isEmpty()) {
+                MostraMessaggio(QStringLiteral("Tabella Bilancio Ufficiale vuota! Occorre elaborare da Ostrel."), msOK,
+                                QString());
+                return false;
+            }
+            if (!Conferma(QStringLiteral("Questa funzione preleva dalla contabilità Ostrel i dati al ") + cDataAttuale + u'.' +
+                              CRLF + QStringLiteral("AVVERTENZA! I valori attuali, se presenti, saranno perduti.") + CRLF +
+                              QStringLiteral("Vuoi continuare?"),
+                          QStringLiteral("Ripresa valori al ") + cDataAttuale + QStringLiteral(" (anno attuale)")))
+                return false;
+            letto = LeggiArchivio(*origine, true);
         }
-        if (origine->Righe(QStringLiteral("BilancioUfficiale"), {QStringLiteral("codPianoContiCee")}).isEmpty()) {
-            MostraMessaggio(QStringLiteral("Tabella Bilancio Ufficiale vuota! Occorre elaborare da Ostrel."), msOK, QString());
-            return false;
-        }
-        if (!Conferma(QStringLiteral("Questa funzione preleva dalla contabilità Ostrel i dati al ") + cDataAttuale + u'.' +
-                          CRLF + QStringLiteral("AVVERTENZA! I valori attuali, se presenti, saranno perduti.") + CRLF +
-                          QStringLiteral("Vuoi continuare?"),
-                      QStringLiteral("Ripresa valori al ") + cDataAttuale + QStringLiteral(" (anno attuale)")))
-            return false;
-        Transazione t(DB_ESERCIZIO);
-        CopiaBilancioUfficiale(*origine, DB_ESERCIZIO, ColonneImportate::Attuale, true);
-        PrelevaNotaIntegrativaOstrel(*origine, DB_ESERCIZIO);
-        t.Conferma();
+        ContiImportati c;
+        BilancioDaArchivio(letto, ColonneImportate::Attuale, true, LeggiPianoConti(DB_ESERCIZIO), c.bilancio);
+        NoteDaArchivio(letto, LeggiCatalogoNI(DB_ESERCIZIO),
+                       LeggiSchedeDeiValori(DB_ESERCIZIO), c.note);
+        Scrivi(c, cTitolo);
     } catch (const std::exception& e) {
         ErroreImportazione(e, cTitolo);
         return false;

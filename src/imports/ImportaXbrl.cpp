@@ -10,10 +10,9 @@
 #include "core/kxServizi.h"
 #include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
-#include "core/schema/SqliteStrutture.h"
+#include "balance/ArchivioBilancio.h"
 #include "imports/BilancioDaIstanza.h"
 #include "imports/NotaDaIstanza.h"
-#include "imports/ParagrafiInSospeso.h"
 
 #include <QRegularExpression>
 
@@ -33,89 +32,68 @@ QList<PassoImportazioneXbrl>& Passi()
 
 const QString DB_IMPORTAZIONE = QStringLiteral("dbImportazioneXbrl");
 
-// Throws the writer's message when it refused a value.
-void Esito(bool lRiuscito, const QString& cErrore)
-{
-    if (!lRiuscito)
-        throw ErroreOperazione(cErrore.isEmpty() ? QStringLiteral("valore non valido nell'istanza") : cErrore);
-}
-
 bool Abbreviato(const IstanzaLetta& ist) { return ist.TipoIstanza() == QLatin1String("Abbreviato"); }
 
 QList<PassoImportazioneXbrl> PassiProgramma()
 {
-    using C = ContestoImportazioneXbrl;
+    using R = RiferimentiIstanza;
     return {
-        {QString(), false,
-         [](const IstanzaLetta& ist, C& c) {
-             QString e;
-             Esito(ImportaSedi(ist, c.cConnessione, &e), e);
-         }},
         {QStringLiteral("Acquisizione Dati Cee ..."), false,
-         [](const IstanzaLetta& ist, C& c) {
-             QString e;
-             Esito(ImportaDatiCee(ist, c.cConnessione, nullptr, &e), e);
-         }},
+         [](const IstanzaLetta& ist, const R&, ContiImportati& c) { LeggiAnagraficaIstanza(ist, c); }},
         {QStringLiteral("Acquisizione Valori di Bilancio Attuale ..."), false,
-         [](const IstanzaLetta& ist, C& c) {
-             QString e;
-             Esito(ImportaValoriBilancio(ist, c.cConnessione, Abbreviato(ist), true, &e), e);
+         [](const IstanzaLetta& ist, const R& r, ContiImportati& c) {
+             LeggiBilancioIstanza(ist, r.piano, Abbreviato(ist), true, c.bilancio);
          }},
         {QStringLiteral("Acquisizione Valori di Bilancio Precedente ..."), false,
-         [](const IstanzaLetta& ist, C& c) {
-             QString e;
-             Esito(ImportaValoriBilancio(ist, c.cConnessione, Abbreviato(ist), false, &e), e);
+         [](const IstanzaLetta& ist, const R& r, ContiImportati& c) {
+             LeggiBilancioIstanza(ist, r.piano, Abbreviato(ist), false, c.bilancio);
          }},
         {QStringLiteral("Acquisizione Nota Integrativa ..."), true,
-         [](const IstanzaLetta& ist, C& c) {
-             QString e;
-             NotaImportata nota;
-             Esito(ImportaNotaIntegrativa(ist, c.cConnessione, &nota, &e), e);
-             // The paragraph files, staged and sealed in this transaction, take their place once
-             // it is committed.
-             c.aDopoConferma.append(PreparaParagrafiImportati(nota, c.cCartellaDitta, c.cEsercizio, c.cConnessione));
-         }},
+         [](const IstanzaLetta& ist, const R& r, ContiImportati& c) { LeggiNotaIstanza(ist, r.nota, c.note); }},
     };
 }
 
-// Empties the year's tables, writes the company data and runs every writer, all in one
-// transaction on the connection of c; fPrimaDiConfermare runs last, inside it.
-void RiempiEsercizio(const IstanzaLetta& ist, const DatiIstanzaXbrl& dati, ContestoImportazioneXbrl& c,
-                     bool lNuovo, const std::function<void(const QString&)>& fRiga,
-                     const std::function<void()>& fPrimaDiConfermare = {})
+// What the import writes: every reader's values, the year's tables emptied first and the
+// instance's company data with the tax code as the target takes it.
+ContiImportati ContiDaScrivere(const IstanzaLetta& ist, const RiferimentiIstanza& rif, const DatiIstanzaXbrl& dati,
+                               bool lNuovo, const std::function<void(const QString&)>& riga)
+{
+    ContiImportati c = LeggiContiIstanza(ist, rif, riga);
+    c.aTabelleDaSvuotare = TabelleImportazioneXbrl(lNuovo);
+    TabellaImportata ditta{QStringLiteral("DatiDitta"), false, {RigaImportata()}};
+    RigaImportata& r = ditta.righe.first();
+    r.Imposta(QStringLiteral("CodiceFiscale"), dati.cCodiceFiscale);
+    r.Imposta(QStringLiteral("PartitaIva"), dati.cPartitaIva.left(11));
+    r.Imposta(QStringLiteral("RagioneSociale"), dati.cRagioneSociale.left(60));
+    r.Imposta(QStringLiteral("InizioEsercizio"), dati.dInizio);
+    r.Imposta(QStringLiteral("FineEsercizio"), dati.dFine);
+    c.anagrafica.removeIf([](const TabellaImportata& t) { return t.cTabella == QLatin1String("DatiDitta"); });
+    c.anagrafica.prepend(ditta);
+    return c;
+}
+
+// Reads the instance against the target year and writes it, all in one transaction on
+// cConnessione; fPrimaDiConfermare runs last, inside it. Returns the writer's outcome.
+EsitoContiImportati RiempiEsercizio(const IstanzaLetta& ist, const DatiIstanzaXbrl& dati, const DestinazioneConti& d,
+                                    bool lNuovo, const std::function<void(const QString&)>& fRiga,
+                                    const std::function<void()>& fPrimaDiConfermare = {})
 {
     const auto riga = [&](const QString& s) {
         if (fRiga)
             fRiga(s);
         LasciaPassareEventi();
     };
-    Transazione t(c.cConnessione);
-    sqlite3* db = ConnessioneSqlite(c.cConnessione);
-    for (const QString& tabella : TabelleImportazioneXbrl(lNuovo))
-        if (strutture::EsisteTabella(db, tabella))
-            EseguiSQL(c.cConnessione, QStringLiteral("DELETE FROM ") + tabella);
-    EseguiSQL(c.cConnessione,
-              QStringLiteral("UPDATE DatiDitta SET CodiceFiscale = ?, PartitaIva = ?, RagioneSociale = ?, "
-                             "InizioEsercizio = ?, FineEsercizio = ?"),
-              {dati.cCodiceFiscale, dati.cPartitaIva.left(11), dati.cRagioneSociale.left(60), dati.dInizio, dati.dFine});
+    Transazione t(d.cConnessione);
+    const ContiImportati c =
+        ContiDaScrivere(ist, LeggiRiferimentiIstanza(d.cConnessione), dati, lNuovo, riga);
+    EsitoContiImportati esito = ScriviContiImportati(c, d);
     PassoOperazione(QStringLiteral("ImportaXbrl.Svuotato"));
-
-    for (const PassoImportazioneXbrl& p : PassiImportazioneXbrl()) {
-        if (p.lNotaIntegrativa && !NotaIntegrativaDisponibile(ist))
-            continue;
-        if (!p.cAvanzamento.isEmpty())
-            riga(u'\n' + p.cAvanzamento);
-        p.fEsegui(ist, c);
-        if (!p.cAvanzamento.isEmpty())
-            riga(QStringLiteral("  OK"));
-    }
-    if (!NotaIntegrativaDisponibile(ist))
-        riga(u'\n' + cNotaNonDisponibile);
     if (fPrimaDiConfermare)
         fPrimaDiConfermare();
     PassoOperazione(QStringLiteral("ImportaXbrl.Conferma"));
     t.Conferma();
     PassoOperazione(QStringLiteral("ImportaXbrl.Confermato"));
+    return esito;
 }
 
 void RimettiInLinea(const QString& cDitta, const QString& cEsercizio)
@@ -141,12 +119,13 @@ bool Fallita(const QString& cMotivo, const QString& cTitolo)
 
 // Overwrites the year of the instance, which the company in line already has.
 bool Sovrascrivi(const IstanzaLetta& ist, const DatiIstanzaXbrl& dati, const QString& cTitolo,
-                 const std::function<void(const QString&)>& fRiga, QList<std::function<void()>>* pDopo)
+                 const std::function<void(const QString&)>& fRiga, EsitoContiImportati* pEsito)
 {
     const DittaInLineaRecord prima = DittaInLinea();
     const QString cAnno = QString::number(dati.Anno());
     const bool lInLinea = cAnno == prima.cEsercizioCodice && DatabaseAperto(DB_ESERCIZIO);
-    ContestoImportazioneXbrl c{lInLinea ? DB_ESERCIZIO : DB_IMPORTAZIONE, Percorso(pDitta), cAnno, {}};
+    const DestinazioneConti c{lInLinea ? DB_ESERCIZIO : DB_IMPORTAZIONE, Percorso(pDitta), cAnno};
+    EsitoContiImportati esito;
     const QString cGenerali = DatabaseAperto(DB_DATI_GENERALI) ? DB_DATI_GENERALI : QStringLiteral("tmpDatiGenerali");
     const bool lApriGenerali = cGenerali != DB_DATI_GENERALI;
     try {
@@ -154,7 +133,7 @@ bool Sovrascrivi(const IstanzaLetta& ist, const DatiIstanzaXbrl& dati, const QSt
             throw ErroreOperazione(QStringLiteral("Impossibile aprire l'archivio dell'esercizio ") + cAnno);
         if (lApriGenerali && !ApriDatabase(pDitta, QStringLiteral("DatiGenerali"), cGenerali))
             throw ErroreOperazione(QStringLiteral("Impossibile aprire l'archivio dell'azienda"));
-        RiempiEsercizio(ist, dati, c, false, fRiga, [&] {
+        esito = RiempiEsercizio(ist, dati, c, false, fRiga, [&] {
             // The year's list takes the new dates in its own transaction, committed just before
             // the year's.
             Transazione t(cGenerali);
@@ -174,7 +153,7 @@ bool Sovrascrivi(const IstanzaLetta& ist, const DatiIstanzaXbrl& dati, const QSt
     if (lApriGenerali)
         ChiudiSeAperto(cGenerali);
     RimettiInLinea(prima.cDittaCodice, cAnno);
-    *pDopo = c.aDopoConferma;
+    *pEsito = esito;
     return true;
 }
 
@@ -314,9 +293,36 @@ void ImpostaPassiImportazioneXbrl(const QList<PassoImportazioneXbrl>& aPassi) { 
 
 QList<PassoImportazioneXbrl> PassiImportazioneXbrl() { return Passi().isEmpty() ? PassiProgramma() : Passi(); }
 
-bool NotaIntegrativaDisponibile(const IstanzaLetta& ist)
+RiferimentiIstanza LeggiRiferimentiIstanza(const QString& cConnessione)
 {
-    return ist.VersioneTassonomia() != QLatin1String("2011-01-04");
+    QList<VoceCatalogoNI> catalogo = LeggiCatalogoNI(cConnessione);
+    SchedeDeiValori schede = LeggiSchedeDeiValori(cConnessione, catalogo);
+    return {LeggiPianoConti(cConnessione), {std::move(catalogo), std::move(schede)}};
+}
+
+ContiImportati LeggiContiIstanza(const IstanzaLetta& ist, const RiferimentiIstanza& rif,
+                                 const std::function<void(const QString&)>& fRiga)
+{
+    const auto riga = [&](const QString& s) {
+        if (fRiga)
+            fRiga(s);
+    };
+    ContiImportati c;
+    // An abridged layout gives items only in sum; a full one that leaves out the lines of a
+    // total has it on its first line, and the user is told.
+    c.bilancio.somme = Abbreviato(ist) ? BilancioImportato::Somme::Tenute : BilancioImportato::Somme::PrimaVoce;
+    for (const PassoImportazioneXbrl& p : PassiImportazioneXbrl()) {
+        if (p.lNotaIntegrativa && !NotaDisponibile(ist))
+            continue;
+        if (!p.cAvanzamento.isEmpty())
+            riga(u'\n' + p.cAvanzamento);
+        p.fLeggi(ist, rif, c);
+        if (!p.cAvanzamento.isEmpty())
+            riga(QStringLiteral("  OK"));
+    }
+    if (!NotaDisponibile(ist))
+        riga(u'\n' + cNotaNonDisponibile);
+    return c;
 }
 
 QStringList TabelleImportazioneXbrl(bool lNuovo)
@@ -336,18 +342,16 @@ bool ImportaIstanzaXbrl(const IstanzaLetta& ist, const DestinazioneXbrl& d, cons
     if (fRiga)
         fRiga(QStringLiteral("\r\n\r\n\r\n\r\nImportazione dati in corso..."));
     const QString cAnno = QString::number(d.dati.Anno());
-    QList<std::function<void()>> aDopo;
+    EsitoContiImportati esito;
     const auto riempi = [&](const QString& cConnessione, const QString& cCartella, const QString& cEsercizio) {
-        ContestoImportazioneXbrl c{cConnessione, cCartella, cEsercizio, {}};
-        RiempiEsercizio(ist, d.dati, c, true, fRiga);
-        aDopo = c.aDopoConferma;
+        esito = RiempiEsercizio(ist, d.dati, {cConnessione, cCartella, cEsercizio}, true, fRiga);
     };
     bool lFatto = false;
     switch (d.tipo) {
     case TipoDestinazioneXbrl::Nessuna:
         return false;
     case TipoDestinazioneXbrl::SovrascriviEsercizio:
-        lFatto = Sovrascrivi(ist, d.dati, cTitolo, fRiga, &aDopo);
+        lFatto = Sovrascrivi(ist, d.dati, cTitolo, fRiga, &esito);
         break;
     case TipoDestinazioneXbrl::NuovoEsercizio: {
         QString cCodice, cErrore;
@@ -384,13 +388,15 @@ bool ImportaIstanzaXbrl(const IstanzaLetta& ist, const DestinazioneXbrl& d, cons
     // The files of the import, beside the year now in line.
     PassoOperazione(QStringLiteral("ImportaXbrl.Testi"));
     try {
-        for (const auto& f : std::as_const(aDopo))
-            f();
+        if (esito.dopoConferma)
+            esito.dopoConferma();
     } catch (const std::exception& e) {
         MostraMessaggio(QStringLiteral("I dati sono stati importati, ma i testi della nota integrativa non sono stati "
                                        "scritti:") + u'\n' + Motivo(e),
                         msAttenzione, cTitolo);
     }
+    if (!esito.nonCollocati.isEmpty())
+        MostraMessaggio(MessaggioNonCollocati(esito.nonCollocati), msAttenzione, cTitolo);
     return true;
 }
 

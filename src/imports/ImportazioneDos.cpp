@@ -10,6 +10,8 @@
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
+#include "balance/ArchivioBilancio.h"
+#include "imports/ContiImportati.h"
 #include "imports/LetturaDbf.h"
 
 #include <QDate>
@@ -24,6 +26,7 @@ namespace qv {
 namespace {
 
 const QString ESERCIZIO_DOS = QString::number(ANNO_DOS);
+const QString TITOLO_DOS = QStringLiteral("Importazione dati guidata");
 
 void Controlla(bool lRiuscito, const QString& cErrore)
 {
@@ -75,6 +78,14 @@ struct FonteDos {
     qint64 Intero(const char* cCampo) const { return Ammontare(cCampo).Decimillesimi() / Importo::SCALA; }
 };
 
+// The fields of the balance table without which it is none.
+const QStringList& CampiBilancioDos()
+{
+    static const QStringList c = {QStringLiteral("CLASSE"), QStringLiteral("GRUPPO"), QStringLiteral("IMPATT"),
+                                  QStringLiteral("IMPPRE"), QStringLiteral("COMPLE")};
+    return c;
+}
+
 FonteDos LeggiFonteDos(const QString& cRadice, const QString& cCodice)
 {
     const QString cCartella = CartellaDos(cRadice);
@@ -90,8 +101,15 @@ FonteDos LeggiFonteDos(const QString& cRadice, const QString& cCodice)
         f.ditta.insert(c.cNome.toUpper(), ditte.Valore(nTrovato, c.cNome));
 
     const QString cCartellaDitta = FileInCartella(cCartella, cCodice) + u'/';
-    const TabellaDbf bilancio = LeggiTabella(
-        FileInCartella(cCartellaDitta, QStringLiteral("BI0") + ESERCIZIO_DOS.right(2) + QStringLiteral(".DBF")));
+    const QString cNome = QStringLiteral("BI0") + ESERCIZIO_DOS.right(2) + QStringLiteral(".DBF");
+    const TabellaDbf bilancio = LeggiTabella(FileInCartella(cCartellaDitta, cNome));
+    QStringList mancanti;
+    for (const QString& c : CampiBilancioDos())
+        if (bilancio.IndiceCampo(c) < 0)
+            mancanti << c;
+    Controlla(mancanti.isEmpty(), cNome + QStringLiteral(": mancano i campi del bilancio ") +
+                                      mancanti.join(QStringLiteral(", ")) +
+                                      QStringLiteral(", non è una tabella di bilancio di Zef") + QString::number(ANNO_DOS));
     for (qsizetype r = 0; r < bilancio.NumeroRecord(); ++r) {
         if (bilancio.Testo(r, QStringLiteral("Comple")) != QLatin1String("1"))
             continue;
@@ -102,42 +120,59 @@ FonteDos LeggiFonteDos(const QString& cRadice, const QString& cCodice)
     return f;
 }
 
-// The company data, seat, statutory data and the balance mapped onto the chart of the new year.
-void ScriviAziendaDos(const FonteDos& f, const QString& c)
+// The company data, seat, statutory data and the balance lines, each on the chart line of its
+// code: lines that meet on one code are summed, an amount on a total that only splits by
+// maturity goes to its within-year line, and what finds no line is listed.
+ContiImportati LeggiContiDos(const FonteDos& f, const PianoConti& piano)
+{
+    ContiImportati c;
+    const QString cParIva = f.Testo("ParIva");
+    TabellaImportata ditta{QStringLiteral("DatiDitta"), false, {RigaImportata()}};
+    ditta.righe[0].Imposta(QStringLiteral("CodiceFiscale"), cParIva.size() == 16 ? QVariant(cParIva) : f["CodFis"]);
+    ditta.righe[0].Imposta(QStringLiteral("PartitaIva"), cParIva.size() == 11 ? cParIva : QString());
+    ditta.righe[0].Imposta(QStringLiteral("Note"), QString());
+
+    TabellaImportata sedi{QStringLiteral("DatiDittaSedi"), true, {RigaImportata()}};
+    RigaImportata& s = sedi.righe[0];
+    s.Imposta(QStringLiteral("TipoSede"), 0);
+    s.Imposta(QStringLiteral("Indirizzo"), f.Testo("Indiri").left(35));
+    s.Imposta(QStringLiteral("CAP"), f["CAP"]);
+    s.Imposta(QStringLiteral("Comune"), f["Comune"]);
+    s.Imposta(QStringLiteral("Provincia"), f["Provin"]);
+    s.Imposta(QStringLiteral("Telefono"), f.Testo("Telefo").left(12));
+    s.Imposta(QStringLiteral("Fax"), QString());
+
+    TabellaImportata cee{QStringLiteral("DatiDittaCee"), true, {RigaImportata()}};
+    RigaImportata& e = cee.righe[0];
+    const qint64 nTipoAmm = f.Intero("TipAmm");
+    e.Imposta(QStringLiteral("CapitaleSociale"), QVariant::fromValue(f.Ammontare("CapSoc")));
+    e.Imposta(QStringLiteral("CapitaleVersato"), QVariant::fromValue(f.Ammontare("CapVer")));
+    e.Imposta(QStringLiteral("Rea"), f["CIACOM"]);
+    e.Imposta(QStringLiteral("ReaNumero"), QVariant::fromValue(f.Ammontare("CCIAA")));
+    e.Imposta(QStringLiteral("TipoAmministrazione"), nTipoAmm == 0 ? 0 : 3 - nTipoAmm);
+    e.Imposta(QStringLiteral("Amministratore"), f["AmmUni"]);
+    e.Imposta(QStringLiteral("ScadenzaAmministrazione"), f["ScaCon"]);
+    e.Imposta(QStringLiteral("CollegioSindacale"), f.Testo("Colleg") == QLatin1String("S"));
+    e.Imposta(QStringLiteral("ScadenzaCollegio"), f["ScaCol"]);
+    e.Imposta(QStringLiteral("BilancioAbbreviato"), !f["TipBil"].isNull() && f.Intero("TipBil") == 0);
+    c.anagrafica << ditta << sedi << cee;
+
+    QHash<QString, QString> codici;   // comparable code -> the chart's
+    for (const VocePiano& p : piano)
+        codici.insert(CodiceConfrontabile(p.cCodice), p.cCodice);
+    for (const RigaDos& r : f.bilancio) {
+        const QString cCodice = codici.value(CodiceConfrontabile(r.cCodice), r.cCodice);
+        c.bilancio.Aggiungi(cCodice, true, r.vAttuale);
+        c.bilancio.Aggiungi(cCodice, false, r.vPrecedente);
+    }
+    return c;
+}
+
+// Writes what the source brings into the new year; the amounts not placed go to *pNonCollocati.
+void ScriviAziendaDos(const FonteDos& f, const QString& c, QList<ImportoNonCollocato>* pNonCollocati)
 {
     Transazione t(c);
-    const QString cParIva = f.Testo("ParIva");
-    EseguiSQL(c, QStringLiteral("UPDATE DatiDitta SET CodiceFiscale = ?, PartitaIva = ?, Note = ''"),
-              {cParIva.size() == 16 ? cParIva : f["CodFis"], cParIva.size() == 11 ? cParIva : QString()});
-    EseguiSQL(c,
-              QStringLiteral("INSERT INTO DatiDittaSedi (TipoSede, Indirizzo, CAP, Comune, Provincia, Telefono, Fax) "
-                             "VALUES (0, ?, ?, ?, ?, ?, '')"),
-              {f.Testo("Indiri").left(35), f["CAP"], f["Comune"], f["Provin"], f.Testo("Telefo").left(12)});
-    const qint64 nTipoAmm = f.Intero("TipAmm");
-    EseguiSQL(c,
-              QStringLiteral("INSERT INTO DatiDittaCee (CapitaleSociale, CapitaleVersato, Rea, ReaNumero, "
-                             "TipoAmministrazione, Amministratore, ScadenzaAmministrazione, CollegioSindacale, "
-                             "ScadenzaCollegio, BilancioAbbreviato) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {QVariant::fromValue(f.Ammontare("CapSoc")), QVariant::fromValue(f.Ammontare("CapVer")), f["CIACOM"],
-               QVariant::fromValue(f.Ammontare("CCIAA")), nTipoAmm == 0 ? 0 : 3 - nTipoAmm, f["AmmUni"], f["ScaCon"],
-               f.Testo("Colleg") == QLatin1String("S"), f["ScaCol"], !f["TipBil"].isNull() && f.Intero("TipBil") == 0});
-
-    // Lines by code, in source order; each chart line takes every line of its code (the DOS
-    // program's own code of the line when the chart has one).
-    QHash<QString, QList<const RigaDos*>> righe;
-    for (const RigaDos& r : f.bilancio)
-        righe[CodiceConfrontabile(r.cCodice)].append(&r);
-    for (const RigaCampi& p : LeggiRigheCampi(c, QStringLiteral("SELECT * FROM PianoContiCEE ORDER BY Classe, CodiceCee"))) {
-        const QString cCee = p.Testo(QStringLiteral("CodiceCee"));
-        const QString cEx = p.Testo(QStringLiteral("ExCodice"));
-        const bool lTotale = p.Testo(QStringLiteral("Tipo")).trimmed() == QLatin1String("M");
-        for (const RigaDos* r : righe.value(CodiceConfrontabile(cEx.isEmpty() ? cCee : cEx)))
-            EseguiSQL(c,
-                      QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoPrecedente, "
-                                     "ImportoAnnoAttuale) VALUES (?, ?, ?)"),
-                      {cCee, QVariant::fromValue(lTotale ? Importo() : r->vPrecedente),
-                       QVariant::fromValue(lTotale ? Importo() : r->vAttuale)});
-    }
+    *pNonCollocati = ScriviContiImportati(LeggiContiDos(f, LeggiPianoConti(c)), {c, QString(), QString()}).nonCollocati;
     PassoOperazione(QStringLiteral("ImportaAziendaDos.Bilancio"));
     t.Conferma();
 }
@@ -242,6 +277,7 @@ bool ImportaAziendaDos(QString& cCodice, const QString& cRadice, const QString& 
     if (lChiusa)
         ChiudiDittaInLinea(false);
     QString cErrore;
+    QList<ImportoNonCollocato> nonCollocati;
     try {
         ConnessioneStudio studio;
         const QList<QVariantList> vecchie = LeggiRighe(
@@ -253,7 +289,7 @@ bool ImportaAziendaDos(QString& cCodice, const QString& cRadice, const QString& 
         nuova.dFine = fonte["DatAl"].toDate();
         nuova.lInLinea = false;
         SostituisciAzienda(
-            nuova, ESERCIZIO_DOS, [&fonte](const QString& c) { ScriviAziendaDos(fonte, c); },
+            nuova, ESERCIZIO_DOS, [&](const QString& c) { ScriviAziendaDos(fonte, c, &nonCollocati); },
             [&] { SostituisciCatalogo(cSigla, vecchie); }, &cErrore);
     } catch (const std::exception& e) {
         cErrore = TestoEccezione(e);
@@ -269,6 +305,10 @@ bool ImportaAziendaDos(QString& cCodice, const QString& cRadice, const QString& 
     cCodice = cSigla;
     ImpostaDittaInLinea(cCodice, ESERCIZIO_DOS);
     CaricaDittaInLinea(false);
+    if (!nonCollocati.isEmpty())
+        MostraMessaggio(MessaggioNonCollocati(nonCollocati), msAttenzione, TITOLO_DOS);
+    MostraMessaggio(QStringLiteral("Importazione dell'azienda ") + cSigla + QStringLiteral(" eseguita con successo!"),
+                    msInformazione, TITOLO_DOS);
     return true;
 }
 

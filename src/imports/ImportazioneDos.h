@@ -34,8 +34,12 @@ QList<AziendaDos> CercaAziendeDos(const QStringList& radici);
 QString CodiceDos(const QVariant& vClasse, const QVariant& vGruppo, const QVariant& vSottogruppo, const QVariant& vVoce,
                   const QVariant& vSottovoce);
 
-// Takes the company over and puts it in line with the year 2005. cCodice is trimmed and
-// upper-cased in place. Failures are told to the user and change nothing; true when done.
+// Takes the company over and puts it in line with the year 2005: its balance lines go to the
+// chart lines of their codes (summed when they meet, a total that only splits by maturity on its
+// within-year line), and the amounts that find no line are listed to the user before the
+// success message. A balance table without the balance fields is refused, naming them. cCodice
+// is trimmed and upper-cased in place. Failures are told to the user and change nothing; true
+// when done.
 bool ImportaAziendaDos(QString& cCodice, const QString& cRadice, const QString& cDescrizione);
 
 } // namespace qv

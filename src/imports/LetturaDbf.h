@@ -4,6 +4,8 @@
 // blank numbers and dates as Null, records marked deleted skipped. A file whose header does
 // not agree with its size (a truncated copy) is refused.
 
+#include "platform/CodePagine.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -47,7 +49,7 @@ private:
     QByteArray m_dati;
     QList<int> m_inizioCampo;     // each field's offset in a record
     QList<qint64> m_record;       // each record's offset in m_dati
-    const char16_t* m_tabella = nullptr;
+    CodePagina m_pagina = CodePagina::Dos850;
 };
 
 // Larger files, or with more records, are refused unread: the DOS program's tables (a row per

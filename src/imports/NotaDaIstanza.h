@@ -1,13 +1,12 @@
 #pragma once
-// The notes of an instance written into a year: the values of the notes (NIUfficiale), the
-// tuples of the lists and registers, the non-distributable reserves amount, and the text
-// blocks as paragraph texts.
-//
-// Same contract as BilancioDaIstanza.h: bound values on cConnessione, no transaction of their
-// own, false with an Italian message for a value its column cannot take, ErroreDatabase for a
-// database error. The paragraph files are not written here: they are handed back, to be
-// written once the caller has committed the import.
+// The notes of an instance read into the imported accounts: the values of the notes, each
+// with the schedule number its schedule keeps it under, the tuples of the lists and
+// registers, the non-distributable reserves amount, the coordinating entity's dates and the
+// text blocks as paragraph texts. Nothing is written here; a value its column cannot take
+// throws ErroreValoreXbrl.
 
+#include "imports/ContiImportati.h"
+#include "notes/schedules/SchedeImportate.h"
 #include "xbrl/LetturaXbrl.h"
 
 #include <QList>
@@ -18,33 +17,24 @@ namespace qv {
 // The progress line for an instance whose taxonomy carries no notes.
 inline const QString cNotaNonDisponibile = QStringLiteral("Nota integrativa non disponibile per questa Tassonomia");
 
-struct ParagrafoImportato {
-    QString cTag;     // the catalogue's TagTo: the file is cTag + ".txt"
-    QString cTesto;   // plain text, lines ended by CR LF; blank: the file is removed
+// Whether the taxonomy version of the instance carries the notes (2014-11-17 and later).
+bool NotaDisponibile(const IstanzaLetta& istanza);
+
+// What the notes are read against: the target year's tag catalogue and the numbers of its
+// schedules.
+struct RiferimentiNota {
+    QList<VoceCatalogoNI> catalogo;
+    SchedeDeiValori schede;
 };
 
-struct NotaImportata {
-    bool lDisponibile = false;           // the taxonomy version carries the notes
-    QList<ParagrafoImportato> paragrafi;  // in document order, one per tag (the last block wins)
-};
-
-// Walks the facts in document order against the year's tag catalogue (TagNI: the text blocks,
-// and the values of the notes that are not balance values): a text block becomes a paragraph
-// (confirmed in NIConferma when it has text, so the next instance carries it again), a value a
-// row of NIUfficiale (fixed-asset lines under schedules 50 and 51, strings whatever their
-// period, numbers of the current or previous period only); then every tuple, and the
-// non-distributable amount (the current period's fact, else the last one); the fragments of
-// the registers of holdings and of shareholder loans in Macro are rendered again from the rows
-// the year now holds. Instances of a
-// taxonomy without notes (before 2014-11-17) import nothing and leave lDisponibile false.
-bool ImportaNotaIntegrativa(const IstanzaLetta& istanza, const QString& cConnessione, NotaImportata* pNota,
-                            QString* pErrore = nullptr);
-
-// Writes one value into the user's NIUfficiale row of cTagTo (added when missing with both
-// amounts 0 and an empty string), and its schedule number. Kinds: 0 the string (decoded),
-// 1 the current amount, 2 the previous amount, 3 and 4 the same as percentages of a ratio.
-bool ScriviValoreNI(const QString& cConnessione, const QString& cTagTo, const QString& cValore, int nTipoValore,
-                    int nNumeroScheda, QString* pErrore = nullptr);
+// Walks the facts in document order against the catalogue (the text blocks, and the values of
+// the notes that are not balance values): a text block becomes a paragraph (the last block of
+// a tag wins), a value one of NIUfficiale under its schedule (strings whatever their period,
+// numbers of the current or previous period only; a value the generation computes under the
+// number it keeps it); then every tuple, the coordinating entity's dates and the
+// non-distributable amount (the current period's fact, else the last one). An instance of a
+// taxonomy without notes brings nothing and leaves n.lComplete false.
+void LeggiNotaIstanza(const IstanzaLetta& istanza, const RiferimentiNota& rif, NoteImportate& n);
 
 // The paragraph text of a text block: decoded, its HTML paragraphs and line breaks as lines,
 // other markup dropped, no empty lines.
@@ -52,6 +42,6 @@ QString TestoParagrafoDaBlocco(const QString& cValore);
 
 // Writes the paragraphs into cCartella (a blank text removes the tag's file). Throws
 // std::runtime_error when a file cannot be written.
-void ScriviParagrafiImportati(const NotaImportata& nota, const QString& cCartella);
+void ScriviParagrafiImportati(const QList<ParagrafoImportato>& paragrafi, const QString& cCartella);
 
 } // namespace qv

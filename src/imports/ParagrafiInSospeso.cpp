@@ -1,6 +1,7 @@
 #include "imports/ParagrafiInSospeso.h"
 
 #include "companies/OperazioniAziende.h"
+#include "imports/NotaDaIstanza.h"
 #include "core/TestiInSospeso.h"
 #include "core/kxGestioneStringhe.h"
 #include "platform/kxFile.h"
@@ -33,7 +34,7 @@ struct Sospensione {
 
 } // namespace
 
-std::function<void()> PreparaParagrafiImportati(const NotaImportata& nota, const QString& cCartellaDitta,
+std::function<void()> PreparaParagrafiImportati(const QList<ParagrafoImportato>& paragrafi, const QString& cCartellaDitta,
                                                 const QString& cEsercizio, const QString& cConnessione)
 {
     auto s = std::make_shared<Sospensione>();
@@ -43,10 +44,10 @@ std::function<void()> PreparaParagrafiImportati(const NotaImportata& nota, const
     s->cNI = RisolviPercorso(ConBarraFinale(cDocumenti) + QStringLiteral("NI/"));
 
     const QString cSospesi = PreparaTestiInSospeso(s->cNI);
-    ScriviParagrafiImportati(nota, cSospesi);
+    ScriviParagrafiImportati(paragrafi, cSospesi);
     // A paragraph without text leaves no file: the year's file of that tag goes.
     QStringList aRimossi;
-    for (const ParagrafoImportato& p : nota.paragrafi) {
+    for (const ParagrafoImportato& p : paragrafi) {
         const QString cNome = p.cTag + QStringLiteral(".txt");
         if (!QFileInfo::exists(cSospesi + cNome) && !aRimossi.contains(cNome))
             aRimossi << cNome;

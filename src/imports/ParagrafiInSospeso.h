@@ -3,19 +3,19 @@
 // the target year's notes folder and sealed before the commit, moved into place once the year
 // is in line (or at its next opening, when the program stopped in between).
 
-#include "imports/NotaDaIstanza.h"
+#include "imports/ContiImportati.h"
 
 #include <functional>
 
 namespace qv {
 
-// Stages the paragraphs of nota for the year cEsercizio of the company folder cCartellaDitta and
+// Stages the paragraphs for the year cEsercizio of the company folder cCartellaDitta and
 // seals them on cConnessione, inside the import's transaction. Returns what the import runs
 // once committed, with the year in line: the move of the files (throws when a file could not
 // be moved; the rest is done at the next opening). When that is never run (the import did not
 // commit), the staging is dropped with the last copy of the returned function. Throws
 // ErroreDatabase or std::runtime_error when the files cannot be staged.
-std::function<void()> PreparaParagrafiImportati(const NotaImportata& nota, const QString& cCartellaDitta,
+std::function<void()> PreparaParagrafiImportati(const QList<ParagrafoImportato>& paragrafi, const QString& cCartellaDitta,
                                                 const QString& cEsercizio, const QString& cConnessione);
 
 } // namespace qv

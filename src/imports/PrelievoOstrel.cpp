@@ -9,6 +9,7 @@
 #include "core/kxMessaggio.h"
 #include "core/kxTransazione.h"
 #include "imports/ArchivioEsterno.h"
+#include "balance/ArchivioBilancio.h"
 #include "imports/CopiaImporti.h"
 
 #include <QDate>
@@ -60,13 +61,27 @@ DatiFonte VerificaFonte(const ArchivioEsterno& origine)
     return d;
 }
 
-// The company's name and the year's dates read from the source, attached for the reading to the
-// studio database.
-DatiFonte LeggiFonte(const QString& cFonte)
+// Everything taken from the source, read at once with the studio database's connection, and
+// the company's name and year dates, which the source must hold.
+struct Fonte {
+    DatiFonte dati;
+    ArchivioLetto letto;
+};
+Fonte LeggiFonte(const QString& cFonte)
 {
     ConnessioneStudio studio;
     const auto origine = ApriArchivioEsterno(cFonte, DB_DATI_STUDIO);
-    return VerificaFonte(*origine);
+    Fonte f{VerificaFonte(*origine), {}};
+    f.letto = LeggiArchivio(
+        *origine, true,
+        {{QStringLiteral("DatiDitta"),
+          {"RagioneSociale", "CodiceFiscale", "PartitaIva", "Note", "InizioEsercizio", "FineEsercizio"}},
+         {QStringLiteral("DatiDittaSedi"),
+          {"TipoSede", "Indirizzo", "CAP", "Comune", "Provincia", "Telefono", "Fax", "RecapitoPostale"}},
+         {QStringLiteral("DatiDittaPersone"),
+          {"Tipo", "CodiceFiscale", "Cognome", "Nome", "Sesso", "DataNascita", "ComuneNascita", "ProvinciaNascita", "EMail",
+           "Telefono"}}});
+    return f;
 }
 
 void Fallimento(const QString& cCosa, QString cErrore)
@@ -77,31 +92,37 @@ void Fallimento(const QString& cCosa, QString cErrore)
                     TITOLO);
 }
 
+// The balance (both years, the current ones signed by the chart) and the notes movements of
+// the source, with the company tables given, written into the year database open as
+// cConnessione; the amounts not placed go to *pNonCollocati.
+void ScriviFonte(const Fonte& f, const QList<TabellaImportata>& anagrafica, const QString& cConnessione,
+                 const QString& cPasso, QList<ImportoNonCollocato>* pNonCollocati)
+{
+    Transazione t(cConnessione);
+    ContiImportati c;
+    c.anagrafica = anagrafica;
+    BilancioDaArchivio(f.letto, ColonneImportate::Entrambe, true, LeggiPianoConti(cConnessione), c.bilancio);
+    NoteDaArchivio(f.letto, LeggiCatalogoNI(cConnessione), LeggiSchedeDeiValori(cConnessione), c.note);
+    *pNonCollocati = ScriviContiImportati(c, {cConnessione, QString(), QString()}).nonCollocati;
+    PassoOperazione(cPasso);
+    t.Conferma();
+}
+
+void NonCollocati(const QList<ImportoNonCollocato>& a)
+{
+    if (!a.isEmpty())
+        MostraMessaggio(MessaggioNonCollocati(a), msAttenzione, TITOLO);
+}
+
 } // namespace
 
-void PrelevaDatiDittaOstrel(const ArchivioEsterno& origine, const QString& cDestinazione)
+QList<TabellaImportata> AnagraficaOstrel(const ArchivioLetto& a)
 {
-    // The source's row replaces the one the new company was made with.
-    EseguiSQL(cDestinazione, QStringLiteral("DELETE FROM DatiDitta"));
-    CopiaRighe(origine, QStringLiteral("DatiDitta"),
-               {"RagioneSociale", "CodiceFiscale", "PartitaIva", "Note", "InizioEsercizio", "FineEsercizio"}, cDestinazione,
-               true);
-}
-
-void PrelevaSediOstrel(const ArchivioEsterno& origine, const QString& cDestinazione)
-{
-    if (origine.HaTabella(QStringLiteral("DatiDittaSedi")))
-        CopiaRighe(origine, QStringLiteral("DatiDittaSedi"),
-                   {"TipoSede", "Indirizzo", "CAP", "Comune", "Provincia", "Telefono", "Fax", "RecapitoPostale"}, cDestinazione);
-}
-
-void PrelevaPersoneOstrel(const ArchivioEsterno& origine, const QString& cDestinazione)
-{
-    if (origine.HaTabella(QStringLiteral("DatiDittaPersone")))
-        CopiaRighe(origine, QStringLiteral("DatiDittaPersone"),
-                   {"Tipo", "CodiceFiscale", "Cognome", "Nome", "Sesso", "DataNascita", "ComuneNascita", "ProvinciaNascita",
-                    "EMail", "Telefono"},
-                   cDestinazione);
+    QList<TabellaImportata> l{TabellaDaArchivio(a, QStringLiteral("DatiDitta"), true)};
+    for (const QString& t : {QStringLiteral("DatiDittaSedi"), QStringLiteral("DatiDittaPersone")})
+        if (a.tabelle.contains(t))
+            l << TabellaDaArchivio(a, t);
+    return l;
 }
 
 bool PrelevaDittaOstrel(const ConsegnaDitta& consegna)
@@ -113,24 +134,18 @@ bool PrelevaDittaOstrel(const ConsegnaDitta& consegna)
     const QString cCosa = QStringLiteral("Prelievo dell'azienda ") + cCodice + QStringLiteral(" da Ostrel");
     QString cErrore;
     EsitoCostruzione esito = EsitoCostruzione::Fallita;
+    QList<ImportoNonCollocato> nonCollocati;
     try {
-        const DatiFonte dati = LeggiFonte(cFonte);
+        const Fonte f = LeggiFonte(cFonte);
         DatiNuovaAzienda nuova;
         nuova.cCodice = cCodice;
-        nuova.cNome = dati.cNome;
-        nuova.dInizio = dati.dInizio;
-        nuova.dFine = dati.dFine;
+        nuova.cNome = f.dati.cNome;
+        nuova.dInizio = f.dati.dInizio;
+        nuova.dFine = f.dati.dFine;
         nuova.lInLinea = false;
         esito = CostruisciAzienda(nuova, consegna.cEsercizio, [&](const QString& cConnessione) {
-            const auto origine = ApriArchivioEsterno(cFonte, cConnessione);
-            Transazione t(cConnessione);
-            PrelevaDatiDittaOstrel(*origine, cConnessione);
-            PrelevaSediOstrel(*origine, cConnessione);
-            PrelevaPersoneOstrel(*origine, cConnessione);
-            CopiaBilancioUfficiale(*origine, cConnessione, ColonneImportate::Entrambe, true);
-            PassoOperazione(QStringLiteral("PrelevaDittaOstrel.Bilancio"));
-            PrelevaNotaIntegrativaOstrel(*origine, cConnessione);
-            t.Conferma();
+            ScriviFonte(f, AnagraficaOstrel(f.letto), cConnessione, QStringLiteral("PrelevaDittaOstrel.Bilancio"),
+                        &nonCollocati);
         }, &cErrore);
     } catch (const std::exception& e) {
         cErrore = TestoEccezione(e);
@@ -146,6 +161,7 @@ bool PrelevaDittaOstrel(const ConsegnaDitta& consegna)
         break;
     }
     Percorso(pDitta, FileInCartella(Percorso(pDit), cCodice) + u'/');
+    NonCollocati(nonCollocati);
     return true;
 }
 
@@ -164,18 +180,15 @@ bool PrelevaEsercizioOstrel(const ConsegnaDitta& consegna)
     }
     QString cErrore;
     bool lFatto = false;
+    QList<ImportoNonCollocato> nonCollocati;
     try {
-        const DatiFonte dati = LeggiFonte(cFonte);
+        const Fonte f = LeggiFonte(cFonte);
         const QString cUltimo = UltimoEsercizioElencato(cCartella);
         Controlla(!cUltimo.isEmpty(), QStringLiteral("L'azienda non ha esercizi da cui creare il nuovo esercizio."));
-        lFatto = CostruisciEsercizioAzienda(cCartella, cUltimo, cEsercizio, dati.dInizio, dati.dFine,
+        lFatto = CostruisciEsercizioAzienda(cCartella, cUltimo, cEsercizio, f.dati.dInizio, f.dati.dFine,
                                             [&](const QString& cConnessione) {
-                                                const auto origine = ApriArchivioEsterno(cFonte, cConnessione);
-                                                Transazione t(cConnessione);
-                                                CopiaBilancioUfficiale(*origine, cConnessione, ColonneImportate::Entrambe, true);
-                                                PassoOperazione(QStringLiteral("PrelevaEsercizioOstrel.Bilancio"));
-                                                PrelevaNotaIntegrativaOstrel(*origine, cConnessione);
-                                                t.Conferma();
+                                                ScriviFonte(f, {}, cConnessione,
+                                                            QStringLiteral("PrelevaEsercizioOstrel.Bilancio"), &nonCollocati);
                                             },
                                             &cErrore);
     } catch (const std::exception& e) {
@@ -183,6 +196,8 @@ bool PrelevaEsercizioOstrel(const ConsegnaDitta& consegna)
     }
     if (!lFatto)
         Fallimento(cCosa, cErrore);
+    else
+        NonCollocati(nonCollocati);
     return lFatto;
 }
 

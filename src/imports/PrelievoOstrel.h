@@ -7,24 +7,26 @@
 
 #include "core/kxAvvio.h"
 
+#include <QList>
 #include <QString>
 
 namespace qv {
 
 // The company cCodice with its year cEsercizio: general database, year database with the
 // company data, seats, persons, balance sheet and notes values, its year row and its catalogue
-// row. The company folder must not exist. True when it was built.
+// row. The company folder must not exist. True when it was built; the amounts the balance could
+// not hold as given are then listed to the user.
 bool PrelevaDittaOstrel(const ConsegnaDitta& consegna);
 // The year cEsercizio of the existing company cCodice, copied from the company's latest year
 // (emptied of its own tables, with the accounting program's dates), with the balance sheet and
 // notes values. True when it was built.
 bool PrelevaEsercizioOstrel(const ConsegnaDitta& consegna);
 
-// The three company tables of a new year database (open as cDestinazione) from the source.
-class ArchivioEsterno;
-void PrelevaDatiDittaOstrel(const ArchivioEsterno& origine, const QString& cDestinazione);
-void PrelevaSediOstrel(const ArchivioEsterno& origine, const QString& cDestinazione);
-void PrelevaPersoneOstrel(const ArchivioEsterno& origine, const QString& cDestinazione);
+// The three company tables of a new company from the source read: its first company row, its
+// seats and persons (those the source has).
+struct ArchivioLetto;
+struct TabellaImportata;
+QList<TabellaImportata> AnagraficaOstrel(const ArchivioLetto& a);
 
 // The start-up's hand-over through the two procedures above.
 class PrelievoOstrel : public PrelievoContabilita {

@@ -99,7 +99,7 @@ frmCaricaBilancioXbrlEsterno::frmCaricaBilancioXbrlEsterno(QWidget* parent) : QW
     QFrame* scheda = f.scheda;
     QGridLayout* g = f.griglia;
     m_txtFileName = f.txtFileName;
-    m_txtFileName->setReadOnly(true);
+    ImpostaSolaLettura(m_txtFileName);
     m_cmdSfoglia = f.cmdSfoglia;
     connect(m_cmdSfoglia, &QPushButton::clicked, this, &frmCaricaBilancioXbrlEsterno::cmdSfoglia_Click);
     auto* label1 = new QLabel(QStringLiteral("(importa Anagrafica, Bilancio e Nota Integrativa)"), scheda);

@@ -108,7 +108,7 @@ void frmCaricaDatiEsterni::SchedaValidate(ArrayDati& aDati, bool& Annulla, uint8
         return;
     }
     if (!cCodiceDitta.isEmpty() && cCodiceDitta != m_esportazione.CodiceFiscale()) {
-        MostraMessaggio(QStringLiteral("Codice Fiscale non corrrispondente!\nNON è possibile continuare!"), msErrore,
+        MostraMessaggio(QStringLiteral("Codice Fiscale non corrispondente!\nNON è possibile continuare!"), msErrore,
                         windowTitle());
         Annulla = true;
         return;
@@ -126,13 +126,16 @@ void frmCaricaDatiEsterni::SchedaConferma(ArrayDati& aDati, long& /*IDRecord*/, 
     m_cmdSfoglia->setEnabled(false);
     LasciaPassareEventi();
     QString cErrore;
+    EsitoContiImportati esito;
     try {
-        ScriviDatiEsterni(m_esportazione, DB_ESERCIZIO);
+        esito = ScriviDatiEsterni(m_esportazione, DB_ESERCIZIO);
     } catch (const std::exception& e) {
         cErrore = TestoEccezione(e);
     }
     attesa.Chiudi();
     m_cmdSfoglia->setEnabled(true);
+    if (cErrore.isEmpty() && !esito.nonCollocati.isEmpty())
+        MostraMessaggio(MessaggioNonCollocati(esito.nonCollocati), msAttenzione, windowTitle());
     if (cErrore.isEmpty())
         MostraMessaggio(QStringLiteral("Importazione eseguita con successo!"), msInformazione, windowTitle());
     else

@@ -204,7 +204,7 @@ void frmWizardImporta::ImpostaPassaggio(int n)
         break;
     case 1:
         m_etcTitle->setText(QStringLiteral("Selezione dati da importare"));
-        m_etcDescrizione->setText(QStringLiteral("E' possibile selezionare gli elementi di cui effettuare l'importazione."));
+        m_etcDescrizione->setText(QStringLiteral("È possibile selezionare gli elementi di cui effettuare l'importazione."));
         m_lswElenco->setFocus();
         break;
     case 2:
@@ -228,7 +228,13 @@ bool frmWizardImporta::ValidaPassaggio()
     for (int i = 0; i < m_lswElenco->topLevelItemCount(); ++i)
         if (m_lswElenco->topLevelItem(i)->checkState(0) == Qt::Checked)
             return false;
-    MostraMessaggio(QStringLiteral("E' obbligatorio effettuare una selezione!"), msErrore, QStringLiteral("Avvertimento"));
+    if (m_lswElenco->topLevelItemCount() == 0)
+        MostraMessaggio(QStringLiteral("Non è stato trovato nessun archivio di Zef") + QString::number(ANNO_DOS) +
+                            QStringLiteral(".\nCon \"Aggiungi cartella...\" si può indicare la cartella che contiene ") +
+                            QDir::toNativeSeparators(QStringLiteral("ZEF05/DIT")) + u'.',
+                        msAttenzione, QStringLiteral("Avvertimento"));
+    else
+        MostraMessaggio(QStringLiteral("È obbligatorio effettuare una selezione!"), msErrore, QStringLiteral("Avvertimento"));
     return true;
 }
 
@@ -269,7 +275,7 @@ void frmWizardImporta::CercaArchiviDos()
     LasciaPassareEventi();
     m_lswElenco->clear();
     for (const QString& r : std::as_const(m_radici))
-        CaricaAziendeDos(r);
+        CaricaAziendeDos(AziendeDos(r));
     for (int c = 0; c < 3; ++c)
         m_lswElenco->resizeColumnToContents(c);
     m_lswElenco->show();
@@ -277,10 +283,10 @@ void frmWizardImporta::CercaArchiviDos()
     m_lswElenco->setFocus();
 }
 
-void frmWizardImporta::CaricaAziendeDos(const QString& cRadice)
+void frmWizardImporta::CaricaAziendeDos(const QList<AziendaDos>& aziende)
 {
     m_lInSelezione = true;
-    for (const AziendaDos& a : AziendeDos(cRadice)) {
+    for (const AziendaDos& a : aziende) {
         auto* i = new QTreeWidgetItem({QDir::toNativeSeparators(a.cRadice), a.cCodice, a.cDescrizione});
         i->setData(0, Qt::UserRole, a.cRadice);
         i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
@@ -297,8 +303,16 @@ void frmWizardImporta::cmdAggiungi_Click()
                                                                              QDir::homePath());
     if (c.isEmpty() || m_radici.contains(c))
         return;
+    const QList<AziendaDos> aziende = AziendeDos(c);
+    if (aziende.isEmpty()) {
+        MostraMessaggio(QStringLiteral("La cartella ") + QDir::toNativeSeparators(c) +
+                            QStringLiteral(" non contiene dati di Zef") + QString::number(ANNO_DOS) + QStringLiteral(" (") +
+                            QDir::toNativeSeparators(QStringLiteral("ZEF05/DIT/DITT0.DBF")) + QStringLiteral(")."),
+                        msAttenzione, QStringLiteral("Avvertimento"));
+        return;
+    }
     m_radici << c;
-    CaricaAziendeDos(c);
+    CaricaAziendeDos(aziende);
     for (int k = 0; k < 3; ++k)
         m_lswElenco->resizeColumnToContents(k);
 }

@@ -15,6 +15,8 @@ class QTreeWidgetItem;
 
 namespace qv {
 
+struct AziendaDos;
+
 // The folders searched when the wizard starts; empty restores the default (the home folder and
 // the folders under /media and /mnt). Tests install their own.
 void ImpostaRadiciDos(const QStringList& radici);
@@ -49,7 +51,7 @@ private:
     void ImpostaPassaggio(int n);
     bool ValidaPassaggio();
     void CercaArchiviDos();
-    void CaricaAziendeDos(const QString& cRadice);
+    void CaricaAziendeDos(const QList<AziendaDos>& aziende);
     void ImportaSelezionate();
 
     int m_nPassaggio = 0;

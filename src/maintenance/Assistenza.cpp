@@ -7,12 +7,12 @@
 #include "core/kxSistema.h"
 #include "core/schema/SqliteStrutture.h"
 #include "platform/ArchivioCopie.h"
+#include "platform/CodePagine.h"
 #include "platform/RegistroSistema.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 
 
@@ -131,13 +131,7 @@ QString ProtocolloDaNome(const QString& cNome)
 QByteArray TestoRichiesta(const QString& cOggetto, const QString& cDescrizione)
 {
     const QString cTesto = QStringLiteral("OGGETTO:\r\n") + cOggetto + QStringLiteral("\r\nDESCRIZIONE:\r\n") + cDescrizione;
-    QStringEncoder cp1252("windows-1252");
-    if (cp1252.isValid()) {
-        QByteArray b = cp1252.encode(cTesto);
-        if (!cp1252.hasError())
-            return b;
-    }
-    return cTesto.toLatin1();
+    return TestoInWindows1252(cTesto);
 }
 
 QString DescrizioneDaTesto(const QByteArray& testo)
@@ -145,10 +139,8 @@ QString DescrizioneDaTesto(const QByteArray& testo)
     QString cTesto;
     QStringDecoder utf8(QStringDecoder::Utf8);
     cTesto = utf8.decode(testo);
-    if (utf8.hasError()) {
-        QStringDecoder cp1252("windows-1252");
-        cTesto = cp1252.isValid() ? QString(cp1252.decode(testo)) : QString::fromLatin1(testo);
-    }
+    if (utf8.hasError())
+        cTesto = TestoDaCodePagina(CodePagina::Windows1252, testo, 0);
     const qsizetype n = cTesto.indexOf(QStringLiteral("\r\nDESCRIZIONE:"));
     return cTesto.mid(n >= 0 ? n + 16 : 15);
 }

@@ -13,6 +13,7 @@
 #include "core/schema/SqliteStrutture.h"
 #include "core/schema/kxNoteTecniche.h"
 #include "platform/GestioneCartelle.h"
+#include "platform/LibreriaArchivi.h"
 #include "platform/MarcatoreEsclusivo.h"
 #include "platform/kxFile.h"
 
@@ -252,6 +253,12 @@ bool EseguiCopiaDiSicurezza(const QString& cTitolo, const QString& cDestinazione
         Interrompi(QStringLiteral("La cartella dei dati non è configurata."));
         return false;
     }
+    // The archive library is loaded now, not with the program: a machine without it is told so
+    // before anything is prepared.
+    if (!LibArchive().Caricata()) {
+        Interrompi(QStringLiteral("Impossibile eseguire la copia di sicurezza: ") + LibArchive().Motivo() + u'.');
+        return false;
+    }
     const QString cTemp = CartellaTemporanea();
     // The staged copies (databases of the companies among them) never outlive the backup.
     const auto eliminaPreparati = [cTemp] {
@@ -296,27 +303,27 @@ bool EseguiCopiaDiSicurezza(const QString& cTitolo, const QString& cDestinazione
                 if (!r.lSpuntata)
                     continue;
                 const QString cCodice = r.cCodice.trimmed();
-                const QString F = RisolviPercorso(ConBarra(Percorso(pDit)) + cCodice + u'/');
-                const QString X = cTemp + DITTA + u'{' + CodiceVoce(cCodice) + u'}';
+                const QString cCartellaDitta = RisolviPercorso(ConBarra(Percorso(pDit)) + cCodice + u'/');
+                const QString cPreparati = cTemp + DITTA + u'{' + CodiceVoce(cCodice) + u'}';
 
-                QFile nome(X + RAGIONESOCIALE);
+                QFile nome(cPreparati + RAGIONESOCIALE);
                 if (!nome.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
                     nome.write(TestoWindows1252(r.cNome + CRLF)) < 0 || !nome.flush())
                     throw Interruzione();
                 nome.close();
 
-                const QString cAllegati = RisolviPercorso(F + QStringLiteral("ALLEGATI/"));
+                const QString cAllegati = RisolviPercorso(cCartellaDitta + QStringLiteral("ALLEGATI/"));
                 for (const QString& f : FileDi(cAllegati))
-                    if (!CopiaFile(cAllegati + f, X + ALLEGATI + f))
+                    if (!CopiaFile(cAllegati + f, cPreparati + ALLEGATI + f))
                         throw Interruzione();
 
-                PreparaDocumentiEsercizi(F, X, cCodice);
+                PreparaDocumentiEsercizi(cCartellaDitta, cPreparati, cCodice);
 
                 bool lDatabase = false;
-                for (const QString& f : FileDi(F)) {
+                for (const QString& f : FileDi(cCartellaDitta)) {
                     if (!CorrispondeMaschera(f, QStringLiteral("*.MDB")))
                         continue;
-                    const int n = CopiaFileBackup(QStringLiteral("Azienda"), cCodice, F + f, X + f);
+                    const int n = CopiaFileBackup(QStringLiteral("Azienda"), cCodice, cCartellaDitta + f, cPreparati + f);
                     if (n == ecInterrotto)
                         throw Interruzione();
                     lDatabase = n == ecCopiato;
@@ -324,7 +331,7 @@ bool EseguiCopiaDiSicurezza(const QString& cTitolo, const QString& cDestinazione
                         break;
                 }
                 if (lDatabase)
-                    p.AggiungiGruppo(X + QStringLiteral("*.*"),
+                    p.AggiungiGruppo(cPreparati + QStringLiteral("*.*"),
                                      QStringLiteral("Azienda ") + cCodice + u' ' + r.cNome + QStringLiteral(" (tutti gli esercizi)"),
                                      cCodice);
             }
@@ -567,7 +574,7 @@ private:
     bool PreparaDitta(DittaRipristino& d, QString& cMotivo);
     void EliminaPreparati();
 
-    QString W;
+    QString cLavoro;   // the work folder the set is extracted into, with its "/"
     QString cArchivio;
     QStringList voci;
     QList<DittaRipristino> ditte;
@@ -579,20 +586,20 @@ bool Ripristino::PreparaDocumenti(QString& cMotivo)
 {
     const QString cDoc = SenzaBarra(ConBarra(Percorso(pDoc)));
     const QFileInfo fd(cDoc);
-    const QString N = fd.absolutePath() + QStringLiteral("/__") + fd.fileName();
-    QDir(N).removeRecursively();
-    preparate << N;
+    const QString cRicostruita = fd.absolutePath() + QStringLiteral("/__") + fd.fileName();
+    QDir(cRicostruita).removeRecursively();
+    preparate << cRicostruita;
     QString cRelativoNI = QDir(cDoc).relativeFilePath(SenzaBarra(ConBarra(Percorso(pNIUtente))));
     if (cRelativoNI.isEmpty() || cRelativoNI.startsWith(QLatin1String("..")))
         cRelativoNI = QStringLiteral("NIUtente");
-    if (!CreaPercorso(N)) {
-        cMotivo = QStringLiteral("Impossibile creare la cartella '%1'.").arg(N);
+    if (!CreaPercorso(cRicostruita)) {
+        cMotivo = QStringLiteral("Impossibile creare la cartella '%1'.").arg(cRicostruita);
         return false;
     }
     for (const QString& v : std::as_const(voci)) {
-        QString cCartella = N, cNome;
+        QString cCartella = cRicostruita, cNome;
         if (v.startsWith(NIUTENTE, Qt::CaseInsensitive)) {
-            cCartella = N + u'/' + cRelativoNI;
+            cCartella = cRicostruita + u'/' + cRelativoNI;
             cNome = v.mid(NIUTENTE.size());
         } else if (v.startsWith(DOCUMENTI, Qt::CaseInsensitive)) {
             cNome = v.mid(DOCUMENTI.size());
@@ -601,7 +608,7 @@ bool Ripristino::PreparaDocumenti(QString& cMotivo)
         }
         if (!NomeFileValido(cNome))
             continue;
-        if (!CopiaInCartella(W + v, cCartella, cNome)) {
+        if (!CopiaInCartella(cLavoro + v, cCartella, cNome)) {
             cMotivo = QStringLiteral("Impossibile copiare il documento '%1'.").arg(cNome);
             return false;
         }
@@ -611,21 +618,21 @@ bool Ripristino::PreparaDocumenti(QString& cMotivo)
 
 bool Ripristino::PreparaDitta(DittaRipristino& d, QString& cMotivo)
 {
-    const QString T = ConBarra(Percorso(pDit)) + QStringLiteral("__") + d.cCodice;
-    QDir(T).removeRecursively();
-    preparate << T;
-    if (!CreaPercorso(T)) {
-        cMotivo = QStringLiteral("Impossibile creare la cartella '%1'.").arg(T);
+    const QString cRicostruita = ConBarra(Percorso(pDit)) + QStringLiteral("__") + d.cCodice;
+    QDir(cRicostruita).removeRecursively();
+    preparate << cRicostruita;
+    if (!CreaPercorso(cRicostruita)) {
+        cMotivo = QStringLiteral("Impossibile creare la cartella '%1'.").arg(cRicostruita);
         return false;
     }
-    const QString P = DITTA + u'{' + d.cVoce + u'}';
+    const QString cPrefisso = DITTA + u'{' + d.cVoce + u'}';
     for (const QString& v : std::as_const(voci)) {
-        if (!v.startsWith(P, Qt::CaseInsensitive))
+        if (!v.startsWith(cPrefisso, Qt::CaseInsensitive))
             continue;
-        const QString R = v.mid(P.size());
+        const QString cRelativo = v.mid(cPrefisso.size());
         QString cCartella, cNome;
-        if (R.compare(RAGIONESOCIALE, Qt::CaseInsensitive) == 0) {
-            QFile f(W + v);
+        if (cRelativo.compare(RAGIONESOCIALE, Qt::CaseInsensitive) == 0) {
+            QFile f(cLavoro + v);
             if (f.open(QIODevice::ReadOnly)) {
                 QByteArray riga = f.readLine();
                 while (riga.endsWith('\n') || riga.endsWith('\r'))
@@ -634,32 +641,32 @@ bool Ripristino::PreparaDitta(DittaRipristino& d, QString& cMotivo)
             }
             continue;
         }
-        if (R.startsWith(ALLEGATI, Qt::CaseInsensitive)) {
-            cCartella = T + QStringLiteral("/Allegati");
-            cNome = R.mid(ALLEGATI.size());
-        } else if (!R.contains(u'{')) {
-            if (!R.toUpper().contains(QLatin1String(".MDB")))
+        if (cRelativo.startsWith(ALLEGATI, Qt::CaseInsensitive)) {
+            cCartella = cRicostruita + QStringLiteral("/Allegati");
+            cNome = cRelativo.mid(ALLEGATI.size());
+        } else if (!cRelativo.contains(u'{')) {
+            if (!cRelativo.toUpper().contains(QLatin1String(".MDB")))
                 continue;
-            cCartella = T;
-            cNome = R;
+            cCartella = cRicostruita;
+            cNome = cRelativo;
         } else {
-            const bool lDoc = R.startsWith(QLatin1String("{DOC}{"), Qt::CaseInsensitive);
-            const bool lNI = R.startsWith(QLatin1String("{NI}{"), Qt::CaseInsensitive);
+            const bool lDoc = cRelativo.startsWith(QLatin1String("{DOC}{"), Qt::CaseInsensitive);
+            const bool lNI = cRelativo.startsWith(QLatin1String("{NI}{"), Qt::CaseInsensitive);
             if (!lDoc && !lNI)
                 continue;
-            const QString S = R.mid(lDoc ? 5 : 4);
-            const int nFine = S.indexOf(u'}');
+            const QString cResto = cRelativo.mid(lDoc ? 5 : 4);
+            const int nFine = cResto.indexOf(u'}');
             if (nFine < 0)
                 continue;
-            const QString cAnno = S.mid(1, nFine - 1);
+            const QString cAnno = cResto.mid(1, nFine - 1);
             if (cAnno.contains(u'/') || cAnno.contains(u'\\') || cAnno.contains(QLatin1String("..")))
                 continue;
-            cCartella = T + QStringLiteral("/Documenti") + cAnno + (lNI ? QStringLiteral("/NI") : QString());
-            cNome = S.mid(nFine + 1);
+            cCartella = cRicostruita + QStringLiteral("/Documenti") + cAnno + (lNI ? QStringLiteral("/NI") : QString());
+            cNome = cResto.mid(nFine + 1);
         }
         if (!NomeFileValido(cNome))
             continue;
-        if (!CopiaInCartella(W + v, cCartella, cNome)) {
+        if (!CopiaInCartella(cLavoro + v, cCartella, cNome)) {
             cMotivo = QStringLiteral("Impossibile copiare il file '%1' dell'azienda %2.").arg(cNome, d.cCodice);
             return false;
         }
@@ -680,7 +687,7 @@ bool Ripristino::Prepara(QString& cMotivo)
     for (const QString& v : std::as_const(voci)) {
         if (!v.toUpper().endsWith(QLatin1String(".MDB")))
             continue;
-        if (!DatabaseIntegro(W + v)) {
+        if (!DatabaseIntegro(cLavoro + v)) {
             cMotivo = QStringLiteral("L'archivio '%1' della copia di sicurezza è danneggiato.").arg(v);
             return false;
         }
@@ -705,8 +712,8 @@ bool Ripristino::Esegui()
         ~Pulizia()
         {
             r.EliminaPreparati();
-            if (!r.W.isEmpty())
-                QDir(r.W).removeRecursively();
+            if (!r.cLavoro.isEmpty())
+                QDir(r.cLavoro).removeRecursively();
             // The record of a restore running elsewhere is theirs.
             if (blocco && blocco->Stato() == MarcatoreEsclusivo::Esito::Occupato)
                 return;
@@ -724,16 +731,20 @@ bool Ripristino::Esegui()
         }
         RiprendiRipristino();
     }
-    W = CartellaTemporanea() + QStringLiteral("KXtmp");
-    Percorso(pTemporaneaBackup, W + u'/');
-    QDir(W).removeRecursively();
-    CreaPercorso(W);
-    W += u'/';
+    cLavoro = CartellaTemporanea() + QStringLiteral("KXtmp");
+    Percorso(pTemporaneaBackup, cLavoro + u'/');
+    QDir(cLavoro).removeRecursively();
+    CreaPercorso(cLavoro);
+    cLavoro += u'/';
 
     if (!g_scelta)
         return true;
     if (Percorso(pDit).isEmpty() || Percorso(pDoc).isEmpty() || Percorso(pNIUtente).isEmpty()) {
         MessaggioRipristinoFallito(QStringLiteral("La cartella dei dati non è configurata."));
+        return true;
+    }
+    if (!LibArchive().Caricata()) {
+        MessaggioRipristinoFallito(QStringLiteral("Impossibile leggere le copie di sicurezza: ") + LibArchive().Motivo() + u'.');
         return true;
     }
     cArchivio = g_scelta->ScegliArchivio();
@@ -778,14 +789,14 @@ bool Ripristino::Esegui()
         MessaggioRipristinoFallito(QStringLiteral("La copia di sicurezza non è stata ripristinata."));
         return true;
     }
-    if (!SpazioRipristino(W, Percorso(pDit), nByte, cErrore)) {
+    if (!SpazioRipristino(cLavoro, Percorso(pDit), nByte, cErrore)) {
         MessaggioRipristinoFallito(cErrore);
         return true;
     }
-    const bool lEstratto = EstraiVociCopia(cArchivio, voci, W, &cErrore,
-                                           [this](int, int) { return !Guasto(OperazioneCopia::Estrazione, W); });
+    const bool lEstratto = EstraiVociCopia(cArchivio, voci, cLavoro, &cErrore,
+                                           [this](int, int) { return !Guasto(OperazioneCopia::Estrazione, cLavoro); });
     if (!lEstratto) {
-        QDir(W).removeRecursively();
+        QDir(cLavoro).removeRecursively();
         MessaggioRipristinoFallito(QStringLiteral("La copia di sicurezza '%1' è danneggiata o illeggibile: %2.").arg(cArchivio, cErrore));
         return true;
     }
@@ -821,7 +832,7 @@ bool Ripristino::Esegui()
         const QString cPosto = RisolviPercorso(cDit + d.cCodice);
         elementi.append({cDit + QStringLiteral("__") + d.cCodice, cPosto, cPosto + QStringLiteral(".BAK"), d.cCodice, QString()});
     }
-    if (!ScriviRipristinoInCorso(W, elementi)) {
+    if (!ScriviRipristinoInCorso(cLavoro, elementi)) {
         MessaggioRipristinoFallito(QStringLiteral("Impossibile scrivere nella cartella dei dati."));
         return true;
     }
@@ -837,7 +848,7 @@ bool Ripristino::Esegui()
         for (const DittaRipristino& d : std::as_const(ditte))
             if (!e.cCodice.isEmpty() && e.cCodice == d.cCodice)
                 e.cNome = d.cNome;
-    if (!ScriviRipristinoInCorso(W, elementi)) {
+    if (!ScriviRipristinoInCorso(cLavoro, elementi)) {
         MessaggioRipristinoFallito(QStringLiteral("Impossibile scrivere nella cartella dei dati."));
         return true;
     }

@@ -73,6 +73,15 @@ void SessioneAssistenza::ApriSessioneFtp(const QString& cCartella)
     emit InfoUtente(QStringLiteral("Connessione al server del Servizio assistenza..."));
     m_lEventoFtp = false;
     m_lErroreFtp = false;
+    // The transfer library is loaded now, not with the program: a machine without it is told so
+    // instead of seeing a connection that failed.
+    QString cMotivo;
+    if (!FtpSession::LibreriaDisponibile(&cMotivo)) {
+        m_lErroreFtp = true;
+        MostraMessaggio(QStringLiteral("Impossibile collegarsi al Servizio Assistenza: ") + cMotivo + u'.', msOK | msAttenzione,
+                        TITOLO_ASSISTENZA);
+        return;
+    }
     const ImpostazioniAssistenza imp = LeggiImpostazioniAssistenza();
     m_ftp = std::make_unique<FtpSession>();
     m_ftp->ImpostaServer(imp.cServer, imp.nPorta);

@@ -101,7 +101,7 @@ frmLocalizzazioneArchivi::frmLocalizzazioneArchivi(QWidget* parent)
     // The path changes only through the picker.
     m_txtTarget = new CasellaPercorso(scheda);
     m_txtTarget->setObjectName(QStringLiteral("txtTarget"));
-    m_txtTarget->setReadOnly(true);
+    ImpostaSolaLettura(m_txtTarget);
     m_txtTarget->setAlignment(Qt::AlignCenter);
     QFont f = m_txtTarget->font();
     f.setPointSize(12);

@@ -90,7 +90,7 @@ frmWizardBackup::frmWizardBackup(QWidget* parent) : QDialog(parent)
         "Selezionare i dati da includere nella copia di sicurezza:",
         "Selezionare la casella di controllo della voce da includere nella copia di sicurezza.",
         "Indicare il percorso di destinazione su cui memorizzare i dati della copia di sicurezza.",
-        "Inserire un breve testo descrittivo da includere nella copia di sicurezza. E' possibile inserire un commento "
+        "Inserire un breve testo descrittivo da includere nella copia di sicurezza. È possibile inserire un commento "
         "di lunghezza massima 256 caratteri.",
         "Completamento della copia di sicurezza guidata."};
     QVBoxLayout* l[6];
@@ -281,11 +281,11 @@ void frmWizardBackup::ImpostaPassaggio(int n)
         break;
     case 1:
         m_etcTitle->setText(QStringLiteral("Selezione copia di sicurezza"));
-        m_etcInformazioni->setText(QStringLiteral("E' possibile specificare gli elementi di cui eseguire la copia di sicurezza."));
+        m_etcInformazioni->setText(QStringLiteral("È possibile specificare gli elementi di cui eseguire la copia di sicurezza."));
         break;
     case 2:
         m_etcTitle->setText(QStringLiteral("Elementi di cui eseguire la copia di sicurezza"));
-        m_etcInformazioni->setText(QStringLiteral("E' possibile eseguire la copia di sicurezza di una qualsiasi delle voci elencate."));
+        m_etcInformazioni->setText(QStringLiteral("È possibile eseguire la copia di sicurezza di una qualsiasi delle voci elencate."));
         if (m_lRicaricaElenco) {
             if (m_chkAzienda->isChecked())
                 CaricaElencoAziende();
@@ -301,7 +301,7 @@ void frmWizardBackup::ImpostaPassaggio(int n)
     case 4:
         m_etcTitle->setText(QStringLiteral("Descrizione copia di sicurezza"));
         m_etcInformazioni->setText(
-            QStringLiteral("E' possibile aggiungere un commento descrittivo associato alla copia di sicurezza."));
+            QStringLiteral("È possibile aggiungere un commento descrittivo associato alla copia di sicurezza."));
         if (m_txtNote->toPlainText().isEmpty()) {
             QString c = NotaPredefinita(Elenco(), m_chkAzienda->isChecked(), m_chkDocumenti->isChecked());
             c.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -354,7 +354,7 @@ bool frmWizardBackup::ValidaPassaggio()
         for (const RigaElencoAziende& r : Elenco())
             if (r.lSpuntata)
                 return false;
-        MostraMessaggio(QStringLiteral("E' obbligatorio selezionare almeno un'azienda!"), msOK | msErrore,
+        MostraMessaggio(QStringLiteral("È obbligatorio selezionare almeno un'azienda!"), msOK | msErrore,
                         QStringLiteral("Avvertimento"));
         return true;
     }

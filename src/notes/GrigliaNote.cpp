@@ -2,6 +2,7 @@
 
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
+#include "framework/cDataGrid.h"
 #include "framework/kxGriglia.h"
 #include "shell/mMenuPrincipale.h"
 
@@ -198,6 +199,13 @@ void CollegaAzioniNote(kxGriglia* g, QObject* contesto, std::function<void()> fA
 {
     QObject::connect(g, &kxGriglia::CellaDoppioClick, contesto, [g, fAzione](int nRiga, int) {
         g->ImpostaRigaSelezionata(nRiga);
+        fAzione();
+    });
+    // Enter on a row opens it, as a double click does.
+    QObject::connect(g, &kxGriglia::TastoGiu, contesto, [g, fAzione](int& nCodice, int nStato) {
+        if (nCodice != tgInvio || nStato != 0 || g->RigaSelezionata() < 1)
+            return;
+        nCodice = 0;
         fAzione();
     });
     QObject::connect(g, &kxGriglia::MousePremuto, contesto, [g, fAzione](int, int, int x, int y, bool& lContinua) {

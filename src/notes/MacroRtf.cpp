@@ -1,5 +1,6 @@
 #include "notes/MacroRtf.h"
 
+#include "balance/ArchivioBilancio.h"
 #include "core/Importo.h"
 #include "core/kxRichText.h"
 #include "core/mDittaInLinea.h"
@@ -150,14 +151,10 @@ Valore Espansione::Calcola(const QString& cMacro, const QString& cSelettore)
     if (cSelettore == u"@0190")
         return Testo(DittaInLinea().lBilancioAbbreviato ? QStringLiteral("abbreviato") : QStringLiteral("esteso"));
     if (cSelettore == u"@0500") {
-        const auto r = LeggiPrimaRiga(
-            DB_ESERCIZIO,
-            QStringLiteral("SELECT ImportoAnnoAttuale FROM BilancioUfficiale WHERE codPianoContiCee = ? ORDER BY ID"),
-            {QStringLiteral("E.23")});
+        const auto r = ImportiVoce(QStringLiteral("E.23"));
         if (!r)
             return Testo(QString());
-        return Testo(r->Ammontare(QStringLiteral("ImportoAnnoAttuale")).Segno() >= 0 ? QStringLiteral("utili")
-                                                                                    : QStringLiteral("perdite"));
+        return Testo(r->first.Segno() >= 0 ? QStringLiteral("utili") : QStringLiteral("perdite"));
     }
     static const QStringList aCee{
         QStringLiteral("@0125"), QStringLiteral("@0130"), QStringLiteral("@0131"), QStringLiteral("@0132"),
@@ -280,21 +277,16 @@ QString IndirizzoSedeLegale()
 
 QString ValoreCeeRtf(const QString& cCodice, int nColonne)
 {
-    const auto r = LeggiPrimaRiga(
-        DB_ESERCIZIO,
-        QStringLiteral("SELECT ImportoAnnoAttuale, ImportoAnnoPrecedente FROM BilancioUfficiale WHERE codPianoContiCee = ? "
-                       "ORDER BY ID"),
-        {cCodice});
+    const auto r = ImportiVoce(cCodice);
     if (nColonne == 1)
-        return r ? TestoImportoRtf(r->Ammontare(QStringLiteral("ImportoAnnoAttuale"))) : QStringLiteral("*********");
+        return r ? TestoImportoRtf(r->first) : QStringLiteral("*********");
     if (!r)
         return QString();
 
     // Lists from index 1; index 0 is not read.
     QList<qint32> aLarghezze(nColonne + 1, 0);
     QStringList aTitoli(nColonne + 1), aAllineamenti(nColonne + 1), aValori(nColonne + 1);
-    const Importo nAttuale = r->Ammontare(QStringLiteral("ImportoAnnoAttuale"));
-    const Importo nPrecedente = r->Ammontare(QStringLiteral("ImportoAnnoPrecedente"));
+    const auto [nAttuale, nPrecedente] = *r;
     const DittaInLineaRecord& d = DittaInLinea();
     const QDate dPrecedente = d.dInizioEsercizio.isValid() ? d.dInizioEsercizio.addDays(-1) : QDate();
     const auto titolo = [](const QString& c) { return RtfGrassetto(1) + c + RtfGrassetto(0); };

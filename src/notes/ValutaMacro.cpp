@@ -1,5 +1,6 @@
 #include "notes/ValutaMacro.h"
 
+#include "balance/ArchivioBilancio.h"
 #include "core/Importo.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
@@ -45,12 +46,10 @@ std::optional<Riga> PrimaRiga(const QString& cSql, const QVariantList& parametri
 // The amount of the CEE code in the current or the previous year; empty without a row.
 std::optional<Importo> ImportoCee(const QString& cCodice, bool lPrecedente)
 {
-    const auto r = PrimaRiga(QStringLiteral("SELECT ImportoAnnoAttuale, ImportoAnnoPrecedente FROM BilancioUfficiale "
-                                            "WHERE codPianoContiCee = ? ORDER BY ID"),
-                             {cCodice});
+    const auto r = ImportiVoce(cCodice, ESERCIZIO);
     if (!r)
         return std::nullopt;
-    return r->Ammontare(lPrecedente ? QStringLiteral("ImportoAnnoPrecedente") : QStringLiteral("ImportoAnnoAttuale"));
+    return lPrecedente ? r->second : r->first;
 }
 
 std::optional<Riga> DatiCee()
@@ -303,12 +302,10 @@ QString ValutaMacro(QString& cMacro)
     if (m == QLatin1String("@@FORMATOBILANCIO"))
         return DittaInLinea().lBilancioAbbreviato ? QStringLiteral("abbreviato") : QStringLiteral("esteso");
     if (m == QLatin1String("@@UTILI_PERDITE")) {
-        const auto r = PrimaRiga(QStringLiteral("SELECT ImportoAnnoAttuale FROM BilancioUfficiale WHERE codPianoContiCee = ? ORDER BY ID"),
-                                 {QStringLiteral("E.23")});
+        const auto r = ImportoCee(QStringLiteral("E.23"), false);
         if (!r)
             return QString();
-        return r->Ammontare(QStringLiteral("ImportoAnnoAttuale")).Segno() >= 0 ? QStringLiteral("utili")
-                                                                               : QStringLiteral("perdite");
+        return r->Segno() >= 0 ? QStringLiteral("utili") : QStringLiteral("perdite");
     }
     if (m == QLatin1String("@@PROSPETTOLEASING"))
         return HtmlProspettoLeasing();

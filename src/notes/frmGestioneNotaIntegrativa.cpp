@@ -32,12 +32,14 @@ const QString HTML_NI = QStringLiteral("HtmlNI");
 } // namespace
 
 frmGestioneNotaIntegrativa::frmGestioneNotaIntegrativa(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
 {
     setObjectName(QStringLiteral("frmGestioneNotaIntegrativa"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(CAPTION);
-    setFixedSize(PixelDa(15165), PixelDa(8325));
+    // Some four hundred rows: the window may grow (or be maximised) to show more of them.
+    resize(PixelDa(15165), PixelDa(8325));
+    setMinimumSize(PixelDa(12000), PixelDa(6000));
     CentraForm(this);
     ImpostaParametro(HTML_NI, QString());
 

@@ -15,7 +15,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <list>
+#include <mutex>
 
 namespace qv {
 
@@ -35,12 +38,13 @@ struct LibreriaCurl {
     decltype(&curl_easy_strerror) easy_strerror = nullptr;
     decltype(&curl_slist_append) slist_append = nullptr;
     decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    QString cFile;
     QString cErrore;
 
-    LibreriaCurl()
+    explicit LibreriaCurl(const QString& f) : cFile(f)
     {
         // The library keeps global state for the whole run.
-        void* h = ApriLibreria(LIBRERIA_CURL, cErrore);
+        void* h = ApriLibreria(QFile::encodeName(cFile).constData(), cErrore);
         if (!h)
             return;
         // The name looked up is always the field's own, prefixed.
@@ -57,12 +61,43 @@ struct LibreriaCurl {
     }
 };
 
+// The loaders made so far (one per file, never freed) and the one in use.
+std::mutex mLibrerie;
+std::list<LibreriaCurl*> librerie;
+QString cFileLibreria;
+std::atomic<const LibreriaCurl*> pCorrente{nullptr};
+
 // Loaded once, by the first session that needs it; the library's global set-up runs then, before
 // any handle is made.
 const LibreriaCurl& Curl()
 {
-    static const LibreriaCurl libreria;
-    return libreria;
+    if (const LibreriaCurl* p = pCorrente.load(std::memory_order_acquire))
+        return *p;
+    const std::lock_guard<std::mutex> g(mLibrerie);
+    if (const LibreriaCurl* p = pCorrente.load(std::memory_order_acquire))
+        return *p;
+    const QString cFile = cFileLibreria.isEmpty() ? QString::fromLatin1(LIBRERIA_CURL) : cFileLibreria;
+    LibreriaCurl* l = nullptr;
+    for (LibreriaCurl* x : librerie)
+        if (x->cFile == cFile)
+            l = x;
+    if (!l) {
+        l = new LibreriaCurl(cFile);
+        librerie.push_back(l);
+    }
+    pCorrente.store(l, std::memory_order_release);
+    return *l;
+}
+
+// Why the library is missing, for the user; empty when it is loaded.
+QString MotivoLibreria()
+{
+    const LibreriaCurl& l = Curl();
+    if (l.easy_init)
+        return QString();
+    return QStringLiteral("la libreria per il trasferimento dei file (%1) non è installata su questo computer o non si "
+                          "può caricare: va installato il pacchetto libcurl4 (%2)")
+        .arg(l.cFile, l.cErrore);
 }
 
 template <typename T>
@@ -101,6 +136,21 @@ struct FtpSession::Lavoro {
 };
 
 FtpSession::FtpSession(QObject* parent) : QObject(parent) {}
+
+bool FtpSession::LibreriaDisponibile(QString* pMotivo)
+{
+    const QString c = MotivoLibreria();
+    if (pMotivo)
+        *pMotivo = c;
+    return c.isEmpty();
+}
+
+void FtpSession::ImpostaFileLibreria(const QString& cFile)
+{
+    const std::lock_guard<std::mutex> g(mLibrerie);
+    cFileLibreria = cFile;
+    pCorrente.store(nullptr, std::memory_order_release);
+}
 
 FtpSession::~FtpSession()
 {
@@ -265,9 +315,7 @@ void FtpSession::Esegui(Lavoro& l)
     CURL* c = static_cast<CURL*>(m_curl);
     if (!c) {
         l.nStato = CURLE_FAILED_INIT;
-        if (!Curl().cErrore.isEmpty())
-            l.cErrore = QStringLiteral("Impossibile caricare la libreria ") + QLatin1String(LIBRERIA_CURL) + QStringLiteral(": ")
-                + Curl().cErrore;
+        l.cErrore = MotivoLibreria();
         return;
     }
     const LibreriaCurl& curl = Curl();

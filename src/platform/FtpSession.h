@@ -40,6 +40,13 @@ public:
     explicit FtpSession(QObject* parent = nullptr);
     ~FtpSession() override;
 
+    // Whether the transfer library can be loaded (it is, by the first call); when not, why, in
+    // words for the user, in *pMotivo.
+    static bool LibreriaDisponibile(QString* pMotivo = nullptr);
+    // The transfer library's file: the usual one (empty), or another (a missing one, to see
+    // what a machine without the library shows). Only while no session is open.
+    static void ImpostaFileLibreria(const QString& cFile = QString());
+
     // Connection settings, read by Connetti.
     void ImpostaServer(const QString& cServer, int nPorta = 21) { m_cServer = cServer; m_nPorta = nPorta; }
     void ImpostaCredenziali(const QString& cUtente, const QString& cPassword)

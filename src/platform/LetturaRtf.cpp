@@ -1,4 +1,5 @@
 #include "platform/LetturaRtf.h"
+#include "platform/CodePagine.h"
 
 #include <QHash>
 #include <QSet>
@@ -10,17 +11,11 @@ namespace qv {
 
 namespace {
 
-// Characters 0x80 to 0x9F of Windows-1252 (0 where the code page has none).
-constexpr char16_t CP1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
+// A byte of Windows-1252; one the page leaves empty reads as Latin-1.
 QChar CarattereAnsi(unsigned char b)
 {
-    if (b >= 0x80 && b <= 0x9F && CP1252[b - 0x80])
-        return QChar(CP1252[b - 0x80]);
-    return QChar(char16_t(b));
+    const char16_t c = CarattereCodePagina(CodePagina::Windows1252, b);
+    return QChar(c ? c : char16_t(b));
 }
 
 // Groups whose content is never shown.

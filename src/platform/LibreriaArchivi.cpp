@@ -2,11 +2,17 @@
 
 #include "platform/FunzioniLibreria.h"
 
+#include <QFile>
+
+#include <atomic>
+#include <list>
+#include <mutex>
+
 namespace qv {
 
-LibreriaArchivi::LibreriaArchivi()
+LibreriaArchivi::LibreriaArchivi(const QString& cFile) : m_cFile(cFile)
 {
-    void* h = ApriLibreria(LIBRERIA_ARCHIVI, cErrore);
+    void* h = ApriLibreria(QFile::encodeName(cFile).constData(), cErrore);
     if (!h)
         return;
     // The name looked up is always the field's own, prefixed.
@@ -31,14 +37,47 @@ QString LibreriaArchivi::Motivo() const
 {
     if (m_lCaricata)
         return QString();
-    return QStringLiteral("impossibile caricare la libreria ") + QLatin1String(LIBRERIA_ARCHIVI) + QStringLiteral(": ")
-        + cErrore;
+    return QStringLiteral("la libreria per gli archivi compressi (%1) non è installata su questo computer o non si può "
+                          "caricare: va installato il pacchetto libarchive13 (%2)")
+        .arg(m_cFile, cErrore);
 }
+
+namespace {
+
+// The loaders made so far (one per file asked for, never freed: their functions may be in
+// use) and the one in use.
+std::mutex mLibrerie;
+std::list<LibreriaArchivi*> librerie;
+QString cFileLibreria;
+std::atomic<const LibreriaArchivi*> pCorrente{nullptr};
+
+} // namespace
 
 const LibreriaArchivi& LibArchive()
 {
-    static const LibreriaArchivi libreria;
-    return libreria;
+    if (const LibreriaArchivi* p = pCorrente.load(std::memory_order_acquire))
+        return *p;
+    const std::lock_guard<std::mutex> g(mLibrerie);
+    if (const LibreriaArchivi* p = pCorrente.load(std::memory_order_acquire))
+        return *p;
+    const QString cFile = cFileLibreria.isEmpty() ? QString::fromLatin1(LIBRERIA_ARCHIVI) : cFileLibreria;
+    LibreriaArchivi* l = nullptr;
+    for (LibreriaArchivi* x : librerie)
+        if (x->m_cFile == cFile)
+            l = x;
+    if (!l) {
+        l = new LibreriaArchivi(cFile);
+        librerie.push_back(l);
+    }
+    pCorrente.store(l, std::memory_order_release);
+    return *l;
+}
+
+void ImpostaFileLibreriaArchivi(const QString& cFile)
+{
+    const std::lock_guard<std::mutex> g(mLibrerie);
+    cFileLibreria = cFile;
+    pCorrente.store(nullptr, std::memory_order_release);
 }
 
 } // namespace qv

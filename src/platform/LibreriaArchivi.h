@@ -56,18 +56,22 @@ struct LibreriaArchivi {
     QString cErrore;
 
     bool Caricata() const { return m_lCaricata; }
-    // Why the library is missing, for the user ("impossibile caricare la libreria ...");
-    // empty when loaded.
+    // Why the library is missing, for the user ("la libreria per gli archivi compressi ... non
+    // è installata ..."); empty when loaded.
     QString Motivo() const;
 
 private:
-    LibreriaArchivi();
+    explicit LibreriaArchivi(const QString& cFile);
     friend const LibreriaArchivi& LibArchive();
 
+    QString m_cFile;
     bool m_lCaricata = false;
 };
 
 // Loaded once, by the first caller, from any thread; never unloaded.
 const LibreriaArchivi& LibArchive();
+// The file LibArchive loads: LIBRERIA_ARCHIVI, or another (a missing one, to see what a
+// machine without the library shows); the next caller loads it. Empty: the usual one.
+void ImpostaFileLibreriaArchivi(const QString& cFile = QString());
 
 } // namespace qv

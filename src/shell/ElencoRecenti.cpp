@@ -2,12 +2,25 @@
 
 #include "platform/RegistroSistema.h"
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
 QString ChiaveElenco(const QString& cChiave)
 {
     return (cChiave.isEmpty() ? CHIAVE_PROGRAMMA : cChiave) + QStringLiteral("\\Recenti");
+}
+
+// The company and year an entry names ("CODE/YEAR" before " - "), without regard to case or to
+// blanks around them: the name after it may have changed since.
+QString DittaEsercizio(const QString& cVoce)
+{
+    const qsizetype nBarra = cVoce.indexOf(u'/');
+    const qsizetype nTrattino = nBarra < 0 ? -1 : cVoce.indexOf(QStringLiteral(" - "), nBarra);
+    if (nTrattino < 0)
+        return cVoce;
+    return cVoce.left(nBarra).trimmed().toUpper() + u'/' + cVoce.mid(nBarra + 1, nTrattino - nBarra - 1).trimmed().toUpper();
 }
 } // namespace
 
@@ -22,7 +35,8 @@ void ElencoRecenti::Aggiungi(const QString& cVoce)
 {
     if (cVoce.isEmpty())
         return;
-    m_voci.removeAll(cVoce);
+    const QString cDitta = DittaEsercizio(cVoce);
+    m_voci.removeIf([&cDitta](const QString& v) { return DittaEsercizio(v) == cDitta; });
     m_voci.prepend(cVoce);
     ImpostaMassimo(nMassimo);
 }
@@ -36,7 +50,10 @@ void ElencoRecenti::Carica(const QString& cChiave, int)
     const int n = LeggiRegistro(QStringLiteral("Numero"), 1, HKEY_CURRENT_USER_QV, chiave).toInt();
     for (int i = 1; i <= n; ++i) {
         const QString v = LeggiRegistro(QStringLiteral("Voce%1").arg(i), 1, HKEY_CURRENT_USER_QV, chiave).toString();
-        if (!v.isEmpty() && !m_voci.contains(v))
+        const QString cDitta = DittaEsercizio(v);
+        if (!v.isEmpty() && std::none_of(m_voci.cbegin(), m_voci.cend(), [&cDitta](const QString& x) {
+                return DittaEsercizio(x) == cDitta;
+            }))
             m_voci.append(v);
     }
     ImpostaMassimo(nMassimo);

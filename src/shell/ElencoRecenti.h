@@ -18,7 +18,8 @@ public:
     bool Presente(int n) const { return n >= 1 && n <= Quanti() && !m_voci[n - 1].isEmpty(); }
     QString Caption(int n) const { return Presente(n) ? m_voci[n - 1] : QString(); }
     void ImpostaMassimo(int n);
-    // Puts cVoce first; an equal entry further down is dropped.
+    // Puts cVoce first; an entry further down naming the same company and year (whatever the
+    // name it shows) is dropped.
     void Aggiungi(const QString& cVoce);
 
     // Load and save under the registry key cChiave (the program's key when empty).

@@ -425,7 +425,7 @@ QString PaginaRisultati(const QList<RigaRisultato>& righe, const StatoVoce& stat
     if (nConta == 0)
         return QStringLiteral("Nessuna corrispondenza trovata!");
     if (nConta == 1)
-        return QStringLiteral("E' stata trovata 1 corrispondenza") + pagina;
+        return QStringLiteral("È stata trovata 1 corrispondenza") + pagina;
     return QStringLiteral("Sono state trovate %1 corrispondenze").arg(nConta) + pagina;
 }
 

@@ -326,10 +326,8 @@ void EseguiComando(const QString& cOpzione, GestoreForm& form)
         a.ChiudiProgramma();
         break;
     case A::Prospetti:
-        if (a.VerificaGeneraProspetti(false)) {
-            a.CreaProspettiTripli();
+        if (a.VerificaGeneraProspetti(false) && a.CreaProspettiTripli())
             form.MostraForm(v->cDestinazione);
-        }
         break;
     case A::NotaIntegrativaGestione:
         a.ApriNotaIntegrativa();

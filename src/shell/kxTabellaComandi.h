@@ -95,7 +95,8 @@ struct AzioniComandi {
     std::function<void()> ChiudiProgramma;
     std::function<void(bool lPrimoAvvio)> ConfiguraArchivi;
     std::function<bool(bool lNonChiedere)> VerificaGeneraProspetti;
-    std::function<void()> CreaProspettiTripli;
+    // False when the tables could not be created (said to the user): the editor does not open.
+    std::function<bool()> CreaProspettiTripli;
     std::function<void()> ApriNotaIntegrativa;
     std::function<void()> RipristinaCopiaDiSicurezza;
     std::function<void(const QString& cCartella)> CreaNoteTecniche;

@@ -1,16 +1,13 @@
 #include "xbrl/FattiBilancio.h"
 
+#include "balance/ArchivioBilancio.h"
 #include "core/kxDatabase.h"
-#include "core/kxRecordset.h"
-#include "core/kxRighe.h"
 
 #include <QHash>
 
 namespace qv {
 
 namespace {
-
-const QString rsBilancio = QStringLiteral("rsBilancioXbrl");
 
 enum class Classe { Stato, Economico, Nessuna };
 
@@ -40,27 +37,39 @@ struct Riga {
     Insieme insieme;
 };
 
+// Which fixed set of lines written at zero a code belongs to (codes compared without regard to
+// case, as the column does).
+Insieme InsiemeDi(const QString& cCodice)
+{
+    const auto e = [&](const char* c) { return cCodice.compare(QLatin1String(c), Qt::CaseInsensitive) == 0; };
+    if (e("EC.A") || e("EC.A.01") || e("E.23"))
+        return Insieme::EconomicoZero;
+    if (e("AT") || e("PA"))
+        return Insieme::Classi;
+    return e("OR") ? Insieme::Ordine : Insieme::Nessuno;
+}
+
 // Balance rows whose chart line exists, has an element and belongs to the layout, in store
-// order, all read at once (the chart has no index on its code: each join builds one). The
-// amount test and the sets of lines are asked of the engine, so codes and amounts compare
-// as the columns do. The column name is one of two fixed names, never data.
+// order, read through the balance store with the chart.
 QList<Riga> Righe(const QString& db, const Anno& a, bool lAbbreviato)
 {
-    const QString col = QString::fromLatin1(a.cColonna);
-    const QString cSql =
-        QStringLiteral("SELECT b.codPianoContiCee, b.%1, p.Xbrl, ifnull(b.%1, 0) <> 0, "
-                       "CASE WHEN b.codPianoContiCee IN ('EC.A', 'EC.A.01', 'E.23') THEN 1 "
-                       "WHEN b.codPianoContiCee IN ('AT', 'PA') THEN 2 WHEN b.codPianoContiCee = 'OR' THEN 3 ELSE 0 END "
-                       "FROM BilancioUfficiale b LEFT JOIN PianoContiCEE p ON b.codPianoContiCee = p.CodiceCEE "
-                       "WHERE ifnull(p.Xbrl, '') <> '' AND ifnull(p.%2, 0) <> 0 ORDER BY b.rowid")
-            .arg(col, lAbbreviato ? QStringLiteral("Abbreviato") : QStringLiteral("Completo"));
+    const bool lAttuale = qstrcmp(a.cColonna, "ImportoAnnoAttuale") == 0;
     QList<Riga> r;
     try {
-        LeggiRigaPerRiga(db, cSql, {}, [&r](const RigaInLettura& s) {
-            r.append({s.Testo(0), s.Testo(2), s.Ammontare(1), s.Vero(3), Insieme(s.Intero(4))});
-        });
-    } catch (const ErroreDatabase&) {
-        throw ErroreDatabase(0, QStringLiteral("Impossibile leggere il bilancio: ") + cSql);
+        const PianoConti piano = LeggiPianoConti(db);
+        QHash<QString, const VocePiano*> voci;   // code in upper case -> its chart line
+        for (const VocePiano& v : piano)
+            if (!voci.contains(v.cCodice.toUpper()))
+                voci.insert(v.cCodice.toUpper(), &v);
+        for (const auto& [cCodice, importi] : RigheImportiBilancio(db)) {
+            const VocePiano* v = voci.value(cCodice.toUpper());
+            if (!v || v->cXbrl.isEmpty() || !(lAbbreviato ? v->lAbbreviato : v->lCompleto))
+                continue;
+            const std::optional<Importo>& n = importi.Anno(lAttuale);
+            r.append({cCodice, v->cXbrl, n.value_or(Importo()), n && !n->Zero(), InsiemeDi(cCodice)});
+        }
+    } catch (const ErroreDatabase& e) {
+        throw ErroreDatabase(0, QStringLiteral("Impossibile leggere il bilancio: ") + e.Descrizione());
     }
     return r;
 }
@@ -166,16 +175,7 @@ void PassoAnno(IstanzaXbrl& x, const QString& db, const Anno& a)
 // Current and previous amounts of the first row of a code; 0 when it has none.
 std::pair<Importo, Importo> Importi(const QString& db, const QString& cCodice)
 {
-    GuardiaRecordset guardia(rsBilancio);
-    if (!ApriRecordsetParametri(db,
-                                QStringLiteral("SELECT ImportoAnnoAttuale, ImportoAnnoPrecedente FROM BilancioUfficiale "
-                                               "WHERE codPianoContiCee = ? ORDER BY rowid LIMIT 1"),
-                                adOpenStatic, adLockReadOnly, rsBilancio, false, {cCodice}))
-        throw ErroreDatabase(0, QStringLiteral("Impossibile leggere il bilancio"));
-    Recordset& s = colRecordset(rsBilancio);
-    if (s.Eof())
-        return {};
-    return {Importo::DaVariant(s.Campo(0)), Importo::DaVariant(s.Campo(1))};
+    return ImportiVoce(cCodice, db).value_or(std::pair<Importo, Importo>());
 }
 
 } // namespace

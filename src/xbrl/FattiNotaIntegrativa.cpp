@@ -63,25 +63,55 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
     }
     cSql += QStringLiteral(" ORDER BY n.ID");
 
-    QList<Fatto> fatti;
-    LeggiRigaPerRiga(db, cSql, valori, [&fatti](const RigaInLettura& r) {
-        const QString cTag = r.Testo(1);
+    // One fact per element and context: the automatic row first, else the lowest Id. A tag's
+    // catalogue entry fixes its period, so the entry and the year name the context. Whether a
+    // row's fact is taken is known from its numbers alone: its texts are made only then, so the
+    // rows that give way cost no more than their reading.
+    struct Scelta {
+        qsizetype nOrdine;   // the place of the fact among all the facts the rows give
+        bool lAutomatico;
+        Fatto fatto;
+    };
+    QHash<qint64, Scelta> scelti;
+    QStringList conflitti;
+    QSet<QString> giaSegnalati;
+    qsizetype nFatti = 0;
+    LeggiRigaPerRiga(db, cSql, valori, [&](const RigaInLettura& r) {
         const qint64 nId = r.Intero(0);
         const bool lAuto = r.Vero(5);
         const qint64 nCatalogo = r.Intero(6);
+        const QString cTipoDato = r.Testo(8);
         // The period's first letter names the contexts: "i" (instant, also when empty) or "d".
-        const QString cPeriodo = r.Testo(7);
-        const QChar p = cPeriodo.isEmpty() ? QChar(u'i') : cPeriodo.at(0);
-        const auto contesto = [p](int nOrdine) {
+        const auto contesto = [&r](int nOrdine) {
+            const QString cPeriodo = r.Testo(7);
+            const QChar p = cPeriodo.isEmpty() ? QChar(u'i') : cPeriodo.at(0);
             if (p == u'i' || p == u'd')
                 return p == u'i' ? (nOrdine == 0 ? ctxIAttuale : ctxIPrecedente) : (nOrdine == 0 ? ctxDAttuale : ctxDPrecedente);
             return p + (nOrdine == 0 ? QStringLiteral("_Attuale") : QStringLiteral("_Precedente"));
         };
-        const QString cTipoDato = r.Testo(8);
+        // The fact of context nOrdine, when it is taken; fatto makes it.
+        const auto proponi = [&](int nOrdine, const auto& fatto) {
+            const qsizetype nPosto = nFatti++;
+            const qint64 k = 2 * nCatalogo + nOrdine;
+            auto s = scelti.find(k);
+            if (s == scelti.end()) {
+                scelti.insert(k, {nPosto, lAuto, fatto()});
+                return;
+            }
+            if (lAuto && !s->lAutomatico) {
+                *s = {nPosto, lAuto, fatto()};
+            } else if (!s->lAutomatico) {
+                const QString cTag = r.Testo(1);
+                if (!giaSegnalati.contains(cTag)) {
+                    giaSegnalati.insert(cTag);
+                    conflitti << cTag;
+                }
+            }
+        };
         if (cTipoDato == u"string") {
-            const QString s = r.Testo(4);
-            if (!s.isEmpty())
-                fatti.append({nId, nCatalogo, 0, lAuto, true, cTag, contesto(0), QString(), TestoXml(QString(s)), 0});
+            if (r.Nullo(4) || r.Testo(4).isEmpty())
+                return;
+            proponi(0, [&] { return Fatto{nId, nCatalogo, 0, lAuto, true, r.Testo(1), contesto(0), QString(), TestoXml(r.Testo(4)), 0}; });
             return;
         }
         QString cUnita;
@@ -104,35 +134,24 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
             // An automatic row holds its context even at zero; an empty column does not.
             if (imp.Zero() && !(lAuto && !r.Nullo(2 + i)))
                 continue;
-            fatti.append({nId, nCatalogo, i, lAuto, !imp.Zero(), cTag, contesto(i), cUnita,
-                          lPercento ? ValorePercentualeXbrl(imp) : ValoreImportoXbrl(imp), nDecimali});
+            proponi(i, [&] {
+                // A number with a fraction (an average headcount) keeps its two decimals.
+                const bool lFrazione = cUnita == unitPure && !lPercento && Arrotonda(imp, 0) != imp;
+                const QString cValore = lPercento  ? ValorePercentualeXbrl(imp)
+                                        : lFrazione ? Arrotonda(imp, 2).Formato(2, false).replace(u',', u'.')
+                                                    : ValoreImportoXbrl(imp);
+                return Fatto{nId, nCatalogo, i, lAuto, !imp.Zero(), r.Testo(1), contesto(i), cUnita, cValore, lFrazione ? 2 : nDecimali};
+            });
         }
     });
 
-    // One fact per element and context: the automatic row first, else the lowest Id. A tag's
-    // catalogue entry fixes its period, so the entry and the year name the context.
-    QHash<qint64, int> scelto;
-    scelto.reserve(fatti.size());
-    QStringList conflitti;
-    QSet<QString> giaSegnalati;
-    for (int i = 0; i < fatti.size(); ++i) {
-        const qint64 k = 2 * fatti[i].nCatalogo + fatti[i].nOrdine;
-        auto s = scelto.find(k);
-        if (s == scelto.end()) {
-            scelto.insert(k, i);
-            continue;
-        }
-        if (fatti[i].lAutomatico && !fatti[*s].lAutomatico)
-            *s = i;
-        else if (!fatti[*s].lAutomatico && !giaSegnalati.contains(fatti[i].cTag)) {
-            giaSegnalati.insert(fatti[i].cTag);
-            conflitti << fatti[i].cTag;
-        }
-    }
-    QList<int> ordine = scelto.values();
-    std::sort(ordine.begin(), ordine.end());
-    for (int i : ordine) {
-        const Fatto& f = fatti[i];
+    QList<const Scelta*> ordine;
+    ordine.reserve(scelti.size());
+    for (const Scelta& s : std::as_const(scelti))
+        ordine.append(&s);
+    std::sort(ordine.begin(), ordine.end(), [](const Scelta* a, const Scelta* b) { return a->nOrdine < b->nOrdine; });
+    for (const Scelta* s : std::as_const(ordine)) {
+        const Fatto& f = s->fatto;
         if (!f.lScrive)
             continue;
         if (f.cUnita.isEmpty())

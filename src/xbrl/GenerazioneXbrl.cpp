@@ -6,6 +6,9 @@
 #include "xbrl/ControlloIstanza.h"
 #include "xbrl/GeneraIstanza.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include <optional>
 
 namespace qv {
@@ -69,6 +72,27 @@ QString MotivoNomeFileXbrlNonValido(const QString& cNome)
     if (cNome == QLatin1String(".") || cNome.startsWith(QLatin1String("..")))
         return QStringLiteral("Il nome del file non può essere \".\" né iniziare con \"..\".");
     return QString();
+}
+
+std::optional<bool> FormatoIstanzaEsistente(const QString& cPercorso)
+{
+    QFile f(cPercorso);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The schema reference stands among the first lines, after the namespaces.
+    static const QRegularExpression schema(QStringLiteral("itcc-ci-(abb|ese)-[0-9]{4}-[0-9]{2}-[0-9]{2}\\.xsd"));
+    const QRegularExpressionMatch m = schema.match(QString::fromUtf8(f.read(64 * 1024)));
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1) == QLatin1String("abb");
+}
+
+QString DomandaSostituzioneIstanza(const QString& cNomeFile, bool lAbbreviata)
+{
+    const auto formato = [](bool l) { return l ? QStringLiteral("ABBREVIATO") : QStringLiteral("ESTESO"); };
+    return QStringLiteral("Il file %1 contiene l'istanza del bilancio in formato %2.\r\n"
+                          "Vuoi sostituirlo con l'istanza del bilancio in formato %3?")
+        .arg(cNomeFile, formato(!lAbbreviata), formato(lAbbreviata));
 }
 
 EsitoGenerazioneXbrl GeneraFileXbrl(const QString& cPercorso, const ParametriIstanza& p,

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace qv {
 
@@ -38,6 +39,12 @@ QString DomandaRendiconto();
 // the empty name, path separators and the characters a file name may not hold, control
 // characters, "." and "..", a name that starts with "..".
 QString MotivoNomeFileXbrlNonValido(const QString& cNome);
+
+// The layout of the instance in cPercorso, by the taxonomy its schema reference names: true
+// abridged, false full; nothing when the file is missing, unreadable or names neither.
+std::optional<bool> FormatoIstanzaEsistente(const QString& cPercorso);
+// The question before an instance of one layout replaces a file holding the other.
+QString DomandaSostituzioneIstanza(const QString& cNomeFile, bool lAbbreviata);
 
 
 // What one generation did.

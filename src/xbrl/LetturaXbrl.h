@@ -7,6 +7,7 @@
 #include "core/kxChiaveTesto.h"
 
 #include <QByteArray>
+#include <QVariant>
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <optional>
+#include <stdexcept>
 
 namespace qv {
 
@@ -86,6 +88,8 @@ private:
     QList<FattoXbrl> m_aFatti;
     QList<TuplaXbrl> m_aTuple;
     QHash<ChiaveTesto, int> m_anni;   // context id -> AnnoFatto
+    QHash<ChiaveTesto, QList<qsizetype>> m_indice;   // element -> its top-level facts, in order
+    const FattoXbrl* FattoPeriodo(const QString& cNome, int nAnno) const;
 
     friend class LettoreXbrl;
 };
@@ -117,6 +121,34 @@ std::optional<Importo> NumeroXbrl(const QString& cTesto);
 std::optional<qint64> UnitaXbrl(const QString& cTesto);
 // The message for a value that is not what its element needs; nRiga 0 leaves the line out.
 QString MessaggioValoreXbrl(const QString& cElemento, const QString& cValore, qint64 nRiga = 0);
+
+// A value of the instance that its element cannot take; the message is Italian.
+class ErroreValoreXbrl : public std::runtime_error {
+public:
+    ErroreValoreXbrl(const QString& cElemento, const QString& cValore, qint64 nRiga = 0);
+    explicit ErroreValoreXbrl(const QString& cMessaggio);
+    const QString& Messaggio() const { return m_cMessaggio; }
+
+private:
+    QString m_cMessaggio;
+};
+
+// How the tables keep a fact's value.
+enum class TipoValoreXbrl {
+    Testo,        // decoded (DecodificaTestoXml), then cut to its column
+    Numero,       // an Importo, to four decimals
+    Unita,        // an Importo rounded to units, halves away from zero
+    Percentuale,  // a ratio as the percentage the tables keep: 0.25 gives 25, 0.039 gives 3.9
+    Data,         // a date written yyyy-mm-dd
+};
+
+// The text of a fact as the tables keep it: the one place where the import decodes a value.
+// A text is cut to nMassimo characters (0 keeps it whole; a surrogate pair is never split). A
+// blank text is 0 for the numbers and a null date. A text that is not what the kind needs (or
+// an amount beyond the amounts' range) throws ErroreValoreXbrl naming cElemento and, when not
+// 0, the line nRiga. Returns a QString, an Importo or a QDate.
+QVariant ValoreXbrl(const QString& cElemento, const QString& cTesto, TipoValoreXbrl tipo, int nMassimo = 0,
+                    qint64 nRiga = 0);
 
 // Free text of a fact made plain: PulisciTesto, the apostrophe spellings of accented vowels,
 // the HTML entity names in use, then every numeric reference (decimal or hexadecimal) as its

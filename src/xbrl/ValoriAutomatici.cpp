@@ -1,5 +1,6 @@
 #include "xbrl/ValoriAutomatici.h"
 
+#include "balance/ArchivioBilancio.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
@@ -9,6 +10,7 @@
 #include "notes/schedules/ValoriNote.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <functional>
 
@@ -24,29 +26,236 @@ QList<QVariantList> Leggi(const QString& db, const QString& cSql, const QVariant
     return LeggiRighe(db, cSql, valori);
 }
 
-// A sum of amounts stored as ten-thousandths; 0 when no row.
-Importo Somma(const QString& db, const QString& cSql, const QVariantList& valori = {})
+// A text as the columns' collation compares it: ASCII letters in small case, the rest as it is.
+QString Piegata(const QString& c)
 {
-    const QList<QVariantList> r = Leggi(db, cSql, valori);
-    return r.isEmpty() ? Importo() : Importo::DaDecimillesimi(r.first().value(0).toLongLong());
+    QString r = c;
+    for (QChar& x : r)
+        if (x >= u'A' && x <= u'Z')
+            x = QChar(x.unicode() + (u'a' - u'A'));
+    return r;
 }
 
-// Rows that count in a sum: a typed row whose tag also has an automatic row gives way to it.
-const QString cEffettive = QStringLiteral(
-    "NOT (ifnull(n.Automatico, 0) = 0 AND EXISTS (SELECT 1 FROM NIUfficiale a "
-    "WHERE ifnull(a.Automatico, 0) <> 0 AND a.CodTagTo = n.CodTagTo))");
-
-// Current and previous amount of the first row of a balance line; 0 when missing or empty.
-std::pair<Importo, Importo> ImportiBilancio(const QString& db, const QString& cCodice)
+std::optional<Importo> ImportoOpzionale(const QVariant& v)
 {
-    const QList<QVariantList> r = Leggi(db,
-                                        QStringLiteral("SELECT ImportoAnnoAttuale, ImportoAnnoPrecedente FROM BilancioUfficiale "
-                                                       "WHERE codPianoContiCee = ? ORDER BY rowid LIMIT 1"),
-                                        {cCodice});
-    if (r.isEmpty())
-        return {};
-    return {Importo::DaVariant(r.first().value(0)), Importo::DaVariant(r.first().value(1))};
+    return v.isNull() ? std::nullopt : std::optional<Importo>(Importo::DaVariant(v));
 }
+
+Importo Zero(const std::optional<Importo>& v) { return v.value_or(Importo()); }
+
+// The notes values and the balance of the year as a rebuild reads them: each table read once,
+// the automatic rows added and changed here, and written back with few statements at the end.
+class Archivio {
+public:
+    explicit Archivio(const QString& db) : m_db(db)
+    {
+        for (const QVariantList& r : Leggi(db, QStringLiteral("SELECT ID, CodTagTo, CodTagTo IS NULL, NumeroScheda, Importo, "
+                                                              "ImportoPrec, ifnull(Stringa, '') <> '', ifnull(Automatico, 0) <> 0 "
+                                                              "FROM NIUfficiale ORDER BY ID"))) {
+            Riga x;
+            x.nId = r.value(0).toLongLong();
+            if (!r.value(2).toBool()) {
+                x.cTag = r.value(1).toString();
+                x.cChiave = Piegata(*x.cTag);
+            }
+            x.nScheda = r.value(3).isNull() ? std::nullopt : std::optional<qint64>(r.value(3).toLongLong());
+            x.imp = ImportoOpzionale(r.value(4));
+            x.prec = ImportoOpzionale(r.value(5));
+            x.lStringa = r.value(6).toBool();
+            x.lAuto = r.value(7).toBool();
+            m_righe.push_back(std::move(x));
+        }
+    }
+
+    // Every automatic row goes, here and in the file.
+    void TogliAutomatici()
+    {
+        EseguiSQL(m_db, QStringLiteral("DELETE FROM NIUfficiale WHERE ifnull(Automatico, 0) <> 0"));
+        std::erase_if(m_righe, [](const Riga& r) { return r.lAuto; });
+    }
+
+    // The automatic row of cTag under nScheda (Null when empty) gets the amounts; the first of
+    // them by Id, else a new one.
+    void Memorizza(const QString& cTag, std::optional<int> nScheda, std::optional<Importo> imp, std::optional<Importo> prec)
+    {
+        const QString k = Piegata(cTag);
+        const std::optional<qint64> scheda = nScheda ? std::optional<qint64>(*nScheda) : std::nullopt;
+        for (Riga& r : m_righe)
+            if (r.lAuto && r.cTag && r.cChiave == k && r.nScheda == scheda) {
+                Cambia(r, imp, prec);
+                return;
+            }
+        Aggiungi(cTag, scheda, imp, prec);
+    }
+
+    // The automatic row of cTag whatever its schedule gets the amounts; else a row is added under
+    // the schedule of the first typed row of the tag (none when it has none).
+    void MemorizzaVariazione(const QString& cTag, std::optional<Importo> imp, std::optional<Importo> prec)
+    {
+        const QString k = Piegata(cTag);
+        const Riga* pTipizzata = nullptr;
+        for (Riga& r : m_righe) {
+            if (!r.cTag || r.cChiave != k)
+                continue;
+            if (r.lAuto) {
+                Cambia(r, imp, prec);
+                return;
+            }
+            if (!pTipizzata)
+                pTipizzata = &r;
+        }
+        Aggiungi(cTag, pTipizzata ? pTipizzata->nScheda : std::nullopt, imp, prec);
+    }
+
+    // The first row typed by the user for cTag.
+    const std::optional<Importo>* ImportoUtente(const QString& cTag) const
+    {
+        const QString k = Piegata(cTag);
+        for (const Riga& r : m_righe)
+            if (!r.lAuto && r.cTag && r.cChiave == k)
+                return &r.imp;
+        return nullptr;
+    }
+
+    // The sums of both years over the rows that count (a typed row whose tag also has an
+    // automatic row gives way to it) and that prende takes.
+    template <typename F>
+    std::pair<Importo, Importo> Somma(F prende) const
+    {
+        QSet<QString> automatici;
+        for (const Riga& r : m_righe)
+            if (r.lAuto && r.cTag)
+                automatici.insert(r.cChiave);
+        Importo imp, prec;
+        for (const Riga& r : m_righe) {
+            if (!r.lAuto && r.cTag && automatici.contains(r.cChiave))
+                continue;
+            if (!prende(r))
+                continue;
+            imp += Zero(r.imp);
+            prec += Zero(r.prec);
+        }
+        return {imp, prec};
+    }
+
+    // Whether schedule nScheda or nSeconda holds a value.
+    bool SchedaConDati(qint64 nScheda, qint64 nSeconda) const
+    {
+        for (const Riga& r : m_righe)
+            if (r.nScheda && (*r.nScheda == nScheda || *r.nScheda == nSeconda) &&
+                (!Zero(r.imp).Zero() || !Zero(r.prec).Zero() || r.lStringa))
+                return true;
+        return false;
+    }
+
+    // The amounts of the first row of a balance line; 0 when missing or empty.
+    std::pair<Importo, Importo> Bilancio(const QString& cCodice)
+    {
+        LeggiBilancio();
+        const auto it = m_primaRiga.constFind(Piegata(cCodice));
+        if (it == m_primaRiga.constEnd())
+            return {};
+        const RigaBilancio& b = m_bilancio[size_t(*it)];
+        return {Zero(b.attuale), Zero(b.precedente)};
+    }
+
+    struct RigaBilancio {
+        QString cCodice;
+        std::optional<Importo> attuale, precedente;
+    };
+    // The rows of the balance in the order they were stored.
+    const std::vector<RigaBilancio>& RigheBilancio()
+    {
+        LeggiBilancio();
+        return m_bilancio;
+    }
+
+    // The rows added or changed, written back: the changed ones one by one, the new ones together.
+    void Scrivi()
+    {
+        QVariantList nuove;
+        qsizetype nNuove = 0;
+        const auto scriviNuove = [&] {
+            if (nNuove == 0)
+                return;
+            const QString cRiga = QStringLiteral("(?, ?, ?, ?, 1)");
+            EseguiSQL(m_db,
+                      QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Automatico) VALUES ")
+                          + (cRiga + u',').repeated(nNuove - 1) + cRiga,
+                      nuove);
+            nuove.clear();
+            nNuove = 0;
+        };
+        for (const Riga& r : m_righe) {
+            if (!r.lCambiata)
+                continue;
+            if (r.nId != 0) {
+                EseguiSQL(m_db, QStringLiteral("UPDATE NIUfficiale SET Importo = ?, ImportoPrec = ? WHERE ID = ?"),
+                          {Valore(r.imp), Valore(r.prec), r.nId});
+                continue;
+            }
+            nuove << *r.cTag << (r.nScheda ? QVariant(*r.nScheda) : QVariant()) << Valore(r.imp) << Valore(r.prec);
+            if (++nNuove == 1000)
+                scriviNuove();
+        }
+        scriviNuove();
+        // What is written is kept as the file has it: a later write changes it again.
+        for (Riga& r : m_righe)
+            r.lCambiata = false;
+    }
+
+    const QString& Db() const { return m_db; }
+
+    struct Riga {
+        qint64 nId = 0;              // 0 for a row not yet written
+        std::optional<QString> cTag;
+        QString cChiave;             // the tag as the collation compares it
+        std::optional<qint64> nScheda;
+        std::optional<Importo> imp, prec;
+        bool lStringa = false;
+        bool lAuto = false;
+        bool lCambiata = false;
+    };
+
+private:
+    static QVariant Valore(const std::optional<Importo>& v) { return v ? QVariant::fromValue(v->Decimillesimi()) : QVariant(); }
+
+    void Cambia(Riga& r, std::optional<Importo> imp, std::optional<Importo> prec)
+    {
+        r.imp = imp;
+        r.prec = prec;
+        r.lCambiata = true;
+    }
+    void Aggiungi(const QString& cTag, std::optional<qint64> nScheda, std::optional<Importo> imp, std::optional<Importo> prec)
+    {
+        Riga r;
+        r.cTag = cTag;
+        r.cChiave = Piegata(cTag);
+        r.nScheda = nScheda;
+        r.imp = imp;
+        r.prec = prec;
+        r.lAuto = true;
+        r.lCambiata = true;
+        m_righe.push_back(std::move(r));
+    }
+    void LeggiBilancio()
+    {
+        if (m_lBilancio)
+            return;
+        m_lBilancio = true;
+        for (const auto& [cCodice, v] : RigheImportiBilancio(m_db)) {
+            if (!cCodice.isEmpty() && !m_primaRiga.contains(Piegata(cCodice)))
+                m_primaRiga.insert(Piegata(cCodice), qsizetype(m_bilancio.size()));
+            m_bilancio.push_back({cCodice, v.attuale, v.precedente});
+        }
+    }
+
+    QString m_db;
+    std::vector<Riga> m_righe;   // by Id, the rows added last
+    bool m_lBilancio = false;
+    std::vector<RigaBilancio> m_bilancio;
+    QHash<QString, qsizetype> m_primaRiga;
+};
 
 // The catalogue tags of each balance code, read with one query (cSql selects the code and the
 // tag, in the order wanted). The codes compare without regard to case, as the column does; a
@@ -79,11 +288,6 @@ private:
     bool m_lSoloAscii = true;
     QHash<QString, QStringList> m_tag;
 };
-
-QVariant Valore(const std::optional<Importo>& v)
-{
-    return v ? QVariant::fromValue(v->Decimillesimi()) : QVariant();
-}
 
 // How an operation selects the rows it sums.
 enum class Fonte {
@@ -221,65 +425,60 @@ const QList<Operazione>& Operazioni()
     return t;
 }
 
-// The sums of both years over the rows an operation selects with the name cNome.
-std::pair<Importo, Importo> SommaSchede(const QString& db, const Operazione& o, const QString& cNome)
+// The sums of both years over the rows an operation selects with the name cNome. Names are
+// looked for in the tags as written (case counts); a row without a tag has none of them.
+std::pair<Importo, Importo> SommaSchede(const Archivio& a, const Operazione& o, const QString& cNome)
 {
-    QStringList cond;
-    QVariantList valori;
-    QStringList schede;
-    for (int n : o.schede) {
-        schede << QStringLiteral("?");
-        valori << n;
-    }
-    cond << QStringLiteral("n.NumeroScheda IN (%1)").arg(schede.join(u','));
-    if (o.fonte == Fonte::Immobilizzazioni &&
-        (o.schede.first() == 52 ? (cNome == u"RivalutazioniPartecipazioni" || cNome == u"SvalutazioniPartecipazioni")
-                                : (cNome == u"Rivalutazioni" || cNome == u"Svalutazioni"))) {
-        cond << QStringLiteral("substr(n.CodTagTo, 1, ?) = ?");
-        valori << int(cNome.size()) << cNome;
-    } else if (o.fonte != Fonte::Scheda) {
-        cond << QStringLiteral("instr(n.CodTagTo, ?) > 0");
-        valori << cNome;
-    }
-    for (const QString& e : o.esclusi) {
-        cond << QStringLiteral("instr(n.CodTagTo, ?) = 0");
-        valori << e;
-    }
-    cond << cEffettive;
-    const QList<QVariantList> r =
-        Leggi(db, QStringLiteral("SELECT ifnull(sum(n.Importo), 0), ifnull(sum(n.ImportoPrec), 0) FROM NIUfficiale n WHERE ") + cond.join(u" AND "),
-              valori);
-    return {Importo::DaDecimillesimi(r.value(0).value(0).toLongLong()),
-            Importo::DaDecimillesimi(r.value(0).value(1).toLongLong())};
+    const bool lInizio = o.fonte == Fonte::Immobilizzazioni &&
+                         (o.schede.first() == 52 ? (cNome == u"RivalutazioniPartecipazioni" || cNome == u"SvalutazioniPartecipazioni")
+                                                 : (cNome == u"Rivalutazioni" || cNome == u"Svalutazioni"));
+    return a.Somma([&](const Archivio::Riga& r) {
+        if (!r.nScheda || !o.schede.contains(int(*r.nScheda)) || qint64(int(*r.nScheda)) != *r.nScheda)
+            return false;
+        if (lInizio) {
+            if (!r.cTag || !r.cTag->startsWith(cNome))
+                return false;
+        } else if (o.fonte != Fonte::Scheda && (!r.cTag || !r.cTag->contains(cNome))) {
+            return false;
+        }
+        for (const QString& e : o.esclusi)
+            if (!r.cTag || r.cTag->contains(e))
+                return false;
+        return true;
+    });
 }
 
-void Esegui(const QString& db, const Operazione& o, const QString& cNome, const QString& cArgomento)
+void Esegui(Archivio& a, const Operazione& o, const QString& cNome, const QString& cArgomento)
 {
     Importo imp, prec;
     switch (o.fonte) {
     case Fonte::Scheda:
     case Fonte::Contiene:
     case Fonte::Immobilizzazioni:
-        std::tie(imp, prec) = SommaSchede(db, o, cNome);
+        std::tie(imp, prec) = SommaSchede(a, o, cNome);
         break;
     case Fonte::QuotaScadente:
-        imp = ImportiBilancio(db, cArgomento).first;
+        imp = a.Bilancio(cArgomento).first;
         break;
     case Fonte::BilancioRiga:
-        imp = ImportiBilancio(db, QStringLiteral("PA.A.VIII")).first;
+        imp = a.Bilancio(QStringLiteral("PA.A.VIII")).first;
         break;
     case Fonte::TotalePatrimonio:
         for (const char* l : {"PA.A.I", "PA.A.II", "PA.A.III", "PA.A.IV", "PA.A.V", "PA.A.VI", "PA.A.VII", "PA.A.VIII"})
-            imp += ImportiBilancio(db, QLatin1String(l)).first;
+            imp += a.Bilancio(QLatin1String(l)).first;
         break;
-    case Fonte::Eccezioni:
-        imp = Somma(db, QStringLiteral("SELECT ifnull(sum(Importo), 0) FROM NIEccezioni WHERE NumeroScheda IN (?, ?)"),
-                    {o.schede.value(0), o.schede.value(1)});
+    case Fonte::Eccezioni: {
+        const QList<QVariantList> r = Leggi(a.Db(), QStringLiteral("SELECT ifnull(sum(Importo), 0) FROM NIEccezioni WHERE NumeroScheda IN (?, ?)"),
+                                            {o.schede.value(0), o.schede.value(1)});
+        imp = r.isEmpty() ? Importo() : Importo::DaDecimillesimi(r.first().value(0).toLongLong());
         break;
+    }
     case Fonte::Distribuibile: {
-        const QString q = QStringLiteral("SELECT ifnull(sum(n.Importo), 0) FROM NIUfficiale n WHERE n.CodTagTo = ? AND ") + cEffettive;
-        imp = Somma(db, q, {QStringLiteral("QuotaDisponibileTotale")}) -
-              Somma(db, q, {QStringLiteral("QuotaDisponibileQuotaNonDistribuibile")});
+        const auto somma = [&a](const QString& cTag) {
+            const QString k = Piegata(cTag);
+            return a.Somma([&k](const Archivio::Riga& r) { return r.cTag && r.cChiave == k; }).first;
+        };
+        imp = somma(QStringLiteral("QuotaDisponibileTotale")) - somma(QStringLiteral("QuotaDisponibileQuotaNonDistribuibile"));
         break;
     }
     }
@@ -288,44 +487,26 @@ void Esegui(const QString& db, const Operazione& o, const QString& cNome, const 
         p = prec;
     else if (o.precedente == Precedente::Zero)
         p = Importo();
-    MemorizzaAutomatico(db, o.tag(cNome, cArgomento), o.nScritta, imp, p);
+    a.Memorizza(o.tag(cNome, cArgomento), o.nScritta, imp, p);
 }
 
-} // namespace
-
-void MemorizzaAutomatico(const QString& db, const QString& cTag, std::optional<int> nScheda,
-                         std::optional<Importo> importo, std::optional<Importo> importoPrec)
-{
-    const QVariant vScheda = nScheda ? QVariant(*nScheda) : QVariant();
-    const QList<QVariantList> r = Leggi(db,
-                                        QStringLiteral("SELECT ID FROM NIUfficiale WHERE ifnull(Automatico, 0) <> 0 AND CodTagTo = ? "
-                                                       "AND +NumeroScheda IS ? ORDER BY ID LIMIT 1"),
-                                        {cTag, vScheda});
-    if (r.isEmpty())
-        EseguiSQL(db,
-                  QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Automatico) VALUES (?, ?, ?, ?, 1)"),
-                  {cTag, vScheda, Valore(importo), Valore(importoPrec)});
-    else
-        EseguiSQL(db, QStringLiteral("UPDATE NIUfficiale SET Importo = ?, ImportoPrec = ? WHERE ID = ?"),
-                  {Valore(importo), Valore(importoPrec), r.first().value(0)});
-}
-
-void CalcolaTotaliAutomatici(const QString& db)
+void TotaliAutomatici(Archivio& a)
 {
     for (const Operazione& o : Operazioni())
         for (const auto& [cNome, cArgomento] : o.chiamate)
-            Esegui(db, o, cNome, cArgomento);
+            Esegui(a, o, cNome, cArgomento);
 }
 
-void CalcolaMatricePatrimonioNetto(const QString& db)
+void MatricePatrimonioNetto(Archivio& a)
 {
+    const QString& db = a.Db();
     // The five movement columns of an equity line, as the equity movements schedule binds them:
     // dividends, other uses, increases, decreases, reclassifications.
     const LegameTag legame = LegameMovimenti(InsiemeRegoleMovimenti::Patrimonio, 5, {});
     // The range lets the code's index serve; the prefix itself is compared as written.
     const QList<QVariantList> linee =
         Leggi(db, QStringLiteral("SELECT DISTINCT OldCodiceCee FROM TagNI WHERE OldCodiceCee >= 'PA.A' AND OldCodiceCee < 'PA.B' "
-                                         "AND substr(OldCodiceCee, 1, 4) = 'PA.A' AND OldCodiceCee <> 'PA.A.VII' ORDER BY OldCodiceCee"));
+                                 "AND substr(OldCodiceCee, 1, 4) = 'PA.A' AND OldCodiceCee <> 'PA.A.VII' ORDER BY OldCodiceCee"));
     // Only the equity lines' tags, their codes compared without regard to case (as the column
     // does, its index with it).
     const TagPerCodice catalogo(db,
@@ -334,7 +515,7 @@ void CalcolaMatricePatrimonioNetto(const QString& db)
                                 QStringLiteral("SELECT TagTo FROM TagNI WHERE OldCodiceCee = ? ORDER BY ID"));
     for (const QVariantList& l : linee) {
         const QString cCodice = l.value(0).toString();
-        const auto [attuale, precedente] = ImportiBilancio(db, cCodice);
+        const auto [attuale, precedente] = a.Bilancio(cCodice);
         if (attuale == precedente)
             continue;
 
@@ -344,8 +525,8 @@ void CalcolaMatricePatrimonioNetto(const QString& db)
         for (const QString& cTag : slot) {
             if (cTag.isEmpty())
                 continue;
-            const std::optional<QVariant> v = LeggiValoreNI(db, cTag, ColonnaNI::Importo);
-            if (v && !Importo::DaVariant(*v).Zero())
+            const std::optional<Importo>* v = a.ImportoUtente(cTag);
+            if (v && !Zero(*v).Zero())
                 lMovimenti = true;
         }
         if (lMovimenti)
@@ -355,9 +536,34 @@ void CalcolaMatricePatrimonioNetto(const QString& db)
         if (cTarget.isEmpty())
             continue;
         const int nScheda = (cCodice == u"PA.A.XX" || cCodice.left(8) == u"PA.A.VII") ? 61 : 60;
-        MemorizzaAutomatico(db, cTarget, nScheda, (attuale - precedente).Assoluto(), std::nullopt);
+        a.Memorizza(cTarget, nScheda, (attuale - precedente).Assoluto(), std::nullopt);
     }
-    AggiornaConfermaScheda(60, cConfermaMatrice, db);
+    // The mark of the equity movements table: whether its schedules hold a value.
+    ScriviConfermaNI(cConfermaMatrice, a.SchedaConDati(60, 61), db);
+}
+
+} // namespace
+
+void MemorizzaAutomatico(const QString& db, const QString& cTag, std::optional<int> nScheda,
+                         std::optional<Importo> importo, std::optional<Importo> importoPrec)
+{
+    Archivio a(db);
+    a.Memorizza(cTag, nScheda, importo, importoPrec);
+    a.Scrivi();
+}
+
+void CalcolaTotaliAutomatici(const QString& db)
+{
+    Archivio a(db);
+    TotaliAutomatici(a);
+    a.Scrivi();
+}
+
+void CalcolaMatricePatrimonioNetto(const QString& db)
+{
+    Archivio a(db);
+    MatricePatrimonioNetto(a);
+    a.Scrivi();
 }
 
 QList<QVariantList> ValoriAutomaticiScritti(const QString& db)
@@ -400,33 +606,13 @@ constexpr Speciale speciali[] = {
     {"AT.C.II", "CreditiIscrittiAttivoCircolanteVariazioneEsercizio", false},
 };
 
-std::optional<Importo> ImportoOpzionale(const QVariant& v)
-{
-    return v.isNull() ? std::nullopt : std::optional<Importo>(Importo::DaVariant(v));
-}
-
-// An automatic row of cTag whatever its schedule: the one already stored is updated, else one
-// is added under the schedule of the first typed row of the tag (none when it has none), so
-// that it takes that row's place in its schedule's sums.
-void MemorizzaVariazione(const QString& db, const QString& cTag, std::optional<Importo> imp, std::optional<Importo> prec)
-{
-    const QList<QVariantList> r = Leggi(db,
-                                        QStringLiteral("SELECT ID, NumeroScheda, ifnull(Automatico, 0) <> 0 FROM NIUfficiale "
-                                                       "WHERE CodTagTo = ? ORDER BY ifnull(Automatico, 0) <> 0 DESC, ID LIMIT 1"),
-                                        {cTag});
-    if (!r.isEmpty() && r.first().value(2).toBool())
-        EseguiSQL(db, QStringLiteral("UPDATE NIUfficiale SET Importo = ?, ImportoPrec = ? WHERE ID = ?"),
-                  {Valore(imp), Valore(prec), r.first().value(0)});
-    else
-        EseguiSQL(db,
-                  QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Automatico) VALUES (?, ?, ?, ?, 1)"),
-                  {cTag, r.isEmpty() ? QVariant() : r.first().value(1), Valore(imp), Valore(prec)});
-}
-
 } // namespace
 
-void CalcolaVariazioniBilancio(const QString& db, bool lAbbreviato)
+namespace {
+
+void VariazioniBilancio(Archivio& a, bool lAbbreviato)
 {
+    const QString& db = a.Db();
     const QString cFiltro = QStringLiteral("TipoDato = 'monetary' AND ifnull(%1, 0) <> 0 ORDER BY rowid")
                                 .arg(lAbbreviato ? QStringLiteral("NiAbb") : QStringLiteral("Ni"));
     // Only the tags of the lines above, their codes compared without regard to case.
@@ -435,12 +621,11 @@ void CalcolaVariazioniBilancio(const QString& db, bool lAbbreviato)
     const TagPerCodice catalogo(db,
                                 QStringLiteral("SELECT OldCodiceCee, TagTo FROM TagNI WHERE OldCodiceCee COLLATE NOCASE IN (%1) AND ").arg(cSegnaposti) + cFiltro,
                                 QStringLiteral("SELECT TagTo FROM TagNI WHERE OldCodiceCee = ? AND ") + cFiltro, linee);
-    for (const QVariantList& b : Leggi(db, QStringLiteral("SELECT codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente "
-                                                          "FROM BilancioUfficiale ORDER BY rowid"))) {
-        const QString cCodice = b.value(0).toString();
+    for (const Archivio::RigaBilancio& b : a.RigheBilancio()) {
+        const QString& cCodice = b.cCodice;
         if (!LineeVariazione().contains(cCodice))
             continue;
-        const std::optional<Importo> attuale = ImportoOpzionale(b.value(1)), precedente = ImportoOpzionale(b.value(2));
+        const std::optional<Importo> attuale = b.attuale, precedente = b.precedente;
         // A line without amounts in either year (a detail the abridged layout leaves out) leaves
         // the values stored for its tags standing.
         if (attuale.value_or(Importo()).Zero() && precedente.value_or(Importo()).Zero())
@@ -454,20 +639,50 @@ void CalcolaVariazioniBilancio(const QString& db, bool lAbbreviato)
                 sp = &s;
         for (const QString& cTag : catalogo.Tag(cCodice)) {
             if (cTag.contains(u"VariazioniEsercizio") || cTag.contains(u"VariazioneEsercizio"))
-                MemorizzaVariazione(db, cTag, variazione, std::nullopt);
+                a.MemorizzaVariazione(cTag, variazione, std::nullopt);
             if (sp)
-                MemorizzaVariazione(db, QLatin1String(sp->cTag), sp->lLivelli ? attuale : variazione,
-                                    sp->lLivelli ? precedente : std::nullopt);
+                a.MemorizzaVariazione(QLatin1String(sp->cTag), sp->lLivelli ? attuale : variazione,
+                                      sp->lLivelli ? precedente : std::nullopt);
         }
     }
 }
 
+} // namespace
+
+void CalcolaVariazioniBilancio(const QString& db, bool lAbbreviato)
+{
+    Archivio a(db);
+    VariazioniBilancio(a, lAbbreviato);
+    a.Scrivi();
+}
+
+std::optional<int> SchedaValoreAutomatico(const QString& cTag, const QString& cCodice)
+{
+    static const QHash<QString, int> totali = [] {
+        QHash<QString, int> t;
+        for (const Operazione& o : Operazioni())
+            for (const auto& [cNome, cArgomento] : o.chiamate)
+                t.insert(o.tag(cNome, cArgomento), o.nScritta.value_or(0));
+        return t;
+    }();
+    if (const auto it = totali.constFind(cTag); it != totali.constEnd())
+        return *it;
+    for (const Speciale& s : speciali)
+        if (cTag == QLatin1String(s.cTag))
+            return 0;
+    if (LineeVariazione().contains(cCodice) && (cTag.contains(u"VariazioniEsercizio") || cTag.contains(u"VariazioneEsercizio")))
+        return 0;
+    return std::nullopt;
+}
+
 void CalcolaValoriAutomatici(const QString& db, bool lAbbreviato)
 {
-    EseguiSQL(db, QStringLiteral("DELETE FROM NIUfficiale WHERE ifnull(Automatico, 0) <> 0"));
-    CalcolaVariazioniBilancio(db, lAbbreviato);
-    CalcolaMatricePatrimonioNetto(db);
-    CalcolaTotaliAutomatici(db);
+    Archivio a(db);
+    a.TogliAutomatici();
+    VariazioniBilancio(a, lAbbreviato);
+    MatricePatrimonioNetto(a);
+    TotaliAutomatici(a);
+    a.Scrivi();
 }
 
 } // namespace qv

@@ -39,6 +39,12 @@ void CalcolaVariazioniBilancio(const QString& db, bool lAbbreviato);
 // their order, and the confirmation mark of the equity movements table. Throws ErroreDatabase.
 QList<QVariantList> ValoriAutomaticiScritti(const QString& db = DB_ESERCIZIO);
 
+// The schedule number under which the generation keeps cTag (catalogue code cCodice) when it
+// computes it: a total its number (0 for the due-date splits), a change of a balance line 0;
+// nothing for a value the generation never computes. An import keeps such a value there, so
+// that no schedule counts it as one of its own.
+std::optional<int> SchedaValoreAutomatico(const QString& cTag, const QString& cCodice);
+
 // Deletes every automatic row, then stores the changes of the balance lines, the matrix and
 // the totals. The caller holds the transaction. Throws ErroreDatabase.
 void CalcolaValoriAutomatici(const QString& db = DB_ESERCIZIO, bool lAbbreviato = false);

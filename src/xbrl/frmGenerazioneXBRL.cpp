@@ -171,7 +171,19 @@ void frmGenerazioneXBRL::SchedaValidate(ArrayDati& aDati, bool& Annulla, uint8_t
         m_txtFile->setFocus();
         return;
     }
-    if (ChiedereRendiconto(DittaInLinea().lBilancioAbbreviato, m_chkIncludiIndiretto->isChecked(),
+    // An instance of the other layout under the same name is replaced only when the user says so.
+    const bool lAbbreviato = DittaInLinea().lBilancioAbbreviato;
+    const QString cNomeFile = aDati[0]->ValoreTesto() + QStringLiteral(".xbrl");
+    if (const std::optional<bool> lEsistente = FormatoIstanzaEsistente(Percorso(pDocumentiEsercizio) + cNomeFile);
+        lEsistente && *lEsistente != lAbbreviato
+        && MostraMessaggio(DomandaSostituzioneIstanza(cNomeFile, lAbbreviato), msSINO | msDomanda | msSecondoPulsante,
+                           windowTitle())
+               != mrSI) {
+        Annulla = true;
+        m_txtFile->setFocus();
+        return;
+    }
+    if (ChiedereRendiconto(lAbbreviato, m_chkIncludiIndiretto->isChecked(),
                            m_chkIncludiDiretto->isChecked())
         && MostraMessaggio(DomandaRendiconto(), msSINO | msDomanda | msSecondoPulsante, windowTitle()) != mrSI)
         Annulla = true;

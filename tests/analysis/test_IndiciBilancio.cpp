@@ -6,6 +6,7 @@
 #include "analysis/IndiciBilancio.h"
 #include "analysis/ProspettoRiclassificato.h"
 #include "analysis/StampaIndici.h"
+#include "balance/ArchivioBilancio.h"
 #include "core/kxRighe.h"
 #include "stampa/MotoreStampa.h"
 
@@ -52,6 +53,34 @@ TEST_F(Indici, TheValueOperationsOnAFixtureYear)
         EXPECT_EQ(ValoreAggregato(c, true), E(attesi[c])) << c.toStdString();
         EXPECT_EQ(ValoreAggregato(c, false), E(2 * attesi[c])) << c.toStdString();
     }
+}
+
+// The aggregates read the sums by analysis code in one grouped query per column: on a year with
+// an amount on every line of the shipped chart (some lines stored twice, one code in another
+// case), every code of every column sums as the code's own query sums it, in both years.
+TEST_F(Indici, TheGroupedSumsAreThoseOfEachCodeOnAFullYear)
+{
+    Esegui("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ID * 12345, ImportoAnnoPrecedente = 700000 - ID * 5432");
+    Esegui("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente)"
+           " SELECT CodiceCEE, 990000, NULL FROM PianoContiCEE WHERE ID % 7 = 0");
+    Esegui("UPDATE PianoContiCEE SET SiglaEco = lower(SiglaEco) WHERE SiglaEco = 'CM'");
+    int nSigle = 0;
+    for (const char* c : {"SiglaFin", "SiglaEco", "SiglaFunz", "SiglaVarie"}) {
+        const QString cColonna = QLatin1String(c);
+        const SommeAnalisi somme = SommePerSigla(cColonna);
+        const QList<QVariantList> sigle = LeggiRighe(
+            QStringLiteral("dbEsercizio"), QStringLiteral("SELECT DISTINCT %1 FROM PianoContiCEE WHERE %1 IS NOT NULL").arg(cColonna));
+        for (const QVariantList& r : sigle) {
+            const QString cSigla = r.value(0).toString();
+            SCOPED_TRACE((cColonna + u' ' + cSigla).toStdString());
+            EXPECT_EQ(somme.Attuale(cSigla), SommaSigla(cColonna, cSigla, true));
+            EXPECT_EQ(somme.Precedente(cSigla), SommaSigla(cColonna, cSigla, false));
+            EXPECT_EQ(somme.Attuale(cSigla.toUpper()), SommaSigla(cColonna, cSigla.toUpper(), true));
+            ++nSigle;
+        }
+        EXPECT_EQ(somme.Attuale(QStringLiteral("nessuna")), Importo());
+    }
+    EXPECT_GT(nSigle, 25);
 }
 
 TEST_F(Indici, EveryRatioHasItsShippedRowAndEveryRowItsRatio)
@@ -185,8 +214,8 @@ TEST(PaginaIndice, TheTemplateFilledAndConverted)
                                                     "@FormulaAttuale@|@FormulaPrecedente@|@Commento@|@Numeratore@|"
                                                     "@Denominatore@|@Dettagli@|@Titolo@]"),
                                      p, QStringLiteral("31/12/2015"), QStringLiteral("31/12/2014"));
-    EXPECT_EQ(t, QStringLiteral("[Redditivit&agrave|31/12/2015|31/12/2014|E. 1.000|0,00|1 / 2||"
-                                "<BR><center>Informazione non disponibile</center>|l'utile|È|@Dettagli@|Redditivit&agrave]"));
+    EXPECT_EQ(t, QStringLiteral("[Redditivit&agrave;|31/12/2015|31/12/2014|E. 1.000|0,00|1 / 2||"
+                                "<BR><center>Informazione non disponibile</center>|l'utile|È|@Dettagli@|Redditivit&agrave;]"));
 }
 
 TEST(Rol, TheWorksheetCases)
@@ -287,7 +316,8 @@ TEST_F(Indici, TheRatioPrintRecordsTheTableAndReadsBackFromPdf)
     const QString t = Testo(cPdf);
     EXPECT_TRUE(t.contains(QStringLiteral("Indici di Solidità"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Margine primario di struttura"))) << t.toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("-€ 55 -€ 110"))) << t.toStdString();
+    // Margins in euros, negatives in brackets as every print writes them.
+    EXPECT_TRUE(t.contains(QStringLiteral("E. (55) E. (110)"))) << t.toStdString();
 }
 
 TEST_F(Indici, TheRolPrintReadsBackFromPdf)

@@ -352,6 +352,24 @@ TEST_F(Prospetti, ThePrintWithoutCompanyRowsAndWithTheAccountsOfEachLine)
     EXPECT_FALSE(corpo.join(u'\n').contains(QStringLiteral("AT.C.IV.3")));
 }
 
+// The shipped value-added statement opens on the revenue: its first row takes its share of the
+// production like the rows below it.
+TEST_F(Prospetti, TheRevenueOnTheFirstRowOfTheValueAddedStatementHasItsPercentage)
+{
+    Importi("EC.A.01", 750, 300);
+    Importi("EC.A.05.a", 250, 100);
+    ModelloGriglia m;
+    G g(Prospetto(TipoProspetto::ValoreAggiunto), m);
+    g.AggiungiColonne(QStringLiteral("31/12/2015"), QStringLiteral("31/12/2014"));
+    g.Carica(LeggiProspetto(Prospetto(TipoProspetto::ValoreAggiunto)));
+    ASSERT_EQ(m.RigaDaChiave(QStringLiteral("RV")), 1);
+    for (const int c : {G::colPercAttuale, G::colPercPrecedente}) {
+        EXPECT_EQ(m.Testo(1, c), QStringLiteral("75,00")) << c;
+        EXPECT_EQ(m.Testo(m.RigaDaChiave(QStringLiteral("RA")), c), QStringLiteral("25,00")) << c;
+        EXPECT_EQ(m.Testo(m.RigaDaChiave(QStringLiteral("VP")), c), QStringLiteral("100,00")) << c;
+    }
+}
+
 TEST_F(Prospetti, APrintToPdfReadsBack)
 {
     DatiDitta();

@@ -77,13 +77,9 @@ TEST_F(RendicontoIstanza, IFlussiVannoNellIstanzaETornanoConLImportazione)
     p.lIncludiIndiretto = p.lIncludiDiretto = false;
     EXPECT_FALSE(GeneraIstanzaXbrl(p).contains(QStringLiteral("ImposteRedditoPagate")));
 
-    NotaImportata nota;
-    QString cErrore;
-    {
-        Transazione t(dbDestinazione);
-        ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &cErrore)) << cErrore.toStdString();
-        t.Conferma();
-    }
+    ContiImportati c;
+    LeggiNotaIstanza(x, {LeggiCatalogoNI(dbDestinazione), LeggiSchedeDeiValori(dbDestinazione)}, c.note);
+    ScriviContiImportati(c, {dbDestinazione, QString(), QString()});
     const QString cSql = QStringLiteral("SELECT CodTagTo || '|' || ifnull(Importo, 0) || '|' || ifnull(ImportoPrec, 0) || '|' || NumeroScheda "
                                         "FROM NIUfficiale WHERE NumeroScheda IN (250, 251, 252) AND (ifnull(Importo, 0) <> 0 "
                                         "OR ifnull(ImportoPrec, 0) <> 0) ORDER BY CodTagTo");

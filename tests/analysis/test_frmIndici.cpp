@@ -2,6 +2,9 @@
 // and "Rol" open their forms, a group switch reopens the form, tooltips, the calculation page.
 #include "supporto_bilancio.h"
 
+#include "common/ClicMenu.h"
+#include "common/TestiTagliati.h"
+
 #include "analysis/RegistraAnalisi.h"
 #include "analysis/frmIndici.h"
 #include "analysis/frmRol.h"
@@ -41,7 +44,7 @@ protected:
     RisposteMessaggi messaggi;
 };
 
-TEST_F(FormIndici, TheFourKeysOpenTheirGroupAndAGroupSwitchReopensTheForm)
+TEST_F(FormIndici, TheFourKeysOpenTheirGroupAndAGroupSwitchShowsTheOtherGroup)
 {
     RegistraAnalisi();
     const struct {
@@ -60,6 +63,13 @@ TEST_F(FormIndici, TheFourKeysOpenTheirGroupAndAGroupSwitchReopensTheForm)
         ASSERT_GT(f->Modello().NumeroRighe(), 2) << c.cChiave;
         for (const RigaIndiceBilancio& r : f->Righe())
             EXPECT_EQ(r.nTipo, GruppoIndici(QString::fromUtf8(c.cTitolo))) << c.cChiave;
+        // The dates over the values and every value on one line of its column.
+        EXPECT_EQ(TestiTagliati(f).join(u'\n').toStdString(), "") << c.cChiave;
+        const QFontMetrics fm(f->grdInput0()->font());
+        for (const int k : {frmIndici::colAttuale, frmIndici::colPrecedente})
+            for (int r = 1; r <= f->Modello().NumeroRighe(); ++r)
+                EXPECT_LE(fm.horizontalAdvance(f->Modello().Testo(r, k)) + 6, f->grdInput0()->LarghezzaColonna(k))
+                    << c.cChiave << " " << f->Modello().Testo(r, k).toStdString();
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -76,10 +86,45 @@ TEST_F(FormIndici, TheFourKeysOpenTheirGroupAndAGroupSwitchReopensTheForm)
     cComando = QStringLiteral("Redditivita");
     f->MenuComando(nTipo, cComando, nScheda, lAnnulla);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(f);
     frmIndici* g = Aperto();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->windowTitle(), QStringLiteral("Indici di Redditività"));
+    for (const RigaIndiceBilancio& r : g->Righe())
+        EXPECT_EQ(r.nTipo, 4);
+    EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join(u'\n').toStdString();
+}
+
+// The switch clicked in the side menu, from inside the event loop as the program runs it: the
+// window shows the other group and lives on (it used to close itself under the menu's click).
+TEST_F(FormIndici, AGroupClickedInTheSideMenuIsShownInTheSameWindow)
+{
+    RegistraAnalisi();
+    const struct {
+        const char *cVoce, *cLink, *cTitolo;
+    } casi[] = {{"mnuRedditivita", "#CMD:Redditivita", "Indici di Redditività"},
+                {"mnuEquilibrio", "#CMD:EquilibrioFinanziario", "Equilibrio Finanziario"},
+                {"mnuSolidita", "#CMD:Solidita", "Indici di Solidità"}};
+    EseguiOpzione(QStringLiteral("Solidita"));
+    for (const auto& c : casi) {
+        QPointer<frmIndici> f = Aperto();
+        ASSERT_TRUE(f) << c.cVoce;
+        ASSERT_TRUE(ClicMenuNelCiclo(f->kxExplorerBar1()->HTMLMenu(), QLatin1String(c.cVoce), QLatin1String(c.cLink))) << c.cVoce;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(f) << c.cVoce;
+        frmIndici* g = Aperto();
+        ASSERT_EQ(g, f.data()) << c.cVoce;
+        EXPECT_TRUE(g->isVisible());
+        EXPECT_EQ(g->windowTitle(), QString::fromUtf8(c.cTitolo));
+        EXPECT_EQ(g->TipoIndici(), GruppoIndici(QString::fromUtf8(c.cTitolo)));
+        ASSERT_GT(g->Modello().NumeroRighe(), 2) << c.cVoce;
+        for (const RigaIndiceBilancio& r : g->Righe())
+            EXPECT_EQ(r.nTipo, g->TipoIndici()) << c.cVoce;
+    }
+    // The group already shown: nothing closes.
+    QPointer<frmIndici> f = Aperto();
+    ASSERT_TRUE(ClicMenuNelCiclo(f->kxExplorerBar1()->HTMLMenu(), QStringLiteral("mnuSolidita"), QStringLiteral("#CMD:Solidita")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f && f->isVisible());
     EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join(u'\n').toStdString();
 }
 
@@ -105,6 +150,9 @@ TEST_F(FormIndici, TooltipsAndTheCalculationPage)
     EXPECT_FALSE(f->ApriDettagli(1));
     EXPECT_EQ(cTitolo, QStringLiteral("Composizione Impieghi e Fonti - Indice di rigidità degli impieghi"));
     EXPECT_TRUE(cPagina.contains(QStringLiteral("Attivo fisso"))) << cPagina.toStdString();
+    // The accented letters read as such, in the page's title too.
+    EXPECT_TRUE(cPagina.contains(QStringLiteral("Indice di rigidità degli impieghi"))) << cPagina.toStdString();
+    EXPECT_FALSE(cPagina.contains(u'&')) << cPagina.toStdString();
     EXPECT_FALSE(m.Testo(nRigi, frmIndici::colSviluppo).isEmpty());
     QFile file(frmIndiciDettagli::FilePagina());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -123,6 +171,23 @@ TEST_F(FormIndici, TheRolKeyOpensTheWorksheet)
     ASSERT_EQ(f->lswRol()->topLevelItemCount(), 17);
     EXPECT_EQ(f->lswRol()->topLevelItem(5)->text(2), QStringLiteral("ROL"));
     EXPECT_EQ(f->lswRol()->topLevelItem(16)->text(2), QStringLiteral("Importo Interessi Deducibili"));
+    // The accounts and amounts whole; the description takes all the room the list leaves (no
+    // empty space beside a cut one), and shows whole under the pointer.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(TestiTagliati(f).join(u'\n').toStdString(), "");
+    QTreeWidget* l = f->lswRol();
+    int nColonne = 0;
+    for (int c = 0; c < l->columnCount(); ++c)
+        nColonne += l->columnWidth(c);
+    EXPECT_EQ(nColonne, l->viewport()->width());
+    EXPECT_GT(l->columnWidth(2), l->viewport()->width() / 2);
+    for (int r = 0; r < l->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* it = l->topLevelItem(r);
+        for (const int c : {1, 3, 4})
+            EXPECT_LE(QFontMetrics(it->font(c)).horizontalAdvance(it->text(c)), l->columnWidth(c)) << r << " " << it->text(c).toStdString();
+        EXPECT_EQ(it->toolTip(2), it->text(2));
+    }
 }
 
 } // namespace

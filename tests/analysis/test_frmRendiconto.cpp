@@ -158,17 +158,17 @@ TEST_F(FormRendiconto, DalMenuCaricaPrelevaControllaStampaESalva)
     QStringList corpo;
     for (const RigaStampa& r : d.aCorpo)
         corpo << Linea(r);
-    // A total comes after an empty line; amounts print as the grid shows them.
+    // A total comes after an empty line; amounts print as every print writes them.
     int nA = -1;
     for (int i = 0; i < corpo.size(); ++i)
         if (corpo[i].contains(QStringLiteral("|Flusso finanziario dell'attività operativa (A)|")))
             nA = i;
     ASSERT_GT(nA, 0) << corpo.join(u'\n').toStdString();
-    EXPECT_TRUE(corpo[nA].endsWith(QStringLiteral("|300 |480 "))) << corpo[nA].toStdString();
+    EXPECT_TRUE(corpo[nA].endsWith(QStringLiteral("|300|480"))) << corpo[nA].toStdString();
     EXPECT_EQ(corpo[nA - 1].trimmed(), QString());
     bool lUtile = false;
     for (const QString& c : corpo)
-        lUtile = lUtile || c.endsWith(QStringLiteral("|      Utile (perdita) dell'esercizio|1.000 |400 "));
+        lUtile = lUtile || c.endsWith(QStringLiteral("|      Utile (perdita) dell'esercizio|1.000|400"));
     EXPECT_TRUE(lUtile) << corpo.join(u'\n').toStdString();
     const QString pdf = TestoPdf(cartella.File(QStringLiteral("rendiconto.pdf")));
     for (const char* t : {"RENDICONTO FINANZIARIO", "(Metodo INDIRETTO)", "Pag. 1", "Flusso finanziario dell'attività operativa (A)"})

@@ -49,7 +49,8 @@ QString ErroreStruttura(const QString& cDocumento)
         return QStringLiteral("gruppi non chiusi");
     static const QStringList noti = {"rtf", "ansi", "header", "footer", "qc", "ql", "qr", "par", "pard", "trowd",
                                      "trqc", "clbrdrl", "clbrdrt", "clbrdrr", "clbrdrb", "brdrw", "brdrs", "cellx",
-                                     "intbl", "cell", "row", "li", "b"};
+                                     "intbl", "cell", "row", "li", "b", "trgaph", "trpaddl", "trpaddr", "trpaddfl",
+                                     "trpaddfr"};
     const QRegularExpression parola(QStringLiteral("\\\\([a-z]+)(-?\\d+)? ?|\\\\'[0-9a-f]{2}|\\\\[\\\\{}]"));
     auto it = parola.globalMatch(cDocumento);
     int nCelleRiga = -1, nCelle = 0;
@@ -90,7 +91,7 @@ TEST_F(BilancioRtfProva, RigheDelProspetto)
     const QString cTratto = b1 + QString(15, u'-') + b0;
 
     // Each section opens with a paragraph end, a bordered heading row and the unbordered rows.
-    EXPECT_TRUE(cRtf.startsWith("\\pard\\par\r\n\r\n\\trowd\r\n\\trqc\r\n\r\n\\clbrdrl")) << cRtf.left(80).toStdString();
+    EXPECT_TRUE(cRtf.startsWith("\\pard\\par\r\n\r\n\\trowd\r\n\\trqc\r\n\\trgaph108\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3\r\n\\clbrdrl")) << cRtf.left(80).toStdString();
     EXPECT_EQ(r.value(0), b1 + "Stato patrimoniale - Attivo" + b0 + "|" + b1 + "31/12/2015" + b0 + "|" + b1 + "31/12/2014" + b0);
     EXPECT_TRUE(cRtf.endsWith("\\pard\\par\r\n\r\n"));
 

@@ -2,7 +2,10 @@
 // block, body rows), the way the job ends, and a real PDF read back with pdftotext.
 #include "supporto_stampa.h"
 
+#include "common/StampaProva.h"
+
 #include "balance/StampaBilancio.h"
+#include "balance/StampaBilancioQt.h"
 #include "stampa/MotoreStampa.h"
 
 #include <QProcess>
@@ -40,12 +43,11 @@ public:
 // underscores reads "<linea>".
 QString Riga(const RigaStampa& r)
 {
-    static const QRegularExpression linea(QStringLiteral("^_+$"));
     QStringList parti;
     for (const ElementoStampa& e : r.aElementi)
         if (!e.cTesto.isEmpty())
             parti << QStringLiteral("%1@%2:%3").arg(e.nAllineamento).arg(e.nX)
-                         .arg(linea.match(e.cTesto).hasMatch() ? QStringLiteral("<linea>") : e.cTesto);
+                         .arg(e.lRiempi ? QStringLiteral("<linea>") : e.cTesto);
     return parti.join(QStringLiteral(" | "));
 }
 
@@ -107,6 +109,9 @@ TEST_F(StampaBilancioProva, IntestazionePiePaginaETitolo)
     const ElementoStampa& ditta = d.aIntestazione[0].aElementi[0];
     EXPECT_EQ(ditta.carattere, (CarattereStampa{"ARIAL", 8, true}));
     EXPECT_EQ(Righe(d.aPiePagina), QStringList{"6@0:Pag. [.PAGINA.] | 0@0: "});
+    // From the second page on, the title and the years of the columns under the header.
+    EXPECT_EQ(Righe(d.aIntestazioneSeguito),
+              (QStringList{"1@14:Bilancio esteso al 31/12/2015 | 2@160:31/12/2015 | 2@190:31/12/2014 | 1@14:<linea>", "0@0: "}));
     EXPECT_EQ(d.aPiePagina[0].aElementi[0].carattere, (CarattereStampa{"ARIAL", 8, false}));
 
     // The title block opens the body: the registered office, not the first seat.
@@ -158,6 +163,36 @@ TEST_F(StampaBilancioProva, TitoloSenzaDatiCameraliESedi)
     }
 }
 
+TEST_F(StampaBilancioProva, DatiCameraliMancanti)
+{
+    // What is not stored is left out of the title block, never printed as an empty field.
+    const struct {
+        const char* cNome;
+        QVariant vRegistro, vRea, vNumero;
+        const char *cRegistro, *cRea, *cTestata;
+    } casi[] = {
+        {"tutto", "Milano", "MI", QVariant::fromValue(Importo::DaUnita(1234567)), "Registro imprese di Milano: 01234567890",
+         "R.E.A. MI n. 1234567", "R.E.A. 1234567"},
+        {"senza città del registro", QVariant(), "MI", QVariant::fromValue(Importo::DaUnita(98)),
+         "Registro imprese: 01234567890", "R.E.A. MI n. 98", "R.E.A. 98"},
+        {"senza numero R.E.A.", " ", "MI", QVariant(), "Registro imprese: 01234567890", "R.E.A. MI", "R.E.A. "},
+        {"senza ufficio R.E.A.", "Milano", "", QVariant::fromValue(Importo::DaUnita(55)), "Registro imprese di Milano: 01234567890",
+         "R.E.A. n. 55", "R.E.A. 55"},
+        {"nessun dato", QVariant(), QVariant(), QVariant::fromValue(Importo()), "Registro imprese: 01234567890", "", "R.E.A. "},
+    };
+    DatiDitta();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cNome);
+        Esegui("UPDATE DatiDittaCee SET RegistroImprese = ?, Rea = ?, ReaNumero = ?", {c.vRegistro, c.vRea, c.vNumero});
+        ambiente.documenti.clear();
+        const DocumentoStampa d = Stampa();
+        EXPECT_TRUE(Riga(d.aIntestazione.value(0)).endsWith(QString::fromUtf8(c.cTestata))) << Riga(d.aIntestazione.value(0)).toStdString();
+        const QStringList r = Righe(d.aCorpo.mid(0, 8));
+        EXPECT_EQ(r.value(5), "6@0:" + QString::fromUtf8(c.cRegistro));
+        EXPECT_EQ(r.value(6), *c.cRea ? "6@0:" + QString::fromUtf8(c.cRea) : QStringLiteral("0@0: "));
+    }
+}
+
 TEST_F(StampaBilancioProva, RigheSenzaImportiAZero)
 {
     BilancioDiProva();
@@ -171,12 +206,11 @@ TEST_F(StampaBilancioProva, RigheSenzaImportiAZero)
                            "0@0: "}));
     // The underline fills the band from the description to the end of the last amount column,
     // in the heading's font, and no further.
-    for (const RigaStampa& riga : d.aCorpo)
-        for (const ElementoStampa& e : riga.aElementi)
-            if (e.cTesto.startsWith(QStringLiteral("___"))) {
-                const double nLinea = LarghezzaTestoStampa(e.cTesto, e.carattere);
-                EXPECT_LE(e.nX + nLinea, 190);
-                EXPECT_GT(e.nX + nLinea + LarghezzaTestoStampa(QStringLiteral("_"), e.carattere), 190);
+    for (const PaginaImpaginata& p : Impagina(d))
+        for (const TestoPosizionato& t : p.aTesti)
+            if (t.cTesto.startsWith(QStringLiteral("___"))) {
+                EXPECT_LE(t.nX + t.nLarghezza, 190 + 1e-6);
+                EXPECT_GT(t.nX + t.nLarghezza + LarghezzaTestoStampa(QStringLiteral("_"), t.carattere), 190);
             }
     // A group with a line: heading without amounts, the line indented one level further, the
     // rule, the total, an empty line before the next heading. Negatives in brackets.

@@ -95,6 +95,53 @@ TEST_F(TotaliBilancio, EveryTotalOfTheShippedChartFromItsRows)
     EXPECT_EQ(Riga(righe, "EC.D.19.a")->nAttuale, Euro(100));
 }
 
+// Over the whole shipped chart, an amount on every row: each total is its sign times the signed
+// sum of the rows below it in the code tree, before and after edits recomputed with the same
+// structure (the result rows follow their own rules, checked above).
+TEST_F(TotaliBilancio, EveryTotalOfTheShippedChartIsTheSumOfTheRowsBelowIt)
+{
+    RigheBilancio righe = LeggiRigheBilancio();
+    int n = 0;
+    for (RigaBilancio& r : righe)
+        if (!r.Totale()) {
+            ++n;
+            r.nAttuale = Euro(n * 37);
+            r.nPrecedente = Euro(500 - n * 11);
+        }
+    ASSERT_GT(n, 100);
+    const StrutturaTotali struttura(righe);
+    const auto controlla = [&righe] {
+        int nTotali = 0;
+        for (const RigaBilancio& t : righe) {
+            if (!t.Totale() || t.cCodice == u"EC" || t.cCodice == u"EC2" || t.cCodice == u"E.23")
+                continue;
+            ++nTotali;
+            qint64 a = 0, p = 0;
+            for (const RigaBilancio& r : righe) {
+                const bool lSotto = t.cCodice == u"PA.A.X" ? r.cCodice.startsWith(t.cCodice) : r.cCodice.startsWith(t.cCodice + u'.');
+                if (!r.Totale() && lSotto) {
+                    a += r.nAttuale.Decimillesimi() * r.nSegno;
+                    p += r.nPrecedente.Decimillesimi() * r.nSegno;
+                }
+            }
+            EXPECT_EQ(t.nAttuale.Decimillesimi(), a * t.nSegno) << t.cCodice.toStdString();
+            EXPECT_EQ(t.nPrecedente.Decimillesimi(), p * t.nSegno) << t.cCodice.toStdString();
+        }
+        EXPECT_GT(nTotali, 50);
+    };
+    struttura.Ricalcola(righe);
+    controlla();
+    for (const char* c : {"AT.B.III.2.a.a", "PA.A.XX", "EC.C.17-BIS.2", "E.22.a"}) {
+        SCOPED_TRACE(c);
+        RigaBilancio* r = Riga(righe, QLatin1String(c));
+        ASSERT_NE(r, nullptr);
+        r->nAttuale += Euro(1000);
+        r->nPrecedente = Euro(-3);
+        struttura.Ricalcola(righe);
+        controlla();
+    }
+}
+
 TEST_F(TotaliBilancio, ResultRowsFollowTheirRulesWhateverMembersTheyHave)
 {
     RigheBilancio righe = Righe();

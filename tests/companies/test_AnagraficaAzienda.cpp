@@ -1,6 +1,7 @@
 // The company's master data form on a real company: main card, seats and persons through
 // their grids and internal cards, the catalogue after a change of name, a failed save.
 #include "AmbienteAziende.h"
+#include "common/LettereDoppie.h"
 #include "common/TestiTagliati.h"
 
 #include "companies/DatiAzienda.h"
@@ -225,6 +226,18 @@ TEST_F(AnagraficaAzienda, DopoLaSceltaConF2LaDigitazioneVaNelCampoSeguente)
     f->kxExplorerBar1()->Conferma();
     EXPECT_EQ(Righe("dbEsercizio", "SELECT TipoSede, Indirizzo FROM DatiDittaSedi"), QStringList({"1|Via Roma 1"}));
     EXPECT_EQ(Righe("dbEsercizio", "SELECT count(*) FROM DatiDittaPersone"), QStringList({"0"}));
+}
+
+// Each button shown with the seats card has a letter of its own (Alt+A is Annulla, Alt+I
+// Aggiungi), on the card and with its internal card open.
+TEST_F(AnagraficaAzienda, NellaSchedaSediOgniPulsanteHaLaSuaLettera)
+{
+    auto* f = Apri<frmAziendaDatiAnagrafici>();
+    f->kxExplorerBar1()->ImpostaSchedaInput(1);
+    EXPECT_EQ(qvtest::LettereDoppie(f), QStringList());
+    f->kxExplorerBar1()->cmdGrid_Click(0);
+    ASSERT_NE(f->kxExplorerBar1()->OperazioneInterna(), 0);
+    EXPECT_EQ(qvtest::LettereDoppie(f), QStringList());
 }
 
 TEST_F(AnagraficaAzienda, TrecentoRigheSalvateInOrdine)

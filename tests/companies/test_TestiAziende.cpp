@@ -9,6 +9,7 @@
 #include "companies/frmNuovaAzienda.h"
 #include "companies/frmNuovoEsercizio.h"
 #include "companies/frmSalvaConNomeAzienda.h"
+#include "companies/frmTipoElenco.h"
 #include "framework/KXInternalButton.h"
 
 #include <algorithm>
@@ -53,4 +54,18 @@ TEST_F(TestiAziende, FinestreDiDialogo)
     OgniScheda(Apri<frmNuovaAzienda>(), 1);
     OgniScheda(Apri<frmNuovoEsercizio>(), 1);
     OgniScheda(Apri<frmSalvaConNomeAzienda>(), 1);
+}
+
+// The pickers' lists: every column header whole, the fixed ones included.
+TEST_F(TestiAziende, ElenchiDiScelta)
+{
+    for (const char* c : {"frmTipoSede", "frmTipoMansione", "frmAteco2007"}) {
+        SCOPED_TRACE(c);
+        auto* f = new frmTipoElenco(QLatin1String(c));
+        f->show();
+        f->kxExplorerBar1()->DocumentoCompletato();
+        QApplication::processEvents();
+        EXPECT_EQ(TestiTagliati(f).join(u'\n').toStdString(), "");
+        delete f;
+    }
 }

@@ -343,6 +343,88 @@ TEST_F(Recordset_, RigheLetteUnaAllaVolta)
     EXPECT_EQ(LeggiRighe(DB_ESERCIZIO, cSql, {3}).size(), 4);
 }
 
+// The recordset keeps the engine's values and converts them when a field is read: each field
+// of each row, moving forward and back, gives what LeggiRighe gives (value and type), values
+// stored in a type other than the declared one included; written rows, deleted rows and a type
+// declared after reading give what a fresh reading would.
+TEST_F(Recordset_, ValoriLettiComeDaLeggiRighe)
+{
+    EseguiSQL(DB_ESERCIZIO, "INSERT INTO Voci (Codice, Descrizione, Importo, Data, Attivo, Nota, Numero) VALUES"
+                            " ('G', 12, 2.5, 20240131, 7, 44, '12'), ('H', NULL, '1,25', 'ieri', '0', '', NULL),"
+                            " ('I', 'x', NULL, '2024-02-30', NULL, X'00FF41', 9000000000),"
+                            " ('J', '', 1e300, '2024-03-01T08:30:00', 2.5, 'àè€', -3)");
+    const QString cSql = QStringLiteral("SELECT ID, Codice, Descrizione, Importo, Data, Attivo, Nota, Numero, Importo <> 0, "
+                                        "NULL, 1.5, 'testo', X'0102', SUM(Importo) OVER () AS Somma FROM Voci ORDER BY ID");
+    const QList<QVariantList> attese = LeggiRighe(DB_ESERCIZIO, cSql);
+    ASSERT_TRUE(ApriRecordset(DB_ESERCIZIO, cSql, adOpenStatic, adLockReadOnly, "rsValori"));
+    Recordset& rs = colRecordset("rsValori");
+    ASSERT_EQ(rs.RecordCount(), attese.size());
+    const auto confronta = [&](int nRiga) {
+        rs.VaiA(nRiga);
+        for (int i = 0; i < rs.NumeroCampi(); ++i) {
+            SCOPED_TRACE(QStringLiteral("riga %1, campo %2").arg(nRiga).arg(rs.NomeCampo(i)).toStdString());
+            const QVariant& v = rs.Campo(i);
+            EXPECT_EQ(v.metaType(), attese[nRiga][i].metaType());
+            EXPECT_EQ(v, attese[nRiga][i]);
+            EXPECT_EQ(&rs.Campo(rs.NomeCampo(i)), &v);   // read once per row
+        }
+    };
+    for (int r = 0; r < rs.RecordCount(); ++r)
+        confronta(r);
+    for (int r = rs.RecordCount(); r-- > 0;)
+        confronta(r);
+
+    // A type declared after reading converts the engine's values of the field.
+    rs.DichiaraTipo("Somma", TipoJet::Currency);
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Campo("Somma").metaType(), QMetaType::fromType<Importo>());
+    EXPECT_EQ(rs.Campo("Somma").value<Importo>(), Importo::DaDecimillesimi(attese[0][13].toLongLong()));
+
+    // Written, added and deleted rows read as a new reading of the table does.
+    ASSERT_TRUE(ApriRecordset(DB_ESERCIZIO, "SELECT * FROM Voci ORDER BY ID", adOpenStatic, adLockOptimistic, "rsScrive"));
+    Recordset& w = colRecordset("rsScrive");
+    w.MoveFirst();
+    const QVariant& vDescrizione = w.Campo("Descrizione");
+    EXPECT_EQ(vDescrizione.toString(), "Prima");
+    w.ImpostaCampo("Descrizione", "Cambiata");
+    w.Update();
+    EXPECT_EQ(w.Campo("Descrizione").toString(), "Cambiata");
+    w.AddNew();
+    w.ImpostaCampo("Codice", "K");
+    w.ImpostaCampo("Data", QDate(2025, 5, 6));
+    w.Update();
+    w.VaiA(2);
+    w.Delete();
+    w.MoveNext();
+    const QList<QVariantList> tabella = LeggiRighe(DB_ESERCIZIO, "SELECT * FROM Voci ORDER BY ID");
+    ASSERT_EQ(w.RecordCount(), tabella.size());
+    for (int r = 0; r < w.RecordCount(); ++r) {
+        w.VaiA(r);
+        for (int i = 0; i < w.NumeroCampi(); ++i)
+            EXPECT_EQ(w.Campo(i), tabella[r][i]) << r << ' ' << w.NomeCampo(i).toStdString();
+    }
+}
+
+// A field is found by its name as the statement spells it, in any encoding of the caller's
+// text, and without regard to case.
+TEST_F(Recordset_, CampiTrovatiPerNome)
+{
+    ASSERT_TRUE(ApriRecordset(DB_ESERCIZIO, "SELECT Codice, Descrizione AS \"Città\", Importo, Data, Importo AS Imp FROM Voci",
+                              adOpenStatic, adLockReadOnly, "rsNomi"));
+    const Recordset& rs = colRecordset("rsNomi");
+    const struct {
+        QAnyStringView cNome;
+        int nIndice;
+    } casi[] = {
+        {"Importo", 2},          {u"Importo", 2},           {QLatin1StringView("Importo"), 2}, {"importo", 2},
+        {u8"Città", 1},          {u"Città", 1},             {QLatin1StringView("Citt\xe0"), 1}, {u"CITTÀ", 1},
+        {"Imp", 4},              {"Im", -1},                {"Importo ", -1},                 {"", -1},
+        {QStringLiteral("Data"), 3}, {"Codice", 0},        {"Codice", 0},                    {"Data", 3},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(rs.IndiceCampo(c.cNome), c.nIndice) << c.cNome.toString().toStdString();
+}
+
 TEST_F(Recordset_, NomiVuotiUltimoRecordsetEUltimaConnessione)
 {
     // An empty name: the statement is the name.

@@ -16,7 +16,7 @@ TEST(RtfRiga, EsempioDueColonne)
 {
     QList<qint32> aLarghezze{0, 50, 30};
     const QString r = RtfDefinisciRiga(aLarghezze, {"", "A", "B"}, {"", RtfASinistra(), RtfADestra()}, false, 0);
-    EXPECT_EQ(r, "\\trowd\r\n\\trqc\r\n\r\n\\cellx2835\r\n\\cellx4536\r\n\r\n"
+    EXPECT_EQ(r, "\\trowd\r\n\\trqc\r\n\\trgaph108\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3\r\n\\cellx2835\r\n\\cellx4536\r\n\r\n"
                  "\\intbl\r\n\\ql A\\cell\r\n\\qr B\\cell\r\n \\row\r\n\r\n");
 }
 
@@ -27,7 +27,7 @@ TEST(RtfRiga, LarghezzeBordiEAllineamentoRiga)
     QList<qint32> aLarghezze{0, 5, 15, 15, -3};
     const QString r = RtfDefinisciRiga(aLarghezze, {"", "x"}, {}, true, 3);
     EXPECT_EQ(aLarghezze, (QList<qint32>{0, 10, 15, 15, 10}));
-    EXPECT_EQ(r, "\\trowd\r\n\r\n\r\n"
+    EXPECT_EQ(r, "\\trowd\r\n\r\n\\trgaph108\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3\r\n"
                  + cBordi + "\\cellx567\r\n"
                  + cBordi + "\\cellx1418\r\n"   // 567 + 850.5 = 1417.5 -> 1418
                  + cBordi + "\\cellx2268\r\n"   // 1418 + 850.5 = 2268.5 -> 2268
@@ -35,8 +35,8 @@ TEST(RtfRiga, LarghezzeBordiEAllineamentoRiga)
                  + "\r\n");
 
     QList<qint32> a{0, 40};
-    EXPECT_TRUE(RtfDefinisciRiga(a, {}, {}, false, 1).startsWith("\\trowd\r\n\\trqr\r\n\r\n"));
-    EXPECT_TRUE(RtfDefinisciRiga(a, {}, {}, false, 2).startsWith("\\trowd\r\n\\trql\r\n\r\n"));
+    EXPECT_TRUE(RtfDefinisciRiga(a, {}, {}, false, 1).startsWith("\\trowd\r\n\\trqr\r\n\\trgaph108\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3\r\n"));
+    EXPECT_TRUE(RtfDefinisciRiga(a, {}, {}, false, 2).startsWith("\\trowd\r\n\\trql\r\n\\trgaph108\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3\r\n"));
 }
 
 TEST(RtfRiga, TestiDelleCelleEscape)

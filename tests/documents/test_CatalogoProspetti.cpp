@@ -4,6 +4,8 @@
 // reader reads back with its cell texts intact.
 #include "notes/supporto_note.h"
 
+#include "common/StampaProva.h"
+
 #include "core/kxGestioneStringhe.h"
 #include "core/kxRichText.h"
 #include "core/kxRighe.h"
@@ -162,6 +164,7 @@ TEST_F(CatalogoProspetti, OgniProspettoSiLeggeConUnLettoreRtf)
         }
     }
     int nTabelle = 0;
+    QString cTutte;
     for (const RigaCampi& t : Tabelle()) {
         const long nID = long(t[QStringLiteral("ID")].toLongLong());
         const QString cCodice = t.Testo(QStringLiteral("CodiceMacro"));
@@ -171,6 +174,7 @@ TEST_F(CatalogoProspetti, OgniProspettoSiLeggeConUnLettoreRtf)
         if (righe.isEmpty())
             continue;
         ++nTabelle;
+        cTutte += QStringLiteral("\\b1 ") + RtfTesto(t.Testo(QStringLiteral("Titolo"))) + QStringLiteral("\\b0\\par\r\n") + cRtf;
         const QString cFile = cartella.File(QStringLiteral("p%1.rtf").arg(nID));
         QFile f(cFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -185,11 +189,13 @@ TEST_F(CatalogoProspetti, OgniProspettoSiLeggeConUnLettoreRtf)
         for (const RigaProspetto& r : righe) {
             EXPECT_TRUE(cTesto.contains(r.cDescrizione.simplified())) << cCodice.toStdString() << ": " << r.cDescrizione.toStdString();
             const qv::Importo v = nFunzione == 52 ? r.Colonna(2) : r.Colonna(1);
-            EXPECT_TRUE(cTesto.contains(TestoImportoProspetto(v, nFunzione == 32)))
+            // Whole euros when every amount of the table is whole, else with cents.
+            EXPECT_TRUE(cTesto.contains(TestoImportoProspetto(v, true)) || cTesto.contains(TestoImportoProspetto(v)))
                 << cCodice.toStdString() << ": " << TestoImportoProspetto(v).toStdString();
         }
     }
     EXPECT_GE(nTabelle, 20);
+    ConservaStampa(QStringLiteral("prospetti.rtf"), DocumentoAnteprimaProspetto(cTutte).toLatin1());
 }
 
 } // namespace

@@ -256,17 +256,15 @@ TEST_F(ProspettiEditorDb, AnteprimaScriveIlDocumentoDelProspetto)
     EXPECT_EQ(cFile, cCartella + QStringLiteral("/Elaborato.rtf"));
     QFile f(cFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), (QStringLiteral("{\\rtf\\ansi\r\n{\\header \\qc {}\\par}\r\n{\\footer \\qc {}}\r\n")
-                            + CreaProspettoRtf(nID) + QStringLiteral("\r\n}"))
-                               .toLatin1());
+    EXPECT_EQ(f.readAll(), RtfDocumentoA4(CreaProspettoRtf(nID)).toLatin1());
     f.close();
     EXPECT_FALSE(QFile::exists(cCartella + QStringLiteral("/Temporaneo.rtf")));
 
-    // A table without rows: the head and the end only.
+    // A table without rows: the head and the end only, on A4.
     EliminaRigaProspetto(nID, LeggiRigheProspetto(nID)[0].nID);
     ScriviAnteprimaProspetto(nID, cCartella, cErrore);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("{\\rtf\\ansi\r\n{\\header \\qc {}\\par}\r\n{\\footer \\qc {}}\r\n\r\n}"));
+    EXPECT_EQ(f.readAll(), RtfDocumentoA4(QString()).toLatin1());
     f.close();
 
     // A folder that is not there, a table that cannot be read.

@@ -50,8 +50,8 @@ TEST_F(ProspettiGenera, RighePerFamiglia)
         {"PA.D", 41, 4, {"1 Debiti verso banche|1=1250|3=250|4=1000", "2 Debiti Debiti verso fornitori|1=1250|4=1250"}},
         {"AT.B.I", 41, 4, {"1 Costi di impianto e di ampliamento|1=80|2=20|4=100", "2 Costi di sviluppo|1=50|3=50"}},
         // Maturities: the current amounts of .a and .b; no row for an account without a current amount.
-        {"AT.C.II", 42, 4, {"1 CREDITI -  verso clienti|1=200|2=100|4=300"}},
-        {"PA.D", 42, 4, {"1 DEBITI -  Debiti verso banche|1=400|2=600|4=1000", "2 DEBITI -  Debiti verso fornitori|1=1250|4=1250"}},
+        {"AT.C.II", 42, 4, {"1 CREDITI - verso clienti|1=200|2=100|4=300"}},
+        {"PA.D", 42, 4, {"1 DEBITI - verso banche|1=400|2=600|4=1000", "2 DEBITI - verso fornitori|1=1250|4=1250"}},
         {"AT.B.II", 51, 2, {"1 Terreni e fabbricati|1=5000|9=800", "2 Impianti e macchinario|1=5000|5=1000"}},
         // Typed-in families lose their rows.
         {"AT.B.I", 12, 1, {}},
@@ -94,7 +94,7 @@ TEST_F(ProspettiGenera, ImmobilizzazioniDelBilancioAbbreviato)
     Importo("AT.C.II.1", "5");
     Importo("AT.C.II.1.a", "5");
     GeneraProspetto(QStringLiteral("AT.C.II"), nCrediti);
-    EXPECT_EQ(Righe(nCrediti), QStringList{"1 CREDITI -  verso clienti|1=5|4=5"});
+    EXPECT_EQ(Righe(nCrediti), QStringList{"1 CREDITI - verso clienti|1=5|4=5"});
     // An item with both amounts 0: no row.
     Esegui("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = 0, ImportoAnnoPrecedente = 0 WHERE codPianoContiCee = 'AT.B.II'");
     GeneraProspetto(QStringLiteral("AT.B.II"), nID);
@@ -140,7 +140,7 @@ TEST_F(ProspettiGenera, PiuDi255RigheRifiutate)
     GeneraProspetto(QStringLiteral("AT.B.I"), nID);
     const QStringList prima = Righe(nID);
     EXPECT_EQ(prima.size(), 255);
-    Importo("AT.B.I.3", "1");
+    Esegui("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = 10000 WHERE codPianoContiCee = 'AT.B.I.3'");
     EXPECT_THROW(GeneraProspetto(QStringLiteral("AT.B.I"), nID), ErroreDatabase);
     EXPECT_EQ(Righe(nID), prima);
     EXPECT_EQ(Transazioni(), 0);

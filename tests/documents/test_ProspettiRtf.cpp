@@ -59,13 +59,17 @@ TEST(ProspettiRtf, EsempioDueAnniByteAByte)
 {
     const QString B = QStringLiteral(
         "\\clbrdrl\\brdrw15\\brdrs\\clbrdrt\\brdrw15\\brdrs\\clbrdrr\\brdrw15\\brdrs\\clbrdrb\\brdrw15\\brdrs");
+    const QString P = QStringLiteral("\\trgaph108\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3");
+    // The caption row stays with the first row; the data rows have a definition of their own;
+    // a table of whole euros shows no cents.
     const QStringList righe{
-        "\\trowd", "\\trqc", "", B + "\\cellx2835", B + "\\cellx4252", B + "\\cellx5670", "",
-        "\\intbl", "\\ql \\b1 Descrizione\\b0\\cell", "\\qr \\b1 31/12/2015\\b0\\cell", "\\qr \\b1 31/12/2014\\b0\\cell",
-        " \\row", "",
-        "\\intbl", "\\ql Crediti verso clienti\\cell", "\\qr 1.200,00\\cell", "\\qr 900,00\\cell", " \\row", "",
-        "\\intbl", "\\ql Altri crediti\\cell", "\\qr (50,00)\\cell", "\\qr 0,00\\cell", " \\row", "",
-        "\\b1 \\intbl", "\\ql Totale\\cell", "\\qr 1.150,00\\cell", "\\qr 900,00\\cell", " \\row", "",
+        "\\trowd\\trkeepfollow", "\\trqc", P, B + "\\cellx2835", B + "\\cellx4252", B + "\\cellx5670", "",
+        "\\intbl", "\\ql\\keepn \\b1 Descrizione\\b0\\cell", "\\qr\\keepn \\b1 31/12/2015\\b0\\cell",
+        "\\qr\\keepn \\b1 31/12/2014\\b0\\cell", " \\row", "", "\\pard", "",
+        "\\trowd", "\\trqc", P, B + "\\cellx2835", B + "\\cellx4252", B + "\\cellx5670", "",
+        "\\intbl", "\\ql Crediti verso clienti\\cell", "\\qr 1.200\\cell", "\\qr 900\\cell", " \\row", "",
+        "\\intbl", "\\ql Altri crediti\\cell", "\\qr (50)\\cell", "\\qr 0\\cell", " \\row", "",
+        "\\b1 \\intbl", "\\ql Totale\\cell", "\\qr 1.150\\cell", "\\qr 900\\cell", " \\row", "",
         "\\b0 \\pard\\par", ""};
     const QString cAtteso = righe.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     const QString cRtf = RtfProspetto(2, fpDueAnni, QString(),
@@ -112,7 +116,10 @@ TEST(ProspettiRtf, LarghezzeBordiEDidascaliePerColonneEFamiglia)
         const QString cCaso = QStringLiteral("N %1 F %2").arg(c.nColonne).arg(c.nFunzione);
         EXPECT_EQ(Bordi(cRtf).join(u' '), QString::fromUtf8(c.cBordi)) << cCaso.toStdString();
         const QStringList celle = Celle(cRtf);
-        EXPECT_EQ(celle.value(0), QString::fromUtf8(c.cDidascalie)) << cCaso.toStdString();
+        // The caption row's cells keep it on the page of the first row.
+        QString cDidascalie = QString::fromUtf8(c.cDidascalie);
+        cDidascalie.replace(QStringLiteral("\\ql "), QStringLiteral("\\ql\\keepn ")).replace(QStringLiteral("\\qr "), QStringLiteral("\\qr\\keepn "));
+        EXPECT_EQ(celle.value(0), cDidascalie) << cCaso.toStdString();
         EXPECT_EQ(celle.size(), *c.cDidascalie ? 1 : 0) << cCaso.toStdString();
         EXPECT_TRUE(cRtf.endsWith(QStringLiteral("\\pard\\par\r\n\r\n"))) << cCaso.toStdString();
     }
@@ -160,15 +167,17 @@ TEST(ProspettiRtf, BloccoImmobilizzazioni)
     const QString cRtf = RtfProspetto(2, fpImmobilizzazioni, QString(), {r}, Date2015());
     const QStringList celle = Celle(cRtf);
     ASSERT_EQ(celle.size(), 3);
-    EXPECT_EQ(celle[0], QStringLiteral("\\qc \\b1 Impianti\\b0"));
-    EXPECT_EQ(celle[1], QStringLiteral("\\qc Variazioni esercizi precedenti|\\qc Variazioni dell'esercizio"));
+    // The name and the captions stay with the figures, which stay on one page.
+    EXPECT_EQ(celle[0], QStringLiteral("\\qc\\keepn \\b1 Impianti\\b0"));
+    EXPECT_EQ(celle[1], QStringLiteral("\\qc\\keepn Variazioni esercizi precedenti|\\qc\\keepn Variazioni dell'esercizio"));
+    EXPECT_EQ(cRtf.count(QStringLiteral("\\trowd\\trkeepfollow")), 2);
+    EXPECT_EQ(cRtf.count(QStringLiteral("\\trowd\\trkeep\r\n")), 1);
     const QString P = QStringLiteral(" \\par\r\n");
     EXPECT_EQ(celle[2], QStringLiteral("\\ql Costo storico") + P + "Rivalutazioni" + P + "Ammortamenti" + P + "Svalutazioni" + P
-                            + "Valore al 31/12/2014|\\qr 1.000,00" + P + "200,00" + P + "300,00" + P + "100,00" + P + "800,00"
+                            + "Valore al 31/12/2014|\\qr 1.000" + P + "200" + P + "300" + P + "100" + P + "800"
                             + "|\\ql Valore al 01/01/2015" + P + "Acquisizioni" + P + "Spostamenti" + P + "Alienazioni" + P
                             + "Rivalutazioni" + P + "Ammortamenti" + P + "Svalutazioni" + P + "Valore al 31/12/2015"
-                            + "|\\qr 800,00" + P + "50,00" + P + "(20,00)" + P + "30,00" + P + "0,00" + P + "100,00" + P
-                            + "0,00" + P + "700,00");
+                            + "|\\qr 800" + P + "50" + P + "(20)" + P + "30" + P + "0" + P + "100" + P + "0" + P + "700");
     static const QRegularExpression re(QStringLiteral("\\\\cellx(\\d+)"));
     QStringList bordi;
     for (auto m = re.globalMatch(cRtf); m.hasNext();)
@@ -188,8 +197,8 @@ TEST(ProspettiRtf, TestiDeiDatiNonCambianoLaStrutturaRtf)
     const QString cRtf = RtfProspetto(1, fpImporto, QString(),
                                       {Riga("  Crediti {entro} C:\\dati  ", {"1"}), Riga("Perché € 5", {"2"})}, Date2015());
     const QStringList celle = Celle(cRtf);
-    EXPECT_EQ(celle.value(0), QStringLiteral("\\ql Crediti \\{entro\\} C:\\\\dati|\\qr 1,00"));
-    EXPECT_EQ(celle.value(1), QStringLiteral("\\ql Perch\\'e9 \\'80 5|\\qr 2,00"));
+    EXPECT_EQ(celle.value(0), QStringLiteral("\\ql Crediti \\{entro\\} C:\\\\dati|\\qr 1"));
+    EXPECT_EQ(celle.value(1), QStringLiteral("\\ql Perch\\'e9 \\'80 5|\\qr 2"));
     for (const QChar c : cRtf)
         EXPECT_LT(c.unicode(), 128);
 }

@@ -3,6 +3,8 @@
 // and their wizard, the preview's one-line cells, the notes document and its offer to create it.
 #include "supporto_documenti.h"
 
+#include "common/TestiTagliati.h"
+
 #include "core/InterfacciaPrincipale.h"
 #include "documents/NotaIntegrativaRtf.h"
 #include "documents/RegistraDocumenti.h"
@@ -393,7 +395,16 @@ TEST_F(FormDocumenti, WizardPagesButtonsAndChecks)
     Ditta();
     EseguiSQL(DB_DOCUMENTI, QStringLiteral("INSERT INTO CatalogoDocumenti (NumeroOrdine, NomeFile) VALUES (1, 'Lettera'), (2, 'Verbale')"));
     frmWizard z;
+    z.show();
+    // Every page shows its texts whole, none over another, its list's headers in words.
+    QStringList aTesti;
+    const auto controlla = [&] {
+        QCoreApplication::processEvents();
+        for (const QString& t : TestiTagliati(&z) + TestiCoperti(&z))
+            aTesti << QString::number(z.PassoCorrente()) + u' ' + t;
+    };
     const auto stato = [&] {
+        controlla();
         return QStringLiteral("%1:%2%3%4").arg(z.PassoCorrente()).arg(z.cmdNav(2)->isEnabled()).arg(z.cmdNav(3)->isEnabled())
             .arg(z.cmdNav(4)->isEnabled());
     };
@@ -404,7 +415,7 @@ TEST_F(FormDocumenti, WizardPagesButtonsAndChecks)
     {
         RisposteMessaggi r;
         z.Naviga(3);
-        EXPECT_EQ(r.Testi(), QStringList{"E' obbligatorio selezionare un documento standard!"});
+        EXPECT_EQ(r.Testi(), QStringList{"È obbligatorio selezionare un documento standard!"});
         EXPECT_EQ(z.PassoCorrente(), 1);
     }
     z.SpuntaRiga(1);
@@ -436,6 +447,8 @@ TEST_F(FormDocumenti, WizardPagesButtonsAndChecks)
     EXPECT_EQ(stato(), QStringLiteral("3:110"));
     z.Naviga(3);
     EXPECT_EQ(stato(), QStringLiteral("4:101"));
+    EXPECT_EQ(z.lswElenco()->headerItem()->text(2), QStringLiteral("Titolo documento"));
+    EXPECT_EQ(aTesti.join(u'\n').toStdString(), "");
 }
 
 TEST_F(FormDocumenti, ThePreviewKeepsTableCellsOnOneLine)
@@ -575,9 +588,11 @@ TEST_F(NotaDocumento, OpeningWithoutADocumentOffersTheCreationForm)
     ImpostaPrincipale(&principale);
     QFile::remove(FileNotaIntegrativa());
     {
-        RisposteMessaggi r({mrSI});
+        // Enter on the question (its default button) creates the notes.
+        RisposteMessaggi r;
         ApriNotaIntegrativa();
         EXPECT_EQ(r.Testi(), QStringList{"Occorre eseguire la creazione della nota integrativa!\r\nVuoi crearla adesso?"});
+        EXPECT_EQ(r.Mostrati().value(0).nStile, msSINO | msDomanda);
         EXPECT_NE(FormCaricato(QStringLiteral("frmNotaIntegrativaCreazione")), nullptr);
     }
     Scrivi(FileNotaIntegrativa(), "{\\rtf1 x}");

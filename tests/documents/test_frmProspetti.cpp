@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTableView>
 #include <QFrame>
 #include <QLabel>
 #include <QKeyEvent>
@@ -93,6 +94,17 @@ TEST_F(FormProspetti, ComandoGeneraApreECambiaUnaRiga)
 
     Apri();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Gestione Prospetti Contabili"));
+    // The list shows every table's code whole.
+    {
+        auto* v = f->findChild<QTableView*>(QStringLiteral("dbgElenco"));
+        ASSERT_NE(v, nullptr);
+        ASSERT_GT(v->model()->rowCount(), 20);
+        const QFontMetrics fm(v->font());
+        for (int r = 0; r < v->model()->rowCount(); ++r) {
+            const QString c = v->model()->index(r, 0).data().toString();
+            EXPECT_LE(fm.horizontalAdvance(c) + 8, v->columnWidth(0)) << c.toStdString();
+        }
+    }
     f->kxExplorerBar1()->ModificaScheda(nID);
     ASSERT_EQ(f->kxExplorerBar1()->Visualizza(), vsScheda);
     kxGriglia* g = f->grdInput0();
@@ -152,6 +164,13 @@ TEST_F(FormProspetti, ComandoGeneraApreECambiaUnaRiga)
     EXPECT_TRUE(apritore.Richieste()[0].endsWith(QStringLiteral("/Elaborato.rtf")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), DocumentoAnteprimaProspetto(Rtf(nID)).toLatin1());
+    EXPECT_EQ(messaggi.Quanti(), 2);
+    // No program opens it: said, not silent.
+    ApritoreProva senzaProgramma(false, QStringLiteral("nessun programma associato"));
+    f->AnteprimaProspettoRtf();
+    ASSERT_EQ(messaggi.Quanti(), 3);
+    EXPECT_EQ(messaggi.Testi()[2], "Impossibile aprire '" + apritore.Richieste()[0] + "': nessun programma associato.");
+    EXPECT_EQ(messaggi.Mostrati()[2].cTitolo, f->windowTitle());
 }
 
 TEST_F(FormProspetti, EliminaRigaEProspettoManuale)

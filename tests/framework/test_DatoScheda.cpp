@@ -123,8 +123,11 @@ TEST(DatoScheda, ChecksByKind)
         {tdTesto, corto, "abcdef", "Campo Prova: massimo 5 caratteri!", nullptr},
         {tdTesto, corto, "abcde", nullptr, nullptr},
 
-        {tdNumero, importo, "1.234.567", nullptr, "1234567"},
-        {tdNumero, importo, "-999999999", nullptr, nullptr},
+        // A number in a card shows its thousands grouped; the most characters count its digits.
+        {tdNumero, importo, "1.234.567", nullptr, nullptr},
+        {tdNumero, importo, "-999999999", nullptr, "-999.999.999"},
+        {tdNumero, corto, "12.345", nullptr, nullptr},
+        {tdNumero, corto, "123.456", "Campo Prova: massimo 5 caratteri!", nullptr},
         {tdNumero, importo, "1000000000", "Campo Prova: il valore deve essere compreso tra -999.999.999 e 999.999.999!", nullptr},
         {tdNumero, importo, "12,5", "Campo Prova: non sono ammessi decimali!", nullptr},
         {tdNumero, importo, "12a", "Campo Prova: valore numerico non valido!", nullptr},
@@ -188,8 +191,23 @@ TEST(DatoScheda, ValuesInAndOutByKind)
 {
     Campo importo(tdNumero);
     importo.dato.ImpostaValore(QVariant::fromValue(Importo::DaUnita(-1234)));
-    EXPECT_EQ(importo.controllo->cTesto, "-1234");
+    EXPECT_EQ(importo.controllo->cTesto, "-1.234");
     EXPECT_EQ(importo.dato.Valore(), QVariant(qlonglong(-1234)));
+    // The box takes the dots beyond the digits it allows.
+    importo.dato.ImpostaLunghezzaMassima(12);
+    EXPECT_EQ(importo.controllo->nLunghezza, 15);
+    // A grid's editor and a running number show the plain digits.
+    for (const bool lGriglia : {true, false}) {
+        Campo n(tdNumero);
+        if (lGriglia)
+            n.dato.ImpostaCampoScheda(false);
+        else
+            n.dato.ImpostaMigliaia(false);
+        n.dato.ImpostaLunghezzaMassima(12);
+        n.dato.ImpostaValore(QVariant::fromValue(Importo::DaUnita(1234567)));
+        EXPECT_EQ(n.controllo->cTesto, "1234567") << lGriglia;
+        EXPECT_EQ(n.controllo->nLunghezza, 12) << lGriglia;
+    }
     importo.dato.ImpostaValore(QVariant());
     EXPECT_EQ(importo.controllo->cTesto, "");
     EXPECT_EQ(importo.dato.Valore(), QVariant(qlonglong(0)));

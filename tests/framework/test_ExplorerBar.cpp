@@ -560,11 +560,12 @@ TEST_F(ExplorerBarTest, EnabledRecordIdAndDescriptors)
     EXPECT_TRUE(c->Enabled());
     EXPECT_EQ(h->cursor().shape(), Qt::ArrowCursor);
 
-    // In the list: the Id of the current row (the last one after opening); no row gives 0.
-    EXPECT_EQ(c->IDRecord(), 30);
-    EXPECT_TRUE(c->PosizionaRecord(10));
+    // In the list: the Id of the current row (the first one after opening); no row gives 0.
     EXPECT_EQ(c->IDRecord(), 10);
     EXPECT_EQ(h->dbgElenco()->currentIndex().row(), 0);
+    EXPECT_TRUE(c->PosizionaRecord(30));
+    EXPECT_EQ(c->IDRecord(), 30);
+    EXPECT_EQ(h->dbgElenco()->currentIndex().row(), 2);
     EXPECT_FALSE(c->PosizionaRecord(99));
     EXPECT_EQ(c->IDRecord(), 0);
 

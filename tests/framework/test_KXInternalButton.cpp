@@ -87,7 +87,7 @@ TEST(KXInternalButton, NewStripShowsThreeButtonsLaidOut)
 {
     KXInternalButton s;
     EXPECT_EQ(s.objectName(), QStringLiteral("cmdGridButton"));
-    const char* didascalie[3] = {"&Aggiungi", "&Modifica", "&Elimina"};
+    const char* didascalie[3] = {"Agg&iungi", "&Modifica", "&Elimina"};
     for (int n = 0; n < 3; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(s.cmdButton(n)->text(), QString::fromUtf8(didascalie[n]));

@@ -70,11 +70,13 @@ protected:
     }
     using AmbienteAziende::Anno;
 
-    // The balance rows of a connection open, as "code|current|previous" in whole units.
+    // The balance rows of a connection open that hold an amount, as "code|current|previous" in
+    // whole units.
     static QStringList Bilancio(const QString& cConnessione)
     {
         return Righe(cConnessione, QStringLiteral("SELECT codPianoContiCee, ImportoAnnoAttuale / 10000, "
                                                   "ImportoAnnoPrecedente / 10000 FROM BilancioUfficiale "
+                                                  "WHERE ifnull(ImportoAnnoAttuale, 0) <> 0 OR ifnull(ImportoAnnoPrecedente, 0) <> 0 "
                                                   "ORDER BY codPianoContiCee"));
     }
 

@@ -9,11 +9,11 @@
 #include "core/kxTransazione.h"
 #include "core/mConfermaScheda.h"
 #include "notes/schedules/RegistraSchede.h"
-#include "imports/BilancioDaIstanza.h"
+#include "core/kxDatabase.h"
 #include "imports/ImportaXbrl.h"
-#include "xbrl/LetturaXbrl.h"
 #include "imports/NotaDaIstanza.h"
 #include "imports/TupleDaIstanza.h"
+#include "xbrl/LetturaXbrl.h"
 
 #include "common/StampaTesti.h"
 
@@ -45,17 +45,36 @@ protected:
         return x;
     }
 
-    // The notes of an instance imported into the target year, emptied first as for a new year.
-    static void ImportaNotaInDestinazione(const qv::IstanzaLetta& x)
+    // An instance read by the program's readers against the target year and written there, its
+    // tables emptied first as for a new year; the paragraph files go to cCartellaNI when given.
+    // A value refused or a database error fails the test.
+    static qv::EsitoContiImportati ImportaIn(const qv::IstanzaLetta& x, const QString& cDestinazione = dbDestinazione,
+                                             const QString& cCartellaNI = QString())
     {
-        for (const QString& t : qv::TabelleImportazioneXbrl(true))
-            qv::EseguiSQL(dbDestinazione, QStringLiteral("DELETE FROM ") + t);
-        qv::NotaImportata nota;
-        QString cErrore;
-        qv::Transazione t(dbDestinazione);
-        ASSERT_TRUE(qv::ImportaNotaIntegrativa(x, dbDestinazione, &nota, &cErrore)) << cErrore.toStdString();
-        t.Conferma();
+        qv::EsitoContiImportati esito;
+        try {
+            qv::ContiImportati c = qv::LeggiContiIstanza(
+                x, qv::LeggiRiferimentiIstanza(cDestinazione));
+            c.aTabelleDaSvuotare = qv::TabelleImportazioneXbrl(true);
+            esito = qv::ScriviContiImportati(c, {cDestinazione, QString(), QString()});
+            if (!cCartellaNI.isEmpty())
+                qv::ScriviParagrafiImportati(c.note.paragrafi, cCartellaNI);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << qv::TestoEccezione(e).toStdString();
+        }
+        return esito;
     }
+    // The message of the value an instance's readers refuse ("" when they read it all).
+    static QString Rifiuto(const qv::IstanzaLetta& x, const QString& cDestinazione = dbDestinazione)
+    {
+        try {
+            qv::LeggiContiIstanza(x, qv::LeggiRiferimentiIstanza(cDestinazione));
+        } catch (const qv::ErroreValoreXbrl& e) {
+            return e.Messaggio();
+        }
+        return {};
+    }
+    static void ImportaNotaInDestinazione(const qv::IstanzaLetta& x) { ImportaIn(x); }
 
     QString cNIDestinazione;
 };
@@ -80,6 +99,92 @@ protected:
         ImportazioneIstanza::TearDown();
     }
 };
+
+// The lists and registers, with the columns the instance carries.
+inline const QList<std::pair<const char*, const char*>> elenchi = {
+    {"Strumenti", "Denominazione, Numero, Caratteristiche, Patrimoniali, Partecipativi, Principali"},
+    {"Azioni", "Descrizione, AzioniNumero, AzioniValore, ConsistenzaInizialeNumero, ConsistenzaFinaleNumero, "
+               "ConsistenzaInizialeValore, ConsistenzaFinaleValore"},
+    {"Soci", "NumeroOrdine, DataFine, Quota, QuotaClausola"},
+    {"NIElenco", "Tipo, Descrizione, ValoreCorrente"},
+    {"NIDifferenze", "Tipo, Descrizione, ImportoPrecedente, Variazione, ImportoAttuale, IRESAliquota, IRESEffetto, "
+                     "IRAPAliquota, IRAPEffetto"},
+    {"AreaCreditiCircolante", "AreaGeografica, CreditiClienti, CreditiControllate, CreditiCollegate, CreditiControllanti, "
+                              "CreditiTributari, AttivitaImposte, CreditiAltri, CreditiTotale, CreditiTotaleAbb, Abbreviato"},
+    {"AreaCreditiImmobilizzati", "AreaGeografica, CreditiControllate, CreditiCollegate, CreditiControllanti, CreditiAltri, "
+                                 "CreditiTotale, CreditiTotaleAbb, Abbreviato"},
+    {"AreaDebiti", "AreaGeografica, Obbligazioni, ObbligazioniConvertibili, DebitiSoci, DebitiBanche, DebitiFinanziatori, "
+                   "Acconti, DebitiFornitori, DebitiTitoli, DebitiControllate, DebitiCollegate, DebitiControllanti, "
+                   "DebitiTributari, DebitiIstituti, DebitiAltri, DebitiTotale, DebitiTotaleAbb, Abbreviato"},
+    {"Partecipazioni", "Tipo, RagioneSociale, Sede, CapitaleSociale, UtilePerditaEsercizio, PatrimonioNetto, "
+                       "QuoteAzioniPossedute, ValoreDiBilancio"},
+    {"ValueDettagli", "MastroImmobilizzazioni, Descrizione, Valore, Fair"},
+    {"VarieAltreRiserve", "NumeroScheda, NumeroSchedaDisponibilita, Descrizione, Importo, ImportoDisponibilita, "
+                          "OrigineNatura, PossibilitaUtilizzazioni, QuotaDisponibile, CoperturaPerdite, AltreRagioni"},
+    {"NIEccezioni", "CodTagTo, NumeroScheda, Importo"},
+};
+
+// One row into a table of the source year: columns and values ("?" each), amounts in units
+// written as ten-thousandths by the caller.
+inline void Inserisci(const char* cTabella, const char* cColonne, const QVariantList& v)
+{
+    qv::EseguiSQL(QStringLiteral("dbEsercizio"),
+              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(QLatin1String(cTabella), QLatin1String(cColonne), QStringList(v.size(), QStringLiteral("?")).join(u',')),
+              v);
+}
+
+inline qint64 E(qint64 n) { return n * 10000; }
+
+inline void PreparaElenchi()
+{
+    for (const auto& [t, c] : elenchi)
+        qv::EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    Inserisci("Strumenti", elenchi[0].second,
+              {"Strumenti partecipativi", E(1500), "Emessi nel 2015", "Diritti agli utili", "Voto in assemblea", "Nessuna"});
+    Inserisci("Azioni", elenchi[1].second, {"Ordinarie", E(100), E(1000), E(900), E(1000), E(9000), E(10000)});
+    Inserisci("Azioni", elenchi[1].second, {"Privilegiate", E(0), E(0), E(50), E(50), E(500), E(500)});
+    Inserisci("Soci", elenchi[2].second, {1, "2017-06-30", E(20000), E(5000)});
+    Inserisci("Soci", elenchi[2].second, {2, "2018-12-31", E(8000), E(0)});
+    Inserisci("NIElenco", elenchi[3].second, {1, "Italia", E(50000)});
+    Inserisci("NIElenco", elenchi[3].second, {1, "Estero", E(7000)});
+    Inserisci("NIElenco", elenchi[3].second, {2, "Servizi di consulenza", E(57000)});
+    Inserisci("NIDifferenze", elenchi[4].second, {1, "Svalutazione crediti", E(1000), E(200), E(1200), 240000, E(288), 39000, E(47)});
+    Inserisci("NIDifferenze", elenchi[4].second, {2, "Ammortamenti anticipati", E(500), E(-100), E(400), 240000, E(96), 0, E(0)});
+    Inserisci("AreaCreditiCircolante", elenchi[5].second, {"Italia", E(100), E(20), E(30), E(40), E(50), E(60), E(70), E(370), 0, 0});
+    Inserisci("AreaCreditiImmobilizzati", elenchi[6].second, {"Europa", E(10), E(20), E(30), E(40), E(100), 0, 0});
+    Inserisci("AreaDebiti", elenchi[7].second, {"Italia", E(1), E(2), E(3), E(4), E(5), E(6), E(7), E(8), E(9), E(10), E(11),
+                                                E(12), E(13), E(14), E(105), 0, 0});
+    Inserisci("Partecipazioni", elenchi[8].second, {1, "Beta Srl", "Bologna", E(10000), E(-2500), E(40000), E(6000), E(6000)});
+    Inserisci("Partecipazioni", elenchi[8].second, {2, "Gamma Spa", "Torino (Italia)", E(50000), E(3000), E(90000), E(15000), E(14000)});
+    Inserisci("ValueDettagli", elenchi[9].second, {"AltriTitoli", "Titoli di Stato", E(12000), E(12500)});
+    Inserisci("ValueDettagli", elenchi[9].second, {"CreditiVersoAltri", "Depositi cauzionali", E(800), E(800)});
+    // One reserve is one row carrying the detail and the availability, as its card stores it.
+    Inserisci("VarieAltreRiserve", elenchi[10].second,
+              {221, 222, "Riserva straordinaria", E(30000), E(30000), "Utili", "A, B, C", E(30000), E(1000), E(0)});
+    Inserisci("VarieAltreRiserve", elenchi[10].second, {221, 0, "Riserva legale vincolata", E(500), 0, "", "", 0, 0, 0});
+    Inserisci("NIEccezioni", elenchi[11].second,
+              {"PatrimonioNettoAltreRiserveDistintamenteIndicateVarieAltreRiserve", 63, E(4500)});
+}
+
+// The facts of an instance as sorted lines: "name|context|value", a tuple as its members.
+inline QStringList FattiIstanza(const QString& cIstanza)
+{
+    QString e;
+    const qv::IstanzaLetta x = qv::IstanzaLetta::DaTesto(cIstanza.toUtf8(), &e);
+    EXPECT_TRUE(x.Valida()) << e.toStdString();
+    QStringList r;
+    for (const qv::FattoXbrl& f : x.Fatti())
+        r << f.cNome + u'|' + f.cContesto + u'|' + f.cValore;
+    for (const qv::TuplaXbrl& t : x.TutteLeTuple()) {
+        QStringList m;
+        for (const qv::FattoXbrl& f : t.aMembri)
+            m << f.cNome + u'|' + f.cContesto + u'|' + f.cValore;
+        r << t.cNome + QStringLiteral(" {") + m.join(QStringLiteral("; ")) + u'}';
+    }
+    r.sort();
+    return r;
+}
 
 // An instance in the published form as another program writes it: xbrli: root and period
 // elements, the taxonomy under another prefix, attributes in another order, contexts current

@@ -172,14 +172,13 @@ TEST_F(CaricaDatiEsterni, ScriveIDueAnniDiOgniVoceDelPianoESvuotaLAnno)
     EXPECT_EQ(messaggi.Mostrati()[0].nStile, msSINO + msDomanda + msSecondoPulsante);
     EXPECT_EQ(messaggi.Testi()[1], QStringLiteral("Importazione eseguita con successo!"));
     EXPECT_TRUE(lPulito);
+    // Every chart line, once; the old row and the unknown code are not there; the totals are
+    // the balance's own.
+    EXPECT_EQ(Righe(DB_ESERCIZIO, QStringLiteral("SELECT count(*), count(DISTINCT codPianoContiCee) FROM BilancioUfficiale")),
+              QStringList{Righe(DB_ESERCIZIO, QStringLiteral("SELECT count(*) || '|' || count(*) FROM PianoContiCEE"))});
     const QStringList bilancio = Bilancio(DB_ESERCIZIO);
-    // Every chart line, once; the old row and the unknown code are not there.
-    EXPECT_EQ(bilancio.size(), Righe(DB_ESERCIZIO, QStringLiteral("SELECT count(*) FROM PianoContiCEE"))[0].toInt());
-    EXPECT_TRUE(bilancio.contains(QStringLiteral("AT.B.II.1|1235|-1")));
-    EXPECT_TRUE(bilancio.contains(QStringLiteral("AT.B.II.2|77|0")));
-    EXPECT_TRUE(bilancio.contains(QStringLiteral("AT.B.II|0|0")));
-    EXPECT_FALSE(bilancio.join(u' ').contains(QStringLiteral("VECCHIO")));
-    EXPECT_FALSE(bilancio.join(u' ').contains(QStringLiteral("ZZ.")));
+    EXPECT_EQ(bilancio, (QStringList{"AT|1324|-1", "AT.B|1312|-1", "AT.B.II|1312|-1", "AT.B.II.1|1235|-1", "AT.B.II.2|77|0",
+                                     "AT.B.II.97|1312|-1", "AT.C|12|0", "AT.C.IV|12|0", "AT.C.IV.1|12|0"}));
     // The notes tables are emptied, the documents catalogue kept.
     EXPECT_EQ(Stato().mid(bilancio.size()), (QStringList{"N|0", "C|1"}));
 }
@@ -201,14 +200,16 @@ TEST_F(CaricaDatiEsterni, RifiutiENoNonCambianoNulla)
         QString cScelta, cDigitato;
         QList<int> risposte;
         const char* ultimo;   // the start of the last message
+        const char* spiega = "";   // what else it says
     };
     const Caso casi[] = {
         {"risposta no", buono, QString(), {mrNO}, "AVVERTENZA:"},
-        {"codice fiscale diverso", cAltro, QString(), {}, "Codice Fiscale non corrrispondente!"},
+        {"codice fiscale diverso", cAltro, QString(), {}, "Codice Fiscale non corrispondente!"},
         // The check reads the file typed after browsing, not the one browsed to.
-        {"file digitato dopo la scelta", buono, cAltro, {}, "Codice Fiscale non corrrispondente!"},
+        {"file digitato dopo la scelta", buono, cAltro, {}, "Codice Fiscale non corrispondente!"},
         {"DTD", cDtd, QString(), {}, "Il file selezionato non è valido!"},
-        {"senza marcatore", cSenza, QString(), {}, "Il file selezionato non è valido!"},
+        {"senza marcatore", cSenza, QString(), {}, "Il file selezionato non è valido!",
+         "era atteso un file Xml esportato da Mervantilog, che contiene il contrassegno \"Xml-Dantelo-Mervantilog\""},
         {"file mancante", QString(), cartella.File(QStringLiteral("nessuno.xml")), {}, "Il file selezionato non è valido!"},
         {"nome vuoto", QString(), QString(), {}, "Campo Nome file obbligatorio!"},
     };
@@ -219,6 +220,7 @@ TEST_F(CaricaDatiEsterni, RifiutiENoNonCambianoNulla)
         Carica(c.cScelta, c.cDigitato, c.risposte);
         ASSERT_GT(messaggi.Quanti(), nPrima);
         EXPECT_TRUE(messaggi.Testi().last().startsWith(QString::fromUtf8(c.ultimo))) << messaggi.Testi().last().toStdString();
+        EXPECT_TRUE(messaggi.Testi().last().contains(QString::fromUtf8(c.spiega))) << messaggi.Testi().last().toStdString();
         EXPECT_FALSE(messaggi.Testi().mid(nPrima).contains(QStringLiteral("Importazione eseguita con successo!")));
         EXPECT_EQ(Stato(), prima);
     }
@@ -232,4 +234,20 @@ TEST_F(CaricaDatiEsterni, UnGuastoDuranteLaScritturaLasciaLAnnoComEra)
     ASSERT_FALSE(messaggi.Testi().isEmpty());
     EXPECT_TRUE(messaggi.Testi().last().startsWith(QStringLiteral("Importazione NON eseguita"))) << messaggi.Testi().last().toStdString();
     EXPECT_EQ(Stato(), prima);
+}
+
+// A total of the export that its lines do not make is told before the success; the balance
+// keeps the total of its lines.
+TEST_F(CaricaDatiEsterni, UnTotaleCheNonTornaVieneDetto)
+{
+    QByteArray a(ESPORTAZIONE);
+    a.replace("</Bilancio>", "<AT.B.II anno=\"Attuale\">2000</AT.B.II></Bilancio>");
+    Carica(Scrivi(a), QString(), {mrSI, mrOK, mrOK});
+    ASSERT_EQ(messaggi.Testi().size(), 3) << messaggi.Testi().join(u'\n').toStdString();
+    EXPECT_EQ(messaggi.Testi()[1], QStringLiteral("ATTENZIONE: i seguenti importi non sono stati riportati nel bilancio come "
+                                                  "letti; verificarli e inserirli a mano dove occorre:\r\n"
+                                                  "AT.B.II, anno attuale: 2.000 (il bilancio calcola 1.312 dalle voci di dettaglio)"));
+    EXPECT_EQ(messaggi.Mostrati()[1].nStile, msAttenzione);
+    EXPECT_EQ(messaggi.Testi()[2], QStringLiteral("Importazione eseguita con successo!"));
+    EXPECT_TRUE(Bilancio(DB_ESERCIZIO).contains(QStringLiteral("AT.B.II|1312|-1")));
 }

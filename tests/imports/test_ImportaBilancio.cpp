@@ -19,9 +19,9 @@ protected:
     void SetUp() override
     {
         AmbienteImportazioni::SetUp();
-        // A line both sides hold, and a line only this year holds, with a chart sign of -1.
+        // A line both sides hold, and a line only this year holds.
         EseguiSQL("dbEsercizio", "INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente) "
-                                 "VALUES ('AT.B.I.1', 30000, 70000), ('AT.B.I.99', 500000, 600000)");
+                                 "VALUES ('AT.B.I.1', 30000, 70000), ('AT.B.II.1', 500000, 600000)");
         EseguiSQL("dbEsercizio", "INSERT INTO DatiDittaSedi (TipoSede, Indirizzo) VALUES (0, 'Via Vecchia')");
     }
 
@@ -34,7 +34,8 @@ protected:
     }
 };
 
-// The source's lines: a half up, a half down, no amount, a code this year lacks (sign -1).
+// The source's lines: a half up, a half down, no amount, a derived row with a chart sign of -1
+// (the funds, which the balance computes from the notes).
 const char* const BILANCIO_FONTE =
     "INSERT INTO BilancioUfficiale VALUES ('AT.B.I.1', 9990000, 12345000), ('AT.B.I.2', 10000, -12345000),"
     "                                     ('AT.B.I.3', 20000, NULL), ('AT.B.I.98', 30000, 12345000);";
@@ -54,17 +55,25 @@ TEST_P(ImportaBilancioProva, OstrelPrendeGliImportiAttualiConIlSegnoSoloSulleRig
 {
     lJet = GetParam();
     Fonte(PROGRAMMA_CONTABILITA, "ALFA", "2015", BILANCIO_FONTE);
-    const QStringList attese = {"AT.B.I.1|1235|7", "AT.B.I.2|-1235|0", "AT.B.I.3|0|0", "AT.B.I.98|-1235|0",
-                                "AT.B.I.99|50|60"};
-    // Twice: the line only this year holds keeps its sign and amounts.
+    // The current amounts signed by the chart, the totals computed; the line only this year
+    // holds keeps its amounts.
+    const QStringList attese = {"AT|50|67", "AT.B|50|67", "AT.B.I|0|7", "AT.B.I.1|1235|7", "AT.B.I.2|-1235|0",
+                                "AT.B.I.97|0|7", "AT.B.II|50|60", "AT.B.II.1|50|60", "AT.B.II.97|50|60"};
+    // Twice: the same rows.
     for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE(n);
+        const int nPrima = messaggi.Quanti();
         EXPECT_TRUE(PrelevaBilancioOstrel("31/12/2015", TITOLO));
         EXPECT_EQ(Bilancio(), attese);
+        ASSERT_EQ(messaggi.Quanti(), nPrima + 2);
+        EXPECT_EQ(messaggi.Mostrati()[nPrima].cTitolo, "Ripresa valori al 31/12/2015 (anno attuale)");
+        EXPECT_EQ(messaggi.Mostrati()[nPrima].nStile, msSINO + msDomanda);
+        // The funds the source gives are not those of the notes: told.
+        EXPECT_TRUE(messaggi.Testi()[nPrima + 1].endsWith(
+            QStringLiteral("AT.B.I.98, anno attuale: -1.235 (il bilancio calcola 0 dalle voci di dettaglio)")))
+            << messaggi.Testi()[nPrima + 1].toStdString();
+        EXPECT_EQ(messaggi.Mostrati()[nPrima + 1].nStile, msAttenzione);
     }
-    ASSERT_GE(messaggi.Quanti(), 1);
-    EXPECT_EQ(messaggi.Mostrati()[0].cTitolo, "Ripresa valori al 31/12/2015 (anno attuale)");
-    EXPECT_EQ(messaggi.Mostrati()[0].nStile, msSINO + msDomanda);
 }
 
 TEST_F(ImportaBilancioProva, OstrelSenzaDatiUtiliONoLasciaTuttoComE)
@@ -107,8 +116,9 @@ TEST_P(ImportaBilancioProva, MervantilogAnnoAttualePrendeAnagraficaEDueColonne)
           (QByteArray(STRUTTURA_FONTE) + "ALTER TABLE DatiDittaSedi ADD COLUMN Mappa OLE;").constData());
     EXPECT_TRUE(PrelevaAnnoAttualeMervantilog("31/12/2015", TITOLO)) << messaggi.Testi().join(' ').toStdString();
     // No sign: the source holds signed amounts.
-    EXPECT_EQ(Bilancio(), (QStringList{"AT.B.I.1|1235|999", "AT.B.I.2|-1235|1", "AT.B.I.3|0|2", "AT.B.I.98|1235|3",
-                                       "AT.B.I.99|50|60"}));
+    EXPECT_EQ(Bilancio(), (QStringList{"AT|50|1062", "AT.B|50|1062", "AT.B.I|0|1002", "AT.B.I.1|1235|999", "AT.B.I.2|-1235|1",
+                                       "AT.B.I.3|0|2", "AT.B.I.97|0|1002", "AT.B.II|50|60", "AT.B.II.1|50|60",
+                                       "AT.B.II.97|50|60"}));
     // The company data of the source, with the dates of the year in line.
     EXPECT_EQ(Anagrafica(), (QStringList{"C|RM-1|10000|<null>", "D|Alfa di prima|2015-01-01|2015-12-31", "S|Via Nuova|1|<null>"}));
 }
@@ -118,9 +128,9 @@ TEST_F(ImportaBilancioProva, MervantilogAnnoPrecedenteLeggeLAnnoPrimaEScriveSolo
     Fonte(PROGRAMMA_BILANCIO_PRECEDENTE, "ALFA", "2014", (QByteArray(BILANCIO_FONTE) + ANAGRAFICA_FONTE).constData());
     Fonte(PROGRAMMA_BILANCIO_PRECEDENTE, "ALFA", "2015", "INSERT INTO BilancioUfficiale VALUES ('AT.B.I.1', 1, 1)");
     EXPECT_TRUE(PrelevaAnnoPrecedenteMervantilog("31/12/2014", TITOLO));
-    EXPECT_EQ(Bilancio(), (QStringList{"AT.B.I.1|3|1235", "AT.B.I.2|0|-1235", "AT.B.I.3|0|0", "AT.B.I.98|0|1235",
-                                       "AT.B.I.99|50|60"}));
-    EXPECT_EQ(messaggi.Mostrati().last().cTitolo, "Ripresa valori al 31/12/2014 (anno precedente)");
+    EXPECT_EQ(Bilancio(), (QStringList{"AT|53|60", "AT.B|53|60", "AT.B.I|3|0", "AT.B.I.1|3|1235", "AT.B.I.2|0|-1235",
+                                       "AT.B.I.97|3|0", "AT.B.II|50|60", "AT.B.II.1|50|60", "AT.B.II.97|50|60"}));
+    EXPECT_EQ(messaggi.Mostrati()[0].cTitolo, "Ripresa valori al 31/12/2014 (anno precedente)");
     EXPECT_EQ(Anagrafica()[1], "D|Alfa di prima|2015-01-01|2015-12-31");
 }
 

@@ -31,21 +31,17 @@ protected:
     void SetUp() override
     {
         AmbienteImportazioni::SetUp();
-        // Every writer the import has, the notes texts last: an amount, then the paragraphs.
+        // Readers that bring an amount, then the paragraphs the notes texts are written from.
         ripristini.Sostituisci(ImpostaPassiImportazioneXbrl, QList<PassoImportazioneXbrl>{
             {QString(), false,
-             [](const IstanzaLetta&, ContestoImportazioneXbrl& c) {
-                 EseguiSQL(c.cConnessione, QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, "
-                                                          "ImportoAnnoAttuale) VALUES ('AT', 15000000)"));
+             [](const IstanzaLetta&, const RiferimentiIstanza&, ContiImportati& c) {
+                 c.bilancio.Imposta(QStringLiteral("AT.C.IV.1"), true, Importo::DaUnita(1500));
              }},
             {QString(), false,
-             [](const IstanzaLetta&, ContestoImportazioneXbrl& c) {
-                 NotaImportata n;
-                 n.lDisponibile = true;
-                 n.paragrafi = {{QStringLiteral("Uno"), QStringLiteral("testo importato")},
-                                {QStringLiteral("Due"), QStringLiteral(" ")},
-                                {QStringLiteral("Tre"), QStringLiteral("nuovo paragrafo")}};
-                 c.aDopoConferma.append(PreparaParagrafiImportati(n, c.cCartellaDitta, c.cEsercizio, c.cConnessione));
+             [](const IstanzaLetta&, const RiferimentiIstanza&, ContiImportati& c) {
+                 c.note.paragrafi = {{QStringLiteral("Uno"), QStringLiteral("testo importato")},
+                                     {QStringLiteral("Due"), QStringLiteral(" ")},
+                                     {QStringLiteral("Tre"), QStringLiteral("nuovo paragrafo")}};
              }},
         });
     }
@@ -129,8 +125,8 @@ TEST_F(ImportaInterrotta, AnnoETestiDallaStessaParte)
                 ASSERT_TRUE(CaricaDittaInLinea(false));
             }
             const bool lImportato =
-                lEsiste && Righe(DB_ESERCIZIO, QStringLiteral("SELECT count(*) FROM BilancioUfficiale WHERE "
-                                                              "codPianoContiCee = 'AT'")) == QStringList{"1"};
+                lEsiste && Righe(DB_ESERCIZIO, QStringLiteral("SELECT ImportoAnnoAttuale / 10000 FROM BilancioUfficiale "
+                                                              "WHERE codPianoContiCee = 'AT.C.IV.1'")) == QStringList{"1500"};
             nCommessi += lImportato;
             // Committed from the step after the commit on; a new year only once it is listed.
             const QByteArray passo(cPasso);

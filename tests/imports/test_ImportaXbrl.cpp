@@ -52,15 +52,13 @@ public:
     {
         ImpostaPassiImportazioneXbrl({
             {QStringLiteral("Acquisizione Valori di Bilancio Attuale ..."), false,
-             [](const IstanzaLetta& ist, ContestoImportazioneXbrl& c) {
-                 EseguiSQL(c.cConnessione,
-                           QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, "
-                                          "ImportoAnnoPrecedente) VALUES ('AT', ?, ?)"),
-                           {QVariant::fromValue(Importo::DaUnita(ist.ImportoPeriodo(QStringLiteral("TotaleAttivo"), true))),
-                            QVariant::fromValue(Importo::DaUnita(ist.ImportoPeriodo(QStringLiteral("TotaleAttivo"), false)))});
+             [](const IstanzaLetta& ist, const RiferimentiIstanza&, ContiImportati& c) {
+                 for (const bool lAttuale : {true, false})
+                     c.bilancio.Imposta(QStringLiteral("AT.C.IV.1"), lAttuale,
+                                        Importo::DaUnita(ist.ImportoPeriodo(QStringLiteral("TotaleAttivo"), lAttuale)));
              }},
             {QString(), true,
-             [this](const IstanzaLetta&, ContestoImportazioneXbrl&) {
+             [this](const IstanzaLetta&, const RiferimentiIstanza&, ContiImportati&) {
                  if (lFallisci)
                      throw ErroreOperazione(QStringLiteral("scrittura non riuscita"));
              }},
@@ -69,6 +67,12 @@ public:
     ~PassiProva() { ImpostaPassiImportazioneXbrl({}); }
     bool lFallisci = false;
 };
+
+// The balance the test readers bring: the cash line and the totals above it.
+QStringList ContiImportatiProva()
+{
+    return {"AT|1500|900", "AT.C|1500|900", "AT.C.IV|1500|900", "AT.C.IV.1|1500|900"};
+}
 
 class ImportaXbrl : public AmbienteImportazioni {
 protected:
@@ -121,6 +125,9 @@ TEST_F(ImportaXbrl, RiepilogoDelFileScelto)
     cScelto = Scrivi(Istanza({}));
     f->cmdSfoglia_Click();
     EXPECT_EQ(f->txtFileName()->text(), cScelto);
+    // The path comes from the picker only, and its box says so.
+    EXPECT_TRUE(f->txtFileName()->isReadOnly());
+    EXPECT_EQ(f->txtFileName()->palette().color(QPalette::Base), f->palette().color(QPalette::Window));
     EXPECT_EQ(f->etcXml()->text(), QStringLiteral("Denominazione ditta: Beta d'Italia & C. S.r.l.\r\n"
                                                   "Partita Iva: 01234567890\r\n"
                                                   "Codice Fiscale: 01234567890\r\n"
@@ -149,7 +156,7 @@ TEST_F(ImportaXbrl, SovrascriveLEsercizioEsistente)
     EXPECT_EQ(t[1], QStringLiteral("Importazione eseguita con successo!\r\n\r\nVerificare i risultati."));
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(Stato(), QStringLiteral("ALFA/2016"));
-    EXPECT_EQ(Bilancio(DB_ESERCIZIO), QStringList{QStringLiteral("AT|1500|900")});
+    EXPECT_EQ(Bilancio(DB_ESERCIZIO), ContiImportatiProva());
     EXPECT_EQ(Anno(QStringLiteral("ALFA"), QStringLiteral("2016"),
                    QStringLiteral("SELECT CodiceFiscale, PartitaIva, RagioneSociale FROM DatiDitta")),
               QStringList{QStringLiteral("01234567890|01234567890|Beta d'Italia & C. S.r.l.")});
@@ -167,7 +174,7 @@ TEST_F(ImportaXbrl, CreaUnNuovoEsercizio)
     Importa(Scrivi(Istanza(d)), {mrOK});
     EXPECT_EQ(messaggi.Testi(), QStringList{QStringLiteral("Importazione eseguita con successo!\r\n\r\nVerificare i risultati.")});
     EXPECT_EQ(Stato(), QStringLiteral("ALFA/2017"));
-    EXPECT_EQ(Bilancio(DB_ESERCIZIO), QStringList{QStringLiteral("AT|1500|900")});
+    EXPECT_EQ(Bilancio(DB_ESERCIZIO), ContiImportatiProva());
     EXPECT_EQ(Anno(QStringLiteral("ALFA"), QStringLiteral("2017"), QStringLiteral("SELECT count(*) FROM CatalogoDocumenti")),
               QStringList{QStringLiteral("0")});
     EXPECT_EQ(Righe(DB_DATI_GENERALI, QStringLiteral("SELECT InizioEsercizio, FineEsercizio FROM ElencoEsercizi "
@@ -187,7 +194,7 @@ TEST_F(ImportaXbrl, CreaUnaNuovaAzienda)
     EXPECT_EQ(t[0], QStringLiteral("Codice Fiscale '09876543210' non corrispondente!\r\nNON è possibile importare i dati "
                                    "in questa azienda!\r\n\r\nVuoi creare una nuova azienda?"));
     EXPECT_EQ(Stato(), QStringLiteral("09876543210/2016"));
-    EXPECT_EQ(Bilancio(DB_ESERCIZIO), QStringList{QStringLiteral("AT|1500|900")});
+    EXPECT_EQ(Bilancio(DB_ESERCIZIO), ContiImportatiProva());
     EXPECT_EQ(Studio(QStringLiteral("SELECT Codice, Descrizione FROM ElencoAziende WHERE trim(Codice) = '09876543210'")),
               QStringList{QStringLiteral("     09876543210|Beta d'Italia & C. S.r.l.")});
     EXPECT_EQ(Anno(QStringLiteral("09876543210"), QStringLiteral("2016"), QStringLiteral("SELECT CodiceFiscale FROM DatiDitta")),

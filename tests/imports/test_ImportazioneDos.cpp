@@ -9,6 +9,7 @@
 #include "imports/ImportazioneDos.h"
 #include "imports/LetturaDbf.h"
 #include "imports/frmWizardImporta.h"
+#include "platform/kxFile.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -157,11 +158,11 @@ const QList<CampoDbfProva> CAMPI_BILANCIO = {{"CLASSE", 'C', 1}, {"GRUPPO", 'C',
 
 const QList<RecordDbfProva> BILANCIO = {
     {{"0", "B", "II", "1", "", "1500.50", "1200", "1"}},
-    // A second line of the same code gives a second row.
+    // A second line of the same code is added to the first.
     {{"0", "B", "II", "1", "", "10", "20", "1"}},
-    // A total line of the chart takes no amounts.
+    // A total line of the DOS data: the sum of its lines, as the balance computes it.
     {{"0", "B", "II", "", "", "1510.50", "1220", "1"}},
-    // Not taken: not flagged, or no line of the chart.
+    // Not taken: not flagged; no line of the chart (told).
     {{"0", "B", "II", "2", "", "999", "999", "0"}},
     {{"0", "Z", "", "", "", "5", "5", "1"}},
     // The chart's two-digit number.
@@ -227,7 +228,14 @@ TEST_F(ImportazioneDos, AziendeElencateDaOgniRadice)
 TEST_F(ImportazioneDos, AziendaNuovaConIlBilancioSulPiano)
 {
     ASSERT_TRUE(Importa(QStringLiteral("beta"))) << messaggi.Testi().join(u'\n').toStdString();
-    EXPECT_EQ(messaggi.Quanti(), 0);
+    // The amount that finds no line is told, then the success.
+    EXPECT_EQ(messaggi.Testi(), (QStringList{QStringLiteral("ATTENZIONE: i seguenti importi non sono stati riportati nel bilancio come "
+                                                            "letti; verificarli e inserirli a mano dove occorre:\r\n"
+                                                            "AT.Z, anno attuale: 5 (voce non presente nel piano dei conti)\r\n"
+                                                            "AT.Z, anno precedente: 5 (voce non presente nel piano dei conti)"),
+                                             QStringLiteral("Importazione dell'azienda BETA eseguita con successo!")}));
+    EXPECT_EQ(messaggi.Mostrati()[0].nStile, msAttenzione);
+    EXPECT_EQ(messaggi.Mostrati()[1].nStile, msInformazione);
     EXPECT_EQ(DittaInLinea().cDittaCodice, QStringLiteral("BETA"));
     EXPECT_EQ(DittaInLinea().cEsercizioCodice, QStringLiteral("2005"));
     EXPECT_EQ(Studio(QStringLiteral("SELECT Codice, Descrizione, Chiave FROM ElencoAziende WHERE trim(Codice) = 'BETA'")),
@@ -245,10 +253,71 @@ TEST_F(ImportazioneDos, AziendaNuovaConIlBilancioSulPiano)
                                   "Amministratore, ScadenzaAmministrazione, CollegioSindacale, ScadenzaCollegio, "
                                   "BilancioAbbreviato FROM DatiDittaCee")),
               QStringList{"10000|0|RM|0|1|Mario Rossi|2006-12-31|false|<null>|true"});
+    // One row per line, the amounts rounded to units once summed, the totals computed.
     EXPECT_EQ(Bilancio(QStringLiteral("dbEsercizio")),
-              (QStringList{"AT.B.II|0|0", "AT.B.II.1|1500|1200", "AT.B.II.1|10|20", "EC.B.06|-300|0", "PA.A.I|10000|10000"}));
+              (QStringList{"AT|1511|1220", "AT.B|1511|1220", "AT.B.II|1511|1220", "AT.B.II.1|1511|1220", "AT.B.II.97|1511|1220",
+                           "E.23|300|0", "EC.B|-300|0", "EC.B.06|-300|0", "EC2|300|0", "PA|10000|10000", "PA.A|10000|10000",
+                           "PA.A.I|10000|10000"}));
     EXPECT_EQ(Righe(QStringLiteral("dbDatiGenerali"), QStringLiteral("SELECT Codice, InizioEsercizio, FineEsercizio FROM ElencoEsercizi")),
               QStringList{"2005|2005-01-01|2005-12-31"});
+}
+
+// Where a balance line of the DOS data goes: on its input line, a total that only splits by
+// maturity on its within-year line, and what cannot be placed is told, never dropped.
+TEST_F(ImportazioneDos, OgniImportoSuUnaVoceODetto)
+{
+    const QString cBilancio = cRadice + QStringLiteral("ZEF05/DIT/GAMMA/BI005.DBF");
+    struct Caso {
+        const char* nome;
+        QList<RecordDbfProva> righe;
+        QStringList bilancio;   // the lines of the year with an amount
+        const char* detto;      // the amounts told, "" none
+    };
+    const Caso casi[] = {
+        {"totale diviso solo per scadenza",
+         {{{"1", "D", "", "7", "", "45678.90", "40000.00", "1"}}},
+         {"PA|45679|40000", "PA.D|45679|40000", "PA.D.07|45679|40000", "PA.D.07.a|45679|40000", "PA.D.a|45679|40000"},
+         ""},
+        {"righe sulla stessa voce sommate",
+         {{{"1", "D", "", "7", "a", "100", "10", "1"}}, {{"1", "D", "", "07", "a", "23.40", "0.40", "1"}}},
+         {"PA|123|10", "PA.D|123|10", "PA.D.07|123|10", "PA.D.07.a|123|10", "PA.D.a|123|10"},
+         ""},
+        {"totale senza voci di dettaglio",
+         {{{"0", "C", "IV", "", "", "500", "400", "1"}}, {{"0", "C", "IV", "3", "", "0", "0", "1"}}},
+         {},
+         "AT.C.IV, anno attuale: 500 (voce di totale senza voci di dettaglio nel piano dei conti)\r\n"
+         "AT.C.IV, anno precedente: 400 (voce di totale senza voci di dettaglio nel piano dei conti)"},
+        {"totale che non torna",
+         {{{"0", "C", "IV", "1", "", "500", "400", "1"}}, {{"0", "C", "IV", "", "", "600", "400", "1"}}},
+         {"AT|500|400", "AT.C|500|400", "AT.C.IV|500|400", "AT.C.IV.1|500|400"},
+         "AT.C.IV, anno attuale: 600 (il bilancio calcola 500 dalle voci di dettaglio)"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ScriviFile(cBilancio, Dbf(CAMPI_BILANCIO, c.righe));
+        const int n = messaggi.Quanti();
+        ASSERT_TRUE(Importa(QStringLiteral("GAMMA")));
+        EXPECT_EQ(Bilancio(QStringLiteral("dbEsercizio")), c.bilancio);
+        const QStringList detti = messaggi.Testi().mid(n);
+        ASSERT_EQ(detti.size(), QByteArray(c.detto).isEmpty() ? 1 : 2) << detti.join(u'\n').toStdString();
+        if (detti.size() == 2) {
+            EXPECT_TRUE(detti[0].endsWith(QString::fromUtf8(c.detto))) << detti[0].toStdString();
+        }
+        EXPECT_EQ(detti.last(), QStringLiteral("Importazione dell'azienda GAMMA eseguita con successo!"));
+    }
+}
+
+// A balance table without the balance fields is no balance: refused, naming what it lacks.
+TEST_F(ImportazioneDos, TabellaDiBilancioSbagliataRifiutata)
+{
+    ScriviFile(cRadice + QStringLiteral("ZEF05/DIT/GAMMA/BI005.DBF"),
+               Dbf({{"CODICE", 'C', 8}, {"IMPPRE", 'N', 15, 2}, {"COMPLE", 'C', 1}}, {{{"X", "5", "1"}}}));
+    const auto prima = Istantanea();
+    EXPECT_FALSE(Importa(QStringLiteral("GAMMA")));
+    ASSERT_EQ(messaggi.Quanti(), 1);
+    EXPECT_TRUE(messaggi.Testi()[0].contains(QStringLiteral("BI005.DBF: mancano i campi del bilancio CLASSE, GRUPPO, IMPATT")))
+        << messaggi.Testi()[0].toStdString();
+    EXPECT_EQ(Istantanea(), prima);
 }
 
 TEST_F(ImportazioneDos, PartitaIvaAmministrazioneCollegio)
@@ -489,7 +558,7 @@ TEST_F(WizardImporta, PagineSceltaEFine)
     w.cmdNav_Click(3);
     EXPECT_EQ(w.Passaggio(), 1);
     ASSERT_EQ(messaggi.Quanti(), 1);
-    EXPECT_EQ(messaggi.Testi()[0], QStringLiteral("E' obbligatorio effettuare una selezione!"));
+    EXPECT_EQ(messaggi.Testi()[0], QStringLiteral("È obbligatorio effettuare una selezione!"));
     EXPECT_EQ(messaggi.Mostrati()[0].nStile, msErrore);
 
     // A second root chosen by the user: the same code there is another row.
@@ -528,6 +597,35 @@ TEST_F(WizardImporta, PagineSceltaEFine)
     EXPECT_TRUE(w.lGestioneBilancio);
     EXPECT_EQ(Pulsanti(w), QStringLiteral("0000"));
     EXPECT_EQ(DittaInLinea().cDittaCodice + u'/' + DittaInLinea().cEsercizioCodice, QStringLiteral("BETA/2005"));
+    EXPECT_EQ(messaggi.Testi().last(), QStringLiteral("Importazione dell'azienda BETA eseguita con successo!"));
+}
+
+// Nothing found says so and how to go on; a folder without the DOS data is told, not listed.
+TEST_F(WizardImporta, NienteTrovatoECartellaSenzaDati)
+{
+    ImpostaRadiciDos({cartella.Percorso() + QStringLiteral("manca/")});
+    const QString cVuota = cartella.Percorso() + QStringLiteral("vuota/");
+    QDir().mkpath(cVuota);
+    ImpostaSceltaCartellaDos([&](QWidget*) { return cVuota; });
+    frmWizardImporta w;
+    w.show();
+    w.cmdNav_Click(3);
+    EXPECT_EQ(w.lswElenco()->topLevelItemCount(), 0);
+    w.cmdNav_Click(3);
+    EXPECT_EQ(w.Passaggio(), 1);
+    ASSERT_EQ(messaggi.Quanti(), 1);
+    EXPECT_EQ(messaggi.Testi()[0], QStringLiteral("Non è stato trovato nessun archivio di Zef2005.\n"
+                                                  "Con \"Aggiungi cartella...\" si può indicare la cartella che contiene ZEF05/DIT."));
+    w.cmdAggiungi_Click();
+    ASSERT_EQ(messaggi.Quanti(), 2);
+    EXPECT_EQ(messaggi.Testi()[1], QStringLiteral("La cartella ") + QDir::toNativeSeparators(cVuota) +
+                                       QStringLiteral(" non contiene dati di Zef2005 (ZEF05/DIT/DITT0.DBF)."));
+    EXPECT_EQ(w.lswElenco()->topLevelItemCount(), 0);
+    // The folder with the data, chosen then, is listed.
+    ImpostaSceltaCartellaDos([this](QWidget*) { return cAltra; });
+    w.cmdAggiungi_Click();
+    EXPECT_EQ(messaggi.Quanti(), 2);
+    EXPECT_EQ(w.lswElenco()->topLevelItemCount(), 1);
 }
 
 TEST_F(WizardImporta, AnnullaEImportazioneFallitaNonSegnanoNulla)

@@ -3,6 +3,7 @@
 // instance written again from the new year is the same text.
 #include "supporto_istanze.h"
 
+#include "balance/ArchivioBilancio.h"
 #include "imports/ImportaXbrl.h"
 #include "notes/TestiParagrafo.h"
 #include "xbrl/GeneraIstanza.h"
@@ -23,87 +24,20 @@ const QMap<QString, QString> paragrafi = {
     {"CommentoImmobilizzazioniImmateriali", "Le immobilizzazioni immateriali sono iscritte al costo: 100 più di 90."},
 };
 
-// The lists and registers, with the columns the instance carries.
-const QList<std::pair<const char*, const char*>> elenchi = {
-    {"Strumenti", "Denominazione, Numero, Caratteristiche, Patrimoniali, Partecipativi, Principali"},
-    {"Azioni", "Descrizione, AzioniNumero, AzioniValore, ConsistenzaInizialeNumero, ConsistenzaFinaleNumero, "
-               "ConsistenzaInizialeValore, ConsistenzaFinaleValore"},
-    {"Soci", "NumeroOrdine, DataFine, Quota, QuotaClausola"},
-    {"NIElenco", "Tipo, Descrizione, ValoreCorrente"},
-    {"NIDifferenze", "Tipo, Descrizione, ImportoPrecedente, Variazione, ImportoAttuale, IRESAliquota, IRESEffetto, "
-                     "IRAPAliquota, IRAPEffetto"},
-    {"AreaCreditiCircolante", "AreaGeografica, CreditiClienti, CreditiControllate, CreditiCollegate, CreditiControllanti, "
-                              "CreditiTributari, AttivitaImposte, CreditiAltri, CreditiTotale, CreditiTotaleAbb, Abbreviato"},
-    {"AreaCreditiImmobilizzati", "AreaGeografica, CreditiControllate, CreditiCollegate, CreditiControllanti, CreditiAltri, "
-                                 "CreditiTotale, CreditiTotaleAbb, Abbreviato"},
-    {"AreaDebiti", "AreaGeografica, Obbligazioni, ObbligazioniConvertibili, DebitiSoci, DebitiBanche, DebitiFinanziatori, "
-                   "Acconti, DebitiFornitori, DebitiTitoli, DebitiControllate, DebitiCollegate, DebitiControllanti, "
-                   "DebitiTributari, DebitiIstituti, DebitiAltri, DebitiTotale, DebitiTotaleAbb, Abbreviato"},
-    {"Partecipazioni", "Tipo, RagioneSociale, Sede, CapitaleSociale, UtilePerditaEsercizio, PatrimonioNetto, "
-                       "QuoteAzioniPossedute, ValoreDiBilancio"},
-    {"ValueDettagli", "MastroImmobilizzazioni, Descrizione, Valore, Fair"},
-    {"VarieAltreRiserve", "NumeroScheda, NumeroSchedaDisponibilita, Descrizione, Importo, ImportoDisponibilita, "
-                          "OrigineNatura, PossibilitaUtilizzazioni, QuotaDisponibile, CoperturaPerdite, AltreRagioni"},
-    {"NIEccezioni", "CodTagTo, NumeroScheda, Importo"},
-};
-
-// One row into a table of the source year: columns and values ("?" each), amounts in units
-// written as ten-thousandths by the caller.
-void Inserisci(const char* cTabella, const char* cColonne, const QVariantList& v)
-{
-    EseguiSQL(QStringLiteral("dbEsercizio"),
-              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(QLatin1String(cTabella), QLatin1String(cColonne), QStringList(v.size(), QStringLiteral("?")).join(u',')),
-              v);
-}
-
-qint64 E(qint64 n) { return n * 10000; }
-
-void PreparaElenchi()
-{
-    for (const auto& [t, c] : elenchi)
-        EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-    Inserisci("Strumenti", elenchi[0].second,
-              {"Strumenti partecipativi", E(1500), "Emessi nel 2015", "Diritti agli utili", "Voto in assemblea", "Nessuna"});
-    Inserisci("Azioni", elenchi[1].second, {"Ordinarie", E(100), E(1000), E(900), E(1000), E(9000), E(10000)});
-    Inserisci("Azioni", elenchi[1].second, {"Privilegiate", E(0), E(0), E(50), E(50), E(500), E(500)});
-    Inserisci("Soci", elenchi[2].second, {1, "2017-06-30", E(20000), E(5000)});
-    Inserisci("Soci", elenchi[2].second, {2, "2018-12-31", E(8000), E(0)});
-    Inserisci("NIElenco", elenchi[3].second, {1, "Italia", E(50000)});
-    Inserisci("NIElenco", elenchi[3].second, {1, "Estero", E(7000)});
-    Inserisci("NIElenco", elenchi[3].second, {2, "Servizi di consulenza", E(57000)});
-    Inserisci("NIDifferenze", elenchi[4].second, {1, "Svalutazione crediti", E(1000), E(200), E(1200), 240000, E(288), 39000, E(47)});
-    Inserisci("NIDifferenze", elenchi[4].second, {2, "Ammortamenti anticipati", E(500), E(-100), E(400), 240000, E(96), 0, E(0)});
-    Inserisci("AreaCreditiCircolante", elenchi[5].second, {"Italia", E(100), E(20), E(30), E(40), E(50), E(60), E(70), E(370), 0, 0});
-    Inserisci("AreaCreditiImmobilizzati", elenchi[6].second, {"Europa", E(10), E(20), E(30), E(40), E(100), 0, 0});
-    Inserisci("AreaDebiti", elenchi[7].second, {"Italia", E(1), E(2), E(3), E(4), E(5), E(6), E(7), E(8), E(9), E(10), E(11),
-                                                E(12), E(13), E(14), E(105), 0, 0});
-    Inserisci("Partecipazioni", elenchi[8].second, {1, "Beta Srl", "Bologna", E(10000), E(-2500), E(40000), E(6000), E(6000)});
-    Inserisci("Partecipazioni", elenchi[8].second, {2, "Gamma Spa", "Torino (Italia)", E(50000), E(3000), E(90000), E(15000), E(14000)});
-    Inserisci("ValueDettagli", elenchi[9].second, {"AltriTitoli", "Titoli di Stato", E(12000), E(12500)});
-    Inserisci("ValueDettagli", elenchi[9].second, {"CreditiVersoAltri", "Depositi cauzionali", E(800), E(800)});
-    // One reserve is one row carrying the detail and the availability, as its card stores it.
-    Inserisci("VarieAltreRiserve", elenchi[10].second,
-              {221, 222, "Riserva straordinaria", E(30000), E(30000), "Utili", "A, B, C", E(30000), E(1000), E(0)});
-    Inserisci("VarieAltreRiserve", elenchi[10].second, {221, 0, "Riserva legale vincolata", E(500), 0, "", "", 0, 0, 0});
-    Inserisci("NIEccezioni", elenchi[11].second,
-              {"PatrimonioNettoAltreRiserveDistintamenteIndicateVarieAltreRiserve", 63, E(4500)});
-}
-
 class Girotondo : public ImportazioneIstanza {
 protected:
-    // Every chart line of the full layout with an element gets two amounts of its own (some
-    // negative); the exchange result and the taxes are kept consistent with their parts, as a
-    // balance is.
+    // Every input line of the full layout with an element gets two amounts of its own (some
+    // negative); the totals and derived rows are the balance's own, as the balance form stores
+    // them.
     void PreparaFonte()
     {
         for (const char* t : {"BilancioUfficiale", "DatiDitta", "DatiDittaSedi", "DatiDittaCee", "NIUfficiale", "NIConferma"})
             Esegui(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         Esegui(QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente) "
-                              "SELECT CodiceCEE, CASE WHEN ifnull(Xbrl, '') <> '' AND Completo <> 0 "
+                              "SELECT CodiceCEE, CASE WHEN ifnull(Xbrl, '') <> '' AND Completo <> 0 AND ifnull(Tipo, '') <> 'M' "
                               "THEN (ID * 101 + 7) * (CASE WHEN ID % 7 = 0 THEN -1 ELSE 1 END) * 10000 ELSE 0 END, "
-                              "CASE WHEN ifnull(Xbrl, '') <> '' AND Completo <> 0 THEN (ID * 53 + 3) * 10000 ELSE 0 END "
-                              "FROM PianoContiCEE ORDER BY CodiceCEE"));
+                              "CASE WHEN ifnull(Xbrl, '') <> '' AND Completo <> 0 AND ifnull(Tipo, '') <> 'M' "
+                              "THEN (ID * 53 + 3) * 10000 ELSE 0 END FROM PianoContiCEE ORDER BY CodiceCEE"));
         auto importi = [](const char* c, qint64 att, qint64 prec) {
             Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ?, ImportoAnnoPrecedente = ? "
                                   "WHERE codPianoContiCee = ?"),
@@ -113,16 +47,10 @@ protected:
         // come back from the instance as values of their own and are then written earlier.
         Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = ImportoAnnoAttuale "
                               "WHERE codPianoContiCee LIKE 'PA.A%'"));
-        importi("EC.C.17-BIS", 300, -200);
         importi("EC.C.17-BIS.1", 300, 0);
         importi("EC.C.17-BIS.2", 0, 200);
         importi("E.22.b", -150, 80);
-        // Income from tax consolidation reduces the charge.
-        Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = (SELECT sum(iif(codPianoContiCee = 'E.22.d', "
-                              "-1, 1) * ImportoAnnoAttuale) FROM BilancioUfficiale WHERE codPianoContiCee IN ('E.22.a', "
-                              "'E.22.b', 'E.22.c', 'E.22.d')), ImportoAnnoPrecedente = (SELECT sum(iif(codPianoContiCee = "
-                              "'E.22.d', -1, 1) * ImportoAnnoPrecedente) FROM BilancioUfficiale WHERE codPianoContiCee IN "
-                              "('E.22.a', 'E.22.b', 'E.22.c', 'E.22.d')) WHERE codPianoContiCee = 'E.22'"));
+        RicalcolaBilancio(QStringLiteral("dbEsercizio"));
 
         Esegui(QStringLiteral("INSERT INTO DatiDitta (RagioneSociale, PartitaIva, CodiceFiscale) "
                               "VALUES ('Alfa Servizi Srl', '01234567890', '01234567890')"));
@@ -139,8 +67,8 @@ protected:
                                           "VALUES (?, ?, ?, ?, ?)");
         Esegui(ni, {"AmministratoriAnticipazioni", 15000000, 12000000, QVariant(), 0});
         Esegui(ni, {"ImpegniImporto", QVariant(), 7000000, QVariant(), 0});
-        Esegui(ni, {"NumeroMedioImpiegati", 120000, 110000, QVariant(), 0});
-        Esegui(ni, {"PerditeFiscaliNuovoRecuperabiliRagionevoleCertezzaAliquotaFiscale", 240000, 39000, QVariant(), 0});
+        Esegui(ni, {"NumeroMedioImpiegati", 120000, 110000, QVariant(), 91});
+        Esegui(ni, {"PerditeFiscaliNuovoRecuperabiliRagionevoleCertezzaAliquotaFiscale", 240000, 39000, QVariant(), 79});
         Esegui(ni, {"NotaIntegrativaImmobilizzazioniImmateriali", QVariant(), QVariant(),
                     QStringLiteral("Costi capitalizzati nell'anno: più di 3 voci, un po' ovunque, sede di Forlì"), 0});
         Esegui(ni, {"CostoCostiImpiantoAmpliamento", 50000000, 40000000, QVariant(), 50});
@@ -160,53 +88,20 @@ protected:
         }
     }
 
-    // The facts of an instance as sorted lines: "name|context|value", a tuple as its members.
-    static QStringList Fatti(const QString& cIstanza)
-    {
-        QString e;
-        const IstanzaLetta x = IstanzaLetta::DaTesto(cIstanza.toUtf8(), &e);
-        EXPECT_TRUE(x.Valida()) << e.toStdString();
-        QStringList r;
-        for (const FattoXbrl& f : x.Fatti())
-            r << f.cNome + u'|' + f.cContesto + u'|' + f.cValore;
-        for (const TuplaXbrl& t : x.TutteLeTuple()) {
-            QStringList m;
-            for (const FattoXbrl& f : t.aMembri)
-                m << f.cNome + u'|' + f.cContesto + u'|' + f.cValore;
-            r << t.cNome + QStringLiteral(" {") + m.join(QStringLiteral("; ")) + u'}';
-        }
-        r.sort();
-        return r;
-    }
-
-    // The program's writers take the instance into the target year, as the import runs them;
-    // *pAbbreviato and *pNota receive the layout and whether the notes came with it.
+    // The program's readers and writer take the instance into the target year; *pAbbreviato
+    // and *pNota receive the layout and whether the notes came with it.
     void Importa(const QString& cIstanza, bool* pAbbreviato = nullptr, bool* pNota = nullptr)
     {
-        for (const QString& t : TabelleImportazioneXbrl(true))
-            EseguiSQL(dbDestinazione, QStringLiteral("DELETE FROM ") + t);
         EseguiSQL(dbDestinazione, QStringLiteral("DELETE FROM DatiDitta"));
         EseguiSQL(dbDestinazione, QStringLiteral("INSERT INTO DatiDitta (RagioneSociale, PartitaIva, CodiceFiscale) "
                                                  "VALUES ('Alfa Servizi Srl', '01234567890', '01234567890')"));
         const IstanzaLetta x = Leggi(cIstanza.toUtf8());
         ASSERT_TRUE(x.Valida());
-        NotaImportata nota;
-        bool lAbbreviato = true;
-        QString e;
-        {
-            Transazione t(dbDestinazione);
-            ASSERT_TRUE(ImportaSedi(x, dbDestinazione, &e)) << e.toStdString();
-            ASSERT_TRUE(ImportaDatiCee(x, dbDestinazione, &lAbbreviato, &e)) << e.toStdString();
-            ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, true, &e)) << e.toStdString();
-            ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, false, &e)) << e.toStdString();
-            ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &e)) << e.toStdString();
-            t.Conferma();
-        }
-        ScriviParagrafiImportati(nota, cNIDestinazione);
+        ImportaIn(x, dbDestinazione, cNIDestinazione);
         if (pAbbreviato)
-            *pAbbreviato = lAbbreviato;
+            *pAbbreviato = Righe(dbDestinazione, QStringLiteral("SELECT BilancioAbbreviato FROM DatiDittaCee")) == QStringList{"1"};
         if (pNota)
-            *pNota = nota.lDisponibile;
+            *pNota = NotaDisponibile(x);
     }
 
     static QStringList Bilancio(const QString& db)
@@ -267,6 +162,7 @@ TEST_F(Girotondo, StessiFattiInEntrambiGliSchemi)
     PreparaFonte();
     Esegui(QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoPrecedente = ImportoAnnoAttuale - 70000000 "
                           "WHERE codPianoContiCee LIKE 'PA.A%'"));
+    RicalcolaBilancio(QStringLiteral("dbEsercizio"));
     const QString ni = QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, Importo, ImportoPrec, Stringa, NumeroScheda) "
                                       "VALUES (?, ?, ?, ?, ?)");
     Esegui(ni, {"UtilizzoFondiRischiOneri", 3000000, QVariant(), QVariant(), 131});
@@ -280,7 +176,7 @@ TEST_F(Girotondo, StessiFattiInEntrambiGliSchemi)
         Importa(cPrima);
         Percorso(pNIEsercizio, cNIDestinazione);
         const QString cSeconda = GeneraIstanzaXbrl(p, dbDestinazione);
-        const QStringList a = Fatti(cPrima), b = Fatti(cSeconda);
+        const QStringList a = FattiIstanza(cPrima), b = FattiIstanza(cSeconda);
         RecordProperty(lAbbreviato ? "fatti_abbreviato" : "fatti_esteso", int(a.size()));
         QStringList persi, nuovi;
         for (const QString& f : a)

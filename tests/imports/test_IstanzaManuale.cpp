@@ -1,9 +1,12 @@
 // Instances written by hand as other programs write them (xbrli: prefix, the taxonomy under
 // another prefix, attributes in another order, line breaks inside tags, contexts current
-// first): the values each importer stores, the balance rules, and the values it refuses.
+// first): the values each reader brings and the writer stores, the balance rules, and the
+// values refused.
 #include "supporto_istanze.h"
 
 #include "notes/TestiParagrafo.h"
+#include "notes/schedules/SchedeImportate.h"
+#include "xbrl/ValoriAutomatici.h"
 
 using namespace qv;
 using namespace qvtest;
@@ -21,11 +24,14 @@ protected:
             .join(u';');
     }
 
-    static void Bilancio(const IstanzaLetta& x, bool lAbbreviato = false)
+    // The instance imported into the target year; the amounts not placed as given, one
+    // "code|year|amount|reason" each.
+    static QStringList Importa(const IstanzaLetta& x)
     {
-        QString e;
-        ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, true, &e)) << e.toStdString();
-        ASSERT_TRUE(ImportaValoriBilancio(x, dbDestinazione, lAbbreviato, false, &e)) << e.toStdString();
+        QStringList r;
+        for (const ImportoNonCollocato& n : ImportaIn(x).nonCollocati)
+            r << QStringLiteral("%1|%2|%3|%4").arg(n.cCodice).arg(n.lAttuale ? 1 : 2).arg(n.importo.Formato(0), n.cMotivo);
+        return r;
     }
 
     static QStringList Nota()
@@ -51,11 +57,7 @@ TEST_F(IstanzaManualeTest, DatiDellaDittaESedeDecodificatiPrimaDelTaglio)
         FattoTesto("DatiAnagraficiAppartenenzaGruppo", "c2", "True") + FattoTesto("DatiAnagraficiSocietaLiquidazione", "c2", "1") +
         FattoTesto("DatiAnagraficiDenominazioneSocietaCapogruppo", "c2", "Capo &lt;Gruppo&gt;"),
         QStringLiteral("abb")));
-    bool lAbbreviato = false;
-    QString e;
-    ASSERT_TRUE(ImportaSedi(x, dbDestinazione, &e)) << e.toStdString();
-    ASSERT_TRUE(ImportaDatiCee(x, dbDestinazione, &lAbbreviato, &e)) << e.toStdString();
-    EXPECT_TRUE(lAbbreviato);
+    Importa(x);
     // The entities are resolved before the cut: 35 characters of readable text; then postcode,
     // town and province.
     EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT TipoSede, Indirizzo, RecapitoPostale, CAP, Comune, Provincia "
@@ -70,10 +72,10 @@ TEST_F(IstanzaManualeTest, DatiDellaDittaESedeDecodificatiPrimaDelTaglio)
     for (const char* c : {"false", ""}) {
         const IstanzaLetta y = Leggi(IstanzaManuale(Fatto("DatiAnagraficiCapitaleSociale", "c2", "500") +
                                                     FattoTesto("DatiAnagraficiCapitaleSocialeInteramenteVersato", "c2", c)));
-        ASSERT_TRUE(ImportaDatiCee(y, dbDestinazione, &lAbbreviato, &e));
-        EXPECT_FALSE(lAbbreviato);
-        EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT count(*), CapitaleSociale / 10000, CapitaleVersato FROM DatiDittaCee")),
-                  QStringList{"1|500|0"}) << c;
+        Importa(y);
+        EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT count(*), CapitaleSociale / 10000, CapitaleVersato, "
+                                                       "BilancioAbbreviato FROM DatiDittaCee")),
+                  QStringList{"1|500|0|0"}) << c;
     }
 }
 
@@ -88,11 +90,16 @@ TEST_F(IstanzaManualeTest, BilancioPerPeriodoDaContestiInQualunqueOrdine)
         // Only the previous year; a third context is nobody's.
         Fatto("TrattamentoFineRapportoLavoroSubordinato", "c20", "50") +
         Fatto("TotalePassivo", "c3", "999") + Fatto("ValoreProduzioneRicaviVenditePrestazioni", "c1", "\n  7000\n")));
-    Bilancio(x);
-    EXPECT_EQ(Importi("AT"), "1501.0|-1501.0");
-    EXPECT_EQ(Importi("AT.A"), "400.0|300.0");
+    // The totals are the balance's own: a total without its lines goes to its first line, and
+    // one that disagrees with its lines is told.
+    EXPECT_EQ(Importa(x), (QStringList{"AT.A|1|400|riportato sulla voce AT.A.I", "AT.A|2|300|riportato sulla voce AT.A.I",
+                                       "AT|1|1.501|il bilancio calcola 400 dalle voci di dettaglio",
+                                       "AT|2|-1.501|il bilancio calcola 300 dalle voci di dettaglio"}));
+    EXPECT_EQ(Importi("AT.A.I"), "400.0|300.0");
+    EXPECT_EQ(Importi("AT"), "400.0|300.0");
     EXPECT_EQ(Importi("PA.C.I"), "0.0|50.0");
-    EXPECT_EQ(Importi("PA"), "0.0|0.0");
+    EXPECT_EQ(Importi("PA.C"), "0.0|50.0");
+    EXPECT_EQ(Importi("PA"), "0.0|50.0");
     EXPECT_EQ(Importi("EC.A.01"), "7000.0|0.0");
 }
 
@@ -121,7 +128,7 @@ TEST_F(IstanzaManualeTest, CambiImposteESegni)
             Fatto(t + "ImposteCorrenti", "c1", QString::number(c.nCorrenti)) +
             Fatto(t + "ImposteDifferite", "c1", QString::number(c.nDifferite)) +
             Fatto(t + "ImposteAnticipate", "c1", QString::number(c.nAnticipate))));
-        Bilancio(x);
+        Importa(x);
         EXPECT_EQ(Importi("EC.C.17-BIS.1"), QString(c.cUtili) + "|0.0");
         EXPECT_EQ(Importi("EC.C.17-BIS.2"), QString(c.cPerdite) + "|0.0");
         EXPECT_EQ(Importi("E.22.b"), QString(c.cDifferite) + "|0.0");
@@ -137,37 +144,33 @@ TEST_F(IstanzaManualeTest, CodiceAbbreviatoDiPiuRigheNonAzzeratoDaUnaRigaSenzaFa
     const QString cTotale = Righe(dbDestinazione, QStringLiteral("SELECT substr(Xbrl, 9) FROM PianoContiCEE "
                                                                  "WHERE CodiceCEE = 'AT.B.I'")).value(0);
     ASSERT_FALSE(cTotale.isEmpty());
-    Bilancio(Leggi(IstanzaManuale(Fatto(cTotale, "c2", "800") + Fatto(cTotale, "c20", "600"), QStringLiteral("abb"))), true);
+    // The abridged total stays as given, with the totals above it: the layout gives it only in
+    // sum.
+    EXPECT_EQ(Importa(Leggi(IstanzaManuale(Fatto(cTotale, "c2", "800") + Fatto(cTotale, "c20", "600"), QStringLiteral("abb")))),
+              QStringList());
     EXPECT_EQ(Importi("AT.B.I"), "800.0|600.0");
+    EXPECT_EQ(Importi("AT.B.I.1"), "0.0|0.0");
 }
 
 TEST_F(IstanzaManualeTest, ValoriNonNumericiRifiutatiSenzaScrivere)
 {
-    Bilancio(Leggi(IstanzaManuale(Fatto("TotaleAttivo", "c2", "100"))));
-    const QString cPrima = Importi("AT");
+    Importa(Leggi(IstanzaManuale(Fatto("ValoreProduzioneRicaviVenditePrestazioni", "c2", "100"))));
+    const QString cPrima = Importi("EC.A.01");
     for (const char* v : {"1.500,50", "12,5", "1e3", "abc", "1 000"}) {
         SCOPED_TRACE(v);
         // Written without a unit, so the reader lets them through.
-        const IstanzaLetta x = Leggi(IstanzaManuale(Fatto("TotaleAttivo", "c2", "5") + FattoTesto("TotalePassivo", "c2", v)));
-        QString e;
-        EXPECT_FALSE(ImportaValoriBilancio(x, dbDestinazione, false, true, &e));
-        EXPECT_TRUE(e.contains(QStringLiteral("TotalePassivo"))) << e.toStdString();
-        EXPECT_EQ(Importi("AT"), cPrima);
-        EXPECT_FALSE(ImportaDatiCee(Leggi(IstanzaManuale(FattoTesto("DatiAnagraficiNumeroRea", "c2", v))), dbDestinazione,
-                                    nullptr, &e));
+        EXPECT_TRUE(Rifiuto(Leggi(IstanzaManuale(Fatto("ValoreProduzioneRicaviVenditePrestazioni", "c2", "5") +
+                                                 FattoTesto("TotalePassivo", "c2", v))))
+                        .contains(QStringLiteral("TotalePassivo")));
+        EXPECT_TRUE(Rifiuto(Leggi(IstanzaManuale(FattoTesto("DatiAnagraficiNumeroRea", "c2", v))))
+                        .contains(QStringLiteral("DatiAnagraficiNumeroRea")));
     }
-    EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT count(*) FROM DatiDittaCee")), QStringList{"0"});
+    EXPECT_EQ(Importi("EC.A.01"), cPrima);
 
-    // In the notes the caller's transaction undoes what came before the bad value.
-    const IstanzaLetta x = Leggi(IstanzaManuale(Fatto("AmministratoriAnticipazioni", "c2", "10") +
-                                                FattoTesto("AmministratoriCrediti", "c2", "dieci")));
-    QString e;
-    {
-        Transazione t(dbDestinazione);
-        NotaImportata nota;
-        EXPECT_FALSE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &e));
-    }
-    EXPECT_EQ(e, QStringLiteral("Valore non valido nell'istanza XBRL: l'elemento AmministratoriCrediti contiene \"dieci\"."));
+    // A value of the notes refused stops the reading before anything is written.
+    EXPECT_EQ(Rifiuto(Leggi(IstanzaManuale(Fatto("AmministratoriAnticipazioni", "c2", "10") +
+                                           FattoTesto("AmministratoriCrediti", "c2", "dieci")))),
+              QStringLiteral("Valore non valido nell'istanza XBRL: l'elemento AmministratoriCrediti alla riga 22 contiene \"dieci\"."));
     EXPECT_TRUE(Nota().isEmpty());
 }
 
@@ -191,27 +194,26 @@ TEST_F(IstanzaManualeTest, ValoriETestiDellaNota)
         FattoTesto("IntroduzioneNotaIntegrativaAttivo", "c2", "&lt;p&gt; - &lt;/p&gt;") +
         // A balance value belongs to the balance.
         Fatto("TotaleAttivo", "c2", "5")));
-    NotaImportata nota;
-    QString e;
-    ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &e)) << e.toStdString();
-    EXPECT_TRUE(nota.lDisponibile);
+    // Files only once written; the blank block removes an old paragraph, and only the block
+    // with text is confirmed.
+    const QString cVecchio = cNIDestinazione + QStringLiteral("IntroduzioneNotaIntegrativaAttivo.txt");
+    ScriviFileUtf8(cVecchio, QStringLiteral("testo dell'anno scorso"));
+    ImportaIn(x, dbDestinazione, cNIDestinazione);
+    // Each value under the schedule that shows it: headcount 91, the fixed-asset movements 50,
+    // the tax losses 79; the other information belongs to none.
     EXPECT_EQ(Nota(), (QStringList{
                           "AmministratoriAnticipazioni|1500.5|1200.0||0",
                           "CostoCostiImpiantoAmpliamento|0.0|4000.0||50",
                           "ImpegniImporto|0.0|700.0||0",
                           "NotaIntegrativaImmobilizzazioniImmateriali|0.0|0.0|Alfa & Beta €|0",
-                          "NumeroMedioImpiegati|12.5|0.0||0",
-                          "PerditeFiscaliNuovoRecuperabiliRagionevoleCertezzaAliquotaFiscale|25.0|1200.0||0",
+                          "NumeroMedioImpiegati|12.5|0.0||91",
+                          "PerditeFiscaliNuovoRecuperabiliRagionevoleCertezzaAliquotaFiscale|25.0|1200.0||79",
                       }));
-
-    // Files only once written; the blank block removes an old paragraph, and only the block
-    // with text is confirmed.
-    const QString cVecchio = cNIDestinazione + QStringLiteral("IntroduzioneNotaIntegrativaAttivo.txt");
-    ScriviFileUtf8(cVecchio, QStringLiteral("testo dell'anno scorso"));
-    ScriviParagrafiImportati(nota, cNIDestinazione);
     EXPECT_EQ(LeggiFileUtf8(cNIDestinazione + cBlocco + ".txt", true), QStringLiteral("Riga uno\r\nRiga è due\r\ntre"));
     EXPECT_FALSE(QFile::exists(cVecchio));
-    EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT TagTo, Conferma FROM NIConferma")), QStringList{cBlocco + "|1"});
+    EXPECT_EQ(Righe(dbDestinazione, QStringLiteral("SELECT TagTo, Conferma FROM NIConferma WHERE Conferma ORDER BY TagTo")),
+              (QStringList{"AnalisiMovimentiImmobilizzazioniImmaterialiProspetto|1", cBlocco + "|1",
+                           "InformativaPerditeFiscaliProspetto|1", "NumeroMedioDipendentiRipartitiCategoriaProspetto|1"}));
 }
 
 TEST_F(IstanzaManualeTest, TassonomiaSenzaNotaImportaSoloIlBilancio)
@@ -219,11 +221,51 @@ TEST_F(IstanzaManualeTest, TassonomiaSenzaNotaImportaSoloIlBilancio)
     const IstanzaLetta x = Leggi(IstanzaManuale(Fatto("AmministratoriAnticipazioni", "c2", "10") +
                                                     Fatto("TotaleAttivo", "c2", "10"),
                                                 QStringLiteral("ese"), QStringLiteral("2011-01-04")));
-    NotaImportata nota;
-    nota.lDisponibile = true;
-    ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota));
-    EXPECT_FALSE(nota.lDisponibile);
+    EXPECT_FALSE(NotaDisponibile(x));
+    Importa(x);
     EXPECT_TRUE(Nota().isEmpty());
-    Bilancio(x);
-    EXPECT_EQ(Importi("AT"), "10.0|0.0");
+    EXPECT_EQ(Importi("AT.A.I"), "10.0|0.0");
+}
+
+// The schedule a value goes under, as the schedule that shows it saves it; a value the
+// generation computes keeps its number.
+TEST_F(IstanzaManualeTest, SchedaDiOgniValore)
+{
+    const SchedeDeiValori schede = LeggiSchedeDeiValori(dbDestinazione);
+    const struct {
+        const char* cTag;
+        const char* cCodice;
+        int nScheda;
+    } casi[] = {
+        {"NumeroMedioImpiegati", "NumeroMedio", 91},
+        {"AccantonamentoEsercizioTrattamentoFineRapportoLavoroSubordinato", "PA.C.I", 65},
+        {"AmmontareComplessivoBeniLocazioneFinanziariaTermineEsercizio", "LocazionePatrimonio", 241},
+        // A fixed-asset line's movement, under its class; other securities by the movements' table.
+        {"CostoCostiImpiantoAmpliamento", "AT.B.I.1", 50},
+        {"CostoAltriTitoli", "AT.B.III.3", 52},
+        {"CreditiImmobilizzatiVersoImpreseControllateQuotaScadenteOltre5Anni", "AT.B.III.2.a", 21},
+        // Equity: the profit line with the lines of "PA.A.", the other reserves apart, even
+        // the one for covering losses; their origin and availability.
+        {"PatrimonioNettoIncrementiUtilePerditaEsercizio", "PA.A.XX", 60},
+        {"PatrimonioNettoIncrementiVersamentiCoperturaPerdite", "PA.A.VII.i", 61},
+        {"QuotaDisponibileCapitale", "PA.A.I", 62},
+        {"RiepilogoUtilizzazioniEffettuatePrecedentiEserciziCoperturaPerditeVersamentiCoperturaPerdite", "PA.A.VII.i", 63},
+        // Of a full and an abridged schedule, the abridged one for what only it has.
+        {"DebitiAssistitiIpotecheDebitiVersoBanche", "GaranzieReali", 67},
+        {"DebitiAssistitiIpotecheAmmontare", "GaranzieReali", 167},
+        // Values no schedule shows.
+        {"AmministratoriAnticipazioni", "AltreInformazioni", 0},
+        {"VariazioniEsercizioTotaleCreditiVersamentiDovuti", "AT.A", 0},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(schede.Scheda(QLatin1String(c.cTag), QLatin1String(c.cCodice)), c.nScheda) << c.cTag;
+    // The cash-flow lines under their statement.
+    const QString cIndiretto = Righe(dbDestinazione, QStringLiteral("SELECT TagTo FROM TagRendi WHERE ifnull(Indiretto, 0) <> 0 "
+                                                                    "AND ifnull(Diretto, 0) = 0 AND ifnull(TagTo, '') <> '' LIMIT 1")).value(0);
+    EXPECT_EQ(schede.Scheda(cIndiretto, QStringLiteral("RendicontoIndiretto")), 252);
+    // The totals the generation computes keep its numbers.
+    EXPECT_EQ(SchedaValoreAutomatico(QStringLiteral("AmmortamentiFondoAmmortamentoTotaleImmobilizzazioniImmateriali"),
+                                     QStringLiteral("AT.B.I")), 850);
+    EXPECT_EQ(SchedaValoreAutomatico(QStringLiteral("TotaleDebitiQuotaScadenteEntroEsercizio"), QStringLiteral("PA.D")), 0);
+    EXPECT_EQ(SchedaValoreAutomatico(QStringLiteral("NumeroMedioImpiegati"), QStringLiteral("NumeroMedio")), std::nullopt);
 }

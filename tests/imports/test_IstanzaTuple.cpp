@@ -14,11 +14,7 @@ QString Tupla(const QString& cNome, const QString& cMembri, const QString& cAttr
 
 class TupleTest : public ImportazioneIstanza {
 protected:
-    static void Importa(const QString& cFatti)
-    {
-        QString e;
-        ASSERT_TRUE(ImportaTutteLeTuple(Leggi(IstanzaManuale(cFatti)), dbDestinazione, &e)) << e.toStdString();
-    }
+    static void Importa(const QString& cFatti) { ImportaIn(Leggi(IstanzaManuale(cFatti))); }
     static QStringList Tabella(const char* cSql) { return Righe(dbDestinazione, QLatin1String(cSql)); }
 };
 
@@ -106,13 +102,11 @@ TEST_F(TupleTest, ConversioniDiAliquoteTestiEFamiglieConSuffisso)
               QStringList{"AltriTitoli|BTP|125"});
     EXPECT_EQ(Tabella("SELECT Tipo, Descrizione, ValoreCorrente / 10000 FROM NIElenco"), QStringList{"2|Servizi|57000"});
 
-    // One family by its group code in any case; a tuple of another family, or an unknown code, adds nothing.
-    const IstanzaLetta x = Leggi(IstanzaManuale(Tupla("DettaglioAltriTitoli", FattoTesto("DescrizioneDettaglioAltriTitoli", "c2", "CCT"))));
-    EXPECT_TRUE(ImportaTuple(x, dbDestinazione, QStringLiteral("fv7"), QStringLiteral("DettaglioAltriTitoli")));
-    EXPECT_TRUE(ImportaTuple(x, dbDestinazione, QStringLiteral("FV6"), QStringLiteral("DettaglioAltriTitoli")));
-    EXPECT_TRUE(ImportaTuple(x, dbDestinazione, QStringLiteral("ignoto"), QStringLiteral("DettaglioAltriTitoli")));
-    EXPECT_EQ(Tabella("SELECT MastroImmobilizzazioni, Descrizione FROM ValueDettagli ORDER BY ID"),
-              (QStringList{"AltriTitoli|BTP", "AltriTitoli|CCT"}));
+    // A family by its group code in any case; an unknown code is none.
+    ASSERT_NE(FamigliaDiGruppo(QStringLiteral("fv7")), nullptr);
+    EXPECT_TRUE(FamigliaDiGruppo(QStringLiteral("fv7"))->tuple.contains(QStringLiteral("DettaglioAltriTitoli")));
+    EXPECT_FALSE(FamigliaDiGruppo(QStringLiteral("FV6"))->tuple.contains(QStringLiteral("DettaglioAltriTitoli")));
+    EXPECT_EQ(FamigliaDiGruppo(QStringLiteral("ignoto")), nullptr);
 }
 
 TEST_F(TupleTest, UnaTuplaAbbreviataSegnaLaRigaEOgniTuplaLeggeISuoiMembri)
@@ -132,17 +126,18 @@ TEST_F(TupleTest, ValoriRifiutatiENonDistribuibile)
     for (const auto& [cMembro, cValore] : QList<std::pair<QString, QString>>{
              {"ScadenzaQuotaFinanziamentoEffettuatoSoci", "30/06/2017"},
              {"QuotaScadenzaQuotaFinanziamentoEffettuatoSoci", "8.000,25"}}) {
-        QString e;
-        EXPECT_FALSE(ImportaTutteLeTuple(
-            Leggi(IstanzaManuale(Tupla("QuotaFinanziamentoEffettuatoSoci", FattoTesto(cMembro, "c2", cValore)))), dbDestinazione,
-            &e));
-        EXPECT_TRUE(e.contains(cMembro)) << e.toStdString();
+        EXPECT_TRUE(Rifiuto(Leggi(IstanzaManuale(Tupla("QuotaFinanziamentoEffettuatoSoci", FattoTesto(cMembro, "c2", cValore)))))
+                        .contains(cMembro));
     }
     EXPECT_EQ(Tabella("SELECT count(*) FROM Soci"), QStringList{"0"});
 
+    // The non-distributable quota: one row of schedule 63, the current period's amount over
+    // another period's; a value that is no number is refused.
     const QString t = QStringLiteral("PatrimonioNettoAltreRiserveDistintamenteIndicateVarieAltreRiserve");
-    ASSERT_TRUE(ImportaNonDistribuibile(dbDestinazione, t, "100"));
-    ASSERT_TRUE(ImportaNonDistribuibile(dbDestinazione, t, "250.5"));
-    EXPECT_FALSE(ImportaNonDistribuibile(dbDestinazione, t, "n.d."));
+    const QString cNonDistribuibile = Righe(dbDestinazione, QStringLiteral("SELECT TagTo FROM TagNI WHERE "
+                                                                           "OldCodiceCee = 'NonDistribuibile'")).value(0);
+    ASSERT_FALSE(cNonDistribuibile.isEmpty());
+    Importa(Fatto(cNonDistribuibile, "c2", "250.5") + Fatto(cNonDistribuibile, "c20", "100"));
     EXPECT_EQ(Tabella("SELECT CodTagTo, NumeroScheda, Importo / 10000.0 FROM NIEccezioni"), QStringList{t + "|63|250.5"});
+    EXPECT_TRUE(Rifiuto(Leggi(IstanzaManuale(Fatto(cNonDistribuibile, "c20", "100") + FattoTesto(cNonDistribuibile, "c2", "n.d.")))).contains(t));
 }

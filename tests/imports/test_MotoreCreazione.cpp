@@ -29,10 +29,9 @@ protected:
         AmbienteImportazioni::SetUp();
         Fonte(PROGRAMMA_CONTABILITA, QStringLiteral("123"), QStringLiteral("2018"), ANNO_OSTREL);
         Fonte(PROGRAMMA_CONTABILITA, QStringLiteral("ALFA"), QStringLiteral("2018"), ANNO_OSTREL);
-        // The XBRL import's writers: one balance row, then a failure on demand.
-        ImpostaPassiImportazioneXbrl({{QString(), false, [this](const IstanzaLetta&, ContestoImportazioneXbrl& c) {
-                                           EseguiSQL(c.cConnessione,
-                                                     QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee) VALUES ('AT')"));
+        // The XBRL import's readers: one balance amount, then a failure on demand.
+        ImpostaPassiImportazioneXbrl({{QString(), false, [](const IstanzaLetta&, const RiferimentiIstanza&, ContiImportati& c) {
+                                           c.bilancio.Imposta(QStringLiteral("AT.C.IV.1"), true, Importo::DaUnita(1));
                                            PassoOperazione(QStringLiteral("Riempimento"));
                                        }}});
         ripristini.Dopo([] { ImpostaPassiImportazioneXbrl({}); });

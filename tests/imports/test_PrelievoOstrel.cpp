@@ -15,7 +15,8 @@ using namespace qvtest;
 namespace {
 
 // A year 2015 of company 123: master data, two seats, one person, balance lines with a chart
-// sign of -1 (AT.B.I.98), halves to round, a code not in the chart; movements of every kind.
+// sign of -1 (AT.B.I.98, a derived row), halves to round, a code not in the chart; movements of
+// every kind.
 const char* const ANNO_123 =
     "INSERT INTO DatiDitta VALUES ('Cento S.r.l.', 'CNTSRL80A01H501X', '01234567890', 'nota', '2015-01-01', '2015-12-31');"
     "INSERT INTO DatiDittaSedi VALUES (0, 'Via Roma 1', '00100', 'Roma', 'RM', '06123', '06124', 1),"
@@ -81,7 +82,15 @@ TEST_P(PrelievoOstrelProva, UnaDittaNuovaVienePresaConIlSuoEsercizio)
     lJet = GetParam();
     Fonte(PROGRAMMA_CONTABILITA, "123", "2015", ANNO_123);
     ASSERT_TRUE(Avvio(QStringLiteral("123}{2015")));
-    EXPECT_EQ(messaggi.Testi(), QStringList());
+    // What the balance cannot hold as given is told: the code the chart lacks, and the funds,
+    // which the balance computes from the notes.
+    EXPECT_EQ(messaggi.Testi(), QStringList{QStringLiteral(
+                                    "ATTENZIONE: i seguenti importi non sono stati riportati nel bilancio come letti; "
+                                    "verificarli e inserirli a mano dove occorre:\r\n"
+                                    "ZZ.9, anno attuale: 7 (voce non presente nel piano dei conti)\r\n"
+                                    "ZZ.9, anno precedente: 5 (voce non presente nel piano dei conti)\r\n"
+                                    "AT.B.I.98, anno attuale: -100 (il bilancio calcola 0 dalle voci di dettaglio)\r\n"
+                                    "AT.B.I.98, anno precedente: 80 (il bilancio calcola 0 dalle voci di dettaglio)")});
     EXPECT_EQ(LeggiRegistro(QStringLiteral("DittaInLineaCodice")).toString(), "123");
     EXPECT_EQ(LeggiRegistro(QStringLiteral("DittaInLineaEsercizio")).toString(), "2015");
 
@@ -97,11 +106,12 @@ TEST_P(PrelievoOstrelProva, UnaDittaNuovaVienePresaConIlSuoEsercizio)
               (QStringList{"0|Via Roma 1|Roma|06123|true", "1|Via Po 2|Torino|<null>|false"}));
     EXPECT_EQ(Anno("123", "2015", "SELECT Cognome, Nome, DataNascita, Email FROM DatiDittaPersone"),
               QStringList{"Rossi|Mario|1960-05-01|mario@rossi.it"});
-    // Rounded halves away from zero; only the current amounts take the chart's sign, and a
-    // code the chart lacks keeps no current amount.
+    // Rounded halves away from zero; only the current amounts take the chart's sign; the
+    // totals are computed.
     EXPECT_EQ(Anno("123", "2015", "SELECT codPianoContiCee, ImportoAnnoAttuale / 10000, ImportoAnnoPrecedente / 10000 "
-                                  "FROM BilancioUfficiale ORDER BY codPianoContiCee"),
-              (QStringList{"AT.B.I.1|11|-11", "AT.B.I.2|-11|0", "AT.B.I.98|-100|80", "ZZ.9|<null>|5"}));
+                                  "FROM BilancioUfficiale WHERE ImportoAnnoAttuale <> 0 OR ImportoAnnoPrecedente <> 0 "
+                                  "ORDER BY codPianoContiCee"),
+              (QStringList{"AT|0|-11", "AT.B|0|-11", "AT.B.I|0|-11", "AT.B.I.1|11|-11", "AT.B.I.2|-11|0", "AT.B.I.97|0|-11"}));
     EXPECT_EQ(Anno("123", "2015", SQL_NOTE), NOTE_123);
 
     ASSERT_TRUE(ApriDatabase(-1, "DatiGenerali", "dbControllo", cDati + "DIT/123/"));
@@ -125,13 +135,15 @@ TEST_F(PrelievoOstrelProva, UnEsercizioNuovoECopiatoDallUltimoAncheSePrecedente)
           "INSERT INTO BilancioUfficiale VALUES ('AT.B.I.98', 800000, 1000000);"
           "INSERT INTO NiXBRL VALUES ('AT.B.I', 1, 20000);");
     ASSERT_TRUE(Avvio(QStringLiteral("ALFA}{2014")));
-    EXPECT_EQ(messaggi.Testi(), QStringList());
+    ASSERT_EQ(messaggi.Quanti(), 1);
+    EXPECT_TRUE(messaggi.Testi()[0].endsWith(QStringLiteral("AT.B.I.98, anno precedente: 80 (il bilancio calcola 0 dalle voci "
+                                                            "di dettaglio)")));
     // The latest year's company data with the accounting program's dates; its own tables emptied.
     EXPECT_EQ(Anno("ALFA", "2014", "SELECT RagioneSociale, InizioEsercizio, FineEsercizio FROM DatiDitta"),
               QStringList{"Alfa sedici|2014-02-01|2015-01-31"});
-    EXPECT_EQ(Anno("ALFA", "2014", "SELECT codPianoContiCee, ImportoAnnoAttuale / 10000, ImportoAnnoPrecedente / 10000 "
-                                   "FROM BilancioUfficiale"),
-              QStringList{"AT.B.I.98|-100|80"});
+    EXPECT_EQ(Anno("ALFA", "2014", "SELECT count(*) FROM BilancioUfficiale WHERE ImportoAnnoAttuale <> 0 OR "
+                                   "ImportoAnnoPrecedente <> 0"),
+              QStringList{"0"});
     EXPECT_EQ(Anno("ALFA", "2014", SQL_NOTE), QStringList{NOTE_123[0]});
     ASSERT_TRUE(ApriDatabase(-1, "DatiGenerali", "dbControllo", cDati + "DIT/ALFA/"));
     EXPECT_EQ(Righe("dbControllo", "SELECT Codice, InizioEsercizio, FineEsercizio FROM ElencoEsercizi ORDER BY Codice"),
@@ -153,17 +165,30 @@ TEST_F(PrelievoOstrelProva, LeNoteSonoSostituiteAdOgniPrelievo)
     const QString f = Fonte(PROGRAMMA_CONTABILITA, "ALFA", "2015", ANNO_123);
     QStringList attese = NOTE_123;
     attese.prepend("TagAMano|10000|0");
+    // The movements of a source read and written as the take-overs do; how many were written.
+    const auto preleva = [](const QString& cFile) {
+        ArchivioLetto a;
+        {
+            const auto origine = ApriArchivioEsterno(cFile, "dbEsercizio");
+            a = LeggiArchivio(*origine, true);
+        }
+        ContiImportati c;
+        NoteDaArchivio(a, LeggiCatalogoNI(DB_ESERCIZIO), LeggiSchedeDeiValori(DB_ESERCIZIO), c.note);
+        ScriviContiImportati(c, {DB_ESERCIZIO, QString(), QString()});
+        return c.note.valori.size();
+    };
     for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE(n);
-        const auto origine = ApriArchivioEsterno(f, "dbEsercizio");
-        EXPECT_EQ(PrelevaNotaIntegrativaOstrel(*origine, "dbEsercizio"), 3);
+        EXPECT_EQ(preleva(f), 3);
         EXPECT_EQ(Righe("dbEsercizio", SQL_NOTE), attese);
     }
+    // Under the fixed-asset movements' schedule.
+    EXPECT_EQ(Righe("dbEsercizio", "SELECT DISTINCT NumeroScheda FROM NIUfficiale WHERE FlagOstrel"), QStringList{"50"});
     // A source without movements only removes what the imports wrote.
     const QString g = Fonte(PROGRAMMA_CONTABILITA, "ALFA", "2016", "SELECT 1",
-                            "CREATE TABLE BilancioUfficiale (codPianoContiCee TEXT(20))");
-    const auto origine = ApriArchivioEsterno(g, "dbEsercizio");
-    EXPECT_EQ(PrelevaNotaIntegrativaOstrel(*origine, "dbEsercizio"), 0);
+                            "CREATE TABLE BilancioUfficiale (codPianoContiCee TEXT(20), ImportoAnnoAttuale CURRENCY, "
+                            "ImportoAnnoPrecedente CURRENCY)");
+    EXPECT_EQ(preleva(g), 0);
     EXPECT_EQ(Righe("dbEsercizio", SQL_NOTE), QStringList{"TagAMano|10000|0"});
 }
 

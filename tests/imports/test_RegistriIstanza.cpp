@@ -3,6 +3,8 @@
 // structural check, and its import into a fresh year of the company gives the rows back.
 #include "supporto_istanze.h"
 
+#include "common/StampaProva.h"
+
 #include "core/kxRichText.h"
 #include "core/kxRighe.h"
 #include "framework/kxExplorerBar.h"
@@ -157,13 +159,7 @@ TEST_F(RegistriIstanza, IRegistriDigitatiDiventanoTupleETornanoConLImportazione)
 
     // Read into a fresh year of the company: the registers get their rows back.
     const IstanzaLetta x = Leggi(GeneraIstanzaXbrl(ParametriProva(false, false)).toUtf8());
-    {
-        Transazione t(dbDestinazione);
-        NotaImportata nota;
-        QString cErrore;
-        ASSERT_TRUE(ImportaNotaIntegrativa(x, dbDestinazione, &nota, &cErrore)) << cErrore.toStdString();
-        t.Conferma();
-    }
+    ImportaIn(x);
     const QString cPartecipazioni =
         QStringLiteral("SELECT Tipo, RagioneSociale, ifnull(Sede, ''), ifnull(CapitaleSociale, 0) / 10000, "
                        "ifnull(UtilePerditaEsercizio, 0) / 10000, ifnull(PatrimonioNetto, 0) / 10000, "
@@ -191,5 +187,6 @@ TEST_F(RegistriIstanza, IRegistriDigitatiDiventanoTupleETornanoConLImportazione)
         EXPECT_TRUE(cFrammento.contains(RtfTesto(c))) << c.toStdString();
     const QString cSoci = prospetto("Soci");
     EXPECT_TRUE(cSoci.contains("Socio n. 2 importato automaticamente")) << cSoci.toStdString();
-    EXPECT_TRUE(cSoci.contains("Quota: 20.000,00")) << cSoci.toStdString();
+    EXPECT_TRUE(cSoci.contains("Quota: E. 20.000")) << cSoci.toStdString();
+    ConservaStampa(QStringLiteral("registri.rtf"), RtfDocumentoA4(cFrammento + cSoci + prospetto("BeniInLeasing")).toLatin1());
 }

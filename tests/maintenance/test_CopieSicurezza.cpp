@@ -2,6 +2,8 @@
 // the prompts of a failing copy, and the failures that must leave the data as they were.
 #include "supporto_copie.h"
 
+#include "platform/LibreriaArchivi.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -319,6 +321,41 @@ TEST_F(CopieSicurezza, UnaCopiaImpossibileLoDice)
     if (::geteuid() != 0) {
         EXPECT_EQ(vecchia.readAll(), QByteArray("vecchia"));
     }
+}
+
+// The archive library is loaded at the first backup or restore: on a machine without it both
+// say so at once, in words, and touch nothing.
+TEST_F(CopieSicurezza, SenzaLaLibreriaDegliArchiviLoDiceSubito)
+{
+    CreaDati();
+    ASSERT_TRUE(Backup());
+    const QMap<QString, QString> prima = Dati();
+    Ripristini r;
+    r.Sostituisci(ImpostaFileLibreriaArchivi, QStringLiteral("libquadrelvisto-assente.so.0"));
+    const QString cManca = QStringLiteral("la libreria per gli archivi compressi (libquadrelvisto-assente.so.0) non è "
+                                          "installata su questo computer o non si può caricare: va installato il "
+                                          "pacchetto libarchive13 (");
+    QFile::remove(Archivio());
+
+    EXPECT_FALSE(EseguiCopiaDiSicurezza(QStringLiteral("T"), Copie(), QString(), true, true, Ditte()));
+    ASSERT_EQ(messaggi.Quanti(), 1);
+    EXPECT_TRUE(messaggi.Testi().constFirst().startsWith(INTERROTTA + QStringLiteral("\r\n\r\nImpossibile eseguire la copia di "
+                                                                                      "sicurezza: ") + cManca))
+        << messaggi.Testi().constFirst().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Archivio()));
+
+    scelta.cArchivio = Archivio();
+    RipristinaCopiaDiSicurezza();
+    ASSERT_EQ(messaggi.Quanti(), 2);
+    EXPECT_TRUE(messaggi.Testi().constLast().startsWith(RIPRISTINO_INTERROTTO + QStringLiteral("\r\n\r\nImpossibile leggere "
+                                                                                                "le copie di sicurezza: ") + cManca))
+        << messaggi.Testi().constLast().toStdString();
+    EXPECT_EQ(Differenze(Dati(), prima), "");
+
+    // With the library back the same backup is written.
+    r.Esegui();
+    EXPECT_TRUE(Backup());
+    EXPECT_TRUE(QFileInfo::exists(Archivio()));
 }
 
 // The swap that fails half way puts the previous company back in its place.

@@ -6,6 +6,7 @@
 #include "core/kxArchivioProgramma.h"
 #include "core/kxSistema.h"
 #include "maintenance/SessioneAssistenza.h"
+#include "platform/FtpSession.h"
 
 #include <QFileInfo>
 
@@ -230,6 +231,33 @@ TEST_F(InvioAssistenza, UnaPortaChiusaDaIlMessaggioDiConnessione)
     EXPECT_TRUE(Righe().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Temp(ARCHIVIO_ASSISTENZA)));
     EXPECT_FALSE(QFileInfo::exists(c.File("ditta/RICHIESTA.TMP")));
+}
+
+// The transfer library is loaded at the first send: a machine without it is told that, not
+// that the connection failed, and nothing is registered or left behind.
+TEST_F(InvioAssistenza, SenzaLaLibreriaDiTrasferimentoLoDiceAllInvio)
+{
+    Ripristini ripristini;
+    ripristini.Sostituisci(FtpSession::ImpostaFileLibreria, QStringLiteral("libquadrelvisto-assente.so.0"));
+    RisposteMessaggi risposte({mrOK, mrOK});
+    RichiestaAssistenza r = Richiesta(false, false);
+    EXPECT_FALSE(s.InviaRichiesta(r));
+    ASSERT_FALSE(risposte.Testi().isEmpty());
+    EXPECT_TRUE(risposte.Testi().constFirst().startsWith(
+        QStringLiteral("Impossibile collegarsi al Servizio Assistenza: la libreria per il trasferimento dei file "
+                       "(libquadrelvisto-assente.so.0) non è installata su questo computer o non si può caricare: va "
+                       "installato il pacchetto libcurl4 (")))
+        << risposte.Testi().join(u'\n').toStdString();
+    EXPECT_FALSE(risposte.Testi().contains(CONNESSIONE));
+    EXPECT_TRUE(Righe().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Temp(ARCHIVIO_ASSISTENZA)));
+
+    // With the library back the request goes.
+    ripristini.Esegui();
+    RisposteMessaggi ancora({mrOK});
+    RichiestaAssistenza ancoraRichiesta = Richiesta(false, false);
+    EXPECT_TRUE(s.InviaRichiesta(ancoraRichiesta));
+    EXPECT_EQ(ancora.Testi(), QStringList{INVIATA});
 }
 
 // Whatever the end of a send with the company's archives, neither the user's temporary folder

@@ -130,6 +130,8 @@ TEST_F(Localizzazione, OgniModalitaMostraIsuoiTesti)
         // The path box: the folder in use, on the first start the proposed one.
         EXPECT_EQ(f->txtTarget()->text(), k.cPrecedente.isEmpty() ? CartellaPredefinita() : k.cPrecedente) << nome;
         EXPECT_TRUE(f->txtTarget()->isReadOnly());
+        // It looks as it is: not a box to type in.
+        EXPECT_EQ(f->txtTarget()->palette().color(QPalette::Base), f->palette().color(QPalette::Window)) << nome;
         EXPECT_EQ(f->windowTitle(), "Localizzazione Archivi");
         EXPECT_EQ(Didascalia(f->findChild<QWidget*>("corInput_0")), "Localizzazione Archivi");
         EXPECT_EQ(f->kxExplorerBar1()->SchedaInput(), 0);

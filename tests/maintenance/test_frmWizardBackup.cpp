@@ -159,7 +159,7 @@ TEST_F(WizardBackup, PassoDopoPassoFinoAllaCopia)
     ASSERT_EQ(c.gruppi.size(), 2);
     EXPECT_EQ(c.gruppi[1].cCodice, QStringLiteral("AB-1"));
     EXPECT_EQ(risposte.Testi(), QStringList({
-                                    QStringLiteral("E' obbligatorio selezionare almeno un'azienda!"),
+                                    QStringLiteral("È obbligatorio selezionare almeno un'azienda!"),
                                     QStringLiteral("Occorre inserire un percorso destinazione valido!"),
                                     QStringLiteral("La cartella destinazione specificata '") + cDestinazione +
                                         QStringLiteral("/' non esiste! Si desidera crearla ?"),

@@ -151,6 +151,24 @@ TEST_F(Locazione, UnaRigaPerTagESalvataggio)
               QStringLiteral("false"));
 }
 
+TEST_F(Locazione, LaRigaDellaGenerazioneCedeAQuellaDellUtenteOPassaAllUtente)
+{
+    Modello({{"A.1", "", 1, false, "TagX"}, {"A.2", "", 1, false, "TagY"}, {"A", "M", 1, false, ""}});
+    // TagX: the generation's row comes first, the user's after it; TagY: only the generation's.
+    Esegui("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Automatico) VALUES "
+           "('TagX', 241, ?, 0, 1), ('TagX', 241, ?, 0, 0), ('TagY', 241, ?, 0, 1)",
+           {QVariant::fromValue(I(99)), QVariant::fromValue(I(5)), QVariant::fromValue(I(3))});
+    ModelloLocazione m;
+    m.Carica(241);
+    EXPECT_EQ(Di(m, "A.1"), I(5));
+    EXPECT_EQ(Di(m, "A.2"), I(3));
+    m.Salva(false);
+    EXPECT_EQ(Leggi("SELECT group_concat((Importo / 10000) || '|' || ifnull(Automatico, 0), ';') FROM NIUfficiale WHERE CodTagTo = 'TagX'"),
+              QStringLiteral("99|1;5|0"));
+    EXPECT_EQ(Leggi("SELECT group_concat((Importo / 10000) || '|' || ifnull(Automatico, 0), ';') FROM NIUfficiale WHERE CodTagTo = 'TagY'"),
+              QStringLiteral("3|0"));
+}
+
 TEST_F(Locazione, UnaVarianteSenzaRighe)
 {
     Esegui("UPDATE TagLoc SET FlagRisu = 0");

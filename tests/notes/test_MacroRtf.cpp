@@ -135,7 +135,7 @@ TEST_F(MacroRtf, TheAmountTablesOfTwoAndThreeColumns)
     const QString cBordi = "\\clbrdrl\\brdrw15\\brdrs\\clbrdrt\\brdrw15\\brdrs\\clbrdrr\\brdrw15\\brdrs\\clbrdrb\\brdrw15\\brdrs";
     const QStringList righe{"\\trowd",
                             "\\trqc",
-                            "",
+                            "\\trgaph108\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3",
                             cBordi + "\\cellx2268",
                             cBordi + "\\cellx4536",
                             "",

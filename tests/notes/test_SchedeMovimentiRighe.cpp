@@ -4,6 +4,8 @@
 // five-year warning.
 #include "supporto_note.h"
 
+#include "common/TestiTagliati.h"
+
 #include "core/kxCartellaDati.h"
 #include "core/kxTransazione.h"
 #include "core/mConfermaScheda.h"
@@ -204,6 +206,7 @@ TEST_F(SchedeMovimenti, EveryMemberOpensFromTheNotesManager)
         QString cForm, cTitolo;
         int nRighe = -1;
         bool lCard = false;
+        QStringList aTesti;
         ImpostaEsecutoreModale([&](QWidget* f) {
             cForm = f->objectName();
             f->show();
@@ -216,6 +219,9 @@ TEST_F(SchedeMovimenti, EveryMemberOpensFromTheNotesManager)
             if (r && !r->Eof()) {
                 barra->ModificaScheda(long(r->Campo("ID").toLongLong()));
                 lCard = barra->Visualizza() == vsScheda;
+                // Every text of the card whole, none under another.
+                QCoreApplication::processEvents();
+                aTesti = qvtest::TestiTagliati(f) + qvtest::TestiCoperti(f);
                 barra->ChiudiScheda(1, false, false);
             }
             f->close();
@@ -229,6 +235,7 @@ TEST_F(SchedeMovimenti, EveryMemberOpensFromTheNotesManager)
         EXPECT_EQ(cForm, QString::fromLatin1(c.cForm));
         EXPECT_EQ(nRighe, c.nRighe);
         EXPECT_TRUE(lCard);
+        EXPECT_EQ(aTesti.join(u'\n').toStdString(), "");
         if (c.n == 51) {
             EXPECT_EQ(cTitolo, "AT.B.II - Immobilizzazioni Materiali");
         }
@@ -244,7 +251,7 @@ TEST_F(SchedeMovimenti, TangibleAssetsFilledReconciledAndSaved)
     const QString x = QStringLiteral("TerreniFabbricati");
     Bilancio("AT.B.II.1", 1200, 1000);
     Bilancio("AT.B.II.98", 0, 0);
-    // A row of the cost typed under another number, and a value the generation keeps for itself.
+    // A row of the cost typed under another number, and a value only the generation has stored.
     Esegui("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec) VALUES (?, 0, 0, ?)",
            {"Costo" + x, QVariant::fromValue(U(800))});
     Esegui("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, Automatico) VALUES (?, 851, ?, 1)",
@@ -270,7 +277,7 @@ TEST_F(SchedeMovimenti, TangibleAssetsFilledReconciledAndSaved)
     EXPECT_EQ(Testo(f->Controllo("etcLabel_102")), "300 ");
     Clic(f->Controllo("etcRicalcola"));
     // The cost that gives the opening balance with 300 of fund; the rise of 200 as acquisitions.
-    EXPECT_EQ(f->Campo(0)->text(), "1300");
+    EXPECT_EQ(f->Campo(0)->text(), "1.300");
     EXPECT_EQ(f->Campo(4)->text(), "200");
     EXPECT_TRUE(f->Campo(0)->styleSheet().contains("255, 0, 0"));
     EXPECT_TRUE(f->Campo(4)->styleSheet().contains("255, 0, 0"));
@@ -286,9 +293,12 @@ TEST_F(SchedeMovimenti, TangibleAssetsFilledReconciledAndSaved)
     EXPECT_EQ(Valori("AmmortamentiFondoAmmortamento" + x), QStringList{"51|300|300"});
     EXPECT_EQ(Valori("VariazioniEsercizioIncrementiAcquisizioni" + x), QStringList{"51|200|0"});
     EXPECT_EQ(Valori("VariazioniEsercizioTotaleVariazioni" + x), QStringList{"51|200|0"});
-    // Slots without a value are stored as 0; the generation's own row is left alone.
+    // Slots without a value are stored as 0; the generation's row took the card's value and is
+    // now the user's, the only one of its tag.
     EXPECT_EQ(Valori("VariazioniEsercizioAltreVariazioni" + x), QStringList{"51|0|0"});
-    EXPECT_EQ(Colonna("SELECT Importo / 10000 FROM NIUfficiale WHERE Automatico <> 0"), QStringList{"77"});
+    EXPECT_EQ(Colonna("SELECT count(*) FROM NIUfficiale WHERE Automatico <> 0"), QStringList{"0"});
+    EXPECT_EQ(Colonna("SELECT count(*) FROM NIUfficiale WHERE CodTagTo = ?", {"VariazioniEsercizioTotaleVariazioni" + x}),
+              QStringList{"1"});
     // The balance's depreciation fund comes from the schedule once it is saved.
     EXPECT_EQ(Colonna("SELECT (ImportoAnnoAttuale / 10000) || '|' || (ImportoAnnoPrecedente / 10000) FROM BilancioUfficiale "
                       "WHERE codPianoContiCee = 'AT.B.II.98'"),
@@ -297,6 +307,23 @@ TEST_F(SchedeMovimenti, TangibleAssetsFilledReconciledAndSaved)
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(SchedaConDati());
+}
+
+// The list of a family's lines opens on its first line, so that Enter opens that one.
+TEST_F(SchedeMovimenti, TheListOfLinesOpensOnTheFirstLine)
+{
+    ImpostaParametro("Mastro", QStringLiteral("AT.B.I"));
+    NumeroSchedaAperta() = 50;
+    QPointer<frmSchedaMovimenti> f = Mostra(new frmSchedaMovimenti(TipoMovimenti::Immobilizzazioni));
+    QCoreApplication::processEvents();
+    const kxElenco* e = f->kxExplorerBar1()->ElencoDati();
+    ASSERT_NE(e, nullptr);
+    ASSERT_GT(e->NumeroRighe(), 1);
+    EXPECT_EQ(e->RigaCorrente(), 0);
+    auto* g = qobject_cast<QTableView*>(f->findChild<QTableView*>(QStringLiteral("dbgElenco")));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    delete f.data();
 }
 
 TEST_F(SchedeMovimenti, AFailedSaveKeepsTheCardStoresNothingAndSaysSo)
@@ -392,6 +419,32 @@ TEST_F(SchedeMovimenti, EquityRowsAreTypedValuesOfTheirFamily)
     f->kxExplorerBar1()->Conferma();
     EXPECT_EQ(Valori("PatrimonioNettoIncrementiVarieAltreRiserve"), QStringList{"61|70|0"});
     EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join('|').toStdString();
+    delete f.data();
+}
+
+// The equity matrix of the XBRL generation stores the year's rise of a reserve as its own row:
+// the card shows it, and OK without a change leaves that one row, now the user's.
+TEST_F(SchedeMovimenti, AValueOnlyTheGenerationStoredIsShownAndKeptAsTheUsers)
+{
+    Bilancio("PA.A.IV", 10500, 10000);
+    MotoreMovimenti m(TipoMovimenti::Patrimonio, 60, QString());
+    m.CaricaDa(QStringLiteral("PA.A.IV"), TagMovimentiDelCodice(QStringLiteral("PA.A.IV")));
+    const QString cTag = m.Tag().value(2);
+    ASSERT_FALSE(cTag.isEmpty());
+    Esegui("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, Automatico) VALUES (?, 60, ?, 1)",
+           {cTag, QVariant::fromValue(U(500))});
+    NumeroSchedaAperta() = 60;
+    QPointer<frmSchedaMovimenti> f = Mostra(new frmSchedaMovimenti(TipoMovimenti::Patrimonio));
+    f->kxExplorerBar1()->ModificaScheda(Id("OriginePatrimonio", "PA.A.IV"));
+    EXPECT_EQ(f->Campo(2)->toolTip(), cTag);
+    EXPECT_EQ(ValoreImporto(f->Campo(2)->text()), U(500));
+    EXPECT_FALSE(f->Controllo("etcAvvertenza")->isVisibleTo(f));
+    f->kxExplorerBar1()->Conferma();
+    EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join('|').toStdString();
+    EXPECT_EQ(Colonna("SELECT NumeroScheda || '|' || (Importo / 10000) || '|' || ifnull(Automatico, 0) FROM NIUfficiale "
+                      "WHERE CodTagTo = ?",
+                      {cTag}),
+              QStringList{"60|500|0"});
     delete f.data();
 }
 

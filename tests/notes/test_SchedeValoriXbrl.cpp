@@ -107,8 +107,9 @@ TEST_F(SchedeValoriXbrl, TypedValuesBecomeFactsAndComeBackWithTheImport)
 
     // The import writes the facts back into the year.
     Esegui("DELETE FROM NIUfficiale");
-    NotaImportata nota;
-    ASSERT_TRUE(ImportaNotaIntegrativa(x, QStringLiteral("dbEsercizio"), &nota, &e)) << e.toStdString();
+    ContiImportati c;
+    LeggiNotaIstanza(x, {LeggiCatalogoNI(DB_ESERCIZIO), LeggiSchedeDeiValori(DB_ESERCIZIO)}, c.note);
+    ScriviContiImportati(c, {DB_ESERCIZIO, QString(), QString()});
     EXPECT_EQ(Valori(tag), scritti);
 }
 

@@ -103,9 +103,11 @@ TEST_F(FormLocazione, DalMenuModificaControllaStampaESalva)
         ASSERT_GE(d.aIntestazione.size(), 5);
         EXPECT_EQ(d.aIntestazione[2].aElementi.value(0).cTesto, QStringLiteral("Operazioni di locazione finanziaria (locatario)"));
         EXPECT_EQ(d.aIntestazione[3].aElementi.value(0).cTesto, QStringLiteral(" ( effetto sul patrimonio netto )"));
+        // The amounts' column says its year on every page.
+        EXPECT_EQ(d.aIntestazione.last().aElementi.value(0).cTesto, QStringLiteral("Anno ") + QString::number(DittaInLinea().dFineEsercizio.year()));
         bool lTrovata = false;
         for (const RigaStampa& r : d.aCorpo)
-            if (r.aElementi.size() >= 2 && r.aElementi.last().cTesto == QStringLiteral("250 ")
+            if (r.aElementi.size() >= 2 && r.aElementi.last().cTesto == QStringLiteral("250")
                 && r.aElementi[r.aElementi.size() - 2].cTesto.startsWith(QStringLiteral("f) Effetto sul patrimonio netto"))) {
                 lTrovata = true;
                 EXPECT_EQ(r.aElementi.last().nX, 155);
@@ -135,9 +137,11 @@ TEST_F(FormLocazione, DalMenuModificaControllaStampaESalva)
               QStringList{"OperazioniLocazioneFinanziariaLocatario-EffettoPatrimonioNettoProspetto=1"});
 }
 
-TEST_F(FormLocazione, DalleNoteLaStampaERifiutata)
+TEST_F(FormLocazione, DalleNoteLaGrigliaSiStampa)
 {
     bool lAperto = false;
+    const QString cPdf = cartella.File(QStringLiteral("locazione.pdf"));
+    StampeRegistrate stampe(cPdf);
     ripristini.Sostituisci(ImpostaEsecutoreModale, [&](QWidget* w) {
         auto* f = qobject_cast<frmLocazione*>(w);
         ASSERT_NE(f, nullptr);
@@ -158,9 +162,10 @@ TEST_F(FormLocazione, DalleNoteLaStampaERifiutata)
     ASSERT_TRUE(lAperto);
     ASSERT_TRUE(r.has_value());
     EXPECT_TRUE(*r);
-    ASSERT_EQ(messaggi.Quanti(), 1);
-    EXPECT_EQ(messaggi.Mostrati()[0].cTitolo, QStringLiteral("Avvertimento"));
-    EXPECT_TRUE(messaggi.Testi()[0].contains(QStringLiteral("Locazione Finanziaria")));
+    EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join(u'|').toStdString();
+    ASSERT_EQ(stampe.documenti.size(), 1);
+    EXPECT_EQ(stampe.documenti.first().aIntestazione.value(3).aElementi.value(0).cTesto,
+              QStringLiteral("( effetto sul risultato d'esercizio )"));
     EXPECT_TRUE(Conferme().filter(QStringLiteral("EffettoRisultato")).isEmpty());
     EXPECT_EQ(Colonna("SELECT (Importo / 10000) || '|' || NumeroScheda FROM NIUfficiale WHERE CodTagTo = 'QvLocazioneStornoCanoni'"),
               QStringList{"100|242"});

@@ -155,6 +155,39 @@ TEST_F(FormNote, F8PreviewsTheCleanedTextFromAnyControl)
     delete f.data();
 }
 
+// Enter on a row opens it as a double click does; the window of some four hundred rows can be
+// made larger, and its grid grows with it.
+TEST_F(FormNote, ManagerOpensARowWithEnterAndGrowsWithItsWindow)
+{
+    auto* m = new frmGestioneNotaIntegrativa;
+    QPointer<frmGestioneNotaIntegrativa> vivo(m);
+    m->show();
+    m->kxExplorerBar1()->DocumentoCompletato();
+    kxGriglia* g = m->grdInput0();
+    int nParagrafo = 0;
+    for (int r = 1; r <= g->NumeroRighe() && !nParagrafo; ++r)
+        if (g->TestoCella(r, frmGestioneNotaIntegrativa::colTagTo) == QLatin1String("CommentoPrincipiRedazione"))
+            nParagrafo = r;
+    ASSERT_GT(nParagrafo, 0);
+    QStringList aperti;
+    ripristini.Sostituisci(ImpostaEsecutoreModale, [&](QWidget* w) {
+        aperti << w->objectName() + u' ' + w->property("cTagToTesto").toString();
+        w->close();
+    });
+    g->ImpostaRigaSelezionata(nParagrafo);
+    g->setFocus();
+    QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(g, &invio);
+    EXPECT_EQ(aperti, QStringList{"frmSchedaTesto CommentoPrincipiRedazione"});
+
+    EXPECT_LT(m->minimumSize().height(), m->maximumSize().height());
+    const int nAltezza = g->height();
+    m->resize(m->width() + 200, m->height() + 300);
+    QCoreApplication::processEvents();
+    EXPECT_GE(g->height(), nAltezza + 250);
+    delete vivo.data();
+}
+
 TEST_F(FormNote, ManagerListsTheCatalogueAndOpensTheEditorForAParagraph)
 {
     ScriviConfermaNI(QStringLiteral("AnalisiMovimentiImmobilizzazioniImmaterialiProspetto"), true);

@@ -3,6 +3,8 @@
 // mark follows, and a save that fails keeps the card, the stored rows and the mark.
 #include "supporto_note.h"
 
+#include "common/TestiTagliati.h"
+
 #include "core/mConfermaScheda.h"
 #include "core/mDittaInLinea.h"
 #include "framework/kxExplorerBar.h"
@@ -14,6 +16,8 @@
 #include "shell/kxComandi.h"
 #include "shell/mMenuPrincipale.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,14 +110,29 @@ TEST_F(SchedeValori, EveryPageOpensFromTheNotesManagerWithoutAMessageAndCloses)
         QString cTitolo;
         int nLegati = 0;
         int nModello = 0;
+        QStringList aSenzaCasella, aTagliati;
         const std::optional<bool> l = Apri(v.nScheda, true, [&](frmSchedaValori* f) {
             cTitolo = f->windowTitle();
             for (int n = 0; n < d->slot.size(); ++n)
                 nLegati += f->Controllo(d->slot[n].cControllo)->isVisibleTo(f) ? 1 : 0;
             for (int n = 0; n < d->slot.size(); ++n)
                 nModello += f->Modello().Legato(n) ? 1 : 0;
+            // A row's caption shows only beside a box of its own.
+            for (int r = 0; r < d->righe.size(); ++r) {
+                QWidget* e = f->Controllo(QStringLiteral("lblRiga_%1").arg(r + 1));
+                if (!e || !e->isVisibleTo(f) || d->righe[r].tipo != RigaPagina::Valori || d->righe[r].slot.isEmpty())
+                    continue;
+                bool lCasella = false;
+                for (int n : d->righe[r].slot)
+                    lCasella = lCasella || (n >= 0 && f->Controllo(d->slot[n].cControllo)->isVisibleTo(f));
+                if (!lCasella)
+                    aSenzaCasella << d->righe[r].cEtichetta;
+            }
+            aTagliati = TestiTagliati(f);
             f->kxExplorerBar1()->ButtonANNULLA()->click();
         });
+        EXPECT_EQ(aSenzaCasella, QStringList());
+        EXPECT_EQ(aTagliati.join(u'\n').toStdString(), "");
         ++nAperte;
         EXPECT_EQ(cTitolo, d->cCaption + QStringLiteral(" - ") + m->cForm);
         // Closed without a save, the mark stays.
@@ -178,6 +197,43 @@ TEST_F(SchedeValori, TypedValuesAreStoredInTheTagsRowsEvenUnderAnotherNumberAndT
     EXPECT_TRUE(messaggi.Testi().isEmpty());
 }
 
+// Enter in a box confirms the page as F10 and OK do: the value typed is stored, the page closes.
+TEST_F(SchedeValori, EnterInABoxConfirmsThePage)
+{
+    bool lAperta = true;
+    const std::optional<bool> l = Apri(91, false, [&](frmSchedaValori* f) {
+        QApplication::setActiveWindow(f);
+        auto* t = qobject_cast<QLineEdit*>(f->Controllo(QStringLiteral("txtOperai")));
+        ASSERT_NE(t, nullptr);
+        t->setFocus();
+        t->setText(QStringLiteral("40"));
+        QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(t, &invio);
+        lAperta = f->isVisible();
+    });
+    EXPECT_FALSE(lAperta);
+    EXPECT_EQ(l, std::optional<bool>(true));
+    EXPECT_TRUE(Righe().contains(QStringLiteral("NumeroMedioOperai n91 40 0 ''"))) << Righe().join(u'|').toStdString();
+    EXPECT_TRUE(messaggi.Testi().isEmpty()) << messaggi.Testi().join(u'|').toStdString();
+}
+
+// The average headcount of a year takes decimals: 12,5 is accepted, stored and totalled as such.
+TEST_F(SchedeValori, TheAverageHeadcountTakesDecimals)
+{
+    QString cTotale;
+    const std::optional<bool> l = Apri(91, false, [&](frmSchedaValori* f) {
+        Scrivi(f, "txtImpiegati", QStringLiteral("12,5"));
+        Scrivi(f, "txtOperai", QStringLiteral("3"));
+        f->kxExplorerBar1()->Conferma();
+        cTotale = Etichetta(f, "etcLabel_5");
+    });
+    EXPECT_EQ(l, std::optional<bool>(true));
+    EXPECT_TRUE(messaggi.Testi().isEmpty()) << messaggi.Testi().join(u'|').toStdString();
+    EXPECT_EQ(cTotale, "15,50 ");
+    EXPECT_EQ(Colonna("SELECT CodTagTo || ' ' || Importo FROM NIUfficiale WHERE NumeroScheda = 91 AND Importo <> 0 ORDER BY ID"),
+              (QStringList{"NumeroMedioImpiegati 125000", "NumeroMedioOperai 30000", "TotaleDipendentiNumeroMedio 155000"}));
+}
+
 TEST_F(SchedeValori, AFailedSaveSaysSoKeepsTheCardAndLeavesRowsAndMarkAsTheyWere)
 {
     // Refused whether the row is added or changed.
@@ -197,7 +253,7 @@ TEST_F(SchedeValori, AFailedSaveSaysSoKeepsTheCardAndLeavesRowsAndMarkAsTheyWere
         cValore = qobject_cast<QLineEdit*>(f->Controllo(QStringLiteral("txtOperai")))->text();
     });
     EXPECT_TRUE(lAperta);
-    EXPECT_EQ(cValore, "40");
+    EXPECT_EQ(cValore, "40,00");
     ASSERT_EQ(messaggi.Quanti(), 1);
     EXPECT_TRUE(messaggi.Mostrati()[0].cMessaggio.startsWith("Errore nel salvataggio dei dati (")) << messaggi.Mostrati()[0].cMessaggio.toStdString();
     EXPECT_TRUE(messaggi.Mostrati()[0].cMessaggio.contains("scrittura rifiutata"));

@@ -324,11 +324,21 @@ TEST_F(Comandi, ProspettiSoloQuandoLaVerificaAcconsente)
         passi << QStringLiteral("verifica:%1").arg(lNonChiedere);
         return lRisposta;
     };
-    Azioni().CreaProspettiTripli = [&] { passi << "tripli"; };
+    bool lTripli = false;
+    Azioni().CreaProspettiTripli = [&] {
+        passi << "tripli";
+        return lTripli;
+    };
     EseguiComando("Prospetti", form);
     EXPECT_EQ(passi, QStringList{"verifica:0"});
     EXPECT_TRUE(form.mostrati.isEmpty());
     lRisposta = true;
+    passi.clear();
+    // The four-row tables not created: the editor stays closed.
+    EseguiComando("Prospetti", form);
+    EXPECT_EQ(passi, QStringList({"verifica:0", "tripli"}));
+    EXPECT_TRUE(form.mostrati.isEmpty());
+    lTripli = true;
     passi.clear();
     EseguiComando("Prospetti", form);
     EXPECT_EQ(passi, QStringList({"verifica:0", "tripli"}));

@@ -488,6 +488,28 @@ TEST_F(FinestraPrincipale, ElencoRecentiScrittoAppenaCambia)
     EXPECT_EQ(letto.Quanti(), 2);
 }
 
+// One company and year is one entry, whatever name it showed when it was opened before.
+TEST_F(FinestraPrincipale, ElencoRecentiUnaVocePerDittaEdEsercizio)
+{
+    ElencoRecenti e;
+    for (const char* c : {"DEMO/2025 - Ditta dimostrativa", "BETA/2025 - Beta", "DEMO/2025 - Ditta dimostrativa S.r.l.",
+                          "DEMO/2024 - Ditta dimostrativa", "demo /2025 - Demo"})
+        e.Aggiungi(QString::fromUtf8(c));
+    EXPECT_EQ(QStringList({e.Caption(1), e.Caption(2), e.Caption(3)}),
+              QStringList({"demo /2025 - Demo", "DEMO/2024 - Ditta dimostrativa", "BETA/2025 - Beta"}));
+    EXPECT_EQ(e.Quanti(), 3);
+    // A list saved with one company twice reads back once.
+    const QString k = CHIAVE_PROGRAMMA + QStringLiteral("\\Recenti");
+    const char* salvate[] = {"A/1 - Alfa", "A/1 - Alfa S.p.A.", "B/1 - Beta"};
+    ScriviRegistro(QStringLiteral("Numero"), 1, QStringLiteral("3"), HKEY_CURRENT_USER_QV, k);
+    for (int i = 0; i < 3; ++i)
+        ScriviRegistro(QStringLiteral("Voce%1").arg(i + 1), 1, QString::fromUtf8(salvate[i]), HKEY_CURRENT_USER_QV, k);
+    ElencoRecenti letto;
+    letto.Carica();
+    EXPECT_EQ(QStringList({letto.Caption(1), letto.Caption(2)}), QStringList({"A/1 - Alfa", "B/1 - Beta"}));
+    EXPECT_EQ(letto.Quanti(), 2);
+}
+
 TEST_F(FinestraPrincipale, ElencoRecentiMostraSegnaESiConservaAllaChiusura)
 {
     {

@@ -148,7 +148,7 @@ TEST(PaginaRisultati, NessunaUnaOPiuCorrispondenze)
                                  "Gestione Importi di Bilancio"};
     EXPECT_EQ(PaginaRisultati({}, Menu(), "x"), QStringLiteral("Nessuna corrispondenza trovata!"));
     EXPECT_EQ(PaginaRisultati({bilancio}, Menu(), "bilancio"),
-              QStringLiteral("E' stata trovata 1 corrispondenza:<BR><BR><BR><B>Bilancio -> <A HREF='#GestioneBilancio'>"
+              QStringLiteral("È stata trovata 1 corrispondenza:<BR><BR><BR><B>Bilancio -> <A HREF='#GestioneBilancio'>"
                              "Gestione Importi di Bilancio</A></B>"));
     // A command the menu does not hold counts for nothing.
     EXPECT_EQ(PaginaRisultati({bilancio}, Menu({}, {"GestioneBilancio"}), "bilancio"),

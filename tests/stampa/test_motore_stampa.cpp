@@ -1,12 +1,15 @@
 // The print engine: a document described line by line, laid out on pages and written as PDF,
 // whose text is read back with pdftotext.
 #include "common/supporto.h"
+#include "common/StampaProva.h"
 #include "stampa/MotoreStampa.h"
+#include "stampa/TestiStampa.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -14,6 +17,7 @@
 
 using namespace qv;
 using qvtest::CartellaProva;
+using qvtest::Impagina;
 
 namespace {
 
@@ -508,4 +512,151 @@ TEST(ImpaginaDocumento, TestataPiuAltaDellaPaginaNonBloccaLImpaginazione)
     EXPECT_EQ(ImpaginaDocumento(d, dispositivo).size(), 3);
     d.aCorpo.clear();
     EXPECT_EQ(ImpaginaDocumento(d, dispositivo).size(), 1);
+}
+
+namespace {
+
+// A body of n numbered lines "riga 1".. on a DescrittoreStampa, header of one line, continuation
+// header of one line.
+DocumentoStampa Righe(int n, const std::function<void(DescrittoreStampa&, int)>& riga)
+{
+    DescrittoreStampa m;
+    m.IniziaIntestazione();
+    m.StampaTesto(QStringLiteral("Testata"), AllineaCentrato, 0, 0, true);
+    m.FineIntestazione();
+    m.IniziaIntestazioneSeguito();
+    m.StampaTesto(QStringLiteral("Seguito 2015"), AllineaDaX, 0, 20, true);
+    m.FineIntestazioneSeguito();
+    bool lAvviata = false;
+    EXPECT_TRUE(m.AvviaStampa(QStringLiteral("Prova"), 10, 10, 10, 10, 0, lAvviata));
+    for (int i = 1; i <= n; ++i)
+        riga(m, i);
+    EXPECT_TRUE(m.ConcludiStampa());
+    EXPECT_TRUE(m.Conclusa());
+    return m.Documento();
+}
+
+QStringList TestiPagina(const PaginaImpaginata& p)
+{
+    QStringList t;
+    for (const TestoPosizionato& x : p.aTesti)
+        t << x.cTesto;
+    return t;
+}
+
+} // namespace
+
+TEST(ImpaginaDocumento, RigheTenuteInsiemeVannoSullaPaginaDellaSeguente)
+{
+    // Page one ends in the middle of a heading (kept with its line), of a rule (kept with the
+    // line above and the total below), or not at all: each case is moved to where the bond
+    // falls across the page end.
+    const DocumentoStampa libero = Righe(200, [](DescrittoreStampa& m, int i) {
+        m.StampaTesto(QStringLiteral("riga %1").arg(i), AllineaDaX, 0, 20, true);
+    });
+    const QList<PaginaImpaginata> pagine = Impagina(libero);
+    ASSERT_GE(pagine.size(), 2);
+    const int nUltima = pagine[0].nRigheCorpo;   // the last line of page 1, counted from 1
+
+    // The heading is the last line of page 1: it goes to page 2 with its first line.
+    const DocumentoStampa intestazione = Righe(200, [&](DescrittoreStampa& m, int i) {
+        m.StampaTesto(QStringLiteral("riga %1").arg(i), AllineaDaX, 0, 20, false);
+        if (i == nUltima)
+            m.TieniConSeguente();
+        m.NuovaLinea();
+    });
+    QList<PaginaImpaginata> p = Impagina(intestazione);
+    EXPECT_EQ(p[0].nRigheCorpo, nUltima - 1);
+    EXPECT_TRUE(TestiPagina(p[1]).contains(QStringLiteral("riga %1").arg(nUltima)));
+
+    // The total is the first line of page 2: it brings the rule and the last line before it.
+    const DocumentoStampa totale = Righe(200, [&](DescrittoreStampa& m, int i) {
+        if (i == nUltima || i == nUltima + 1)
+            m.TieniConPrecedente();
+        m.StampaTesto(QStringLiteral("riga %1").arg(i), AllineaDaX, 0, 20, true);
+    });
+    p = Impagina(totale);
+    EXPECT_EQ(p[0].nRigheCorpo, nUltima - 2);
+    EXPECT_EQ(p[1].nPrimaRigaCorpo, nUltima - 2);
+
+    // Lines kept together beyond a page break where the page ends, and nothing is lost.
+    const DocumentoStampa tutto = Righe(200, [](DescrittoreStampa& m, int i) {
+        m.StampaTesto(QStringLiteral("riga %1").arg(i), AllineaDaX, 0, 20, false);
+        m.TieniConSeguente();
+        m.NuovaLinea();
+    });
+    p = Impagina(tutto);
+    int nRighe = 0;
+    for (const PaginaImpaginata& x : p)
+        nRighe += x.nRigheCorpo;
+    EXPECT_EQ(nRighe, 200);
+    EXPECT_EQ(p[0].nRigheCorpo, nUltima);
+
+    // The continuation header opens every page but the first.
+    for (qsizetype i = 0; i < pagine.size(); ++i)
+        EXPECT_EQ(TestiPagina(pagine[i]).contains(QStringLiteral("Seguito 2015")), i > 0) << i;
+}
+
+TEST(ImpaginaDocumento, FilettiEACapoSottoIlTesto)
+{
+    DescrittoreStampa m;
+    bool lAvviata = false;
+    m.AvviaStampa(QStringLiteral("Prova"), 10, 10, 10, 10, 0, lAvviata);
+    m.Font().Name = cFontProva;
+    // A rule asked past the right margin stops at it; one inside its band stops at the band.
+    m.Filetto(10, 300, true);
+    m.Filetto(20, 50, true);
+    // A wrapped item goes on under its words, not under its marker or its indent.
+    m.DefinisciColonna(1, 30, 60, 1);
+    const QString cVoce = QStringLiteral("   a)  crediti verso imprese controllate, con separata indicazione degli "
+                                         "importi esigibili oltre l'esercizio successivo");
+    m.StampaColonna(1, cVoce, true);
+    m.ConcludiStampa();
+    const QList<PaginaImpaginata> p = Impagina(m.Documento());
+    ASSERT_EQ(p.size(), 1);
+    const QList<TestoPosizionato>& t = p[0].aTesti;
+    ASSERT_GE(t.size(), 4);
+    EXPECT_TRUE(t[0].cTesto.startsWith(u'_'));
+    EXPECT_LE(t[0].nX + t[0].nLarghezza, 200 + 1e-6);
+    EXPECT_GT(t[0].nX + t[0].nLarghezza, 198);
+    EXPECT_LE(t[1].nX + t[1].nLarghezza, 70 + 1e-6);
+    EXPECT_GT(t[1].nX + t[1].nLarghezza, 68);
+    const double nTesto = 30 + LarghezzaTestoStampa(QStringLiteral("   a)  "), t[2].carattere);
+    EXPECT_DOUBLE_EQ(t[2].nX, 30);
+    QStringList parole{t[2].cTesto.trimmed()};
+    for (qsizetype i = 3; i < t.size(); ++i) {
+        EXPECT_NEAR(t[i].nX, nTesto, 1e-6) << t[i].cTesto.toStdString();
+        EXPECT_LE(t[i].nX + t[i].nLarghezza, 90 + 1e-6);
+        parole << t[i].cTesto;
+    }
+    EXPECT_EQ(parole.join(u' '), cVoce.trimmed());
+}
+
+TEST(TestiStampa, ImportiNumeriReaEDate)
+{
+    const struct {
+        qint64 nDecimillesimi;
+        int nDecimali;
+        const char* cAtteso;
+    } importi[] = {
+        {12340000, 0, "1.234"}, {-47550000, 0, "(4.755)"}, {0, 0, "0"}, {-4000, 0, "0"}, {-5000, 0, "(1)"},
+        {-12345000, 2, "(1.234,50)"}, {500000000, 2, "50.000,00"},
+    };
+    for (const auto& c : importi)
+        EXPECT_EQ(TestoImportoStampa(Importo::DaDecimillesimi(c.nDecimillesimi), c.nDecimali), QString::fromUtf8(c.cAtteso))
+            << c.nDecimillesimi;
+    EXPECT_EQ(TestoValutaStampa(Importo::DaUnita(-19775)), QStringLiteral("E. (19.775)"));
+
+    // The R.E.A. number as stored: an amount in whole units, a text, nothing.
+    EXPECT_EQ(TestoNumeroRea(QVariant::fromValue(Importo::DaUnita(1234567))), QStringLiteral("1234567"));
+    EXPECT_EQ(TestoNumeroRea(QVariant::fromValue(Importo())), QString());
+    EXPECT_EQ(TestoNumeroRea(QVariant(QStringLiteral(" MI-123 "))), QStringLiteral("MI-123"));
+    EXPECT_EQ(TestoNumeroRea(QVariant()), QString());
+
+    // Dates the same whatever the locale.
+    const QLocale prima;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(DataStampa(QDate(2026, 12, 13)), QStringLiteral("13/12/2026"));
+    QLocale::setDefault(prima);
+    EXPECT_EQ(DataStampa(QDate()), QString());
 }

@@ -73,6 +73,10 @@ TEST_F(FattiNota, TipoEPeriodoDalCatalogo)
          {"<itcc-ci:TAG contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">5</itcc-ci:TAG>"}},
         {"decimal", "instant", 3, QVariant(), nullptr,
          {"<itcc-ci:TAG contextRef=\"i_Attuale\" unitRef=\"pure\" decimals=\"0\">3</itcc-ci:TAG>"}},
+        // An average headcount keeps its fraction.
+        {"decimal", "duration", 12.5, -0.25, nullptr,
+         {"<itcc-ci:TAG contextRef=\"d_Attuale\" unitRef=\"pure\" decimals=\"2\">12.50</itcc-ci:TAG>",
+          "<itcc-ci:TAG contextRef=\"d_Precedente\" unitRef=\"pure\" decimals=\"2\">-0.25</itcc-ci:TAG>"}},
         {"shares", "instant", QVariant(), 1000, nullptr,
          {"<itcc-ci:TAG contextRef=\"i_Precedente\" unitRef=\"shares\" decimals=\"0\">1000</itcc-ci:TAG>"}},
         {"num:percent", "duration", 25, 12.5, nullptr,

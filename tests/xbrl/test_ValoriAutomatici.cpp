@@ -96,6 +96,29 @@ TEST_F(ValoriAutomatici, TotaliDelleTabelleDellaNota)
     EXPECT_EQ(Tipizzate(), tipizzate);
 }
 
+// The tags of the rows compare as their column does: a typed row gives way to the automatic
+// row of its tag whatever the case, while the names the totals look for in the tags are
+// matched as written; a row without a tag counts in its schedule's total.
+TEST_F(ValoriAutomatici, TagConfrontatiComeNellArchivio)
+{
+    Bilancio(QStringLiteral("PA.D.b"), 900);
+    Nota(QStringLiteral("totaledebitiquotascadenteoltreesercizio"), 23, 77, 66);
+    Esegui(QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo) VALUES (NULL, 21, 50000)"));
+    Nota(QStringLiteral("costostorico"), 50, 1000, 800);
+    Nota(QStringLiteral("CostoStorico"), 50, 3, 2);
+
+    CalcolaTotaliAutomatici();
+    EXPECT_EQ(Automatica(QStringLiteral("TotaleDebitiCuiDurataSuperiore5Anni")), QStringLiteral("823|77|<null>"));
+    EXPECT_EQ(Automatica(QStringLiteral("TotaleDebitiQuotaScadenteOltreEsercizio")), QStringLiteral("0|900|<null>"));
+    EXPECT_EQ(Automatica(QStringLiteral("TotaleCreditiImmobilizzatiQuotaScadenteOltre5Anni")), QStringLiteral("821|5|<null>"));
+    EXPECT_EQ(Automatica(QStringLiteral("CostoTotaleImmobilizzazioniImmateriali")), QStringLiteral("850|3|2"));
+
+    // Computed again with the automatic rows in place: the typed row of the split now gives way.
+    CalcolaTotaliAutomatici();
+    EXPECT_EQ(Automatica(QStringLiteral("TotaleDebitiCuiDurataSuperiore5Anni")), QStringLiteral("823|0|<null>"));
+    EXPECT_EQ(Automatiche().size(), 72);
+}
+
 TEST_F(ValoriAutomatici, MatriceDelPatrimonioNetto)
 {
     for (const char* c : {"PA.A.I", "PA.A.II", "PA.A.III", "PA.A.IV", "PA.A.V", "PA.A.VIII", "PA.A.VII"}) {

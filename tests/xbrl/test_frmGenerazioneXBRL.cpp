@@ -210,6 +210,46 @@ TEST_F(FormXbrl, OpzioniDelRendicontoEBilancioAbbreviato)
     EXPECT_TRUE(apritore.Richieste().isEmpty());
 }
 
+// The same name for both layouts: the abridged instance asks before it replaces the full one
+// (No keeps it and the form), the same layout is replaced without a word.
+TEST_F(FormXbrl, LIstanzaDiUnAltroFormatoSiSostituisceSoloSeLUtenteLoDice)
+{
+    Rendiconto(SCHEDA_RENDICONTO_INDIRETTO, "RendicontoFinanziarioIndiretto");
+    const QString cFile = Documenti() + "ROSSI-2015.xbrl";
+    frmGenerazioneXBRL* f = Apri();
+    messaggi.Aggiungi(mrNO);
+    f->kxExplorerBar1()->ButtonOK()->click();
+    ASSERT_EQ(FormatoIstanzaEsistente(cFile), std::optional<bool>(false)) << messaggi.Testi().join(u'\n').toStdString();
+    const QByteArray esteso = Leggi(cFile);
+    EXPECT_EQ(FormatoIstanzaEsistente(Documenti() + "nessuno.xbrl"), std::nullopt);
+
+    DittaInLinea().lBilancioAbbreviato = true;
+    for (const int nRisposta : {mrNO, mrSI}) {
+        SCOPED_TRACE(nRisposta);
+        RisposteMessaggi r({nRisposta, mrNO});
+        f = Apri();
+        f->kxExplorerBar1()->ButtonOK()->click();
+        ASSERT_GE(r.Quanti(), 1);
+        EXPECT_EQ(r.Mostrati()[0].cMessaggio,
+                  "Il file ROSSI-2015.xbrl contiene l'istanza del bilancio in formato ESTESO.\r\n"
+                  "Vuoi sostituirlo con l'istanza del bilancio in formato ABBREVIATO?");
+        EXPECT_EQ(r.Mostrati()[0].nStile, msSINO | msDomanda | msSecondoPulsante);
+        if (nRisposta == mrNO) {
+            EXPECT_EQ(r.Quanti(), 1);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(Leggi(cFile), esteso);
+        } else {
+            EXPECT_EQ(FormatoIstanzaEsistente(cFile), std::optional<bool>(true));
+        }
+    }
+    // Abridged over abridged: no question.
+    RisposteMessaggi r({mrNO});
+    f = Apri();
+    f->kxExplorerBar1()->ButtonOK()->click();
+    ASSERT_EQ(r.Quanti(), 1);
+    EXPECT_TRUE(r.Testi()[0].startsWith("File generato con successo in "));
+}
+
 TEST_F(FormXbrl, ConfermaScriveIlFileAnteprimaUgualeEGuasto)
 {
     const QString cFile = Documenti() + "ROSSI-2015.xbrl";

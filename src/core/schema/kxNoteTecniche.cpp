@@ -2,6 +2,7 @@
 
 #include "core/schema/MotoreStrutture.h"
 #include "core/schema/SqliteStrutture.h"
+#include "platform/CodePagine.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,47 +120,14 @@ bool ScriviPaginaStruttura(const QString& cCartella, const QString& cTesto)
     return f.write(b) == b.size();
 }
 
-namespace {
-
-// The code points of 0x80-0x9F in the Windows Western code page (0 where unused).
-const char16_t speciali1252[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-
-} // namespace
-
 QString TestoDaWindows1252(const QByteArray& testo)
 {
-    QString r;
-    r.reserve(testo.size());
-    for (const char b : testo) {
-        const uint8_t n = uint8_t(b);
-        const char16_t c = n >= 0x80 && n < 0xA0 ? speciali1252[n - 0x80] : char16_t(n);
-        r.append(QChar(c ? c : char16_t(0xFFFD)));
-    }
-    return r;
+    return TestoDaCodePagina(CodePagina::Windows1252, testo);
 }
 
 QByteArray TestoWindows1252(const QString& cTesto)
 {
-    const auto& speciali = speciali1252;
-    QByteArray r;
-    r.reserve(cTesto.size());
-    for (qsizetype i = 0; i < cTesto.size(); ++i) {
-        const char16_t c = cTesto[i].unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            r.append(char(c));
-            continue;
-        }
-        char b = '?';
-        for (int k = 0; k < 32; ++k)
-            if (speciali[k] && speciali[k] == c)
-                b = char(0x80 + k);
-        if (QChar::isHighSurrogate(c) && i + 1 < cTesto.size() && cTesto[i + 1].isLowSurrogate())
-            ++i;
-        r.append(b);
-    }
-    return r;
+    return TestoInWindows1252(cTesto);
 }
 
 bool ScriviCatalogoStrutture(const QString& cFileProgetto)

@@ -179,6 +179,8 @@ DefinizionePagina NumeroMedio()
 {
     DefinizionePagina d = Pagina("NumeroMedio", "Numero medio di dipendenti ripartiti per categoria", "Numero Medio di Dipendenti",
                                  "Numero medio di dipendenti ripartiti per categoria");
+    // An average over the year: 12,5 employees are as many as there were.
+    d.nDecimali = 2;
     Righe(d, {{In("txtDirigenti", "Dirigenti"), "Dirigenti", Regola(0, {"dirigenti"})},
               {In("txtQuadri", "Quadri"), "Quadri", Regola(1, {"quadri"})},
               {In("txtImpiegati", "Impiegati"), "Impiegati", Regola(2, {"impiegati"})},
@@ -205,7 +207,8 @@ DefinizionePagina CompensiRev()
     DefinizionePagina d = Pagina("CompensiRev", "Ammontare dei corrispettivi spettanti al revisore legale o alla società di revisione",
                                  "Corrispettivi spettanti al Revisore Legale");
     d.lIntestazioneCodice = true;
-    d.nLarghezzaEtichetta = 5400;
+    // Room for the total's long caption on one line.
+    d.nLarghezzaEtichetta = 7800;
     Righe(d,
           {{In("txtConti", "Revisione legale dei conti annuali"), "Revisione legale dei conti annuali", Regola(0, {"conti"})},
            {In("txtServizi", "Altri servizi di verifica svolti"), "Altri servizi di verifica svolti", Regola(1, {"svolti"})},
@@ -398,6 +401,8 @@ DefinizionePagina Informativa()
     d.colonne = Lista({"Esercizio corrente", "Esercizio precedente"});
     d.lTotaleSenzaSpazio = true;
     d.nLarghezzaEtichetta = 5400;
+    // Boxes as wide as their columns' headings.
+    d.nLarghezzaCasella = 2400;
     d.legame.richiesti = Lista({"perditefiscali"});
     const struct {
         const char* cPrec;

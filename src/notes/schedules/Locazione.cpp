@@ -21,12 +21,6 @@ QString MessaggioErroreC4()
                           "L'importo C4 deve essere uguale alla somma (C1 + C2 - C3).\r\nVuoi confermare lo stesso?");
 }
 
-QString MessaggioStampaNonConsentita()
-{
-    return QStringLiteral("La stampa non è consentita in questo contesto!\r\n\r\n"
-                          "Per stampare il prospetto, eseguire la voce di menù Bilancio --> Locazione Finanziaria");
-}
-
 void ModelloLocazione::Carica(int nMetodo)
 {
     const VarianteLocazione v = VarianteDiLocazione(nMetodo);

@@ -21,9 +21,8 @@ struct VarianteLocazione {
 // 242 the result, any other number the equity.
 VarianteLocazione VarianteDiLocazione(int nMetodo);
 
-// The warning of a failed check of line C.4, and the warning of a print asked from the notes.
+// The warning of a failed check of line C.4.
 QString MessaggioErroreC4();
-QString MessaggioStampaNonConsentita();
 
 class ModelloLocazione {
 public:

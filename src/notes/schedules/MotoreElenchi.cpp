@@ -128,7 +128,7 @@ QString VerificaElenco(const DefinizioneElenco& d, const ValoriElenco& v, long n
     switch (d.specie) {
     case Specie::Partecipazioni:
         if (v.value(QStringLiteral("Tipo")).toInt() <= 0)
-            return QStringLiteral("E' necessario selezionare il tipo di partecipazione");
+            return QStringLiteral("È necessario selezionare il tipo di partecipazione");
         break;
     case Specie::Soci: {
         if (v.value(QStringLiteral("RagioneSociale")).toString().isEmpty() && v.value(QStringLiteral("Cognome")).toString().isEmpty())
@@ -223,11 +223,17 @@ void EliminaRigaElenco(const DefinizioneElenco& d, long nId)
 
 std::optional<bool> ElencoConDati(const DefinizioneElenco& d, const ContestoElenco& ctx)
 {
+    return ElencoConDati(d, ctx, DB_ESERCIZIO, ParametriConDati(d));
+}
+
+std::optional<bool> ElencoConDati(const DefinizioneElenco& d, const ContestoElenco& ctx, const QString& cConnessione,
+                                  const QVariantList& parametri)
+{
     if (d.specie == Specie::Partecipazioni && ctx.cTag != TAG_CONTROLLATE && ctx.cTag != TAG_COLLEGATE
         && ctx.cTag != TAG_COLLEGATE_ABB)
         return std::nullopt;
     QString cSql = d.cSqlConDati;
-    QVariantList p = ParametriConDati(d);
+    QVariantList p = parametri;
     if (d.specie == Specie::Riserve) {
         cSql = Riserve221(ctx) ? QStringLiteral("SELECT count(*) FROM VarieAltreRiserve WHERE NumeroScheda = 221")
                                : QStringLiteral("SELECT count(*) FROM VarieAltreRiserve WHERE NumeroSchedaDisponibilita = 222");
@@ -235,7 +241,7 @@ std::optional<bool> ElencoConDati(const DefinizioneElenco& d, const ContestoElen
         cSql = QStringLiteral("SELECT count(*) FROM Partecipazioni WHERE Tipo = ?");
         p = {ctx.cTag == TAG_CONTROLLATE ? 1 : 2};
     }
-    const auto r = LeggiRighe(DB_ESERCIZIO, cSql, p);
+    const auto r = LeggiRighe(cConnessione, cSql, p);
     return !r.isEmpty() && r.first().value(0).toLongLong() > 0;
 }
 
@@ -307,9 +313,9 @@ void EliminaDettaglioFair(long nId)
     EliminaRigaElenco(def, nId);
 }
 
-bool FairConDati(const QString& cFiltro)
+bool FairConDati(const QString& cFiltro, const QString& cConnessione)
 {
-    const auto r = LeggiRighe(DB_ESERCIZIO,
+    const auto r = LeggiRighe(cConnessione,
                               QStringLiteral("SELECT count(*) FROM ValueDettagli WHERE "
                                              "(MastroImmobilizzazioni = 'ImmobilizzazioniFinanziarieAbbreviato') = (? = 'Abb')"),
                               {cFiltro});
@@ -319,7 +325,8 @@ bool FairConDati(const QString& cFiltro)
 DisposizioneScheda DisposizioneElenco(const DefinizioneElenco& d)
 {
     // Twips: label, box and balance value side by side, one row per field.
-    constexpr int SINISTRA = 120, LARGHEZZA_ETICHETTA = 4200, BOX = SINISTRA + LARGHEZZA_ETICHETTA + 90;
+    // The labels as wide as the longest line names of the civil code (one line each).
+    constexpr int SINISTRA = 120, LARGHEZZA_ETICHETTA = 5100, BOX = SINISTRA + LARGHEZZA_ETICHETTA + 90;
     constexpr int PASSO = 420, ALTEZZA = 345;
     DisposizioneScheda r;
     int y = 120;
@@ -366,7 +373,8 @@ DisposizioneScheda DisposizioneElenco(const DefinizioneElenco& d)
         b.cNome = c.cControllo;
         b.nTipo = TipoControllo::Casella;
         const bool lLargo = c.genere == GenereCampo::Testo || lMemo;
-        b.rettangolo = QRect(BOX, yc, lLargo ? 7000 : 2400, nAltezza);
+        // A drop-down list as wide as its longest choice.
+        b.rettangolo = QRect(BOX, yc, lLargo ? 6200 : c.genere == GenereCampo::Scelta ? 3400 : 2400, nAltezza);
         b.cCampo = c.cColonna;
         b.cCornice = cGruppo;
         r << b;

@@ -6,6 +6,7 @@
 // has-data question. What a member has of its own is a kind (Specie) the engine switches on.
 
 #include "core/Importo.h"
+#include "core/kxNomiDatabase.h"
 #include "framework/DisposizioneScheda.h"
 
 #include <QList>
@@ -143,6 +144,9 @@ void EliminaRigaElenco(const DefinizioneElenco& d, long nId);
 // Whether the schedule holds data (the global parameters of the list as they stand); nothing
 // when the schedule leaves the notes row's mark as it stands.
 std::optional<bool> ElencoConDati(const DefinizioneElenco& d, const ContestoElenco& ctx);
+// The same on the year database cConnessione, with the values of the global parameters given.
+std::optional<bool> ElencoConDati(const DefinizioneElenco& d, const ContestoElenco& ctx, const QString& cConnessione,
+                                  const QVariantList& parametri);
 // What the schedule leaves on closing besides its answer (the associates' confirmation marks).
 void ChiusuraElenco(const DefinizioneElenco& d, const ContestoElenco& ctx, bool lConDati);
 
@@ -168,7 +172,7 @@ long SalvaDettaglioFair(const QString& cMastro, const DettaglioFair& r);
 void EliminaDettaglioFair(long nId);
 // The abridged schedule ("Abb") has data with one detail under the abridged line, the full
 // schedule with one detail under any other line.
-bool FairConDati(const QString& cFiltro);
+bool FairConDati(const QString& cFiltro, const QString& cConnessione = DB_ESERCIZIO);
 
 // The card of a definition as a layout table: one row per field (label, box, balance
 // value), the total under them; fields of a group in a frame of their own.

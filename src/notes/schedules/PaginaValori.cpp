@@ -51,7 +51,7 @@ int DefinizionePagina::SlotFuoco() const
 
 QString TestoTotale(const DefinizionePagina& d, const QVariant& v)
 {
-    return Importo::DaVariant(v).Formato(0) + (d.lTotaleSenzaSpazio ? QString() : QStringLiteral(" "));
+    return Importo::DaVariant(v).Formato(d.nDecimali) + (d.lTotaleSenzaSpazio ? QString() : QStringLiteral(" "));
 }
 
 ModelloPagina::ModelloPagina(const DefinizionePagina& d) : m_d(d)

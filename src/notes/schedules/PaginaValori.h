@@ -20,7 +20,7 @@
 namespace qv {
 
 enum class TipoSlot {
-    Importo,   // an amount or a count: no decimals, -999999999 to 999999999
+    Importo,   // an amount or a count: -999999999 to 999999999, the page's decimals
     Aliquota,  // a rate: 2 decimals, 0 to 99.99
     Testo,     // a text
     Totale,    // a label computed from other slots
@@ -59,6 +59,7 @@ struct DefinizionePagina {
     QString cTagFisso;          // bind this tag whatever the row's code
     QList<TotaleSlot> totali;
     bool lTotaleSenzaSpazio = false;    // totals shown "#,##0" instead of "#,##0 "
+    int nDecimali = 0;                  // decimals of the amounts and totals (an average: 2)
     bool lSenzaTagMantieneDati = false; // without any bound slot the preset mark stays
     bool lAzzeraPrecedente = false;     // every row written gets ImportoPrec 0
     bool lAzzeraRiga = false;           // every row written gets Importo 0 and Stringa "" first

@@ -4,8 +4,11 @@
 #include "core/kxNomiDatabase.h"
 #include "core/kxRichText.h"
 #include "core/kxRighe.h"
+#include "stampa/TestiStampa.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -19,6 +22,16 @@ const QString PAR = QStringLiteral(" \\par") + CRLF;
 // can pass as a control word).
 constexpr char16_t SEGNO_PAR = 0xE000;
 constexpr char16_t SEGNO_BARRA = 0xE001;
+
+// The heading of the holdings of a kind.
+QString TitoloPartecipazioni(int nTipo)
+{
+    switch (nTipo) {
+    case 1: return QStringLiteral("Partecipazioni in imprese controllate");
+    case 2: return QStringLiteral("Partecipazioni in imprese collegate");
+    default: return QStringLiteral("Altre partecipazioni");
+    }
+}
 
 QString SegnoEscapato(char16_t c) { return RtfTesto(QString(QChar(c))); }
 
@@ -47,8 +60,9 @@ QString BloccoUnaCella(const QString& cTesto)
     return RipristinaSegni(r) + RtfFineParagrafo(true);
 }
 
-QString Euro(Importo v) { return v.Formato(2); }
-QString EuroParentesi(Importo v) { return v.Segno() < 0 ? u'(' + (-v).Formato(2) + u')' : v.Formato(2); }
+// An amount as the prints write it, with cents only when it has them.
+int Decimali(Importo v) { return v.Decimillesimi() % Importo::SCALA == 0 ? 0 : 2; }
+QString Euro(Importo v) { return TestoValutaStampa(v, Decimali(v)); }
 QString Percento(Importo v) { return v.Formato(2, false); }
 QString DataBreve(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
@@ -58,26 +72,34 @@ QString ProspettoPartecipazioniRtf(const QString& db)
 {
     QString r;
     const QString sep(QChar{SEGNO_PAR});
-    for (const RigaCampi& x : LeggiRigheCampi(db, QStringLiteral("SELECT * FROM Partecipazioni ORDER BY RagioneSociale, ID"))) {
-        QString t = Utente(x.Testo(QStringLiteral("RagioneSociale")));
+    int nTipo = -1;
+    for (const RigaCampi& x : LeggiRigheCampi(db, QStringLiteral("SELECT * FROM Partecipazioni ORDER BY ifnull(Tipo, 0), "
+                                                                 "RagioneSociale, ID"))) {
+        // A heading before the holdings of each kind.
+        const int nTipoRiga = x[QStringLiteral("Tipo")].toInt();
+        if (nTipoRiga != nTipo) {
+            nTipo = nTipoRiga;
+            r += RtfGrassetto(1) + RtfTesto(TitoloPartecipazioni(nTipo)) + RtfGrassetto(0) + PAR;
+        }
         auto testo = [&](const char* c) { return Utente(x.Testo(QString::fromLatin1(c))); };
         auto importo = [&](const char* c) { return x.Ammontare(QString::fromLatin1(c)); };
+        QString t = RtfGrassetto(1) + QStringLiteral("Denominazione: ") + RtfGrassetto(0) + testo("RagioneSociale");
         if (!testo("Sede").isEmpty())
-            t += sep + testo("Sede");
+            t += sep + QStringLiteral("Sede: ") + testo("Sede");
         if (!testo("CodiceFiscale").isEmpty() && !testo("PartitaIva").isEmpty())
             t += sep + QStringLiteral("Codice fiscale / Partita Iva: ") + testo("CodiceFiscale") + u' ' + testo("PartitaIva");
         if (!importo("CapitaleSociale").Zero())
-            t += sep + QStringLiteral("Capitale sociale: Euro ") + Euro(importo("CapitaleSociale"));
+            t += sep + QStringLiteral("Capitale sociale: ") + Euro(importo("CapitaleSociale"));
         if (!importo("PatrimonioNetto").Zero())
-            t += sep + QStringLiteral("Patrimonio netto: Euro ") + Euro(importo("PatrimonioNetto"));
+            t += sep + QStringLiteral("Patrimonio netto: ") + Euro(importo("PatrimonioNetto"));
         if (!importo("UtilePerditaEsercizio").Zero())
-            t += sep + QStringLiteral("Utile o perdita di esercizio: Euro ") + Euro(importo("UtilePerditaEsercizio"));
+            t += sep + QStringLiteral("Utile o perdita di esercizio: ") + Euro(importo("UtilePerditaEsercizio"));
         if (!(importo("ValoreDiBilancio") + importo("QuoteAzioniPossedute") + importo("Percentuale")).Zero())
             t += sep + RtfGrassetto(1) + QStringLiteral("Dati sulla partecipazione") + RtfGrassetto(0);
         if (!importo("ValoreDiBilancio").Zero())
-            t += sep + QStringLiteral("Valore di bilancio: Euro ") + Euro(importo("ValoreDiBilancio"));
+            t += sep + QStringLiteral("Valore di bilancio: ") + Euro(importo("ValoreDiBilancio"));
         if (!importo("QuoteAzioniPossedute").Zero())
-            t += sep + QStringLiteral("Quote o azioni possedute: Euro ") + Euro(importo("QuoteAzioniPossedute"));
+            t += sep + QStringLiteral("Quote o azioni possedute: ") + Euro(importo("QuoteAzioniPossedute"));
         if (!importo("Percentuale").Zero())
             t += sep + QStringLiteral("Percentuale: ") + Percento(importo("Percentuale")) + u'%';
         if (!testo("UlterioreDescrizione").isEmpty())
@@ -126,7 +148,11 @@ QString ProspettoLeasingRtf(const QString& db)
     QString r;
     const QStringList allinea{QString(), RtfASinistra(), RtfADestra()};
     for (const RigaCampi& x : LeggiRigheCampi(db, QStringLiteral("SELECT * FROM Leasing ORDER BY NumeroOrdine, ID"))) {
-        auto importo = [&](const char* c) { return EuroParentesi(x.Ammontare(QString::fromLatin1(c))); };
+        // Cents on every amount of a contract when one of them has them.
+        int nDecimali = 0;
+        for (const char* c : {"ValoreCanoni", "OnereFinanziario", "Ammortamenti", "ValoreCosto", "FondoAmmortamento", "ValoreBilancio"})
+            nDecimali = std::max(nDecimali, Decimali(x.Ammontare(QString::fromLatin1(c))));
+        auto importo = [&](const char* c) { return TestoImportoStampa(x.Ammontare(QString::fromLatin1(c)), nDecimali); };
         r += RtfGrassetto(1) + RtfTesto(x.Testo(QStringLiteral("Descrizione"))) + PAR;
         r += RtfGrassetto(0) + QStringLiteral("Contratto leasing nr. ") + RtfTesto(x.Testo(QStringLiteral("NumeroContrattoLeasing")))
              + QStringLiteral(" del ") + DataBreve(x.Data(QStringLiteral("DataContratto"))) + PAR;
@@ -185,7 +211,7 @@ void AggiornaProspettoRegistro(const DefinizioneElenco& d)
 QString DocumentoAnteprimaRegistro(const QString& cCodiceMacro)
 {
     const auto r = LeggiPrimaRiga(DB_ESERCIZIO, QStringLiteral("SELECT ProspettoRtf FROM Macro WHERE CodiceMacro = ?"), {cCodiceMacro});
-    return RtfInizioDocumento(QString(), false) + (r ? r->Testo(QStringLiteral("ProspettoRtf")) : QString()) + RtfFineDocumento();
+    return RtfDocumentoA4(r ? r->Testo(QStringLiteral("ProspettoRtf")) : QString());
 }
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #include "notes/schedules/RigheModello.h"
 
+#include "balance/ArchivioBilancio.h"
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxRighe.h"
@@ -65,14 +66,14 @@ Importo SommaSottostanti(const RigheModello& righe, int nTotale, int nAnno, bool
 RigheModello LeggiRigheModello(const QString& cTabella, const QString& cFiltro, const QList<int>& aSchede,
                                const QString& cConnessione)
 {
-    // The stored amounts: the first row of each tag.
+    // The stored amounts: the first row of each tag, the user's before the generation's.
     QVariantList valori;
     const QString cSchede = CondizioneSchede(aSchede, valori);
     QHash<QString, std::array<Importo, 2>> memorizzati;
     for (const QVariantList& r :
          LeggiRighe(cConnessione,
                     QStringLiteral("SELECT CodTagTo, Importo, ImportoPrec FROM NIUfficiale WHERE ifnull(CodTagTo, '') <> ''")
-                        + cSchede + QStringLiteral(" ORDER BY rowid"),
+                        + cSchede + QStringLiteral(" ORDER BY ifnull(Automatico, 0) <> 0, rowid"),
                     valori)) {
         const QString k = Minuscole(r.value(0).toString());
         if (!memorizzati.contains(k))
@@ -114,7 +115,9 @@ bool SalvaRigheModello(const RigheModello& righe, const std::function<ScritturaR
         QVariantList valori{r.cTag};
         const QString cSchede = CondizioneSchede(aSchede, valori);
         const QList<QVariantList> esistente = LeggiRighe(
-            cConnessione, QStringLiteral("SELECT ID FROM NIUfficiale WHERE CodTagTo = ?") + cSchede + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+            cConnessione,
+            QStringLiteral("SELECT ID FROM NIUfficiale WHERE CodTagTo = ?") + cSchede
+                + QStringLiteral(" ORDER BY ifnull(Automatico, 0) <> 0, rowid LIMIT 1"),
             valori);
         for (const std::optional<Importo>& v : {s.nImporto, s.nImportoPrec})
             if (v && !v->Zero())
@@ -126,7 +129,8 @@ bool SalvaRigheModello(const RigheModello& righe, const std::function<ScritturaR
                        QVariant::fromValue(s.nImportoPrec.value_or(Importo()))});
             continue;
         }
-        QStringList campi{QStringLiteral("CodTagTo = ?")};
+        // A row the generation computed becomes the user's once the user's value is in it.
+        QStringList campi{QStringLiteral("CodTagTo = ?"), QStringLiteral("Automatico = 0")};
         QVariantList v{r.cTag};
         if (s.nScheda) {
             campi << QStringLiteral("NumeroScheda = ?");
@@ -151,12 +155,8 @@ bool SalvaRigheModello(const RigheModello& righe, const std::function<ScritturaR
 
 Importo ImportoBilancio(const QString& cCodice, bool lPrecedente, const QString& cConnessione)
 {
-    const QList<QVariantList> r = LeggiRighe(
-        cConnessione,
-        QStringLiteral("SELECT %1 FROM BilancioUfficiale WHERE codPianoContiCee = ? ORDER BY rowid LIMIT 1")
-            .arg(lPrecedente ? QStringLiteral("ImportoAnnoPrecedente") : QStringLiteral("ImportoAnnoAttuale")),
-        {cCodice});
-    return r.isEmpty() ? Importo() : Importo::DaVariant(r.first().value(0));
+    const auto r = ImportiVoce(cCodice, cConnessione).value_or(std::pair<Importo, Importo>());
+    return lPrecedente ? r.second : r.first;
 }
 
 QString TestoImportoGriglia(Importo n) { return n.Formato(0, true) + u' '; }

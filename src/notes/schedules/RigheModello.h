@@ -49,9 +49,9 @@ Importo SommaSottostanti(const RigheModello& righe, int nTotale, int nAnno, bool
 Importo ConSegno(Importo n, double nSegno);
 
 // The lines of template table cTabella whose Yes/No column cFiltro is set, in Sequenza order,
-// each with the amounts of the first NIUfficiale row (lowest rowid) of its tag among the schedule
-// numbers aSchede (any schedule when empty): one line per template row, whatever NIUfficiale
-// holds. Throws ErroreDatabase.
+// each with the amounts of the first NIUfficiale row (lowest rowid, a row the generation computed
+// only when the tag has no other) of its tag among the schedule numbers aSchede (any schedule
+// when empty): one line per template row, whatever NIUfficiale holds. Throws ErroreDatabase.
 RigheModello LeggiRigheModello(const QString& cTabella, const QString& cFiltro, const QList<int>& aSchede,
                                const QString& cConnessione = DB_ESERCIZIO);
 
@@ -63,8 +63,8 @@ struct ScritturaRiga {
     std::optional<Importo> nImportoPrec;
 };
 
-// In one transaction: for each tagged line the first NIUfficiale row of its tag among aSchede
-// (any when empty) is rewritten, else a row is added, with what scrittura gives; then, when
+// In one transaction: for each tagged line the row LeggiRigheModello reads is rewritten (and
+// marked as the user's), else a row is added, with what scrittura gives; then, when
 // cTagConferma is not empty, the NIConferma mark of that tag is set to whether any value written
 // is not 0. Returns that answer. Throws on any error, with nothing stored.
 bool SalvaRigheModello(const RigheModello& righe, const std::function<ScritturaRiga(const RigaModello&)>& scrittura,

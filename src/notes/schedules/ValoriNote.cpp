@@ -10,8 +10,6 @@
 
 #include <optional>
 
-#include <sqlite3.h>
-
 namespace qv {
 
 namespace {
@@ -19,6 +17,14 @@ namespace {
 const QString SQL_RIGA_UTENTE = QStringLiteral(
     "SELECT ID, Importo, ImportoPrec, Stringa FROM NIUfficiale WHERE CodTagTo = ? AND ifnull(Automatico, 0) = 0 "
     "ORDER BY ID LIMIT 1");
+
+// The row a schedule shows: the user's, else the first one the generation computed.
+const QString SQL_RIGA_MOSTRATA = QStringLiteral(
+    "SELECT ID, Importo, ImportoPrec, Stringa FROM NIUfficiale WHERE CodTagTo = ? "
+    "ORDER BY ifnull(Automatico, 0) <> 0, ID LIMIT 1");
+
+const QString SQL_RIGA_AUTOMATICA =
+    QStringLiteral("SELECT ID FROM NIUfficiale WHERE CodTagTo = ? AND ifnull(Automatico, 0) <> 0 ORDER BY ID LIMIT 1");
 
 } // namespace
 
@@ -45,7 +51,7 @@ std::optional<RigaNI> LeggiRigaNI(const QString& cConnessione, const QString& cT
 {
     if (cTag.isEmpty())
         return std::nullopt;
-    const QList<QVariantList> r = LeggiRighe(cConnessione, SQL_RIGA_UTENTE, {cTag});
+    const QList<QVariantList> r = LeggiRighe(cConnessione, SQL_RIGA_MOSTRATA, {cTag});
     if (r.isEmpty())
         return std::nullopt;
     const QVariantList& riga = r.first();
@@ -79,19 +85,38 @@ std::optional<QVariant> LeggiValoreNI(const QString& cConnessione, const QString
 
 namespace {
 
-// The user row of each tag (the lowest Id), keyed by the tag in lower case, read at once; empty
-// when a tag beyond ASCII is stored, whose matches only the engine's comparison can tell.
-std::optional<QHash<ChiaveTesto, qint64>> RigheUtenteNI(const QString& cConnessione)
+// The user row of each tag (the lowest Id), else its first automatic row (marked), keyed by the
+// tag in lower case, read at once; empty when a tag beyond ASCII is stored, whose matches only
+// the engine's comparison can tell.
+struct RigaTrovata {
+    qint64 nId = 0;
+    bool lAutomatica = false;
+};
+std::optional<QHash<ChiaveTesto, RigaTrovata>> RigheUtenteNI(const QString& cConnessione)
 {
-    QHash<ChiaveTesto, qint64> r;
-    for (const QVariantList& riga : LeggiRighe(cConnessione, QStringLiteral("SELECT CodTagTo, min(ID) FROM NIUfficiale "
-                                                                           "WHERE ifnull(Automatico, 0) = 0 AND CodTagTo IS NOT NULL GROUP BY CodTagTo"))) {
+    QHash<ChiaveTesto, RigaTrovata> r;
+    for (const QVariantList& riga :
+         LeggiRighe(cConnessione, QStringLiteral("SELECT CodTagTo, ifnull(Automatico, 0) <> 0 AS a, min(ID) FROM NIUfficiale "
+                                                 "WHERE CodTagTo IS NOT NULL GROUP BY CodTagTo, a ORDER BY a"))) {
         const QString cTag = riga.value(0).toString();
         if (!SoloAscii(cTag))
             return std::nullopt;
-        r.insert(Minuscole(cTag), riga.value(1).toLongLong());
+        // The user rows come first: an automatic row only stands for a tag without one.
+        if (!r.contains(Minuscole(cTag)))
+            r.insert(Minuscole(cTag), {riga.value(2).toLongLong(), riga.value(1).toBool()});
     }
     return r;
+}
+
+// The row a value of cTag goes into: the user's, else the automatic one (which becomes the user's).
+std::optional<RigaTrovata> RigaDaScrivere(const QString& cConnessione, const QString& cTag)
+{
+    if (const std::optional<qint64> n = RigaUtenteNI(cConnessione, cTag))
+        return RigaTrovata{*n, false};
+    const QList<QVariantList> r = LeggiRighe(cConnessione, SQL_RIGA_AUTOMATICA, {cTag});
+    if (r.isEmpty())
+        return std::nullopt;
+    return RigaTrovata{r.first().value(0).toLongLong(), true};
 }
 
 // Writes the n values in one transaction; valore(i) is the i-th value, scheda(i) its schedule
@@ -107,15 +132,23 @@ void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Sch
     for (const ColonnaNI c : {ColonnaNI::Importo, ColonnaNI::ImportoPrec, ColonnaNI::Stringa})
         aAggiorna[int(c)] = QStringLiteral("UPDATE NIUfficiale SET NumeroScheda = ?, %1 = ? WHERE ID = ?").arg(NomeColonnaNI(c));
     QHash<ChiaveTesto, qint64> righe;
-    // Many values (an import): the user rows are read at once, not tag by tag.
-    std::optional<QHash<ChiaveTesto, qint64>> utente;
+    // Many values (an import): the rows are read at once, not tag by tag.
+    std::optional<QHash<ChiaveTesto, RigaTrovata>> utente;
     if (n > 32)
         utente = RigheUtenteNI(cConnessione);
     const auto rigaUtente = [&](const QString& cTag) -> std::optional<qint64> {
-        if (!utente || cTag.isEmpty() || !SoloAscii(cTag))
-            return RigaUtenteNI(cConnessione, cTag);
-        const auto it = utente->constFind(Minuscole(cTag));
-        return it == utente->cend() ? std::nullopt : std::optional<qint64>(*it);
+        std::optional<RigaTrovata> t;
+        if (!utente || cTag.isEmpty() || !SoloAscii(cTag)) {
+            t = RigaDaScrivere(cConnessione, cTag);
+        } else if (const auto it = utente->constFind(Minuscole(cTag)); it != utente->cend()) {
+            t = *it;
+        }
+        if (!t)
+            return std::nullopt;
+        // The value stored by the user makes the generation's row the user's own: one row stays.
+        if (t->lAutomatica)
+            conn.Esegui(QStringLiteral("UPDATE NIUfficiale SET Automatico = 0 WHERE ID = ?"), {t->nId});
+        return t->nId;
     };
     for (qsizetype i = 0; i < n; ++i) {
         const ValoreNI& v = valore(i);
@@ -134,10 +167,10 @@ void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Sch
                 conn.Esegui(QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Stringa) "
                                            "VALUES (?, ?, ?, ?, ?)"),
                             campi);
-                const qint64 nNuova = sqlite3_last_insert_rowid(conn.Sqlite());
+                const qint64 nNuova = conn.UltimaRigaInserita();
                 righe.insert(v.cTag, nNuova);
                 if (utente && !v.cTag.isEmpty() && SoloAscii(v.cTag))
-                    utente->insert(Minuscole(v.cTag), nNuova);
+                    utente->insert(Minuscole(v.cTag), {nNuova, false});
                 continue;
             }
         }

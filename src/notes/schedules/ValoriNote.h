@@ -3,6 +3,8 @@
 // its user's row: the first one entered (lowest ID) among those the XBRL generation did not
 // compute itself (Automatico). The schedules read and write that row whatever its schedule
 // number, the XBRL import writes into it, and the generation writes its fact when rows repeat.
+// A tag that has only rows the generation computed shows the first of them, and a value written
+// for it goes into that row, which becomes the user's.
 // Importo holds the current-year value, ImportoPrec the previous-year value of the same
 // fact, Stringa a text.
 
@@ -36,11 +38,12 @@ struct RigaNI {
     QString cStringa;
 };
 
-// The user's row of cTag; nothing when the tag has none, or is empty. Throws ErroreDatabase.
+// The user's row of cTag, else its first automatic row; nothing when the tag has no row, or is
+// empty. Throws ErroreDatabase.
 std::optional<RigaNI> LeggiRigaNI(const QString& cConnessione, const QString& cTag);
 
-// Column c of the user's row of cTag: an Importo for the amounts, the text for Stringa (a Null
-// reads as 0 or ""); nothing when the tag has no row, or is empty. Throws ErroreDatabase.
+// Column c of the row LeggiRigaNI reads: an Importo for the amounts, the text for Stringa (a
+// Null reads as 0 or ""); nothing when the tag has no row, or is empty. Throws ErroreDatabase.
 std::optional<QVariant> LeggiValoreNI(const QString& cConnessione, const QString& cTag, ColonnaNI c);
 
 // One value to write: an Importo for the amounts, a text for Stringa.
@@ -50,10 +53,11 @@ struct ValoreNI {
     QVariant valore;
 };
 
-// Writes the values in order, each into the user's row of its tag (added when missing, with
-// both amounts 0 and an empty text), whose schedule number becomes nScheda; the other columns
-// of a row keep what they held. One transaction: on any failure nothing is written and
-// ErroreDatabase is thrown.
+// Writes the values in order, each into the user's row of its tag (without one, into its first
+// automatic row, then marked as the user's; added when the tag has no row, with both amounts 0
+// and an empty text), whose schedule number becomes nScheda; the other columns of a row keep
+// what they held. One transaction: on any failure nothing is written and ErroreDatabase is
+// thrown.
 void ScriviValoriNI(const QString& cConnessione, int nScheda, const QList<ValoreNI>& valori);
 
 // A value with the schedule number its row takes.

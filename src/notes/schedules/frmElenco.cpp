@@ -73,6 +73,9 @@ frmElenco::frmElenco(const DefinizioneElenco& d, ContestoElenco ctx, QWidget* pa
     for (const ControlloScheda& c : disposizione)
         m_controlli.insert(c.cNome, scheda.Controllo(c.cNome));
     int nAltezza = 0;
+    // The registers of holdings and of leased assets check every line box as it is left (a
+    // memo has nothing of its own to check).
+    const bool lRegistro = m_d.specie == Specie::Partecipazioni || m_d.specie == Specie::Leasing;
     for (int i = 0; i < m_d.campi.size(); ++i) {
         const CampoElenco& c = m_d.campi[i];
         auto* e = scheda.Controllo<QLineEdit>(c.cControllo);
@@ -92,7 +95,8 @@ frmElenco::frmElenco(const DefinizioneElenco& d, ContestoElenco ctx, QWidget* pa
                 e->setAlignment(Qt::AlignCenter);
             if (c.lCalcolato)
                 e->setEnabled(false);
-            if (c.lTotale || c.cControllo == QLatin1String("txtPrecedente") || c.cControllo == QLatin1String("txtAttuale"))
+            if (lRegistro || c.lTotale || c.cControllo == QLatin1String("txtPrecedente")
+                || c.cControllo == QLatin1String("txtAttuale"))
                 connect(e, &QLineEdit::editingFinished, this, [this, i] { LasciaCampo(i); });
         }
         // The first box typed in takes the focus when the card opens.
@@ -204,6 +208,8 @@ void frmElenco::InizializzaInput(ArrayDati& aDati)
         default:
             d.ImpostaTipo(tdNumero);
             d.ImpostaDecimali(c.nDecimali);
+            // Running numbers and durations are counts, not amounts.
+            d.ImpostaMigliaia(c.genere != GenereCampo::NumeroOrdine && c.genere != GenereCampo::Intero);
             if (c.nLunghezza > 0)
                 d.ImpostaLunghezzaMassima(c.nLunghezza);
             if (c.vMinimo.isValid())

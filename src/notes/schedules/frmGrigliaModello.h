@@ -9,6 +9,7 @@
 #include "framework/cDataGridQt.h"
 #include "framework/kxExplorerBarEventi.h"
 #include "notes/schedules/RigheModello.h"
+#include "notes/schedules/StampaRigheModello.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -83,18 +84,9 @@ protected:
     void ImpostaModificato(bool l) { m_lModificato = l; }
     // The print, or the refusal when the window was opened from the notes.
     void ComandoStampa();
-    // What a member's print puts around the lines.
-    struct DescrizioneStampa {
-        QString cLavoro;                              // the job's title
-        QStringList aTitoli;                          // centred heading lines after the company's
-        QList<std::pair<QString, int>> aTestiAnni;    // one heading line of texts ending at x mm
-        int nLarghezzaDescrizione = 130;
-        QList<int> aColonneImporti;                   // left edge in mm of each year's amount
-        std::optional<RigheModello> righe;            // the lines to print, when not the grid's
-    };
-    // Prints the lines: the heading (fiscal code and name of the company, an empty line, the
-    // titles), the page footer, then a line per grid row, the description in the column of its
-    // level, an empty line before each total. Nothing is printed when the job does not start.
+    // What a member's print puts around the lines, and the print (DescriviStampaRighe) of the
+    // grid's lines or of those the description gives.
+    using DescrizioneStampa = DescrizioneStampaRighe;
     void StampaRighe(const DescrizioneStampa& d);
     QFrame* Scheda(int n) const { return n == 0 ? m_corInput0 : nullptr; }
 

@@ -3,6 +3,7 @@
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
 #include "core/mConfermaScheda.h"
+#include "core/mDittaInLinea.h"
 #include "framework/DatoScheda.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
@@ -131,8 +132,9 @@ void frmLocazione::SchedaValidate(ArrayDati& /*aDati*/, bool& Annulla, uint8_t& 
 
 void frmLocazione::MenuComando(int& nTipo, QString& cComando, uint8_t& /*nScheda*/, bool& /*AnnullaComando*/)
 {
+    // The grid prints however the form was opened, from the notes too.
     if (nTipo == 2 && cComando == QLatin1String("Stampa"))
-        ComandoStampa();
+        Protetto([this] { StampaGriglia(); });
 }
 
 void frmLocazione::Salva()
@@ -150,6 +152,8 @@ void frmLocazione::StampaGriglia()
     DescrizioneStampa d;
     d.cLavoro = QStringLiteral("Locazione Finanziaria");
     d.aTitoli = {QStringLiteral("Operazioni di locazione finanziaria (locatario)"), m_modello.variante.cSottotitoloStampa, QString()};
+    // The one amount column is the year's.
+    d.aTestiAnni = {{QStringLiteral("Anno ") + DittaInLinea().dFineEsercizio.toString(QStringLiteral("yyyy")), 180}};
     d.nLarghezzaDescrizione = 150;
     d.aColonneImporti = {155};
     StampaRighe(d);

@@ -37,8 +37,10 @@ ControlloScheda Voce(const QString& cNome, TipoControllo t, QRect r, const QStri
 
 using T = TipoControllo;
 
-// Left and width of the captions, of the amounts, of the end-of-year column.
+// Left and width of the captions, of the amounts, of the end-of-year captions; the end-of-year
+// amounts' left.
 constexpr int XD = 120, WD = 4300, XV = 4500, WV = 1800, H = 330, PASSO = 420;
+constexpr int XF = 6450, WF = 2950, XVF = 9450;
 
 ControlloScheda Cifra(const QString& cNome, int y, int x = XV)
 {
@@ -74,7 +76,7 @@ DisposizioneScheda Disposizione(const DefinizioneMovimenti& def)
         d << codice;
         y += 540;
         d << Titolo(QStringLiteral("etcTitolo_0"), y, QStringLiteral("Valori di inizio esercizio"));
-        d << Titolo(QStringLiteral("etcTitolo_2"), y, QStringLiteral("Valori di fine esercizio"), 6800);
+        d << Titolo(QStringLiteral("etcTitolo_2"), y, QStringLiteral("Valori di fine esercizio"), XF);
         y += 400;
         d << Voce(QStringLiteral("etcLabel_15"), T::Etichetta, {XD, y + 30, WD, H}, QStringLiteral("Valore (da bilancio) al"));
         d << Cifra(QStringLiteral("etcLabel_12"), y);
@@ -82,8 +84,8 @@ DisposizioneScheda Disposizione(const DefinizioneMovimenti& def)
         const char* fine[] = {"Costo storico", "Rivalutazioni", "Ammortamenti (F.do ammort.)", "Svalutazioni"};
         for (int i = 0; i < 4; ++i) {
             Riga(d, def.slot[i], i == 2 ? QStringLiteral("etcLabel_51") : QStringLiteral("etcDidascalia_%1").arg(i), y);
-            d << Voce(QStringLiteral("etcLabel_%1").arg(3 + i), T::Etichetta, {6800, y + 30, 2600, H}, QString::fromLatin1(fine[i]));
-            d << Cifra(QStringLiteral("etcLabel_%1").arg(100 + i), y, 9450);
+            d << Voce(QStringLiteral("etcLabel_%1").arg(3 + i), T::Etichetta, {XF, y + 30, WF, H}, QString::fromLatin1(fine[i]));
+            d << Cifra(QStringLiteral("etcLabel_%1").arg(100 + i), y, XVF);
             y += PASSO;
         }
         y += 60;

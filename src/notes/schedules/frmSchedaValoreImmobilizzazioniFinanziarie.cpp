@@ -168,14 +168,27 @@ void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaInternaVisualizza(ArrayDa
     if (nOperazione == 1 || (nOperazione == 2 && r < 1)) {
         m_nIDDettaglio = 0;
         aDati[0]->ImpostaValore(QString());
-        aDati[1]->ImpostaValore(0);
-        aDati[2]->ImpostaValore(0);
+        for (int i = 1; i <= 2; ++i) {
+            m_aCaricati[i - 1] = Importo();
+            aDati[i]->ImpostaValore(0);
+        }
     } else if (nOperazione == 2) {
         m_nIDDettaglio = IdRiga(r);
         aDati[0]->ImpostaValore(m_grdInput0->TestoCella(r, colDescrizione));
-        aDati[1]->ImpostaValore(m_grdInput0->ValoreCella(r, colValore));
-        aDati[2]->ImpostaValore(m_grdInput0->ValoreCella(r, colFair));
+        // The stored amounts, not the whole units the cells show.
+        for (int i = 1; i <= 2; ++i) {
+            m_aCaricati[i - 1] = Importo::DaVariant(m_grdInput0->ValoreCella(r, i == 1 ? colValore : colFair));
+            aDati[i]->ImpostaValore(QVariant::fromValue(m_aCaricati[i - 1]));
+        }
     }
+    for (int i = 1; i <= 2; ++i)
+        m_aTestiCaricati[i - 1] = m_caselle[i]->text();
+}
+
+Importo frmSchedaValoreImmobilizzazioniFinanziarie::ImportoScheda(const ArrayDati& aDati, int n) const
+{
+    // A box left as it was shown keeps the amount stored, decimals included.
+    return m_caselle[n]->text() == m_aTestiCaricati[n - 1] ? m_aCaricati[n - 1] : aDati[n]->ValoreImporto();
 }
 
 void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaInternaConferma(ArrayDati& aDati, uint8_t& nScheda, int& /*nOperazione*/,
@@ -195,7 +208,7 @@ void frmSchedaValoreImmobilizzazioniFinanziarie::SchedaInternaConferma(ArrayDati
         Annulla = true;
         return;
     }
-    DettaglioFair d{m_nIDDettaglio, aDati[0]->ValoreTesto(), aDati[1]->ValoreImporto(), aDati[2]->ValoreImporto()};
+    DettaglioFair d{m_nIDDettaglio, aDati[0]->ValoreTesto(), ImportoScheda(aDati, 1), ImportoScheda(aDati, 2)};
     long nId = 0;
     try {
         nId = SalvaDettaglioFair(m_cMastroCorrente, d);

@@ -46,6 +46,8 @@ protected:
 
 private:
     int RigaSelezionata() const;   // from 1, 0 none
+    // The amount of box n (1 or 2) to store: as loaded while its text is as shown.
+    Importo ImportoScheda(const ArrayDati& aDati, int n) const;
     // The detail's id on grid row nRiga.
     long IdRiga(int nRiga) const;
 
@@ -55,6 +57,9 @@ private:
     QLineEdit* m_caselle[3] = {};
     QString m_cMastroCorrente;
     long m_nIDDettaglio = 0;
+    // The amounts put on the internal card and the texts their boxes showed.
+    Importo m_aCaricati[2];
+    QString m_aTestiCaricati[2];
 };
 
 } // namespace qv

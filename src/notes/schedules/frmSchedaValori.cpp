@@ -6,6 +6,7 @@
 #include "core/mConfermaScheda.h"
 #include "core/mDittaInLinea.h"
 #include "framework/DatoSchedaQt.h"
+#include "framework/OkPredefinito.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
 #include "notes/ValutaMacro.h"
@@ -14,6 +15,7 @@
 #include "shell/mMenuPrincipale.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,8 @@ namespace {
 // Twips around the card and for the framework's side panel and title.
 constexpr int MARGINE_LARGHEZZA = 4600;
 constexpr int MARGINE_ALTEZZA = 2600;
+// Twips right of the heading.
+constexpr int MARGINE_TITOLO = 600;
 
 } // namespace
 
@@ -51,7 +55,12 @@ frmSchedaValori::frmSchedaValori(const DefinizionePagina& d, const QString& cFor
         nDestra = std::max(nDestra, v.rettangolo.right());
         nBasso = std::max(nBasso, v.rettangolo.bottom());
     }
-    setFixedSize(PixelDa(std::max(nDestra + MARGINE_LARGHEZZA, 9000)), PixelDa(std::max(nBasso + MARGINE_ALTEZZA, 5200)));
+    // Wide enough for the card and for the heading the framework shows over it.
+    int nLarghezza = std::max(nDestra + MARGINE_LARGHEZZA, 9000);
+    if (const auto* t = m_kxExplorerBar1->findChild<QLabel*>(QStringLiteral("barTitle")); t && !d.lIntestazioneCodice)
+        nLarghezza = std::max(nLarghezza, disposizione::LARGHEZZA_PANNELLO + TwipsDa(QFontMetrics(t->font()).horizontalAdvance(d.cIntestazione + QStringLiteral("  ")))
+                                              + MARGINE_TITOLO);
+    setFixedSize(PixelDa(nLarghezza), PixelDa(std::max(nBasso + MARGINE_ALTEZZA, 5200)));
     for (int n = 0; n < d.slot.size(); ++n) {
         QWidget* w = m_scheda.Controllo(d.slot[n].cControllo);
         if (!w)
@@ -74,6 +83,8 @@ frmSchedaValori::frmSchedaValori(const DefinizionePagina& d, const QString& cFor
         w->setProperty("Tag", QStringLiteral("*"));
     c->hide();
     m_corInput0 = c;
+    // Enter in a box confirms the page, as F10 does.
+    ImpostaOkPredefinito(this, m_kxExplorerBar1);
 }
 
 void frmSchedaValori::Imposta(const AperturaMembro& a)
@@ -113,7 +124,7 @@ void frmSchedaValori::InizializzaInput(ArrayDati& aDati)
         }
         const bool lAliquota = s.tipo == TipoSlot::Aliquota;
         a.ImpostaTipo(tdNumero);
-        a.ImpostaDecimali(lAliquota ? 2 : 0);
+        a.ImpostaDecimali(lAliquota ? 2 : d.nDecimali);
         a.ImpostaLunghezzaMassima(lAliquota ? 5 : 12);
         a.ImpostaValoreMinimo(lAliquota ? QVariant(0) : QVariant(-999999999));
         a.ImpostaValoreMassimo(lAliquota ? QVariant(99.99) : QVariant(999999999));
@@ -156,13 +167,22 @@ void frmSchedaValori::SchedaCarica(ArrayDati& aDati, long& /*IDRecord*/, QString
     }
     MostraTotali();
     int nBilancio = 0;
+    int nRiga = 0;
     for (const RigaPagina& r : d.righe) {
+        ++nRiga;
+        // A row whose boxes are all hidden shows neither its caption nor its balance amount.
+        bool lVisibile = r.tipo != RigaPagina::Valori || r.slot.isEmpty();
+        for (int n : r.slot)
+            lVisibile = lVisibile || m_modello.Legato(n);
+        if (QWidget* l = m_scheda.Controllo(QStringLiteral("lblRiga_%1").arg(nRiga)))
+            l->setVisible(lVisibile);
         if (r.cCodiceBilancio.isEmpty())
             continue;
         if (auto* l = m_scheda.Controllo<QLabel>(QStringLiteral("etcCodCee_%1").arg(nBilancio++))) {
             QString cMacro = QStringLiteral("@@VALOREBILANCIO_") + r.cCodiceBilancio;
             l->setText(ValutaMacro(cMacro));
             l->setToolTip(r.cCodiceBilancio);
+            l->setVisible(lVisibile);
         }
     }
 }

@@ -176,7 +176,7 @@ TEST_F(Elenchi, NumeroDOrdineSuccessivoEUnico)
     // The row keeps its own number when it is saved again.
     EXPECT_EQ(VerificaElenco(d, {{"NumeroOrdine", 7}, {"Cognome", "Bianchi"}}, nId7), "");
     EXPECT_EQ(VerificaElenco(d, {{"NumeroOrdine", 9}}, 0), "Il campo Ragione Sociale o Cognome non possono essere vuoti!");
-    EXPECT_EQ(VerificaElenco(Def("frmPartecipazioni"), {{"Tipo", 0}}, 0), "E' necessario selezionare il tipo di partecipazione");
+    EXPECT_EQ(VerificaElenco(Def("frmPartecipazioni"), {{"Tipo", 0}}, 0), "È necessario selezionare il tipo di partecipazione");
 }
 
 TEST_F(Elenchi, LaChiaveDelSocioVieneDalNome)

@@ -25,7 +25,7 @@ const QString BORDI = "\\clbrdrl\\brdrw15\\brdrs\\clbrdrt\\brdrw15\\brdrs\\clbrd
 // One record as the single-cell table of the registers.
 QString Cella(const QString& cTesto)
 {
-    return "\\trowd\r\n\\trqc\r\n\r\n" + BORDI + "\\cellx5670\r\n\r\n\\intbl\r\n\\ql " + cTesto + "\\cell\r\n \\row\r\n\r\n\\pard\\par\r\n\r\n";
+    return "\\trowd\r\n\\trqc\r\n\\trgaph108\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3\r\n" + BORDI + "\\cellx5670\r\n\r\n\\intbl\r\n\\ql " + cTesto + "\\cell\r\n \\row\r\n\r\n\\pard\\par\r\n\r\n";
 }
 
 QString Riga(const QString& a, const QString& b) { return "\\intbl\r\n\\ql " + a + "\\cell\r\n\\qr " + b + "\\cell\r\n \\row\r\n\r\n"; }
@@ -47,17 +47,22 @@ TEST_F(Registri, PartecipazioniSiScrivonoConITestiProtetti)
                     {});
     AggiornaProspettoRegistro(Def("frmPartecipazioni"));
     const QString p = " \\par\r\n";
-    const QString atteso = Cella("Dell'Orto \\{Sud\\} \\'e0 \\'80" + p + "Forli" + p + "Capitale sociale: Euro 1.000.000,00" + p
-                                 + "Utile o perdita di esercizio: Euro -2.500,00" + p + "\\b1 Dati sulla partecipazione\\b0 " + p
-                                 + "Valore di bilancio: Euro 100,00" + p + "Quote o azioni possedute: Euro -100,00" + p
-                                 + "Percentuale: 12,50%" + p + "Nota \\\\b1 x");
+    // A heading by the kind of holding, labels for name and seat, amounts as the prints write them.
+    const QString cControllate = "\\b1 Partecipazioni in imprese controllate\\b0 " + p;
+    const QString cNome = "\\b1 Denominazione: \\b0 ";
+    const QString atteso = cControllate
+                           + Cella(cNome + "Dell'Orto \\{Sud\\} \\'e0 \\'80" + p + "Sede: Forli" + p + "Capitale sociale: E. 1.000.000" + p
+                                   + "Utile o perdita di esercizio: E. (2.500)" + p + "\\b1 Dati sulla partecipazione\\b0 " + p
+                                   + "Valore di bilancio: E. 100" + p + "Quote o azioni possedute: E. (100)" + p
+                                   + "Percentuale: 12,50%" + p + "Nota \\\\b1 x");
     EXPECT_EQ(Prospetto("Partecipazioni"), atteso);
 
     // Carrying amount, holding and percentage summing to 0 give no heading; none at all no lines.
     Esegui("UPDATE Partecipazioni SET Percentuale = 0, UlterioreDescrizione = '', Sede = NULL, CapitaleSociale = 0, "
            "UtilePerditaEsercizio = 0, PartitaIva = '01234567890', RagioneSociale = 'Beta'");
-    EXPECT_EQ(ProspettoPartecipazioniRtf(), Cella("Beta" + p + "Codice fiscale / Partita Iva: RSSMRA80A01H501U 01234567890" + p
-                                                  + "Valore di bilancio: Euro 100,00" + p + "Quote o azioni possedute: Euro -100,00"));
+    EXPECT_EQ(ProspettoPartecipazioniRtf(),
+              cControllate + Cella(cNome + "Beta" + p + "Codice fiscale / Partita Iva: RSSMRA80A01H501U 01234567890" + p
+                                   + "Valore di bilancio: E. 100" + p + "Quote o azioni possedute: E. (100)"));
     Esegui("DELETE FROM Partecipazioni");
     AggiornaProspettoRegistro(Def("frmPartecipazioni"));
     EXPECT_EQ(Prospetto("Partecipazioni"), "");
@@ -82,7 +87,7 @@ TEST_F(Registri, SociNellOrdineDelRegistro)
     const QString p = " \\par\r\n";
     EXPECT_EQ(Prospetto("Soci"), Cella("Alfa \\{S.p.A.\\}" + p + "Periodo di partecipazione:  al 30/06/2019")
                                      + Cella("RSSMRA80A01H501U - D'Amico Luc\\'e0" + p + "01/01/1980  Forl\\'ec" + p
-                                             + "Periodo di partecipazione: dal 01/01/2015 al 31/12/2020  \r\nQuota: 1.234,50"));
+                                             + "Periodo di partecipazione: dal 01/01/2015 al 31/12/2020  \r\nQuota: E. 1.234,50"));
 }
 
 // A register's row and its text for the documents are stored together: a text that cannot be
@@ -133,7 +138,7 @@ TEST_F(Registri, BeniInLeasingConLaTabellaDiNoveRighe)
                      {"Annotazioni", QString::fromUtf8("Nota à €")}},
                     {});
     AggiornaProspettoRegistro(d);
-    const QString atteso = "\\b1 Gru \\{A\\} \\par\r\n\\b0 Contratto leasing nr. L'1 del 01/03/2015 \\par\r\n\\trowd\r\n\\trqc\r\n\r\n"
+    const QString atteso = "\\b1 Gru \\{A\\} \\par\r\n\\b0 Contratto leasing nr. L'1 del 01/03/2015 \\par\r\n\\trowd\r\n\\trqc\r\n\\trgaph108\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3\r\n"
                            + BORDI + "\\cellx3969\r\n" + BORDI + "\\cellx5670\r\n\r\n" + Riga("Durata del contratto", "60")
                            + Riga("Valore canoni non scaduti", "(1.234,50)") + Riga("Onere finanziario effettivo", "10,00")
                            + Riga("Ammortamenti virtuali e rettifiche di valore", "0,00")
@@ -143,11 +148,11 @@ TEST_F(Registri, BeniInLeasingConLaTabellaDiNoveRighe)
     EXPECT_EQ(Prospetto("BeniInLeasing"), atteso);
     EXPECT_TRUE(LeggiPrimaRiga("dbEsercizio", "SELECT PresenzaRighe FROM Macro WHERE CodiceMacro = 'BeniInLeasing'")->Vero("PresenzaRighe"));
 
-    // Emptied, the register has no rows and an empty fragment; the preview keeps head and end.
+    // Emptied, the register has no rows and an empty fragment; the preview keeps head (A4) and end.
     Esegui("DELETE FROM Leasing");
     AggiornaProspettoRegistro(d);
     EXPECT_FALSE(LeggiPrimaRiga("dbEsercizio", "SELECT PresenzaRighe FROM Macro WHERE CodiceMacro = 'BeniInLeasing'")->Vero("PresenzaRighe"));
-    EXPECT_EQ(DocumentoAnteprimaRegistro("BeniInLeasing"), RtfInizioDocumento(QString(), false) + RtfFineDocumento());
+    EXPECT_EQ(DocumentoAnteprimaRegistro("BeniInLeasing"), RtfDocumentoA4(QString()));
 }
 
 TEST_F(Registri, LaPaginaDiAiutoDelLeasingMostraITestiComeTesti)

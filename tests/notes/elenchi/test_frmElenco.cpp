@@ -3,6 +3,8 @@
 // command keys that open theirs.
 #include "supporto_elenchi.h"
 
+#include "common/TestiTagliati.h"
+
 #include "framework/kxElenco.h"
 #include "framework/kxExplorerBar.h"
 #include "framework/kxGriglia.h"
@@ -159,13 +161,42 @@ TEST_F(FormElenchi, IlRegistroDelleParticipazioniRifiutaLaSchedaSenzaTipo)
     Digita("txtRagSoc", "Alfa S.r.l.");
     Barra()->Conferma();
     ASSERT_EQ(messaggi.Quanti(), 1) << messaggi.Testi().join('|').toStdString();
-    EXPECT_EQ(messaggi.Mostrati()[0].cMessaggio, "E' necessario selezionare il tipo di partecipazione");
+    EXPECT_EQ(messaggi.Mostrati()[0].cMessaggio, "È necessario selezionare il tipo di partecipazione");
     EXPECT_EQ(messaggi.Mostrati()[0].cTitolo, "Attenzione");
     EXPECT_EQ(Conta("Partecipazioni"), 0);
     qobject_cast<QComboBox*>(f->Casella(0))->setCurrentIndex(2);
     Barra()->Conferma();
     EXPECT_EQ(Righe("SELECT Tipo FROM Partecipazioni")[0]["Tipo"].toInt(), 2);
     EXPECT_FALSE(Prospetto("Partecipazioni").isEmpty());
+}
+
+// The registers of holdings and of leased assets check a box as soon as it is left; the
+// shareholder loans check their boxes only on OK.
+TEST_F(FormElenchi, IRegistriControllanoUnaCasellaQuandoLaSiLascia)
+{
+    const struct {
+        const char *cForm, *cCasella, *cTesto, *cMessaggio;
+    } casi[] = {
+        {"frmPartecipazioni", "txtCodiceFiscale", "XYZ", "Campo Codice fiscale: codice fiscale non valido!"},
+        {"frmPartecipazioni", "txtPercentuale", "150", "Campo Percentuale: il valore deve essere compreso tra 0,00 e 100,00!"},
+        {"frmPartecipazioni", "txtCapSociale", "12a", "Campo Capitale sociale: valore numerico non valido!"},
+        {"frmLeasing", "txtData", "31/02/2024", "Campo Data contratto: data non valida (gg/mm/aaaa)!"},
+        {"frmLeasing", "txtValoreCanone", "1,234", "Campo Valore canoni non scaduti: massimo 2 decimali!"},
+        {"frmSoci", "txtCodiceFiscale", "XYZ", nullptr},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cCasella);
+        Apri(c.cForm);
+        Barra()->NuovoRecord();
+        ASSERT_EQ(Barra()->Visualizza(), vsScheda);
+        {
+            RisposteMessaggi r;
+            Digita(c.cCasella, QString::fromUtf8(c.cTesto));
+            EXPECT_EQ(r.Testi(), c.cMessaggio ? QStringList{QString::fromUtf8(c.cMessaggio)} : QStringList());
+        }
+        Barra()->ChiudiScheda(1, false, false);
+        delete f.data();
+    }
 }
 
 TEST_F(FormElenchi, IlRegistroDeiSociProponeIlNumeroSuccessivo)
@@ -188,11 +219,20 @@ TEST_F(FormElenchi, OgniSchedaSiApreDallaNotaEDiceSeHaDati)
 {
     RegistraSchede();
     ImpostaParametro("TipoElenco", qint16(1));
-    QStringList aperti;
-    ripristini.Sostituisci(frmElenco::ImpostaEsecutoreModale, [&aperti](QWidget* w) {
+    QStringList aperti, aTesti;
+    ripristini.Sostituisci(frmElenco::ImpostaEsecutoreModale, [&aperti, &aTesti](QWidget* w) {
         kxExplorerBar* b = w->findChild<kxExplorerBar*>();
+        w->show();
         b->DocumentoCompletato();
         aperti << w->objectName() + (b->Visualizza() == vsElenco ? "" : "!");
+        // The card of a new row: its texts whole and none over another.
+        if (b->NumeroSchedeInput() > 0 && b->NumeroSchedeInput() != NESSUNA_SCHEDA) {
+            b->NuovoRecord();
+            QCoreApplication::processEvents();
+            for (const QString& t : TestiTagliati(w) + TestiCoperti(w))
+                aTesti << w->objectName() + u' ' + t;
+            b->ChiudiScheda(1, false, false);
+        }
         w->close();
     });
     QList<int> nonAperte;
@@ -213,6 +253,7 @@ TEST_F(FormElenchi, OgniSchedaSiApreDallaNotaEDiceSeHaDati)
         }
     }
     EXPECT_EQ(nonAperte, QList<int>{});
+    EXPECT_EQ(aTesti.join(u'\n').toStdString(), "");
     for (const QString& c : std::as_const(aperti))
         EXPECT_FALSE(c.endsWith('!')) << c.toStdString();
     EXPECT_TRUE(aperti.contains("frmSchedaVarieAltreRiserve"));
@@ -314,6 +355,43 @@ TEST_F(FormElenchi, IDettagliDelFairValueSiSalvanoPrimaDiComparireNellaGriglia)
     EXPECT_EQ(g->grdInput0()->NumeroRighe(), 1);
     EXPECT_TRUE(FairConDati("Ese"));
     EXPECT_FALSE(FairConDati("Abb"));
+    delete g.data();
+}
+
+// Amounts stored with decimals (an imported instance) are shown in whole units: opening the
+// detail and confirming it leaves them as stored; a box the user changes takes the new amount.
+TEST_F(FormElenchi, IlDettaglioDelFairValueConfermatoSenzaModificheTieneGliImportiMemorizzati)
+{
+    Esegui("DELETE FROM ValoreImmobilizzazioni");
+    Esegui("INSERT INTO ValoreImmobilizzazioni (ID, Mastro, Denominazione) VALUES (7, 'AltriTitoli', 'Altri titoli')");
+    Esegui("INSERT INTO ValueDettagli (MastroImmobilizzazioni, Descrizione, Valore, Fair) VALUES ('AltriTitoli', 'BTP', ?, ?)",
+           {QVariant::fromValue(E("1.234,56")), QVariant::fromValue(E("2.000,50"))});
+    ImpostaParametro("Filtro", QStringLiteral("Ese"));
+    QPointer<frmSchedaValoreImmobilizzazioniFinanziarie> g = new frmSchedaValoreImmobilizzazioniFinanziarie;
+    g->show();
+    kxExplorerBar* b = g->kxExplorerBar1();
+    b->DocumentoCompletato();
+    b->ModificaScheda(7);
+    ASSERT_EQ(g->grdInput0()->NumeroRighe(), 1);
+    EXPECT_EQ(g->grdInput0()->TestoCella(1, 2), "1.235");
+    g->grdInput0()->selectRow(0);
+    b->cmdGrid_Click(1);
+    EXPECT_EQ(g->Casella(1)->text(), "1.235");
+    b->Conferma();
+    EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join('|').toStdString();
+    auto righe = Righe("SELECT * FROM ValueDettagli");
+    ASSERT_EQ(righe.size(), 1);
+    EXPECT_EQ(righe[0].Ammontare("Valore"), E("1.234,56"));
+    EXPECT_EQ(righe[0].Ammontare("Fair"), E("2.000,50"));
+
+    g->grdInput0()->selectRow(0);
+    b->cmdGrid_Click(1);
+    g->Casella(2)->setText(QStringLiteral("1.900"));
+    emit g->Casella(2)->textEdited(g->Casella(2)->text());
+    b->Conferma();
+    righe = Righe("SELECT * FROM ValueDettagli");
+    EXPECT_EQ(righe[0].Ammontare("Valore"), E("1.234,56"));
+    EXPECT_EQ(righe[0].Ammontare("Fair"), E("1900"));
     delete g.data();
 }
 

@@ -132,19 +132,27 @@ TEST_F(ValoriNote, TheUserRowOfATagIsItsFirstOneNotComputedByTheGeneration)
               QStringLiteral("6 4,00 0,00 ''"));
     EXPECT_FALSE(LeggiRigaNI(db, QString()).has_value());
     EXPECT_FALSE(LeggiValoreNI(db, QString(), ColonnaNI::Importo).has_value());
+    // A tag the generation alone has written shows its first computed row, which stays no user's.
+    Esegui("INSERT INTO NIUfficiale (ID, CodTagTo, Importo, ImportoPrec, NumeroScheda, Automatico) VALUES"
+           " (10, 'D', 70000, 80000, 60, 1), (9, 'D', 10000, 0, 61, 1)");
+    EXPECT_EQ(LeggiRigaNI(db, QStringLiteral("D"))->nId, 9);
+    EXPECT_EQ(LeggiValoreNI(db, QStringLiteral("D"), ColonnaNI::Importo)->value<Importo>(), Importo::DaUnita(1));
+    EXPECT_FALSE(RigaUtenteNI(db, QStringLiteral("D")).has_value());
 }
 
 TEST_F(ValoriNote, WritingUpdatesTheUserRowWhateverItsScheduleOrAddsOne)
 {
+    // C has only the generation's row: it takes the value and becomes the user's, no second row.
     Esegui("INSERT INTO NIUfficiale (ID, CodTagTo, Importo, ImportoPrec, Stringa, NumeroScheda, Automatico) VALUES"
-           " (1, 'A', 10000, 90000, 'resta', 50, 0), (2, 'A', 20000, 0, NULL, 55, 0), (3, 'C', 70000, 0, NULL, 0, 1)");
+           " (1, 'A', 10000, 90000, 'resta', 50, 0), (2, 'A', 20000, 0, NULL, 55, 0), (3, 'C', 70000, 0, NULL, 0, 1),"
+           " (4, 'A', 80000, 0, NULL, 0, 1)");
     ScriviValoriNI(db, 97,
                    {{QStringLiteral("A"), ColonnaNI::Importo, QVariant::fromValue(Importo::DaUnita(5))},
                     {QStringLiteral("B"), ColonnaNI::ImportoPrec, QVariant::fromValue(Importo::DaDecimillesimi(275000))},
                     {QStringLiteral("B"), ColonnaNI::Importo, 3},
                     {QStringLiteral("C"), ColonnaNI::Stringa, QStringLiteral("testo")}});
-    EXPECT_EQ(Righe(), (QStringList{"1 A n97 5,00 9,00 'resta'", "2 A n55 2,00 0,00 ''", "3 C n0 7,00 0,00 '' auto",
-                                    "4 B n97 3,00 27,50 ''", "5 C n97 0,00 0,00 'testo'"}));
+    EXPECT_EQ(Righe(), (QStringList{"1 A n97 5,00 9,00 'resta'", "2 A n55 2,00 0,00 ''", "3 C n97 7,00 0,00 'testo'",
+                                    "4 A n0 8,00 0,00 '' auto", "5 B n97 3,00 27,50 ''"}));
 }
 
 TEST_F(ValoriNote, ABatchOfManyValuesFindsTheSameRowsAsAFewValuesDo)
@@ -161,9 +169,9 @@ TEST_F(ValoriNote, ABatchOfManyValuesFindsTheSameRowsAsAFewValuesDo)
         valori.append({QStringLiteral("T%1").arg(i), ColonnaNI::Importo, QVariant::fromValue(Importo::DaUnita(1))});
     ScriviValoriNI(db, 97, valori);
     const QStringList r = Righe();
-    EXPECT_EQ(r.mid(0, 5), (QStringList{"1 a n97 5,00 9,00 'resta'", "2 A n55 2,00 0,00 ''", "3 C n0 7,00 0,00 '' auto",
-                                        "4 B n97 3,00 27,50 ''", "5 C n97 0,00 0,00 'testo'"}));
-    EXPECT_EQ(r.size(), 45);
+    EXPECT_EQ(r.mid(0, 4), (QStringList{"1 a n97 5,00 9,00 'resta'", "2 A n55 2,00 0,00 ''", "3 C n97 7,00 0,00 'testo'",
+                                        "4 B n97 3,00 27,50 ''"}));
+    EXPECT_EQ(r.size(), 44);
 }
 
 TEST_F(ValoriNote, EachValueMayCarryItsOwnScheduleAndTheLastOneWrittenWins)

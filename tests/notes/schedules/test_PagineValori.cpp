@@ -101,7 +101,7 @@ TEST(PagineValori, TotalsAreShownWithTheirFormatAndTheMarkFollowsTheInputs)
         {"RetroImmobilizzati", {}, retro, {{4, "0 "}}, false},
         {"RetroImmobilizzati", {{0, N(7)}}, {}, {{4, "7 "}}, false},  // nothing bound: nothing holds data
         {"RetroDebiti", {{0, N(100)}, {6, N(50)}}, debiti, {{7, "150 "}}, true},
-        {"NumeroMedio", {{0, N(2)}, {1, N(3)}, {2, N(10)}, {3, N(40)}, {4, N(1)}}, {"Dirigenti", "Totale"}, {{5, "56 "}}, true},
+        {"NumeroMedio", {{0, N(2)}, {1, N(3)}, {2, N(10)}, {3, N(40)}, {4, N(1)}}, {"Dirigenti", "Totale"}, {{5, "56,00 "}}, true},
         {"CompensiAmm", {{0, N(700)}}, {"AmministratoriCompensi"}, {{2, "700 "}}, true},
         {"OneriCapitalizzati", {{0, N(100)}, {12, N(-40)}}, {"Impianto"}, {{15, "60 "}}, true},
         {"CECoordinamento", {{0, N(1000)}, {1, N(800)}, {2, N(-50)}, {4, N(20)}, {5, N(40)}, {7, N(-800)}, {11, N(-40)}, {6, N(1000)},

@@ -1,4 +1,4 @@
-#include "stampa/DocumentoStampa.h"
+#include "stampa/ImpaginazioneStampa.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -72,19 +73,21 @@ private:
     QHash<QString, QFontMetricsF> m_fm;
 };
 
-// Breaks a text into pieces no wider than nLarghezza: at blanks where it can, inside a word
-// only when the word alone is too wide. A text that fits stays as it is (leading blanks too).
-QStringList Spezza(const QString& cTesto, double nLarghezza, const CarattereStampa& c, Misure& m)
+// Breaks a text into pieces no wider than nPrima (the first) and nSeguenti (the others): at
+// blanks where it can, inside a word only when the word alone is too wide. A text that fits
+// stays as it is (leading blanks too); the pieces after the first lose their leading blanks.
+QStringList Spezza(const QString& cTesto, double nPrima, double nSeguenti, const CarattereStampa& c, Misure& m)
 {
-    if (nLarghezza <= 0 || m.Larghezza(cTesto, c) <= nLarghezza)
+    if (nPrima <= 0 || m.Larghezza(cTesto, c) <= nPrima)
         return {cTesto};
 
     QStringList righe;
+    const auto larghezza = [&] { return righe.isEmpty() ? nPrima : nSeguenti; };
     auto aggiungi = [&](QString riga) {
         // A piece still too wide (one long word) is cut character by character.
-        while (riga.size() > 1 && m.Larghezza(riga, c) > nLarghezza) {
+        while (riga.size() > 1 && m.Larghezza(riga, c) > larghezza()) {
             qsizetype n = 1;
-            while (n + 1 < riga.size() && m.Larghezza(riga.left(n + 1), c) <= nLarghezza)
+            while (n + 1 < riga.size() && m.Larghezza(riga.left(n + 1), c) <= larghezza())
                 ++n;
             righe << riga.left(n);
             riga = riga.mid(n);
@@ -97,7 +100,7 @@ QStringList Spezza(const QString& cTesto, double nLarghezza, const CarattereStam
     for (qsizetype i = 1; i < parole.size(); ++i) {
         const QString& parola = parole[i];
         const QString prova = riga + QLatin1Char(' ') + parola;
-        if (riga.trimmed().isEmpty() || m.Larghezza(prova, c) <= nLarghezza) {
+        if (riga.trimmed().isEmpty() || m.Larghezza(prova, c) <= larghezza()) {
             riga = prova;
         } else {
             aggiungi(riga);
@@ -106,7 +109,21 @@ QStringList Spezza(const QString& cTesto, double nLarghezza, const CarattereStam
     }
     if (!riga.trimmed().isEmpty() || righe.isEmpty())
         aggiungi(riga);
+    for (qsizetype i = 1; i < righe.size(); ++i) {
+        qsizetype n = 0;
+        while (n < righe[i].size() && righe[i][n] == u' ')
+            ++n;
+        righe[i].remove(0, n);
+    }
     return righe;
+}
+
+// What a wrapped text's further lines stand under: its leading blanks and a marker of its
+// item ("a)  ", "12) ", "II) ", "4-bis) ").
+QString Rientro(const QString& cTesto)
+{
+    static const QRegularExpression re(QStringLiteral("^ *(?:[A-Za-z0-9-]{1,6}\\) +)?"));
+    return re.match(cTesto).captured(0);
 }
 
 struct RigaImpaginata {
@@ -122,9 +139,12 @@ RigaImpaginata ImpaginaRiga(const RigaStampa& riga, const PaginaStampa& pag, Mis
         return r;
     }
 
+    const double nSinistra = pag.nMargineSinistro;
+    const double nDestra = pag.nLarghezza - pag.nMargineDestro;
     struct Pezzi {
         const ElementoStampa* e;
         QStringList righe;
+        double nRientro = 0;
         Misure::Metriche met;
     };
     QList<Pezzi> pezzi;
@@ -134,12 +154,25 @@ RigaImpaginata ImpaginaRiga(const RigaStampa& riga, const PaginaStampa& pag, Mis
         if (nPagina > 0)
             cTesto.replace(QLatin1String(cSegnapostoPagina), QString::number(nPagina));
         const auto& met = m.Di(e.carattere);
-        pezzi.append({&e, Spezza(cTesto, e.nLarghezza, e.carattere, m), met});
+        Pezzi p{&e, {}, 0, met};
+        if (e.lRiempi) {
+            // As many copies of the text as fit across the band and inside the margins.
+            const double nFine = std::min(e.nX + e.nLarghezza, nDestra);
+            const double nUno = m.Larghezza(cTesto, e.carattere);
+            qsizetype n = nUno > 0 ? qsizetype((nFine - e.nX) / nUno) : 0;
+            while (n > 0 && e.nX + m.Larghezza(cTesto.repeated(n), e.carattere) > nFine + 1e-9)
+                --n;
+            p.righe = {n > 0 ? cTesto.repeated(n) : QString()};
+        } else if (e.nLarghezza > 0 && e.nAllineamento != AllineaFinoX) {
+            p.nRientro = std::min(m.Larghezza(Rientro(cTesto), e.carattere), e.nLarghezza / 2);
+            p.righe = Spezza(cTesto, e.nLarghezza, e.nLarghezza - p.nRientro, e.carattere, m);
+        } else {
+            p.righe = Spezza(cTesto, e.nLarghezza, e.nLarghezza, e.carattere, m);
+        }
+        pezzi.append(p);
         nAscendente = std::max(nAscendente, met.nAscendente);
     }
 
-    const double nSinistra = pag.nMargineSinistro;
-    const double nDestra = pag.nLarghezza - pag.nMargineDestro;
     for (const Pezzi& p : pezzi) {
         const ElementoStampa& e = *p.e;
         for (qsizetype k = 0; k < p.righe.size(); ++k) {
@@ -150,8 +183,8 @@ RigaImpaginata ImpaginaRiga(const RigaStampa& riga, const PaginaStampa& pag, Mis
                 continue;
             const double nLargo = m.Larghezza(cTesto, e.carattere);
             double nX = nSinistra;
-            if (e.nLarghezza > 0) {
-                nX = e.nAllineamento == AllineaFinoX ? e.nX + e.nLarghezza - nLargo : e.nX;
+            if (e.nLarghezza > 0 && !e.lRiempi) {
+                nX = e.nAllineamento == AllineaFinoX ? e.nX + e.nLarghezza - nLargo : e.nX + (k > 0 ? p.nRientro : 0);
             } else {
                 switch (e.nAllineamento) {
                 case AllineaDaX: nX = e.nX; break;
@@ -160,7 +193,7 @@ RigaImpaginata ImpaginaRiga(const RigaStampa& riga, const PaginaStampa& pag, Mis
                 default: break;
                 }
             }
-            r.aTesti.append({cTesto, e.carattere, nX, nY});
+            r.aTesti.append({cTesto, e.carattere, nX, nY, nLargo});
         }
     }
     return r;
@@ -196,7 +229,8 @@ QList<PaginaImpaginata> ImpaginaDocumento(const DocumentoStampa& doc, const QPai
     Misure m(dispositivo);
     const PaginaStampa& pag = doc.pagina;
 
-    const double nInizioCorpo = pag.nMargineSuperiore + Altezza(doc.aIntestazione, pag, m);
+    const double nAltezzaIntestazione = Altezza(doc.aIntestazione, pag, m);
+    const double nAltezzaSeguito = Altezza(doc.aIntestazioneSeguito, pag, m);
     const double nInizioPiede = pag.nAltezza - pag.nMargineInferiore - Altezza(doc.aPiePagina, pag, m);
     constexpr double nTolleranza = 1e-6;
 
@@ -204,25 +238,49 @@ QList<PaginaImpaginata> ImpaginaDocumento(const DocumentoStampa& doc, const QPai
     corpo.reserve(doc.aCorpo.size());
     for (const RigaStampa& riga : doc.aCorpo)
         corpo.append(ImpaginaRiga(riga, pag, m, 0));
+    // The end (exclusive) and the height of the lines kept together from line i.
+    const auto blocco = [&](qsizetype i) {
+        double nAltezza = corpo[i].nAltezza;
+        qsizetype j = i + 1;
+        while (j < corpo.size() && doc.aCorpo[j - 1].lConSeguente) {
+            nAltezza += corpo[j].nAltezza;
+            ++j;
+        }
+        return std::pair{j, nAltezza};
+    };
 
     QList<PaginaImpaginata> pagine;
     qsizetype i = 0;
     do {
         PaginaImpaginata pagina;
         const int nPagina = static_cast<int>(pagine.size()) + 1;
-        Colloca(doc.aIntestazione, pag.nMargineSuperiore, pag, m, nPagina, pagina);
+        double nY = Colloca(doc.aIntestazione, pag.nMargineSuperiore, pag, m, nPagina, pagina);
+        if (nPagina > 1)
+            nY = Colloca(doc.aIntestazioneSeguito, nY, pag, m, nPagina, pagina);
+        const double nInizioCorpo = pag.nMargineSuperiore + nAltezzaIntestazione + (nPagina > 1 ? nAltezzaSeguito : 0);
 
         pagina.nPrimaRigaCorpo = static_cast<int>(i);
-        double nY = nInizioCorpo;
-        // A line taller than the whole body area still goes on a page of its own.
-        while (i < corpo.size() && (pagina.nRigheCorpo == 0 || nY + corpo[i].nAltezza <= nInizioPiede + nTolleranza)) {
-            for (TestoPosizionato t : corpo[i].aTesti) {
-                t.nY += nY;
-                pagina.aTesti.append(std::move(t));
+        nY = nInizioCorpo;
+        const auto entra = [&](double nAltezza) { return nY + nAltezza <= nInizioPiede + nTolleranza; };
+        while (i < corpo.size()) {
+            // Lines kept together start a new page when they do not fit on this one but would
+            // on an empty page; otherwise they break where the page ends.
+            const auto [nFine, nAltezzaBlocco] = blocco(i);
+            if (pagina.nRigheCorpo > 0 && !entra(nAltezzaBlocco) && nAltezzaBlocco <= nInizioPiede - nInizioCorpo)
+                break;
+            // A line taller than the whole body area still goes on a page of its own.
+            if (pagina.nRigheCorpo > 0 && !entra(corpo[i].nAltezza))
+                break;
+            const qsizetype nInizio = i;
+            for (qsizetype k = nInizio; k < nFine && (k == nInizio || entra(corpo[k].nAltezza)); ++k) {
+                for (TestoPosizionato t : corpo[k].aTesti) {
+                    t.nY += nY;
+                    pagina.aTesti.append(std::move(t));
+                }
+                nY += corpo[k].nAltezza;
+                ++pagina.nRigheCorpo;
+                ++i;
             }
-            nY += corpo[i].nAltezza;
-            ++pagina.nRigheCorpo;
-            ++i;
         }
 
         Colloca(doc.aPiePagina, nInizioPiede, pag, m, nPagina, pagina);

@@ -1,0 +1,26 @@
+#pragma once
+// How the prints and the RTF tables write numbers, money and dates: one way for all of them.
+
+#include "core/Importo.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace qv {
+
+// The currency word before an amount written in a sentence ("Capitale sociale E. 50.000,00").
+inline constexpr char cValutaStampa[] = "E.";
+
+// An amount with Italian separators and nDecimali decimals (rounded half away from zero),
+// negatives in brackets without sign: 1.234, (1.234), 0; a negative that rounds to nothing is 0.
+QString TestoImportoStampa(Importo n, int nDecimali = 0);
+// The same after the currency word: "E. 1.234", "E. (1.234)".
+QString TestoValutaStampa(Importo n, int nDecimali = 0);
+// The R.E.A. number as stored (an amount, or a text in years written by other programs): its
+// digits without separators; empty when missing or 0.
+QString TestoNumeroRea(const QVariant& v);
+// A date as dd/mm/yyyy whatever the system's settings; empty when not valid.
+QString DataStampa(const QDate& d);
+
+} // namespace qv

@@ -1,0 +1,2 @@
+// A function of the forms library.
+int Forma() { return 0; }

@@ -1,0 +1,4 @@
+int Calcolo();
+int Forma();
+
+int main() { return Calcolo() + Forma(); }
