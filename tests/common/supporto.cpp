@@ -165,6 +165,19 @@ QString CartellaProva::Scrivi(const QString& cNome, const QByteArray& contenuto)
     return p;
 }
 
+bool RiapriConnessioni()
+{
+    for (const QString& cNome : {qv::DB_ESERCIZIO, qv::DB_TABELLE}) {
+        if (!qv::DatabaseAperto(cNome))
+            continue;
+        const QFileInfo fi(qv::FileDatabase(cNome));
+        qv::ChiudiDatabase(cNome);
+        if (!qv::ApriDatabase(-1, fi.completeBaseName(), cNome, fi.absolutePath()))
+            return false;
+    }
+    return true;
+}
+
 int InProcessoFiglio(const std::function<int()>& fn, qint64 nLimiteFile, bool lAltroUtente)
 {
     const pid_t pid = ::fork();

@@ -199,5 +199,9 @@ private:
 // and file permissions hold for it.
 int InProcessoFiglio(const std::function<int()>& fn, qint64 nLimiteFile = 0, bool lAltroUtente = false);
 
+// In a forked process: the year's and the tables' databases opened again on their own
+// connections, since a child must not use those of its parent. False when one fails.
+bool RiapriConnessioni();
+
 
 } // namespace qvtest

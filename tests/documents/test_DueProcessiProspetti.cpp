@@ -38,20 +38,6 @@ protected:
                "SELECT CodiceCee, ID * 1234567 + 5000, ID * 370000 FROM PianoContiCee");
     }
 
-    // A forked process must not use the connections of its parent: it opens its own.
-    static bool RiapriConnessioni()
-    {
-        for (const QString& cNome : {DB_ESERCIZIO, DB_TABELLE}) {
-            if (!DatabaseAperto(cNome))
-                continue;
-            const QFileInfo fi(FileDatabase(cNome));
-            ChiudiDatabase(cNome);
-            if (!ApriDatabase(-1, fi.completeBaseName(), cNome, fi.absolutePath()))
-                return false;
-        }
-        return true;
-    }
-
     Orologio m_reale;
 };
 

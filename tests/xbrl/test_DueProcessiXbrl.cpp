@@ -32,20 +32,6 @@ protected:
         ripristini.Dopo([this] { ImpostaOrologio(&orologio); });
     }
 
-    // A forked process must not use the connections of its parent: it opens its own.
-    static bool RiapriConnessioni()
-    {
-        for (const QString& cNome : {DB_ESERCIZIO, DB_TABELLE}) {
-            if (!DatabaseAperto(cNome))
-                continue;
-            const QFileInfo fi(FileDatabase(cNome));
-            ChiudiDatabase(cNome);
-            if (!ApriDatabase(-1, fi.completeBaseName(), cNome, fi.absolutePath()))
-                return false;
-        }
-        return true;
-    }
-
     // Balance saves for nMillisecondi; the saves that failed (each reported).
     static int Salva(int nMillisecondi)
     {
