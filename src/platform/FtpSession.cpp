@@ -63,7 +63,8 @@ struct LibreriaCurl {
 
 // The loaders made so far (one per file, never freed) and the one in use.
 std::mutex mLibrerie;
-std::list<LibreriaCurl*> librerie;
+// The list itself outlives the exit handlers, so the loaders stay reachable to the end.
+std::list<LibreriaCurl*>& librerie = *new std::list<LibreriaCurl*>;
 QString cFileLibreria;
 std::atomic<const LibreriaCurl*> pCorrente{nullptr};
 

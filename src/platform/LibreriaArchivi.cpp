@@ -47,7 +47,8 @@ namespace {
 // The loaders made so far (one per file asked for, never freed: their functions may be in
 // use) and the one in use.
 std::mutex mLibrerie;
-std::list<LibreriaArchivi*> librerie;
+// The list itself outlives the exit handlers, so the loaders stay reachable to the end.
+std::list<LibreriaArchivi*>& librerie = *new std::list<LibreriaArchivi*>;
 QString cFileLibreria;
 std::atomic<const LibreriaArchivi*> pCorrente{nullptr};
 
