@@ -716,11 +716,34 @@ int ConfrontaTesti(const QString& a, const QString& b)
 
 namespace {
 
-// Waits on the program's clock while another process holds the file, up to nAttesaOccupato.
-int AttesaOccupato(void*, int nVolte)
+// A process waiting for a file that another one holds leaves a mark beside it (hidden, so no
+// backup takes it): ".<file name>.attesa". Empty for a database without a file.
+QString SegnoAttesa(sqlite3* db)
+{
+    const char* cFile = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (!cFile || !*cFile)
+        return QString();
+    const QFileInfo fi(QString::fromUtf8(cFile));
+    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".attesa");
+}
+
+// The mark this thread left last, taken away once its transaction has begun.
+thread_local QString cSegnoLasciato;
+
+// Waits on the program's clock while another process holds the file, up to nAttesaOccupato,
+// with the file's waiting mark in place (p: the connection).
+int AttesaOccupato(void* p, int nVolte)
 {
     if (nVolte * nPassoAttesa >= nAttesaOccupato)
         return 0;
+    const QString cSegno = SegnoAttesa(static_cast<sqlite3*>(p));
+    if (!cSegno.isEmpty() && !QFileInfo::exists(cSegno)) {
+        QFile f(cSegno);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.close();
+            cSegnoLasciato = cSegno;
+        }
+    }
     OrologioCorrente().Attendi(nPassoAttesa);
     return 1;
 }
@@ -731,7 +754,7 @@ void ConfiguraConnessione(sqlite3* db)
 {
     if (!db)
         return;
-    sqlite3_busy_handler(db, AttesaOccupato, nullptr);
+    sqlite3_busy_handler(db, AttesaOccupato, db);
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, ConfrontaSenzaMaiuscole, nullptr);
@@ -912,13 +935,21 @@ void Connessione::Inizia()
         m_nLivello = 0;  // the engine ended the transaction itself (after an error)
     if (m_nLivello == 0) {
         // A writer that held the file for a while and starts again as soon as it has committed
-        // leaves the file free for two steps of the wait first: a process waiting for it gets
-        // its turn instead of starving. Short transactions in a row are not slowed down.
+        // leaves the file free for two steps of the wait first when another process has marked
+        // that it waits for it: that process gets its turn instead of starving. Short
+        // transactions in a row, and a writer nobody waits for, are not slowed down.
         const qint64 nAdesso = OrologioCorrente().Adesso().toMSecsSinceEpoch();
         const qint64 nTrascorsi = nAdesso - m_nFineTransazione;
-        if (m_nFineTransazione > 0 && nTrascorsi >= 0 && nTrascorsi < 2 * nPassoAttesa)
-            OrologioCorrente().Attendi(int(2 * nPassoAttesa - nTrascorsi));
+        if (m_nFineTransazione > 0 && nTrascorsi >= 0 && nTrascorsi < 2 * nPassoAttesa) {
+            const QString cSegno = SegnoAttesa(m_db);
+            if (!cSegno.isEmpty() && QFile::remove(cSegno))
+                OrologioCorrente().Attendi(int(2 * nPassoAttesa - nTrascorsi));
+        }
         Esegui(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!cSegnoLasciato.isEmpty()) {
+            QFile::remove(cSegnoLasciato);
+            cSegnoLasciato.clear();
+        }
         m_nInizioTransazione = OrologioCorrente().Adesso().toMSecsSinceEpoch();
     } else {
         Esegui(QStringLiteral("SAVEPOINT qv_livello_%1").arg(m_nLivello));
@@ -1003,7 +1034,7 @@ int ApriFile(const QString& cFile, bool lCrea, sqlite3** pDb, QString* pErrore =
     int rc = db ? SQLITE_OK : sqlite3_open_v2(QFile::encodeName(cFile).constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_handler(db, AttesaOccupato, nullptr);
+        sqlite3_busy_handler(db, AttesaOccupato, db);
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
