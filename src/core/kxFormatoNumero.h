@@ -1,6 +1,6 @@
 #pragma once
-// Numbers shown through the number formats of the Windows design ("#,##0.00", "0.0%",
-// "€ #,##0;(#,##0)"), with the Italian separators: the one formatter of grids, lists and prints.
+// Numbers shown through a number format ("#,##0.00", "0.0%", "€ #,##0;(#,##0)") with the
+// Italian separators: the one formatter of grids, lists and prints.
 
 #include "core/Importo.h"
 

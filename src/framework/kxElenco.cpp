@@ -21,7 +21,7 @@ constexpr int TWIPS_PER_PIXEL = 15;
 
 // ---- Texts of values ------------------------------------------------------------------------
 
-// A number through a number format of the old grid; none for a value that is no number.
+// A number through a list column's number format; none for a value that is no number.
 std::optional<QString> TestoNumeroFormato(const QVariant& v, const QString& cFormato)
 {
     if (v.metaType() == QMetaType::fromType<Importo>())
@@ -36,7 +36,7 @@ std::optional<QString> TestoNumeroFormato(const QVariant& v, const QString& cFor
     return FormattaConFormato(d, cFormato);
 }
 
-// A date format of the old grid (d, m, y, h, n, s) in the form QDateTime reads; empty when the
+// A list column's date format (d, m, y, h, n, s) in the form QDateTime reads; empty when the
 // text is no date format.
 QString FormatoDataQt(const QString& cFormato)
 {

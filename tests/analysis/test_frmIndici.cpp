@@ -95,7 +95,7 @@ TEST_F(FormIndici, TheFourKeysOpenTheirGroupAndAGroupSwitchShowsTheOtherGroup)
 }
 
 // The switch clicked in the side menu, from inside the event loop as the program runs it: the
-// window shows the other group and lives on (it used to close itself under the menu's click).
+// window shows the other group and stays open.
 TEST_F(FormIndici, AGroupClickedInTheSideMenuIsShownInTheSameWindow)
 {
     RegistraAnalisi();
