@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <list>
-#include <mutex>
 
 namespace qv {
 
@@ -61,33 +59,13 @@ struct LibreriaCurl {
     }
 };
 
-// The loaders made so far (one per file, never freed) and the one in use.
-std::mutex mLibrerie;
-// The list itself outlives the exit handlers, so the loaders stay reachable to the end.
-std::list<LibreriaCurl*>& librerie = *new std::list<LibreriaCurl*>;
-QString cFileLibreria;
-std::atomic<const LibreriaCurl*> pCorrente{nullptr};
+CaricatoriLibreria<LibreriaCurl> caricatori(LIBRERIA_CURL);
 
 // Loaded once, by the first session that needs it; the library's global set-up runs then, before
 // any handle is made.
 const LibreriaCurl& Curl()
 {
-    if (const LibreriaCurl* p = pCorrente.load(std::memory_order_acquire))
-        return *p;
-    const std::lock_guard<std::mutex> g(mLibrerie);
-    if (const LibreriaCurl* p = pCorrente.load(std::memory_order_acquire))
-        return *p;
-    const QString cFile = cFileLibreria.isEmpty() ? QString::fromLatin1(LIBRERIA_CURL) : cFileLibreria;
-    LibreriaCurl* l = nullptr;
-    for (LibreriaCurl* x : librerie)
-        if (x->cFile == cFile)
-            l = x;
-    if (!l) {
-        l = new LibreriaCurl(cFile);
-        librerie.push_back(l);
-    }
-    pCorrente.store(l, std::memory_order_release);
-    return *l;
+    return caricatori.Corrente();
 }
 
 // Why the library is missing, for the user; empty when it is loaded.
@@ -148,9 +126,7 @@ bool FtpSession::LibreriaDisponibile(QString* pMotivo)
 
 void FtpSession::ImpostaFileLibreria(const QString& cFile)
 {
-    const std::lock_guard<std::mutex> g(mLibrerie);
-    cFileLibreria = cFile;
-    pCorrente.store(nullptr, std::memory_order_release);
+    caricatori.ImpostaFile(cFile);
 }
 
 FtpSession::~FtpSession()

@@ -4,9 +4,6 @@
 
 #include <QFile>
 
-#include <atomic>
-#include <list>
-#include <mutex>
 
 namespace qv {
 
@@ -44,41 +41,18 @@ QString LibreriaArchivi::Motivo() const
 
 namespace {
 
-// The loaders made so far (one per file asked for, never freed: their functions may be in
-// use) and the one in use.
-std::mutex mLibrerie;
-// The list itself outlives the exit handlers, so the loaders stay reachable to the end.
-std::list<LibreriaArchivi*>& librerie = *new std::list<LibreriaArchivi*>;
-QString cFileLibreria;
-std::atomic<const LibreriaArchivi*> pCorrente{nullptr};
+CaricatoriLibreria<LibreriaArchivi> caricatori(LIBRERIA_ARCHIVI);
 
 } // namespace
 
 const LibreriaArchivi& LibArchive()
 {
-    if (const LibreriaArchivi* p = pCorrente.load(std::memory_order_acquire))
-        return *p;
-    const std::lock_guard<std::mutex> g(mLibrerie);
-    if (const LibreriaArchivi* p = pCorrente.load(std::memory_order_acquire))
-        return *p;
-    const QString cFile = cFileLibreria.isEmpty() ? QString::fromLatin1(LIBRERIA_ARCHIVI) : cFileLibreria;
-    LibreriaArchivi* l = nullptr;
-    for (LibreriaArchivi* x : librerie)
-        if (x->m_cFile == cFile)
-            l = x;
-    if (!l) {
-        l = new LibreriaArchivi(cFile);
-        librerie.push_back(l);
-    }
-    pCorrente.store(l, std::memory_order_release);
-    return *l;
+    return caricatori.Corrente();
 }
 
 void ImpostaFileLibreriaArchivi(const QString& cFile)
 {
-    const std::lock_guard<std::mutex> g(mLibrerie);
-    cFileLibreria = cFile;
-    pCorrente.store(nullptr, std::memory_order_release);
+    caricatori.ImpostaFile(cFile);
 }
 
 } // namespace qv

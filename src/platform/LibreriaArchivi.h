@@ -62,7 +62,8 @@ struct LibreriaArchivi {
 
 private:
     explicit LibreriaArchivi(const QString& cFile);
-    friend const LibreriaArchivi& LibArchive();
+    template <typename T>
+    friend class CaricatoriLibreria;
 
     QString m_cFile;
     bool m_lCaricata = false;
