@@ -1,6 +1,7 @@
 #include "balance/ArchivioBilancio.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxGestioneStringhe.h"
 #include "core/kxRecordset.h"
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
@@ -247,15 +248,6 @@ QHash<QString, ImportoVoce> LeggiImportiBilancio(const QString& cConnessione)
 
 namespace {
 
-// A code as the column's collation sees it: ASCII letters in small case, the rest as it is.
-QString ChiaveSigla(QString c)
-{
-    for (QChar& x : c)
-        if (x >= u'A' && x <= u'Z')
-            x = QChar(x.unicode() + (u'a' - u'A'));
-    return c;
-}
-
 // A sum as SQLite gives it: whole ten-thousandths, or a real number when a stored amount is one.
 Importo SommaLetta(const QVariant& v)
 {
@@ -337,7 +329,7 @@ QHash<QString, ImportoVoce> RicalcolaBilancio(const QString& cConnessione, const
 
 std::pair<Importo, Importo> SommeAnalisi::Somma(const QString& cSigla) const
 {
-    return m_somme.value(ChiaveSigla(cSigla));
+    return m_somme.value(Minuscole(cSigla));
 }
 
 SommeAnalisi SommePerSigla(const QString& cColonna, const QString& cConnessione)
@@ -349,7 +341,7 @@ SommeAnalisi SommePerSigla(const QString& cColonna, const QString& cConnessione)
     SommeAnalisi s;
     const auto somme = SommeBilancioPerColonna(cCol, cConnessione);
     for (auto it = somme.cbegin(); it != somme.cend(); ++it)
-        s.m_somme.insert(ChiaveSigla(it.key()), it.value());
+        s.m_somme.insert(Minuscole(it.key()), it.value());
     return s;
 }
 

@@ -77,7 +77,7 @@ QHash<QString, ImportoVoce> RicalcolaBilancio(const QString& cConnessione = DB_E
 
 // The stored amounts of both years summed by the analysis code that a column of the chart
 // (SiglaFin, SiglaEco, SiglaFunz, SiglaVarie) gives each line, read in one grouped query. Codes
-// compare as the column compares them: without regard to the case of ASCII letters.
+// compare without regard to case, as the column compares them.
 class SommeAnalisi {
 public:
     // Current and previous year of a code; 0 for a code no line carries.

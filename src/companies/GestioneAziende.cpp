@@ -311,6 +311,7 @@ bool SostituisciAzienda(const DatiNuovaAzienda& d, const QString& cEsercizio, co
             Rinomina(FileInCartella(cDit, cSigla), cScarto);
             RimuoviCartella(cScarto);
         } catch (const std::exception&) {
+            // The new company still in the way: putting the old one back below fails and says where it is.
         }
     }
     if (!cAccantonata.isEmpty()) {

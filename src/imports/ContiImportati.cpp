@@ -15,6 +15,14 @@
 
 namespace qv {
 
+QSet<QString> ColonneTabella(const QString& db, const QString& cTabella)
+{
+    QSet<QString> c;
+    for (const QVariantList& r : LeggiRighe(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {cTabella}))
+        c.insert(r.value(0).toString().toUpper());
+    return c;
+}
+
 namespace {
 
 bool EsisteTabella(const QString& db, const QString& cTabella)
@@ -22,15 +30,6 @@ bool EsisteTabella(const QString& db, const QString& cTabella)
     return !LeggiRighe(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                        {cTabella})
                 .isEmpty();
-}
-
-// The columns of a table, in upper case.
-QSet<QString> ColonneTabella(const QString& db, const QString& cTabella)
-{
-    QSet<QString> c;
-    for (const QVariantList& r : LeggiRighe(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {cTabella}))
-        c.insert(r.value(0).toString().toUpper());
-    return c;
 }
 
 // The columns of r the table has, with their values.

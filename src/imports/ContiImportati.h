@@ -13,6 +13,7 @@
 #include "notes/schedules/ValoriNote.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -109,6 +110,9 @@ struct EsitoContiImportati {
 // Writes everything in one transaction (nested in the caller's when there is one): nothing is
 // written when it throws (ErroreDatabase, ErroreOperazione, std::runtime_error).
 EsitoContiImportati ScriviContiImportati(const ContiImportati& c, const DestinazioneConti& d);
+
+// The columns of cTabella in the database open as db, in upper case; none for a missing table.
+QSet<QString> ColonneTabella(const QString& db, const QString& cTabella);
 
 // The message that lists the amounts not placed, with its opening line; "" when none.
 QString MessaggioNonCollocati(const QList<ImportoNonCollocato>& a);

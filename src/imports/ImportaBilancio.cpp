@@ -3,7 +3,6 @@
 #include "companies/OperazioniAziende.h"
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
-#include "core/kxRighe.h"
 #include "core/mDittaInLinea.h"
 #include "imports/ArchivioEsterno.h"
 #include "balance/ArchivioBilancio.h"
@@ -69,9 +68,7 @@ bool PrelevaMervantilog(const QString& cEsercizio, ColonneImportate colonne, con
             // Only the fields this program keeps are read: the source's others (a picture) need
             // not be readable.
             for (const QString& t : TabelleAnagrafica()) {
-                QSet<QString> tenuti;
-                for (const QVariantList& r : LeggiRighe(DB_ESERCIZIO, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {t}))
-                    tenuti.insert(r.value(0).toString().toUpper());
+                const QSet<QString> tenuti = ColonneTabella(DB_ESERCIZIO, t);
                 QStringList campi;
                 for (const QString& c : origine->Campi(t))
                     if (tenuti.contains(c.toUpper()))

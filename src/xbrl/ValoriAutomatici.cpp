@@ -26,16 +26,6 @@ QList<QVariantList> Leggi(const QString& db, const QString& cSql, const QVariant
     return LeggiRighe(db, cSql, valori);
 }
 
-// A text as the columns' collation compares it: ASCII letters in small case, the rest as it is.
-QString Piegata(const QString& c)
-{
-    QString r = c;
-    for (QChar& x : r)
-        if (x >= u'A' && x <= u'Z')
-            x = QChar(x.unicode() + (u'a' - u'A'));
-    return r;
-}
-
 std::optional<Importo> ImportoOpzionale(const QVariant& v)
 {
     return v.isNull() ? std::nullopt : std::optional<Importo>(Importo::DaVariant(v));
@@ -56,7 +46,7 @@ public:
             x.nId = r.value(0).toLongLong();
             if (!r.value(2).toBool()) {
                 x.cTag = r.value(1).toString();
-                x.cChiave = Piegata(*x.cTag);
+                x.cChiave = Minuscole(*x.cTag);
             }
             x.nScheda = r.value(3).isNull() ? std::nullopt : std::optional<qint64>(r.value(3).toLongLong());
             x.imp = ImportoOpzionale(r.value(4));
@@ -78,7 +68,7 @@ public:
     // them by Id, else a new one.
     void Memorizza(const QString& cTag, std::optional<int> nScheda, std::optional<Importo> imp, std::optional<Importo> prec)
     {
-        const QString k = Piegata(cTag);
+        const QString k = Minuscole(cTag);
         const std::optional<qint64> scheda = nScheda ? std::optional<qint64>(*nScheda) : std::nullopt;
         for (Riga& r : m_righe)
             if (r.lAuto && r.cTag && r.cChiave == k && r.nScheda == scheda) {
@@ -92,7 +82,7 @@ public:
     // the schedule of the first typed row of the tag (none when it has none).
     void MemorizzaVariazione(const QString& cTag, std::optional<Importo> imp, std::optional<Importo> prec)
     {
-        const QString k = Piegata(cTag);
+        const QString k = Minuscole(cTag);
         const Riga* pTipizzata = nullptr;
         for (Riga& r : m_righe) {
             if (!r.cTag || r.cChiave != k)
@@ -110,7 +100,7 @@ public:
     // The first row typed by the user for cTag.
     const std::optional<Importo>* ImportoUtente(const QString& cTag) const
     {
-        const QString k = Piegata(cTag);
+        const QString k = Minuscole(cTag);
         for (const Riga& r : m_righe)
             if (!r.lAuto && r.cTag && r.cChiave == k)
                 return &r.imp;
@@ -152,7 +142,7 @@ public:
     std::pair<Importo, Importo> Bilancio(const QString& cCodice)
     {
         LeggiBilancio();
-        const auto it = m_primaRiga.constFind(Piegata(cCodice));
+        const auto it = m_primaRiga.constFind(Minuscole(cCodice));
         if (it == m_primaRiga.constEnd())
             return {};
         const RigaBilancio& b = m_bilancio[size_t(*it)];
@@ -230,7 +220,7 @@ private:
     {
         Riga r;
         r.cTag = cTag;
-        r.cChiave = Piegata(cTag);
+        r.cChiave = Minuscole(cTag);
         r.nScheda = nScheda;
         r.imp = imp;
         r.prec = prec;
@@ -244,8 +234,8 @@ private:
             return;
         m_lBilancio = true;
         for (const auto& [cCodice, v] : RigheImportiBilancio(m_db)) {
-            if (!cCodice.isEmpty() && !m_primaRiga.contains(Piegata(cCodice)))
-                m_primaRiga.insert(Piegata(cCodice), qsizetype(m_bilancio.size()));
+            if (!cCodice.isEmpty() && !m_primaRiga.contains(Minuscole(cCodice)))
+                m_primaRiga.insert(Minuscole(cCodice), qsizetype(m_bilancio.size()));
             m_bilancio.push_back({cCodice, v.attuale, v.precedente});
         }
     }
@@ -475,7 +465,7 @@ void Esegui(Archivio& a, const Operazione& o, const QString& cNome, const QStrin
     }
     case Fonte::Distribuibile: {
         const auto somma = [&a](const QString& cTag) {
-            const QString k = Piegata(cTag);
+            const QString k = Minuscole(cTag);
             return a.Somma([&k](const Archivio::Riga& r) { return r.cTag && r.cChiave == k; }).first;
         };
         imp = somma(QStringLiteral("QuotaDisponibileTotale")) - somma(QStringLiteral("QuotaDisponibileQuotaNonDistribuibile"));
