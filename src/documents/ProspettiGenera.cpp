@@ -4,11 +4,13 @@
 #include "core/Importo.h"
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
+#include "core/kxNomiDatabase.h"
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
 #include "documents/ProspettoDipendenti.h"
 #include "documents/ProspettiRtf.h"
+#include "notes/schedules/SchedaMovimenti.h"
 
 #include <QVariant>
 
@@ -128,7 +130,143 @@ struct ContoProspetto {
     QString cCodice, cDenominazione, cTipo;
     int nLivello = 0;
     Importo a, p;
+    // The figures of the table's movement schedule, where it holds data for the account.
+    std::optional<std::array<Importo, 10>> immobilizzazioni;
+    std::optional<std::pair<Importo, Importo>> movimenti;
 };
+
+// The tables whose rows take a line's figures from the year's movement schedule where it holds
+// data for the line: the schedule, its number and its "Mastro", as the notes manager opens it.
+struct SchedaProspetto {
+    const char* cCodice;
+    int nFunzione;
+    TipoMovimenti tipo;
+    int nScheda;
+    const char* cMastro;
+};
+constexpr SchedaProspetto aSchedeProspetti[] = {
+    {"AT.B.I", fpImmobilizzazioni, TipoMovimenti::Immobilizzazioni, 50, "AT.B.I"},
+    {"AT.B.II", fpImmobilizzazioni, TipoMovimenti::Immobilizzazioni, 51, "AT.B.II"},
+    {"PA.A", fpMovimenti, TipoMovimenti::Patrimonio, 60, ""},
+    {"PA.C", fpMovimenti, TipoMovimenti::Fondi, 65, "Tfr"},
+};
+
+// The year's result: the chart's total PA.A.X holds the one line PA.A.XX (not named with a dot
+// after it). What the line's schedule does not hold, the result of the year, is the rest of its
+// change.
+const QString cTotaleRisultato = QStringLiteral("PA.A.X");
+const QString cVoceRisultato = QStringLiteral("PA.A.XX");
+
+// The schedule of table cCodice of family nFunzione; nullptr when none. The schedules bind their
+// fields through the reference tag catalogue: without it open (no program folder) no line has
+// schedule data, as no schedule can be opened.
+const SchedaProspetto* SchedaDelProspetto(const QString& cCodice, int nFunzione)
+{
+    for (const SchedaProspetto& s : aSchedeProspetti)
+        if (s.nFunzione == nFunzione && cCodice.compare(QLatin1String(s.cCodice), Qt::CaseInsensitive) == 0)
+            return DatabaseAperto(DB_TABELLE) ? &s : nullptr;
+    return nullptr;
+}
+
+// How each field of a schedule moves its line, as the schedule's check against the balance
+// counts it: +1 raises the line, -1 lowers it.
+QList<int> SegniCampi(TipoMovimenti t)
+{
+    switch (t) {
+    case TipoMovimenti::Patrimonio:
+        // dividends, other destinations, increases, decreases, reclassifications
+        return {-1, 1, 1, -1, 1};
+    case TipoMovimenti::Fondi:
+        // accrual, use, other changes
+        return {1, -1, 1};
+    case TipoMovimenti::Immobilizzazioni:
+        break;
+    }
+    return {};
+}
+
+// The line's movements as the schedule holds them (the card's fields); nothing without data.
+std::optional<MotoreMovimenti> MovimentiVoce(const SchedaProspetto& s, const QString& cCodice)
+{
+    MotoreMovimenti m(s.tipo, s.nScheda, QString::fromLatin1(s.cMastro));
+    m.CaricaVoce(cCodice);
+    if (!m.ConDati())
+        return std::nullopt;
+    return m;
+}
+
+// A fixed-asset row from the schedule: the values at the start of the year and the year's
+// movements as typed. The table has no column of the other changes: like the reclassifications
+// they move the value without an acquisition or a disposal, and go with them, so that the row
+// ends on the schedule's closing value.
+std::optional<std::array<Importo, 10>> ImmobilizzazioniDaScheda(const SchedaProspetto& s, const QString& cConto)
+{
+    const auto m = MovimentiVoce(s, cConto);
+    if (!m)
+        return std::nullopt;
+    std::array<Importo, 10> k{};
+    for (int i = 0; i < 10; ++i)
+        k[size_t(i)] = m->Valore(i);
+    k[5] += m->Valore(10);
+    return k;
+}
+
+// The increases and decreases of a movement row (previous year, increases, decreases, current
+// year) from the schedule: every field, by the way it moves the line; the result line also
+// takes the year's result, the part of its change its fields leave. The row's schedule lines
+// are its own line when the schedule has fields for it, else its lines one level below (the
+// other reserves; the result), each without data counting its balance change. Nothing when no
+// line has data.
+std::optional<std::pair<Importo, Importo>> MovimentiDaScheda(const SchedaProspetto& s, const QString& cConto, int nLivello,
+                                                             const QHash<QString, ImportoVoce>& importi)
+{
+    const QList<int> segni = SegniCampi(s.tipo);
+    QStringList voci{cConto};
+    {
+        MotoreMovimenti m(s.tipo, s.nScheda, QString::fromLatin1(s.cMastro));
+        m.CaricaVoce(cConto);
+        bool lCampi = false;
+        for (int i = 0; i < segni.size(); ++i)
+            lCampi = lCampi || !m.TagSlot(i).isEmpty();
+        if (!lCampi && cConto.compare(cTotaleRisultato, Qt::CaseInsensitive) == 0) {
+            voci = {cVoceRisultato};
+        } else if (!lCampi) {
+            voci.clear();
+            for (const VoceProspetto& v : VociDelPiano(cConto + u'.', true))
+                if (v.lCompleto && v.nLivello == nLivello + 1)
+                    voci << v.cCodice;
+        }
+    }
+    bool lDati = false;
+    Importo aumenti, diminuzioni;
+    const auto movimento = [&](Importo v) {
+        if (v.Segno() > 0)
+            aumenti += v;
+        else
+            diminuzioni += v.Assoluto();
+    };
+    for (const QString& cVoce : std::as_const(voci)) {
+        const ImportoVoce b = importi.value(cVoce.toUpper());
+        const Importo a = b.attuale.value_or(Importo()), p = b.precedente.value_or(Importo());
+        const auto m = MovimentiVoce(s, cVoce);
+        if (!m) {
+            movimento(a - p);
+            continue;
+        }
+        lDati = true;
+        Importo netto;
+        for (int i = 0; i < segni.size(); ++i) {
+            const Importo v = segni[i] > 0 ? m->Valore(i) : -m->Valore(i);
+            movimento(v);
+            netto += v;
+        }
+        if (cVoce.compare(cVoceRisultato, Qt::CaseInsensitive) == 0)
+            movimento(a - p - netto);
+    }
+    if (!lDati)
+        return std::nullopt;
+    return std::pair{aumenti, diminuzioni};
+}
 
 // The rows of a family built from the sub-accounts of cCodice; false when none was written.
 bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
@@ -160,14 +298,21 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
     const QList<VoceProspetto> voce = VociDelPiano(cCodice);
     const int nLivello = voce.isEmpty() ? 0 : voce.first().nLivello;
     const QHash<QString, ImportoVoce> importi = LeggiImportiBilancio();
+    const SchedaProspetto* scheda = SchedaDelProspetto(cCodice, nFunzione);
     QList<ContoProspetto> conti;
     for (const VoceProspetto& v : VociDelPiano(cCodice + u'.', true)) {
         const auto it = importi.constFind(v.cCodice.toUpper());
         if (!v.lCompleto || v.nLivello != nLivello + 1 || it == importi.constEnd())
             continue;
-        const ContoProspetto c{v.cCodice, v.cDenominazione, v.cTipo, v.nLivello, it->attuale.value_or(Importo()),
-                               it->precedente.value_or(Importo())};
-        if (filtro(c))
+        ContoProspetto c{v.cCodice, v.cDenominazione, v.cTipo, v.nLivello, it->attuale.value_or(Importo()),
+                         it->precedente.value_or(Importo()), std::nullopt, std::nullopt};
+        if (scheda && nFunzione == fpImmobilizzazioni)
+            c.immobilizzazioni = ImmobilizzazioniDaScheda(*scheda, c.cCodice);
+        else if (scheda)
+            c.movimenti = MovimentiDaScheda(*scheda, c.cCodice, c.nLivello, importi);
+        // A line the schedule holds data for is a row even without balance amounts (an asset
+        // fully depreciated), as the instance files its movements.
+        if (filtro(c) || c.immobilizzazioni || c.movimenti)
             conti.append(c);
     }
     if (conti.size() > MAX_RIGHE_PROSPETTO)
@@ -207,7 +352,10 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
         case fpMovimenti:
             k[0] = p;
             k[3] = a;
-            if (a > p)
+            if (c.movimenti) {
+                k[1] = c.movimenti->first;
+                k[2] = c.movimenti->second;
+            } else if (a > p)
                 k[1] = a - p;
             else if (p > a)
                 k[2] = p - a;
@@ -219,6 +367,10 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
             k[3] = k[0] + k[1];
             break;
         case fpImmobilizzazioni:
+            if (c.immobilizzazioni) {
+                k = *c.immobilizzazioni;
+                break;
+            }
             k[0] = p;
             if (a > p)
                 k[4] = a - p;

@@ -7,6 +7,8 @@
 #include "core/kxTransazione.h"
 #include "notes/schedules/ValoriNote.h"
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -144,6 +146,20 @@ void MotoreMovimenti::Carica(long nId)
     CaricaValori();
     ImpostaBilancio(ImportoBilancioPrecedente(cCodice), ImportoBilancioAttuale(cCodice));
     m_costoCaricato = Valore(0);
+}
+
+void MotoreMovimenti::CaricaVoce(const QString& cCodice)
+{
+    m_cDenominazione.clear();
+    m_cMastroVoce.clear();
+    CaricaDa(cCodice, cCodice.isEmpty() ? QStringList() : TagMovimentiDelCodice(cCodice));
+    CaricaValori();
+    m_costoCaricato = Valore(0);
+}
+
+bool MotoreMovimenti::ConDati() const
+{
+    return std::any_of(m_aValori.cbegin(), m_aValori.cend(), [](const Importo& v) { return !v.Zero(); });
 }
 
 void MotoreMovimenti::CaricaValori()

@@ -83,6 +83,12 @@ public:
     // The same from values given (the tests' fixtures): the line's code, its tags, the stored
     // values by tag and the two balance amounts.
     void CaricaDa(const QString& cCodice, const QStringList& aTag);
+    // Line cCodice as its card shows it (its tags, their stored values), without the line
+    // catalogue and the balance: how the notes tables read a line's movements. Throws
+    // ErroreDatabase.
+    void CaricaVoce(const QString& cCodice);
+    // Whether a field holds an amount other than 0: the schedule holds data for the line.
+    bool ConDati() const;
 
     const QString& Codice() const { return m_cCodice; }
     const QString& Denominazione() const { return m_cDenominazione; }
