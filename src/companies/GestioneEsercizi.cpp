@@ -129,6 +129,22 @@ QString UltimoEsercizioElencato(const QString& cCartella)
     return cUltimo;
 }
 
+namespace {
+
+// The file name of the new year cCodice written as the last year's file cNomeUltimo is (the
+// folder may hold "Esercizio2025.mdb" or "ESERCIZIO2025.MDB"): one company, one spelling.
+QString NomeFileNuovoEsercizio(const QString& cNomeUltimo, const QString& cUltimo, const QString& cCodice)
+{
+    const QString cPrefisso = QStringLiteral("Esercizio");
+    const QString cEstensione = QStringLiteral(".mdb");
+    if (cNomeUltimo.size() != cPrefisso.size() + cUltimo.size() + cEstensione.size()
+        || !cNomeUltimo.startsWith(cPrefisso, Qt::CaseInsensitive) || !cNomeUltimo.endsWith(cEstensione, Qt::CaseInsensitive))
+        return cPrefisso + cCodice + cEstensione;
+    return cNomeUltimo.left(cPrefisso.size()) + cCodice + cNomeUltimo.right(cEstensione.size());
+}
+
+} // namespace
+
 bool CostruisciEsercizioAzienda(const QString& cCartella, const QString& cUltimo, const QString& cCodice,
                                 const QDate& dInizio, const QDate& dFine, const RiempimentoEsercizio& fRiempi,
                                 QString* pErrore)
@@ -138,7 +154,8 @@ bool CostruisciEsercizioAzienda(const QString& cCartella, const QString& cUltimo
     // settled at the next opening of the company (RecuperaEserciziInterrotti).
     const QString cNomeTemp = NomeTemporaneoEsercizio(cCodice);
     const QString cFileTemp = cCartella + cNomeTemp + QStringLiteral(".mdb");
-    const QString cFileNuovo = cCartella + QStringLiteral("Esercizio") + cCodice + QStringLiteral(".MDB");
+    const QString cFileUltimo = FileInCartella(cCartella, QStringLiteral("Esercizio") + cUltimo + QStringLiteral(".mdb"));
+    const QString cFileNuovo = cCartella + NomeFileNuovoEsercizio(QFileInfo(cFileUltimo).fileName(), cUltimo, cCodice);
     const QString cNuovo = DB_NUOVO_ESERCIZIO;
     const QString cGenerali = QStringLiteral("tmpDatiGenerali");
     bool lRinominato = false;
@@ -148,7 +165,7 @@ bool CostruisciEsercizioAzienda(const QString& cCartella, const QString& cUltimo
             throw ErroreOperazione(QStringLiteral("L'esercizio ") + cCodice + QStringLiteral(" esiste già."));
         QFile::remove(cFileTemp);
         PassoOperazione(QStringLiteral("CreaEsercizio.Copia"));
-        CopiaDatabase(FileInCartella(cCartella, QStringLiteral("Esercizio") + cUltimo + QStringLiteral(".MDB")), cFileTemp);
+        CopiaDatabase(cFileUltimo, cFileTemp);
         if (!ApriDatabase(-1, cNomeTemp, cNuovo, cCartella))
             throw ErroreOperazione(QStringLiteral("Impossibile aprire la copia dell'esercizio"));
         {

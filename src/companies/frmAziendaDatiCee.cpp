@@ -9,6 +9,7 @@
 #include "framework/kxExplorerBar.h"
 #include "shell/mMenuPrincipale.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -120,6 +121,12 @@ CasellaCee CasellaDi(int n)
     }
 }
 
+// The activity code's row on the first card, and the room under it, in twips, for the code's
+// description across the card: four lines of the form's font, enough for the longest description
+// of the shipped codes. The rows after it stand that much lower and the window is that much taller.
+constexpr int RIGA_ATECO = 7;
+int AltezzaDescrizioneAteco(const QFont& f) { return TwipsDa(4 * QFontMetrics(f).lineSpacing() + 6); }
+
 } // namespace
 
 frmAziendaDatiCee::frmAziendaDatiCee(QWidget* parent)
@@ -128,7 +135,7 @@ frmAziendaDatiCee::frmAziendaDatiCee(QWidget* parent)
     setObjectName(QStringLiteral("frmAziendaDatiCee"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(CAPTION);
-    setFixedSize(PixelDa(11400), PixelDa(7200));
+    setFixedSize(PixelDa(11400), PixelDa(7200 + AltezzaDescrizioneAteco(font()) + 60));
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
     m_kxExplorerBar1 = new kxExplorerBar(this, this);
@@ -181,7 +188,8 @@ void frmAziendaDatiCee::Costruisci()
     for (const CampoCee& c : Campi()) {
         QWidget* p = schede[c.nScheda];
         // The first card has the most rows: they stand closer.
-        const int y = 120 + c.nRiga * (c.nScheda == 0 ? 360 : 400);
+        const int y = 120 + c.nRiga * (c.nScheda == 0 ? 360 : 400)
+                      + (c.nScheda == 0 && c.nRiga > RIGA_ATECO ? AltezzaDescrizioneAteco(font()) + 60 : 0);
         const QString cNome = QLatin1String(c.cNome);
         const QString cTesto = QString::fromUtf8(c.cTestoScheda);
         const int xCampo0 = PixelDa(120) + larghezze[c.nScheda][0] + PixelDa(50);
@@ -221,14 +229,16 @@ void frmAziendaDatiCee::Costruisci()
         m_caselle[c]->setFont(f);
         m_caselle[c]->resize(m_caselle[c]->width(), std::max(m_caselle[c]->height(), m_caselle[c]->sizeHint().height()));
     }
-    // The description of the activity code after its field, to the card's edge.
+    // The description of the activity code under its field, across the card, wrapped.
     QWidget* txtAteco = m_controlli.value(QStringLiteral("txtAteco"));
     txtAteco->resize(std::max(PixelDa(1000), txtAteco->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00")) + 12),
                      txtAteco->height());
     const QRect ateco = txtAteco->geometry();
     m_etcLabel21 = DescrizioneCodice(QStringLiteral("etcLabel_21"), schede[0], 0, 0, 0);
-    m_etcLabel21->setGeometry(ateco.right() + PixelDa(100), ateco.y(), PixelDa(6870) - ateco.right() - PixelDa(100),
-                              ateco.height());
+    m_etcLabel21->setWordWrap(true);
+    m_etcLabel21->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_etcLabel21->setGeometry(PixelDa(120), ateco.bottom() + PixelDa(45), PixelDa(6870 - 120),
+                              PixelDa(AltezzaDescrizioneAteco(font())));
     EtichettaAzienda(QStringLiteral("Amministrazione"), schede[1], 120, 120, 3000, true);
     EtichettaAzienda(QStringLiteral("Descrizione dell'Attività"), schede[1], 120, 2200, 3000);
     auto* attivita = InTwip(new QPlainTextEdit(schede[1]), 120, 2500, 6800, 1800);

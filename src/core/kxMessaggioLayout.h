@@ -78,7 +78,13 @@ struct MisureMessaggio {
     int nAltezzaRiga = 0;        // height of one line of the message font
     // Number of lines of the message wrapped to a width.
     std::function<int(int nLarghezza)> RigheA;
+    // Lines of the message as written (its line breaks plus one).
+    int nRigheScritte = 1;
 };
+
+// From this many lines as written a message is a list: its lines start at the left edge
+// instead of each being centred.
+constexpr int nRigheElencoMessaggio = 4;
 
 struct PulsanteDisposto {
     PulsanteMessaggio pulsante;
@@ -93,6 +99,7 @@ struct LayoutMessaggio {
     int nAltezza = 0;
     int nLarghezzaTesto = 0;     // message text
     int nRighe = 0;
+    bool lTestoASinistra = false; // a list: left-aligned, else every line centred
     QRect rectTitolo;
     QRect rectMessaggio;
     QRect rectImmagine;          // empty when no picture is shown

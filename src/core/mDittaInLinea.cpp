@@ -235,7 +235,7 @@ QString VoceRecenteDitta(const DittaInLineaRecord& ditta)
 {
     QString cNome = ditta.cDittaDescrizione;
     cNome.replace(u'&', QStringLiteral("&&"));
-    return (ditta.cDittaCodice + u'/' + ditta.cEsercizioCodice + QStringLiteral(" - ") + cNome).left(30);
+    return ditta.cDittaCodice + u'/' + ditta.cEsercizioCodice + QStringLiteral(" - ") + cNome;
 }
 
 bool CaricaDittaInLinea(bool lMessaggi)

@@ -62,8 +62,8 @@ void ChiudiDittaInLinea(bool lAzzera);
 // Refreshes the main window's status bar and company banner from the record.
 void AggiornaBarraStato();
 
-// The recent-companies entry of the record: "code/year - name" with every "&" doubled, cut to
-// its first 30 characters.
+// The recent-companies entry of the record: "code/year - name" with every "&" doubled, the name
+// whole (the menu has room for it, and a cut could split a doubled "&").
 QString VoceRecenteDitta(const DittaInLineaRecord& ditta);
 
 // The database files of a new company and its first year, and of a new year of the company

@@ -2,52 +2,61 @@
 
 #include "core/kxNomiDatabase.h"
 #include "core/kxRighe.h"
-#include "notes/SceltaMacro.h"
 
 namespace qv {
+
+namespace {
+
+RigaMacro DaRiga(const RigaCampi& r)
+{
+    return {long(r[QStringLiteral("ID")].toLongLong()), r.Testo(QStringLiteral("CodiceMacro")),
+            r.Testo(QStringLiteral("CodiceInterno")), r.Testo(QStringLiteral("Titolo"))};
+}
+
+const QString SELEZIONE_RIGHE = QStringLiteral("SELECT ID, CodiceMacro, CodiceInterno, Titolo FROM Macro ");
+
+} // namespace
+
+TipoRigaMacro TipoRigaMacroDa(const QString& cCodiceMacro)
+{
+    if (cCodiceMacro.compare(QLatin1String("PROSPETTO"), Qt::CaseInsensitive) == 0)
+        return TipoRigaMacro::Prospetti;
+    if (cCodiceMacro.startsWith(u'/'))
+        return TipoRigaMacro::Conti;
+    return TipoRigaMacro::Semplice;
+}
 
 QString CodiceMacroDocumento(const QString& cInterno, const QString& cMacro, const QString& cConto)
 {
     return QStringLiteral("[@") + cInterno + cMacro + cConto + u']';
 }
 
-const QList<VoceMacro>& MacroDatiDitta()
+QList<RigaMacro> ElencoMacroEsercizio()
 {
-    static const QList<VoceMacro> a = [] {
-        const struct {
-            const char* cCodice;
-            const char* cTitolo;
-        } voci[] = {
-            {"0102", "Ragione sociale"},
-            {"0104", "Codice fiscale"},
-            {"0106", "Partita IVA"},
-            {"0108", "Indirizzo"},
-            {"0110", "Comune"},
-            {"0120", "Ragione sociale e sede legale"},
-            {"0125", "Attività svolta"},
-            {"0130", "Provincia del R.E.A."},
-            {"0131", "Numero R.E.A."},
-            {"0132", "Registro delle imprese"},
-            {"0140", "Capitale sociale"},
-            {"0150", "Capitale versato"},
-            {"0160", "Inizio esercizio"},
-            {"0170", "Fine esercizio"},
-            {"0180", "Anno dell'esercizio"},
-            {"0190", "Bilancio abbreviato o esteso"},
-            {"0400", "Organo amministrativo"},
-            {"0410", "Amministratore"},
-            {"0420", "Presidente del consiglio di amministrazione"},
-            {"0421", "Composizione del consiglio di amministrazione"},
-            {"0422", "Consiglieri"},
-            {"0500", "Utili o perdite dell'esercizio"},
-            {"0600", "Collegio sindacale"},
-        };
-        QList<VoceMacro> l;
-        for (const auto& v : voci)
-            l.append({CodiceMacroDocumento(QString(), QString::fromLatin1(v.cCodice)), QString::fromUtf8(v.cTitolo)});
-        return l;
-    }();
-    return a;
+    // The notes tables are offered under "PROSPETTO"; a row without an internal code builds no
+    // macro of its own.
+    QList<RigaMacro> l;
+    for (const RigaCampi& r : LeggiRigheCampi(
+             DB_ESERCIZIO, SELEZIONE_RIGHE
+                               + QStringLiteral("WHERE upper(CodiceMacro) = 'PROSPETTO' OR substr(CodiceMacro, 1, 1) = '/' "
+                                                "OR ifnull(CodiceInterno, '') NOT IN ('', 'TAB_', 'CEE_') "
+                                                "ORDER BY Sequenza, ID")))
+        l.append(DaRiga(r));
+    return l;
+}
+
+std::optional<RigaMacro> RigaMacroEsercizio(long nId)
+{
+    const auto r = LeggiPrimaRiga(DB_ESERCIZIO, SELEZIONE_RIGHE + QStringLiteral("WHERE ID = ?"), {qlonglong(nId)});
+    if (!r)
+        return std::nullopt;
+    return DaRiga(*r);
+}
+
+QString DomandaInserimentoMacro(const QString& cTitolo, const QString& cCodice)
+{
+    return QStringLiteral("Sei sicuro di voler inserire la macro \r\n") + cTitolo + QStringLiteral(" (") + cCodice.trimmed()
+           + QStringLiteral(")?");
 }
 
 QList<VoceMacro> MacroProspetti()
@@ -61,19 +70,18 @@ QList<VoceMacro> MacroProspetti()
     return l;
 }
 
-QList<VoceMacro> MacroContiCee(int nModo)
+QList<VoceMacro> MacroContiCee(const RigaMacro& riga)
 {
-    GuardiaTabelle tabelle;
     QList<VoceMacro> l;
-    const auto righe = LeggiRigheCampi(DB_TABELLE,
-                                       QStringLiteral("SELECT CodiceCEE, Livello, SubCodice, Denominazione FROM _PianoContiCEE "
-                                                      "WHERE Completo <> 0 ORDER BY ifnull(Classe, '') || ifnull(CodiceCEE, '')"));
-    const QString cModo = QStringLiteral("/") + QString::number(nModo);
+    const auto righe = LeggiRigheCampi(DB_ESERCIZIO,
+                                       QStringLiteral("SELECT CodiceCee, Livello, SubCodice, Denominazione FROM PianoContiCee "
+                                                      "WHERE ifnull(Completo, 0) <> 0 "
+                                                      "ORDER BY ifnull(Classe, '') || ifnull(CodiceCee, '')"));
     for (const RigaCampi& r : righe) {
         const QString cSub = r.Testo(QStringLiteral("SubCodice"));
         const QString cTitolo = QString(r[QStringLiteral("Livello")].toInt() * 4, u' ')
                                 + (cSub.isEmpty() ? QString() : cSub + QStringLiteral(") ")) + r.Testo(QStringLiteral("Denominazione"));
-        l.append({CodiceMacroDocumento(QStringLiteral("CEE_"), cModo, r.Testo(QStringLiteral("CodiceCEE"))), cTitolo});
+        l.append({CodiceMacroDocumento(riga.cCodiceInterno, riga.cCodiceMacro, r.Testo(QStringLiteral("CodiceCee"))), cTitolo});
     }
     return l;
 }

@@ -1,10 +1,14 @@
 #pragma once
-// What the macro picker of the word-processor session offers, and the codes it builds: the
-// company-data macros, the stored notes tables of the year ("[@TAB_" and the table's code) and
-// the accounts of the CEE chart with a display mode ("[@CEE_/" the mode digit and the code).
+// What the macro picker of the word-processor session offers, and the codes it builds. Its list
+// is the year's macro catalogue (table Macro): the plain macros (the company data), the row
+// "PROSPETTO" that opens the stored notes tables ("[@TAB_" and the table's code) and the "/"
+// rows that open the CEE chart of the year with a display mode ("[@CEE_/" the mode digit and the
+// account's code).
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace qv {
 
@@ -13,15 +17,37 @@ struct VoceMacro {
     QString cTitolo;
 };
 
+// How a row of the catalogue is chosen, by its CodiceMacro.
+enum class TipoRigaMacro {
+    Semplice,   // offers its own code
+    Prospetti,  // "PROSPETTO" in any case: the stored notes tables
+    Conti,      // beginning with "/": the CEE chart
+};
+TipoRigaMacro TipoRigaMacroDa(const QString& cCodiceMacro);
+
+struct RigaMacro {
+    long nId = 0;
+    QString cCodiceMacro;
+    QString cCodiceInterno;
+    QString cTitolo;
+    TipoRigaMacro Tipo() const { return TipoRigaMacroDa(cCodiceMacro); }
+};
+
 // "[@" + cInterno + cMacro + cConto + "]".
 QString CodiceMacroDocumento(const QString& cInterno, const QString& cMacro, const QString& cConto = QString());
 
-// The company-data macros the expansion resolves.
-const QList<VoceMacro>& MacroDatiDitta();
+// The picker's list: the plain macros, the "PROSPETTO" row and the "/" rows of the year's Macro
+// table, in their order.
+QList<RigaMacro> ElencoMacroEsercizio();
+// The row of the year's Macro table with that Id; none when there is no such row.
+std::optional<RigaMacro> RigaMacroEsercizio(long nId);
+// The question asked before a plain macro is given: its title and its code.
+QString DomandaInserimentoMacro(const QString& cTitolo, const QString& cCodice);
+
 // The notes tables of the year in line (Macro rows with internal code "TAB_"), in their order.
 QList<VoceMacro> MacroProspetti();
-// The accounts of the full CEE chart, indented by level, each as the macro of mode nModo
-// (1 the amount, 2 the two years, 3 the two years and their difference).
-QList<VoceMacro> MacroContiCee(int nModo);
+// The accounts of the full CEE chart of the year in line, indented by level, each as the macro
+// of the "/" row riga ("[@" its internal code, its code and the account's code "]").
+QList<VoceMacro> MacroContiCee(const RigaMacro& riga);
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #include "documents/frmSelezionaMacro.h"
 
+#include "core/InterfacciaPrincipale.h"
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
 #include "framework/kxDisposizione.h"
@@ -56,33 +57,36 @@ frmSelezionaMacro::frmSelezionaMacro(SessioneEditor* sessione, QWidget* parent)
     m_corElenco = new QWidget(this);
     auto* e = new QHBoxLayout(m_corElenco);
     e->setContentsMargins(0, 0, 0, 0);
-    m_lstGruppi = new QListWidget(m_corElenco);
-    m_lstGruppi->setObjectName(QStringLiteral("lstGruppi"));
-    m_lstGruppi->addItems({QStringLiteral("Dati dell'azienda"), QStringLiteral("Prospetti della nota integrativa"),
-                           QStringLiteral("Conti CEE: importo"), QStringLiteral("Conti CEE: due esercizi"),
-                           QStringLiteral("Conti CEE: due esercizi e variazione")});
-    m_lstGruppi->setMaximumWidth(PixelDa(3000));
+    m_dbgElenco = new QListWidget(m_corElenco);
+    m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
+    m_dbgElenco->setMaximumWidth(PixelDa(3000));
     m_grdInput0 = new QTreeWidget(m_corElenco);
     m_grdInput0->setObjectName(QStringLiteral("grdInput0"));
     m_grdInput0->setRootIsDecorated(false);
     m_grdInput0->setHeaderLabels({QStringLiteral("Macro"), QStringLiteral("Descrizione")});
     m_grdInput0->header()->setStretchLastSection(true);
-    e->addWidget(m_lstGruppi);
+    e->addWidget(m_dbgElenco);
     e->addWidget(m_grdInput0, 1);
     l->addWidget(m_corElenco, 1);
     auto* cmdSeleziona = new QPushButton(QStringLiteral("&Seleziona"), m_corElenco);
     cmdSeleziona->setObjectName(QStringLiteral("cmdSeleziona"));
     e->addWidget(cmdSeleziona, 0, Qt::AlignBottom);
+    // The grid's highlighted row once a list row has filled it, else the list's row.
     connect(cmdSeleziona, &QPushButton::clicked, this, [this] {
         QTreeWidgetItem* i = m_grdInput0->currentItem();
-        Scegli(i ? m_grdInput0->indexOfTopLevelItem(i) : -1);
+        if (i && !m_voci.isEmpty())
+            Scegli(m_grdInput0->indexOfTopLevelItem(i));
+        else
+            SelezionaRiga(m_dbgElenco->currentRow());
     });
     m_etcStato = new QLabel(QStringLiteral("La macro scelta viene copiata: incollarla nel documento con Ctrl+V."), this);
     m_etcStato->setObjectName(QStringLiteral("etcStato"));
     m_etcStato->setWordWrap(true);
     l->addWidget(m_etcStato);
 
-    connect(m_lstGruppi, &QListWidget::currentRowChanged, this, &frmSelezionaMacro::MostraGruppo);
+    connect(m_dbgElenco, &QListWidget::currentRowChanged, this, &frmSelezionaMacro::MostraRiga);
+    connect(m_dbgElenco, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* i) { SelezionaRiga(m_dbgElenco->row(i)); });
     connect(m_grdInput0, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* i) { Scegli(m_grdInput0->indexOfTopLevelItem(i)); });
     connect(m_cmdFine, &QPushButton::clicked, this, [this] {
@@ -121,8 +125,8 @@ void frmSelezionaMacro::Espandi()
         p.setY(std::clamp(p.y(), a.top(), std::max(a.top(), a.bottom() - height())));
         move(p);
     }
-    if (m_lstGruppi->currentRow() < 0)
-        m_lstGruppi->setCurrentRow(0);
+    if (m_dbgElenco->count() == 0)
+        CaricaElenco();
 }
 
 void frmSelezionaMacro::Riduci()
@@ -134,23 +138,73 @@ void frmSelezionaMacro::Riduci()
     resize(std::max(width(), PixelDa(LARGHEZZA / 4)), sizeHint().height());
 }
 
-void frmSelezionaMacro::MostraGruppo(int n)
+void frmSelezionaMacro::CaricaElenco()
 {
-    m_grdInput0->clear();
-    m_voci.clear();
+    m_dbgElenco->clear();
+    m_righe.clear();
     try {
-        if (n == 0)
-            m_voci = MacroDatiDitta();
-        else if (n == 1)
-            m_voci = MacroProspetti();
-        else if (n >= 2 && n <= 4)
-            m_voci = MacroContiCee(n - 1);
+        m_righe = ElencoMacroEsercizio();
     } catch (const std::exception& e) {
         MostraMessaggio(TestoEccezione(e), msErrore, CAPTION);
     }
-    for (const VoceMacro& v : m_voci)
+    for (const RigaMacro& r : std::as_const(m_righe)) {
+        auto* i = new QListWidgetItem(r.cTitolo, m_dbgElenco);
+        i->setData(Qt::UserRole, qlonglong(r.nId));
+    }
+}
+
+void frmSelezionaMacro::MostraRiga(int n)
+{
+    m_grdInput0->clear();
+    m_voci.clear();
+    if (n < 0 || n >= m_righe.size())
+        return;
+    try {
+        // The row as the catalogue has it now.
+        const std::optional<RigaMacro> r = RigaMacroEsercizio(m_righe[n].nId);
+        if (r && r->Tipo() == TipoRigaMacro::Prospetti)
+            m_voci = MacroProspetti();
+        else if (r && r->Tipo() == TipoRigaMacro::Conti)
+            m_voci = MacroContiCee(*r);
+    } catch (const std::exception& e) {
+        MostraMessaggio(TestoEccezione(e), msErrore, CAPTION);
+    }
+    for (const VoceMacro& v : std::as_const(m_voci))
         new QTreeWidgetItem(m_grdInput0, {v.cCodice, v.cTitolo});
     m_grdInput0->resizeColumnToContents(0);
+}
+
+void frmSelezionaMacro::SelezionaRiga(int n)
+{
+    if (n < 0 || n >= m_righe.size()) {
+        MostraMessaggio(QStringLiteral("Nessuna riga selezionata!"), msAttenzione, CAPTION);
+        return;
+    }
+    std::optional<RigaMacro> r;
+    try {
+        r = RigaMacroEsercizio(m_righe[n].nId);
+    } catch (const std::exception& e) {
+        MostraMessaggio(TestoEccezione(e), msErrore, CAPTION);
+        return;
+    }
+    if (!r)
+        return;
+    if (r->Tipo() != TipoRigaMacro::Semplice) {
+        if (m_dbgElenco->currentRow() != n)
+            m_dbgElenco->setCurrentRow(n);
+        else
+            MostraRiga(n);
+        if (m_grdInput0->topLevelItemCount() > 0) {
+            m_grdInput0->setCurrentItem(m_grdInput0->topLevelItem(0));
+            m_grdInput0->setFocus();
+        }
+        return;
+    }
+    // Only a confirmed macro goes on the clipboard: No leaves there what the user had.
+    const QString c = CodiceMacroDocumento(r->cCodiceInterno, r->cCodiceMacro);
+    if (MostraMessaggio(DomandaInserimentoMacro(r->cTitolo, c), msSINO | msDomanda, CAPTION) == mrSI)
+        Copia(c);
+    Riduci();
 }
 
 void frmSelezionaMacro::Scegli(int n)
@@ -159,9 +213,14 @@ void frmSelezionaMacro::Scegli(int n)
         MostraMessaggio(QStringLiteral("Nessuna riga selezionata!"), msAttenzione, CAPTION);
         return;
     }
-    const QString c = m_voci[n].cCodice;
-    QGuiApplication::clipboard()->setText(c);
-    m_etcStato->setText(QStringLiteral("Macro ") + c + QStringLiteral(" copiata: incollarla nel documento con Ctrl+V."));
+    Copia(m_voci[n].cCodice);
+    Riduci();
+}
+
+void frmSelezionaMacro::Copia(const QString& cCodice)
+{
+    QGuiApplication::clipboard()->setText(cCodice);
+    m_etcStato->setText(QStringLiteral("Macro ") + cCodice + QStringLiteral(" copiata: incollarla nel documento con Ctrl+V."));
 }
 
 void frmSelezionaMacro::closeEvent(QCloseEvent* e)
@@ -187,10 +246,16 @@ void ApriDocumentoInEditor(const QString& cNomeFile, const QString& cCartella, Q
         MostraMessaggio(sessione.Errore(), msErrore, cTitolo);
         return;
     }
+    // The main window makes room for the word processor while the session runs.
+    QPointer<QWidget> principale = dynamic_cast<QWidget*>(Principale());
+    if (principale)
+        principale->showMinimized();
     picker->show();
     const SessioneEditor::Esito e = sessione.Attendi();
     if (picker)
         picker->close();
+    if (principale)
+        principale->showMaximized();
     if (e == SessioneEditor::Esito::TempoScaduto)
         MostraMessaggio(SessioneEditor::MessaggioTempoScaduto(), msAttenzione, cTitolo);
 }

@@ -241,6 +241,9 @@ void frmLocalizzazioneArchivi::cmdSfoglia_Click()
     if (!cScelto.isEmpty())
         m_txtTarget->setText(cScelto);
     MostraEsitoPercorso();
+    // Back on the path box: Enter then confirms the card with OK, as in the other dialogs
+    // (a push button outside a dialog box does nothing with Enter).
+    m_txtTarget->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Caller ------------------------------------------------------------------------------------

@@ -35,6 +35,8 @@ void RegistraShell()
             return f;
         },
         true);
+    RegistraForm(QStringLiteral("frmCreazionePersonalizzata"),
+                 [](QWidget* owner) -> QWidget* { return new frmCreazionePersonalizzata(owner); }, true);
     // The advice before a manual update hands the user's choice to the dispatcher when it closes.
     RegistraForm(QStringLiteral("frmAvvertenzaAggiornamento"), [](QWidget* owner) -> QWidget* {
         auto* f = new frmAvvertenzaAggiornamento(owner);

@@ -110,6 +110,7 @@ frmFinestraMessaggio::frmFinestraMessaggio(QWidget* parent)
     misure.RigheA = [&](int nLarghezza) {
         return RigheTestoAvvolto(cMessaggio, fontMessaggio, PixelDaTwip(nLarghezza));
     };
+    misure.nRigheScritte = int(cMessaggio.count(QLatin1Char('\n'))) + 1;
     const QScreen* schermo = screen() ? screen() : QGuiApplication::primaryScreen();
     const QSize sz = schermo ? schermo->size() : QSize(1024, 768);
     m_layout = CalcolaLayoutMessaggio(dati.nCodice, ClasseSchermoMessaggio(sz.width(), sz.height()), misure);
@@ -126,7 +127,7 @@ frmFinestraMessaggio::frmFinestraMessaggio(QWidget* parent)
     m_etcTestoMessaggio = new QLabel(this);
     m_etcTestoMessaggio->setObjectName(QStringLiteral("etcTestoMessaggio"));
     m_etcTestoMessaggio->setTextFormat(Qt::PlainText);
-    m_etcTestoMessaggio->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_etcTestoMessaggio->setAlignment((m_layout.lTestoASinistra ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop);
     m_etcTestoMessaggio->setWordWrap(true);
     m_etcTestoMessaggio->setFont(fontMessaggio);
     m_etcTestoMessaggio->setText(cMessaggio);

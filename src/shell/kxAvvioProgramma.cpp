@@ -88,10 +88,19 @@ void FinestreProgramma::MostraNovita() { MostraNovitaAggiornamento(&m_principale
 void FinestreProgramma::MostraSplash()
 {
     qv::MostraForm(QStringLiteral("frmAbout"));
+    m_splash = FormCaricato(QStringLiteral("frmAbout"));
     LasciaPassareEventi();
 }
 
-void FinestreProgramma::AbilitaPrincipale(bool lAbilita) { m_principale.setEnabled(lAbilita); }
+void FinestreProgramma::AbilitaPrincipale(bool lAbilita)
+{
+    m_principale.setEnabled(lAbilita);
+    // Start-up is over: the splash has done its work and does not wait for a click.
+    if (lAbilita && m_splash) {
+        m_splash->close();
+        m_splash = nullptr;
+    }
+}
 
 void FinestreProgramma::EseguiOpzione(const QString& cOpzione) { qv::EseguiOpzione(cOpzione); }
 

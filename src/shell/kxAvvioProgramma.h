@@ -4,10 +4,12 @@
 
 #include "core/kxAvvio.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 
 class QTranslator;
-class QWidget;
 
 namespace qv {
 
@@ -19,12 +21,15 @@ public:
     explicit FinestreProgramma(frmMain& principale) : m_principale(principale) {}
     void MostraPrincipale() override;
     void MostraNovita() override;
+    // The about box as splash window; it closes once the main window is enabled, at the end of
+    // start-up.
     void MostraSplash() override;
     void AbilitaPrincipale(bool lAbilita) override;
     void EseguiOpzione(const QString& cOpzione) override;
 
 private:
     frmMain& m_principale;
+    QPointer<QWidget> m_splash;
 };
 
 // Qt's own texts (file and print dialogs, standard buttons) in Italian, from the system's Qt

@@ -93,6 +93,8 @@ const QList<VoceComando>& TabellaComandi()
         {"ServizioAssistenza",                 false, A::Form,               "frmServizioAssistenza"},
         {"TeleAssistenza",                     false, A::Form,               "frmTeleAssistenza"},
         {"AggiornaDocumenti",                  false, A::Form,               "frmAggiornaDocumenti"},
+        // Developers' trial of a text file read and written (registered in design mode only).
+        {"CreazionePersonalizzata",            false, A::Form,               "frmCreazionePersonalizzata"},
         {"CreaStrutture",                      false, A::CreaStrutture},
         {"Internet",                           false, A::Indirizzo,          INDIRIZZO_WEB},
         {"E-Mail",                             false, A::Indirizzo,          "mailto:" + INDIRIZZO_EMAIL},

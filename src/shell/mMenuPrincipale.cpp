@@ -115,6 +115,7 @@ QList<VoceMenu> CostruisciAlbero()
         C(1, "Aggiornamento versione &Beta", "AggiornaBeta", -1, false, P),
         C(1, "Crea &tabelle strutture", "CreaStrutture", -1, false, P),
         C(1, "Aggiorna &documenti", "AggiornaDocumenti", -1, false, P),
+        C(1, "&Elaborazione automatica", "CreazionePersonalizzata", -1, false, P),
         C(1, "&Carica Tabella Tag", "CaricaTabellaTag", -1, false, P),
         C(1, "&Importazione dati DOS guidata", "ImportaDatiDos", -1, false, P),
         C(1, "TAGNI - Nota &Integrativa", "NotaIntegrativaPersonalizza", 17, false, P),

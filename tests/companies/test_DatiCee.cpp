@@ -1,6 +1,7 @@
 // The statutory data form: the check-box rules, the abridged flag reaching the company in
 // line, the dates check, the Ateco picker.
 #include "AmbienteAziende.h"
+#include "common/TestiTagliati.h"
 
 #include "companies/DatiAziendaCee.h"
 #include "companies/frmAziendaDatiCee.h"
@@ -169,4 +170,27 @@ TEST_F(AmbienteAziende, F2SulCodiceAtecoSceglieIlCodice)
     EXPECT_EQ(aperti.size(), 2);
     EXPECT_EQ(ateco->text(), "692011");
     EXPECT_TRUE(f->etcLabel21()->isHidden());
+}
+
+TEST_F(AmbienteAziende, LaDescrizioneAtecoSiLeggeIntera)
+{
+    // A short description and the longest one of the shipped codes: whole, over no other text.
+    auto* f = Apri<frmAziendaDatiCee>();
+    auto* ateco = qobject_cast<QLineEdit*>(f->Controllo("txtAteco"));
+    ripristini.Sostituisci(kxExplorerBar::ImpostaEsecutoreRicerca, [&](QWidget* picker) {
+        auto* c = picker->findChild<kxExplorerBar*>();
+        c->DocumentoCompletato();
+        c->Conferma();
+    });
+    for (const char* c : {"692011", "841330"}) {
+        SCOPED_TRACE(c);
+        ateco->setText(QString::fromLatin1(c));
+        ateco->setFocus();
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(ateco, &f2);
+        ASSERT_FALSE(f->etcLabel21()->isHidden());
+        ASSERT_GT(f->etcLabel21()->text().size(), 20);
+        EXPECT_EQ(qvtest::TestiTagliati(f).filter("etcLabel_21"), QStringList());
+        EXPECT_EQ(qvtest::TestiCoperti(f).filter("etcLabel_21"), QStringList());
+    }
 }

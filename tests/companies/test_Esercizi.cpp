@@ -88,6 +88,20 @@ TEST_F(Esercizi, NuovoEsercizioCopiaLUltimoESvuotaLeTabelleDellAnno)
                                        "AVVERTENZA! I valori attuali, se presenti, saranno perduti.\r\nVuoi continuare?",
                                        "Esercizio 2015 creato con successo!"}));
     EXPECT_FALSE(QFileInfo::exists(cDit + "ALFA/~Esercizio2015.mdb"));
+    // The new file is spelt as the years before it.
+    EXPECT_EQ(QDir(cDit + "ALFA").entryList({"Esercizio*.mdb"}, QDir::Files, QDir::Name),
+              QStringList({"Esercizio2013.mdb", "Esercizio2014.mdb", "Esercizio2015.mdb"}));
+}
+
+TEST_F(Esercizi, IlNuovoFileDellAnnoSiScriveComeLUltimo)
+{
+    // A company folder whose files came in capitals keeps them.
+    const QString c = cDit + "BETA/";
+    ASSERT_TRUE(QFile::rename(c + "Esercizio2014.mdb", c + "ESERCIZIO2014.MDB"));
+    QString cErrore;
+    ASSERT_TRUE(CostruisciEsercizioAzienda(c, "2014", "2015", QDate(2015, 1, 1), QDate(2015, 12, 31), {}, &cErrore))
+        << cErrore.toStdString();
+    EXPECT_EQ(QDir(c).entryList({"Esercizio*.mdb"}, QDir::Files, QDir::Name), QStringList({"ESERCIZIO2014.MDB", "ESERCIZIO2015.MDB"}));
 }
 
 TEST_F(Esercizi, GuastoNellaCreazioneLasciaTuttoComePrima)
@@ -295,7 +309,7 @@ TEST_F(Esercizi, NuovoEsercizioInterrottoSiSistemaAllaRiapertura)
         EXPECT_EQ(elencati.contains(QStringLiteral("2015|2015-01-01|2015-12-31")), lCompleto) << elencati.toStdString();
         QStringList attese = vociPrima;
         if (lCompleto)
-            attese << QStringLiteral("Esercizio2015.MDB");
+            attese << QStringLiteral("Esercizio2015.mdb");
         attese.sort();
         EXPECT_EQ(voci().join(u' ').toStdString(), attese.join(u' ').toStdString());
         EXPECT_EQ(CodiceNuovoEsercizio(Percorso(pDitta), 2015), lCompleto ? "2015A" : "2015");

@@ -103,13 +103,13 @@ TEST_F(DittaInLineaProva, AperturaDiAcme2024A)
     EXPECT_EQ(Percorso(pDitta), cDit + u'/');
 }
 
-TEST_F(DittaInLineaProva, VoceRecenteRaddoppiaLaEcommercialeETaglia30Caratteri)
+TEST_F(DittaInLineaProva, VoceRecenteRaddoppiaLaEcommercialeETieneIlNomeIntero)
 {
-    CreaDitta(QStringLiteral("R1"), {QStringLiteral("2024")}, {{QStringLiteral("2024"), {QStringLiteral("Verdi & Figli S.r.l.")}}});
+    CreaDitta(QStringLiteral("R1"), {QStringLiteral("2024")},
+              {{QStringLiteral("2024"), {QStringLiteral("Verdi & Figli Costruzioni Generali S.r.l.")}}});
     ASSERT_TRUE(Apri(QStringLiteral("R1"), QStringLiteral("2024")));
-    EXPECT_EQ(principale.recenti, QStringList{"R1/2024 - Verdi && Figli S.r.l"});
-    EXPECT_EQ(principale.recenti.first().size(), 30);
-    EXPECT_EQ(DittaInLinea().cDittaDescrizione, QStringLiteral("Verdi & Figli S.r.l."));
+    EXPECT_EQ(principale.recenti, QStringList{"R1/2024 - Verdi && Figli Costruzioni Generali S.r.l."});
+    EXPECT_EQ(DittaInLinea().cDittaDescrizione, QStringLiteral("Verdi & Figli Costruzioni Generali S.r.l."));
 }
 
 TEST_F(DittaInLineaProva, CodiceRicordatoEAnnoPredefinito)

@@ -9,6 +9,7 @@
 #include "documents/NotaIntegrativaRtf.h"
 #include "documents/RegistraDocumenti.h"
 #include "documents/SessioneEditor.h"
+#include "documents/MacroDocumenti.h"
 #include "documents/frmAnteprimaRTF.h"
 #include "documents/frmCatalogoDocumenti.h"
 #include "documents/frmNotaIntegrativaCreazione.h"
@@ -33,6 +34,7 @@
 #include <QTextEdit>
 #include <QTableView>
 #include <QTextTable>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace qv;
@@ -296,29 +298,158 @@ TEST(SessioneEditor, DesktopEntriesBecomeCommandsWithAPrivateLibreOfficeProfile)
             << c.cExec;
 }
 
-TEST_F(FormDocumenti, ThePickerPutsTheChosenMacroOnTheClipboard)
+namespace {
+
+int RigaConTitolo(const QListWidget* l, const QString& cTitolo)
+{
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->text() == cTitolo)
+            return i;
+    return -1;
+}
+
+int RigaConCodice(const QTreeWidget* g, const QString& cCodice)
+{
+    for (int i = 0; i < g->topLevelItemCount(); ++i)
+        if (g->topLevelItem(i)->text(0) == cCodice)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(FormDocumenti, ThePickerListsTheYearsMacroCatalogue)
 {
     Ditta();
+    // The year's own rows: a title changed there and a row added there are what the list shows.
+    EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("UPDATE Macro SET Titolo = 'Denominazione' WHERE CodiceMacro = '102'"));
+    EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("INSERT INTO Macro (Sequenza, CodiceMacro, CodiceInterno, Titolo) "
+                                                            "VALUES (1, '170', '0', 'Chiusura')"));
+    EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("DELETE FROM Macro WHERE CodiceMacro = '/2'"));
     SessioneEditor s;
     frmSelezionaMacro p(&s);
     EXPECT_FALSE(p.Espanso());
     p.Espandi();
-    ASSERT_EQ(p.lstGruppi()->currentRow(), 0);
-    ASSERT_GT(p.grdInput0()->topLevelItemCount(), 20);
-    p.Scegli(0);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("[@0102]"));
-    // Accounts under the first mode.
-    p.lstGruppi()->setCurrentRow(2);
-    int n = -1;
-    for (int i = 0; i < p.grdInput0()->topLevelItemCount(); ++i)
-        if (p.grdInput0()->topLevelItem(i)->text(0) == QStringLiteral("[@CEE_/1EC.A]"))
-            n = i;
+    QStringList titoli;
+    for (int i = 0; i < p.dbgElenco()->count(); ++i)
+        titoli << p.dbgElenco()->item(i)->text();
+    EXPECT_EQ(titoli.value(0), QStringLiteral("Chiusura"));
+    EXPECT_TRUE(titoli.contains(QStringLiteral("Denominazione")));
+    EXPECT_FALSE(titoli.contains(QStringLiteral("Ragione sociale")));
+    EXPECT_TRUE(titoli.contains(QStringLiteral("Prospetti della nota integrativa")));
+    EXPECT_TRUE(titoli.contains(QStringLiteral("Conti CEE: importo dell'esercizio")));
+    EXPECT_FALSE(titoli.contains(QStringLiteral("Conti CEE: importi dei due esercizi")));
+    // The notes tables come under their own row, not one by one.
+    EXPECT_FALSE(titoli.contains(QStringLiteral("Crediti distinti per scadenza")));
+}
+
+TEST_F(FormDocumenti, APlainMacroIsCopiedOnlyOnceConfirmed)
+{
+    Ditta();
+    SessioneEditor s;
+    frmSelezionaMacro p(&s);
+    p.Espandi();
+    const int n = RigaConTitolo(p.dbgElenco(), QStringLiteral("Ragione sociale"));
     ASSERT_GE(n, 0);
-    p.Scegli(n);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("[@CEE_/1EC.A]"));
+    QApplication::clipboard()->setText(QStringLiteral("testo dell'utente"));
+    {
+        RisposteMessaggi r({mrNO});
+        p.SelezionaRiga(n);
+        ASSERT_EQ(r.Quanti(), 1);
+        EXPECT_EQ(r.Mostrati()[0].cMessaggio, QStringLiteral("Sei sicuro di voler inserire la macro \r\nRagione sociale ([@0102])?"));
+        EXPECT_EQ(r.Mostrati()[0].nStile, msSINO | msDomanda);
+        EXPECT_EQ(r.Mostrati()[0].cTitolo, QStringLiteral("M A C R O"));
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("testo dell'utente"));
+        EXPECT_FALSE(p.Espanso());
+    }
+    p.Espandi();
+    RisposteMessaggi r({mrSI});
+    p.SelezionaRiga(n);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("[@0102]"));
+    EXPECT_FALSE(p.Espanso());
+    // No row chosen.
+    p.SelezionaRiga(-1);
+    EXPECT_EQ(r.Testi().value(1), QStringLiteral("Nessuna riga selezionata!"));
+}
+
+TEST_F(FormDocumenti, TheTableAndChartRowsFillTheGridFromTheYear)
+{
+    Ditta();
+    // The chart is the year's: a name changed there shows.
+    EseguiSQL(QStringLiteral("dbEsercizio"),
+              QStringLiteral("UPDATE PianoContiCee SET Denominazione = 'Ricavi della prova' WHERE CodiceCee = 'EC.A'"));
+    SessioneEditor s;
+    frmSelezionaMacro p(&s);
+    p.Espandi();
+    const struct {
+        const char* cRiga;
+        const char* cCodice;
+        const char* cTitolo;  // what the grid shows beside the code
+    } casi[] = {
+        {"Prospetti della nota integrativa", "[@TAB_AT.C.II]", "Crediti distinti per scadenza"},
+        {"Conti CEE: importo dell'esercizio", "[@CEE_/1EC.A]", "Ricavi della prova"},
+        {"Conti CEE: importi dei due esercizi e variazione", "[@CEE_/3EC.A]", "Ricavi della prova"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cRiga);
+        p.Espandi();
+        const int n = RigaConTitolo(p.dbgElenco(), QString::fromUtf8(c.cRiga));
+        ASSERT_GE(n, 0);
+        RisposteMessaggi r;
+        p.SelezionaRiga(n);
+        const int k = RigaConCodice(p.grdInput0(), QString::fromUtf8(c.cCodice));
+        ASSERT_GE(k, 0);
+        EXPECT_TRUE(p.grdInput0()->topLevelItem(k)->text(1).endsWith(QString::fromUtf8(c.cTitolo)))
+            << p.grdInput0()->topLevelItem(k)->text(1).toStdString();
+        // A grid row needs no question.
+        p.Scegli(k);
+        EXPECT_EQ(r.Quanti(), 0);
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(c.cCodice));
+        EXPECT_FALSE(p.Espanso());
+    }
+}
+
+TEST_F(FormDocumenti, EveryShippedPlainMacroIsResolved)
+{
+    Ditta();
+    QStringList nonRisolte;
+    for (const RigaMacro& r : ElencoMacroEsercizio()) {
+        if (r.Tipo() != TipoRigaMacro::Semplice)
+            continue;
+        const QString c = CodiceMacroDocumento(r.cCodiceInterno, r.cCodiceMacro);
+        if (EspandiMacroRtf(c).contains(QStringLiteral("NON RISOLTA")) || EspandiMacroRtf(c).contains(QStringLiteral("[@")))
+            nonRisolte << c;
+    }
+    EXPECT_TRUE(nonRisolte.isEmpty()) << nonRisolte.join(u' ').toStdString();
+}
+
+TEST_F(FormDocumenti, TheMainWindowIsMinimisedWhileTheEditorRuns)
+{
+    struct FinestraProva : QWidget, InterfacciaPrincipale {
+        void AttivaOpzione(int, bool) override {}
+        void AggiungiRecente(const QString&) override {}
+        void DisplayMRUList() override {}
+        QString VoceRecente(int) const override { return {}; }
+        void AggiornaBarraStato() override {}
+        void AbilitaFinestra(bool) override {}
+    } finestra;
+    finestra.show();
+    ImpostaPrincipale(&finestra);
+    EditorFinto editor({QStringLiteral("/bin/sleep"), QStringLiteral("0.3")});
+    Qt::WindowStates durante;
+    bool lPicker = false;
+    QTimer::singleShot(100, [&] {
+        durante = finestra.windowState();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            lPicker |= w->objectName() == QStringLiteral("frmSelezionaMacro") && w->isVisible();
+    });
     RisposteMessaggi r;
-    p.Scegli(-1);
-    EXPECT_EQ(r.Testi(), QStringList{"Nessuna riga selezionata!"});
+    ApriDocumentoInEditor(QStringLiteral("Verbale"), Cartella());
+    ImpostaPrincipale(nullptr);
+    EXPECT_EQ(r.Quanti(), 0);
+    EXPECT_TRUE(lPicker);
+    EXPECT_TRUE(durante & Qt::WindowMinimized);
+    EXPECT_EQ(finestra.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowMaximized);
 }
 
 TEST_F(FormDocumenti, ANewYearDocumentComesFromTheWizardAndTheListIsReadAgain)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -180,6 +181,24 @@ TEST_F(Localizzazione, IlSelettoreRiempieLaCasellaEMostraLEsito)
     ImpostaRilevaUnita({});
     EXPECT_EQ(f->txtTarget()->text(), P("vuota/"));
     EXPECT_EQ(r.Quanti(), 0);
+}
+
+TEST_F(Localizzazione, InvioDopoSfogliaConfermaLaScheda)
+{
+    // As with the mouse: the button takes the focus, the picker answers, then Enter.
+    RisposteMessaggi r({mrSI});
+    frmLocalizzazioneArchivi* f = Apri(QString());
+    QApplication::setActiveWindow(f);
+    f->cmdSfoglia()->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), f->cmdSfoglia());
+    Scegli(f, P("nuova"));
+    QWidget* fuoco = QApplication::focusWidget();
+    ASSERT_NE(fuoco, nullptr);
+    QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(fuoco, &invio);
+    EXPECT_EQ(r.Testi(), QStringList{"Nuovo percorso: " + P("nuova/ARCHIVI.KX/Quadrelvisto/") + "\r\nConfermi?"});
+    EXPECT_EQ(f->cNuovoPercorso, P("nuova/ARCHIVI.KX/Quadrelvisto/"));
+    EXPECT_FALSE(f->isVisible());
 }
 
 // The program's own picker, a real file dialog of Qt's: choosing a folder and cancelling both

@@ -571,17 +571,28 @@ TEST_F(ComandiForm, CreazioneNotaIntegrativaNonApreIlFormDiProva)
 TEST_F(ComandiForm, FormDiSviluppoSoloInProgettazione)
 {
     RegistraShell();
-    {
+    const struct {
+        const char* cKey;
+        const char* cForm;
+    } casi[] = {
+        {"AggiornaDocumenti", "frmAggiornaDocumenti"},
+        {"CreazionePersonalizzata", "frmCreazionePersonalizzata"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cKey);
+        ImpostaProgettazione(false);
+        {
+            RisposteMessaggi r;
+            EseguiOpzione(c.cKey);
+            NonDisponibile(r, c.cKey);
+            EXPECT_EQ(Istanze(c.cForm), 0);
+        }
+        ImpostaProgettazione(true);
         RisposteMessaggi r;
-        EseguiOpzione("AggiornaDocumenti");
-        NonDisponibile(r, "AggiornaDocumenti");
-        EXPECT_EQ(Istanze("frmAggiornaDocumenti"), 0);
+        EseguiOpzione(c.cKey);
+        EXPECT_EQ(r.Quanti(), 0);
+        EXPECT_EQ(Istanze(c.cForm), 1);
     }
-    ImpostaProgettazione(true);
-    RisposteMessaggi r;
-    EseguiOpzione("AggiornaDocumenti");
-    EXPECT_EQ(r.Quanti(), 0);
-    EXPECT_EQ(Istanze("frmAggiornaDocumenti"), 1);
 }
 
 TEST_F(ComandiForm, InformazioniEProprietaSonoRegistrati)

@@ -82,7 +82,7 @@ TEST_F(DittaInLineaFinestra, AperturaEChiusuraSullaFinestraPrincipale)
     EXPECT_EQ(banner->text(), QStringLiteral("R1 - Verdi & Figli S.r.l. (Esercizio dal 01/01/2024 al 31/12/2024)"));
     EXPECT_EQ(banner->toolTip(), QStringLiteral("CLICCA per Chiudere l'Azienda in Linea"));
     // A menu item shows "&&" as one "&".
-    EXPECT_EQ(f.Voce(QStringLiteral("MRUList1"))->text(), QStringLiteral("R1/2024 - Verdi && Figli S.r.l"));
+    EXPECT_EQ(f.Voce(QStringLiteral("MRUList1"))->text(), QStringLiteral("R1/2024 - Verdi && Figli S.r.l."));
     EXPECT_TRUE(f.Voce(QStringLiteral("MRUList1"))->isEnabled());
     EXPECT_TRUE(f.Voce(QStringLiteral("GestioneBilancio"))->isEnabled());
     EXPECT_TRUE(f.isEnabled());

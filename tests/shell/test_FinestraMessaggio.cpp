@@ -175,6 +175,27 @@ TEST_F(FinestraMessaggio, LarghezzaEAltezzaDalTesto)
     EXPECT_EQ(g.Layout().nAltezza, g.Layout().nRighe * nRiga * 15 + 2100);
 }
 
+TEST_F(FinestraMessaggio, UnElencoVieneAllineatoASinistra)
+{
+    // A short message stays centred line by line; a list of lines starts each at the left edge.
+    const auto righe = [](int n) {
+        QStringList l;
+        for (int i = 1; i <= n; ++i)
+            l << QStringLiteral("Riga %1 dell'elenco").arg(i);
+        return l.join(QStringLiteral("\r\n"));
+    };
+    const struct {
+        int nRighe;
+        Qt::Alignment allineamento;
+    } casi[] = {{1, Qt::AlignHCenter}, {3, Qt::AlignHCenter}, {4, Qt::AlignLeft}, {21, Qt::AlignLeft}};
+    for (const auto& c : casi) {
+        auto& f = Apri(righe(c.nRighe), 48);
+        const QLabel* l = f.findChild<QLabel*>("etcTestoMessaggio");
+        EXPECT_EQ(l->alignment() & Qt::AlignHorizontal_Mask, c.allineamento) << c.nRighe;
+        EXPECT_EQ(f.Layout().nRighe, c.nRighe);
+    }
+}
+
 TEST_F(FinestraMessaggio, TitoloDiProgettazioneEdEcommerciale)
 {
     auto& f = Apri("Rossi & Bianchi <b>srl</b>", 0, "Gestione Bilancio - frmGestioneBilancio");

@@ -116,6 +116,7 @@ QList<Voce> AlberoAtteso(bool lProgettazione)
         {1, "Aggiornamento versione &Beta", "AggiornaBeta", true},
         {1, "Crea &tabelle strutture", "CreaStrutture", true},
         {1, "Aggiorna &documenti", "AggiornaDocumenti", true},
+        {1, "&Elaborazione automatica", "CreazionePersonalizzata", true},
         {1, "&Carica Tabella Tag", "CaricaTabellaTag", true},
         {1, "&Importazione dati DOS guidata", "ImportaDatiDos", true},
         {1, "TAGNI - Nota &Integrativa", "NotaIntegrativaPersonalizza", true},
@@ -402,7 +403,7 @@ TEST_F(FinestraPrincipale, SenzaMarcatoreNessunaVoceDiProgettazioneENessunaDoman
     auto f = Nuova();
     EXPECT_EQ(risposte.Quanti(), 0);
     EXPECT_FALSE(Progettazione());
-    for (const char* k : {"CaricaDatiEsterni", "ElencoMacro", "AggiornaBeta", "CreaStrutture", "AggiornaDocumenti",
+    for (const char* k : {"CaricaDatiEsterni", "ElencoMacro", "AggiornaBeta", "CreaStrutture", "AggiornaDocumenti", "CreazionePersonalizzata",
                           "CaricaTabellaTag", "ImportaDatiDos", "NotaIntegrativaPersonalizza", "ProvaControllo"})
         EXPECT_EQ(f->Voce(QString::fromLatin1(k)), nullptr) << k;
     f->AttivaOpzione(0, true);   // nothing to switch for the missing item

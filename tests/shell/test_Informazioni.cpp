@@ -7,6 +7,8 @@
 #include "shell/frmMain.h"
 #include "shell/frmProprieta.h"
 #include "shell/frmProveSviluppo.h"
+#include "shell/kxAvvioProgramma.h"
+#include "shell/kxComandi.h"
 #include "shell/kxInformazioni.h"
 
 #include <QApplication>
@@ -65,6 +67,29 @@ TEST(About, ComeSplashRestaFinchéLaFinestraPrincipaleÈDisabilitata)
     ASSERT_TRUE(a);
     EXPECT_FALSE(a->isVisible());
     delete a.data();
+}
+
+TEST(About, LoSplashSiChiudeAllaFineDellAvvio)
+{
+    CartellaProva cartella;
+    Percorso(pProgramma, cartella.Percorso());
+    RegistraForm(QStringLiteral("frmAbout"), [](QWidget* owner) -> QWidget* { return new frmAbout(owner); });
+    {
+        frmMain m;
+        FinestreProgramma finestre(m);
+        finestre.MostraPrincipale();
+        finestre.MostraSplash();
+        QPointer<QWidget> a = FormCaricato(QStringLiteral("frmAbout"));
+        ASSERT_TRUE(a);
+        Clic(a);
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(a->isVisible());
+        // Start-up over: nothing is left to click away.
+        finestre.AbilitaPrincipale(true);
+        EXPECT_TRUE(!a || !a->isVisible());
+        delete a.data();
+    }
+    RegistraForm(QStringLiteral("frmAbout"), {});
 }
 
 TEST(About, ICollegamentiApronoSitoEPosta)
