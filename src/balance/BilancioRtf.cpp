@@ -22,10 +22,16 @@ QString Grassetto(bool lGrassetto, const QString& c)
 }
 
 // The table text: rows are appended one step late, so that the next chart row may still change
-// the pending one (a total folded onto its heading).
+// the pending one (a total folded onto its heading). A description's indent would carry over
+// into the amount cells after it (a paragraph keeps its properties from cell to cell): each
+// amount cell clears it, so that the dashes under a deep line keep to one line.
 class Tabella {
 public:
-    Tabella() : m_aLarghezze{0, 100, 35, 35}, m_aAllineamenti{QString(), RtfASinistra(), RtfADestra(), RtfADestra()} {}
+    Tabella()
+        : m_aLarghezze{0, 100, 35, 35},
+          m_aAllineamenti{QString(), RtfASinistra(), QStringLiteral("\\li0") + RtfADestra(), QStringLiteral("\\li0") + RtfADestra()}
+    {
+    }
 
     void Scarica() { m_cRtf += RtfRigaDati({QString(), m_cDescrizione, m_cAttuale, m_cPrecedente}, m_aAllineamenti); }
     void Svuota() { Imposta(QString(), QString(), QString()); }

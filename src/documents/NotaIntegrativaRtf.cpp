@@ -1,15 +1,24 @@
 #include "documents/NotaIntegrativaRtf.h"
 
+#include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
+#include "core/kxMessaggio.h"
 #include "core/kxNomiDatabase.h"
 #include "core/kxRichText.h"
 #include "core/kxRighe.h"
+#include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
 #include "documents/CatalogoDocumenti.h"
+#include "documents/ProspettiGenera.h"
+#include "documents/ProspettiRtf.h"
+#include "documents/ProspettoDipendenti.h"
 #include "notes/MacroRtf.h"
+#include "notes/schedules/MotoreElenchi.h"
 #include "notes/schedules/RegistriElenchi.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -31,7 +40,142 @@ QString TitoloSezione(const QString& cCodice)
     return c.isEmpty() ? cCodice : c;
 }
 
+// The tables built from the balance.
+const QString cSqlGenerati = QStringLiteral(
+    "SELECT ID, CodiceMacro, Titolo FROM Macro WHERE ifnull(FlagProspetto, 0) <> 0 AND ifnull(FlagGeneraProspetto, 0) <> 0 "
+    "ORDER BY Sequenza, ID");
+
+bool Esiste(const QString& cSql, const QVariantList& parametri = {})
+{
+    return LeggiPrimaRiga(DB_ESERCIZIO, cSql, parametri).has_value();
+}
+
+// Whether the balance holds an amount, in either year, on the line cCodice or under it (every
+// line, with an empty code).
+bool ImportiInBilancio(const QString& cCodice)
+{
+    return Esiste(QStringLiteral("SELECT 1 FROM BilancioUfficiale WHERE (ifnull(ImportoAnnoAttuale, 0) <> 0 "
+                                 "OR ifnull(ImportoAnnoPrecedente, 0) <> 0) AND (? = '' OR upper(codPianoContiCee) = upper(?) "
+                                 "OR upper(substr(codPianoContiCee, 1, length(?) + 1)) = upper(?) || '.') LIMIT 1"),
+                  {cCodice, cCodice, cCodice, cCodice});
+}
+
+bool ContenutoSezione(const RigaCampi& r)
+{
+    const QString cCodice = r.Testo(QStringLiteral("CodiceMacro")).trimmed();
+    if (cCodice.compare(QStringLiteral("Bilancio"), Qt::CaseInsensitive) == 0)
+        return ImportiInBilancio(QString());
+    for (const DefinizioneElenco& d : DefinizioniElenchi())
+        if (!d.cCodiceMacro.isEmpty() && d.cCodiceMacro.compare(cCodice, Qt::CaseInsensitive) == 0)
+            return Esiste(QStringLiteral("SELECT 1 FROM ") + d.cTabella + QStringLiteral(" LIMIT 1"));
+    if (r.Vero(QStringLiteral("PresenzaRighe")))
+        return true;
+    if (r.Vero(QStringLiteral("FlagProspetto")) && r.Vero(QStringLiteral("FlagGeneraProspetto")))
+        return ImportiInBilancio(cCodice);
+    if (cCodice.compare(CODICE_PROSPETTO_DIPENDENTI, Qt::CaseInsensitive) == 0) {
+        // Filled from the headcount schedule when the document is made.
+        try {
+            return !RigheDipendentiDaScheda().isEmpty();
+        } catch (const ErroreDatabase&) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool RigheUguali(const QList<RigaProspetto>& a, const QList<RigaProspetto>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RigaProspetto& x, const RigaProspetto& y) {
+        return x.nSequenza == y.nSequenza && x.cDescrizione == y.cDescrizione && x.aColonne == y.aColonne
+               && x.nLivello == y.nLivello && x.cTipo == y.cTipo;
+    });
+}
+
+// Whether the section's own table, which its body quotes, came out empty.
+bool SenzaProspetto(const QString& cCodice, const QString& cCorpo)
+{
+    if (!cCorpo.contains(QStringLiteral("[@TAB_") + cCodice + u']', Qt::CaseInsensitive))
+        return false;
+    const auto r = LeggiPrimaRiga(DB_ESERCIZIO, QStringLiteral("SELECT ProspettoRtf FROM Macro WHERE CodiceMacro = ? COLLATE NOCASE "
+                                                               "ORDER BY ID"),
+                                  {cCodice});
+    return !r || r->Testo(QStringLiteral("ProspettoRtf")).trimmed().isEmpty();
+}
+
 } // namespace
+
+QList<ProspettoDaAggiornare> ProspettiDaAggiornare(const QStringList& cCodici)
+{
+    QList<ProspettoDaAggiornare> l;
+    QList<ProspettoDaAggiornare> tabelle;
+    for (const RigaCampi& r : LeggiRigheCampi(DB_ESERCIZIO, cSqlGenerati)) {
+        ProspettoDaAggiornare p;
+        p.nID = long(r[QStringLiteral("ID")].toLongLong());
+        p.cCodice = r.Testo(QStringLiteral("CodiceMacro"));
+        p.cTitolo = r.Testo(QStringLiteral("Titolo"));
+        if (cCodici.isEmpty() || cCodici.contains(p.cCodice.trimmed(), Qt::CaseInsensitive))
+            tabelle << p;
+    }
+    if (tabelle.isEmpty())
+        return l;
+    // Each table built again inside a transaction that is then undone.
+    Transazione t(DB_ESERCIZIO);
+    for (const ProspettoDaAggiornare& p : tabelle) {
+        const QList<RigaProspetto> prima = LeggiRigheProspetto(p.nID);
+        try {
+            GeneraProspetto(p.cCodice, p.nID);
+        } catch (const ErroreDatabase&) {
+            // A table that cannot be built (too many accounts) stays as it is.
+            continue;
+        }
+        if (!RigheUguali(prima, LeggiRigheProspetto(p.nID)))
+            l << p;
+    }
+    t.Annulla();
+    return l;
+}
+
+bool PreparaProspettiNota(const QStringList& cCodici)
+{
+    try {
+        bool lGenerati = false;
+        for (const QVariantList& r : LeggiRighe(DB_ESERCIZIO, cSqlGenerati))
+            lGenerati = lGenerati || cCodici.contains(r.value(1).toString().trimmed(), Qt::CaseInsensitive);
+        if (lGenerati) {
+            const bool lRighe = Esiste(QStringLiteral(
+                "SELECT d.ID FROM MacroDettagli AS d JOIN Macro AS m ON m.ID = d.IDMacro WHERE ifnull(m.FlagProspetto, 0) <> 0 "
+                "AND ifnull(m.FlagGeneraProspetto, 0) <> 0 LIMIT 1"));
+            if (!lRighe) {
+                // Yes is the default: the document quotes the tables.
+                if (MostraMessaggio(QStringLiteral("L'archivio prospetti è vuoto!\r\nVuoi generare, automaticamente, i prospetti adesso?"),
+                                    msSINO | msDomanda, TITOLO_PROSPETTI)
+                        == mrSI
+                    && !VerificaGeneraProspetti(true))
+                    return false;
+            } else if (const QList<ProspettoDaAggiornare> l = ProspettiDaAggiornare(cCodici); !l.isEmpty()) {
+                QStringList aTitoli;
+                for (const ProspettoDaAggiornare& p : l)
+                    aTitoli << p.cTitolo;
+                if (MostraMessaggio(QStringLiteral("Questi prospetti, generati dal bilancio, non ne riportano gli importi attuali:\r\n- ")
+                                        + aTitoli.join(QStringLiteral("\r\n- "))
+                                        + QStringLiteral("\r\nVuoi rigenerarli adesso? Le modifiche operate manualmente dall'utente "
+                                                         "su questi prospetti verranno eliminate; i prospetti compilati a mano non "
+                                                         "vengono toccati."),
+                                    msSINO | msDomanda, TITOLO_PROSPETTI)
+                    == mrSI) {
+                    Transazione t(DB_ESERCIZIO);
+                    for (const ProspettoDaAggiornare& p : l)
+                        GeneraProspetto(p.cCodice, p.nID);
+                    t.Conferma();
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        MostraMessaggio(MessaggioErroreGenerazione(TestoEccezione(e)), msOK | msErrore, TITOLO_PROSPETTI);
+        return false;
+    }
+    return CreaProspettiTripli();
+}
 
 QString CorpoSezioneGenerato(const QString& cCodice, const QString& cTitolo)
 {
@@ -56,7 +200,7 @@ QList<SezioneNota> SezioniNotaIntegrativa()
         s.nSequenza = r[QStringLiteral("Sequenza")].toInt();
         s.cCodice = r.Testo(QStringLiteral("CodiceMacro"));
         s.cTitolo = r.Testo(QStringLiteral("Titolo"));
-        s.lSpuntata = r.Vero(QStringLiteral("PresenzaRighe")) && s.cCodice != QStringLiteral("Bilancio");
+        s.lSpuntata = ContenutoSezione(r);
         l.append(s);
     }
     return l;
@@ -71,7 +215,7 @@ QString FileTestoBaseRtf(const QString& cCodice, bool lStandard)
     return TrovaFileDocumento(Percorso(pProgrammaFile) + CARTELLA_PROGRAMMA, cNome);
 }
 
-QStringList CreaNotaIntegrativa(const QStringList& cCodici, bool lStandard)
+EsitoNotaIntegrativa CreaNotaIntegrativa(const QStringList& cCodici, bool lStandard)
 {
     if (cCodici.isEmpty())
         throw ErroreDocumento(QStringLiteral("Nessun elemento selezionato!"));
@@ -81,7 +225,7 @@ QStringList CreaNotaIntegrativa(const QStringList& cCodici, bool lStandard)
             ScriviProspettoRegistro(d, DB_ESERCIZIO);
 
     QString cTesta, cCorpi;
-    QStringList aGenerate;
+    EsitoNotaIntegrativa esito;
     bool lPrimo = true;
     for (const QString& cCodice : cCodici) {
         const QString cFile = FileTestoBaseRtf(cCodice, lStandard);
@@ -90,7 +234,7 @@ QStringList CreaNotaIntegrativa(const QStringList& cCodici, bool lStandard)
             // A section without its text still gets its title and its table.
             const QString cTitolo = TitoloSezione(cCodice);
             cCorpo = CorpoSezioneGenerato(cCodice, cTitolo);
-            aGenerate << cTitolo;
+            esito.aSenzaTesto << cTitolo;
         } else {
             const QString cTesto = LeggiFileRtf(cFile);
             qint32 nInizio = 0, nFine = 0;
@@ -106,6 +250,8 @@ QStringList CreaNotaIntegrativa(const QStringList& cCodici, bool lStandard)
         if (!lPrimo)
             cCorpo.remove(cMarcatoreInizioDocumento);
         lPrimo = false;
+        if (SenzaProspetto(cCodice, cCorpo))
+            esito.aSenzaProspetto << TitoloSezione(cCodice);
         try {
             cCorpi += EspandiMacroRtf(cCorpo);
         } catch (const std::exception& e) {
@@ -115,7 +261,7 @@ QStringList CreaNotaIntegrativa(const QStringList& cCodici, bool lStandard)
     }
     QDir().mkpath(Percorso(pDocumentiEsercizio));
     ScriviFileRtf(FileNotaIntegrativa(), (cTesta.isEmpty() ? TESTA_PREDEFINITA : cTesta) + cCorpi + u'}');
-    return aGenerate;
+    return esito;
 }
 
 } // namespace qv

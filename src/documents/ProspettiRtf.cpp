@@ -241,6 +241,13 @@ QString RtfProspetto(int nColonne, int nFunzione, const QString& cTitolo, const 
     lInteri = (nColonne == 3 && nFunzione == fpVariazioneInteri) || SoloInteri(righe);
     const bool lCelleVuote = nColonne == 3 && nFunzione != fpTriplo && nFunzione != fpVariazione && !lInteri;
 
+    if (righe.isEmpty()) {
+        // A table without rows is still a whole table: one line says so, and the table is
+        // closed, so that the text after it does not fall into its cells.
+        aCelle[1] = QStringLiteral("nessun movimento");
+        return s + RtfRigaDati(aCelle, d.aAllineamenti) + RtfFineParagrafo(true);
+    }
+
     for (const RigaProspetto& r : righe) {
         aCelle[1] = r.cDescrizione;
         for (qsizetype i = 0; i < aColonne.size(); ++i) {

@@ -123,12 +123,15 @@ bool frmNotaIntegrativaCreazione::Conferma()
                != mrSI)
         return false;
     const bool lStandard = EsisteParametro(QStringLiteral("NIStandard")) && LeggiParametro(QStringLiteral("NIStandard")).toBool();
-    QStringList aGenerate;
+    // The tables as the balance gives them now; a failed generation has said why.
+    if (!PreparaProspettiNota(codici))
+        return false;
+    EsitoNotaIntegrativa esito;
     try {
         // The balance sheet is quoted as it stands now.
         if (codici.contains(QStringLiteral("Bilancio"), Qt::CaseInsensitive))
             BilancioRtf();
-        aGenerate = CreaNotaIntegrativa(codici, lStandard);
+        esito = CreaNotaIntegrativa(codici, lStandard);
     } catch (const ErroreDocumento& e) {
         MostraMessaggio(e.Messaggio(), msErrore, CAPTION);
         return false;
@@ -137,10 +140,15 @@ bool frmNotaIntegrativaCreazione::Conferma()
                         msErrore, CAPTION);
         return false;
     }
-    if (!aGenerate.isEmpty())
-        MostraMessaggio(QStringLiteral("Queste sezioni non hanno un testo base: il documento ne riporta il titolo e il prospetto.")
-                            + QStringLiteral("\r\n- ") + aGenerate.join(QStringLiteral("\r\n- ")),
-                        msInformazione, CAPTION);
+    QStringList aAvvisi;
+    if (!esito.aSenzaTesto.isEmpty())
+        aAvvisi << QStringLiteral("Queste sezioni non hanno un testo base: il documento ne riporta il titolo e il prospetto.")
+                       + QStringLiteral("\r\n- ") + esito.aSenzaTesto.join(QStringLiteral("\r\n- "));
+    if (!esito.aSenzaProspetto.isEmpty())
+        aAvvisi << QStringLiteral("Queste sezioni sono nel documento senza il loro prospetto, che è vuoto o non ancora compilato:")
+                       + QStringLiteral("\r\n- ") + esito.aSenzaProspetto.join(QStringLiteral("\r\n- "));
+    if (!aAvvisi.isEmpty())
+        MostraMessaggio(aAvvisi.join(QStringLiteral("\r\n\r\n")), msInformazione, CAPTION);
     if (MostraMessaggio(QStringLiteral("Vuoi visualizzare il risultato?"), msSINO | msDomanda | msSecondoPulsante, CAPTION) == mrSI)
         Apri(cFile, CAPTION);
     return true;

@@ -124,6 +124,29 @@ TEST_F(BilancioRtfProva, RigheDelProspetto)
                                + "(1.000)" + b0}));
 }
 
+TEST_F(BilancioRtfProva, LeCelleDegliImportiNonEreditanoIlRientroDellaDescrizione)
+{
+    // A line of the fourth level, indented by 600 twips, then its total's dashes: an indent
+    // carried into the amount cells leaves the dashes too little room and they wrap.
+    BilancioDiProva();
+    for (const char* c : {"AT.C.II.1.a", "AT.C.II.1", "AT.C.II"})
+        Importi(c, 80000, 60000);
+    const QString cRtf = TestoBilancioRtf(false);
+    ASSERT_TRUE(cRtf.contains(QStringLiteral("\\li600 "))) << "no line of the fourth level";
+    int nRighe = 0;
+    for (const QString& blocco : cRtf.split(QStringLiteral(" \\row"))) {
+        const qsizetype i = blocco.lastIndexOf(QStringLiteral("\\intbl"));
+        if (i < 0)
+            continue;
+        const QStringList celle = blocco.mid(i).split(QStringLiteral("\\cell\r\n"));
+        ASSERT_GE(celle.size(), 3) << blocco.toStdString();
+        for (int c = 1; c <= 2; ++c)
+            EXPECT_TRUE(celle[c].startsWith(QStringLiteral("\\li0\\qr "))) << celle[c].toStdString();
+        ++nRighe;
+    }
+    EXPECT_GT(nRighe, 20);
+}
+
 TEST_F(BilancioRtfProva, DocumentoLeggibile)
 {
     BilancioDiProva();

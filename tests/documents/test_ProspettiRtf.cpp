@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace qv;
 
 namespace {
@@ -51,6 +53,14 @@ QStringList Celle(const QString& cRtf)
         righe << celle.join(u'|');
     }
     return righe;
+}
+
+// Whether every row definition is followed by a row before the next definition or the end, so
+// that no text after the table is taken into its cells.
+bool TabelleChiuse(const QString& cRtf)
+{
+    const QStringList pezzi = cRtf.split(QStringLiteral("\\trowd"));
+    return std::all_of(pezzi.begin() + 1, pezzi.end(), [](const QString& p) { return p.contains(QStringLiteral(" \\row")); });
 }
 
 } // namespace
@@ -119,8 +129,11 @@ TEST(ProspettiRtf, LarghezzeBordiEDidascaliePerColonneEFamiglia)
         // The caption row's cells keep it on the page of the first row.
         QString cDidascalie = QString::fromUtf8(c.cDidascalie);
         cDidascalie.replace(QStringLiteral("\\ql "), QStringLiteral("\\ql\\keepn ")).replace(QStringLiteral("\\qr "), QStringLiteral("\\qr\\keepn "));
-        EXPECT_EQ(celle.value(0), cDidascalie) << cCaso.toStdString();
-        EXPECT_EQ(celle.size(), *c.cDidascalie ? 1 : 0) << cCaso.toStdString();
+        // Without rows: the captions, then one line saying so.
+        EXPECT_EQ(celle.value(0), *c.cDidascalie ? cDidascalie : celle.value(0)) << cCaso.toStdString();
+        ASSERT_EQ(celle.size(), *c.cDidascalie ? 2 : 1) << cCaso.toStdString();
+        EXPECT_TRUE(celle.last().contains(QStringLiteral(" nessun movimento"))) << cCaso.toStdString();
+        EXPECT_TRUE(TabelleChiuse(cRtf)) << cCaso.toStdString();
         EXPECT_TRUE(cRtf.endsWith(QStringLiteral("\\pard\\par\r\n\r\n"))) << cCaso.toStdString();
     }
 }

@@ -90,7 +90,7 @@ TEST_F(ProspettoDipendenti, TheScheduleFillsTheEmptyTableAndTheNotesDocumentShow
     QDir().mkpath(cTesti);
     ASSERT_TRUE(QFile::copy(QStringLiteral(QV_FIXTURES "/../../resources/TestiBaseRtf/DIPENDENTI.rtf"), cTesti + "DIPENDENTI.rtf"));
     Percorso(pNIEsercizio, dati.cDati + QStringLiteral("NIanno/"));
-    EXPECT_EQ(CreaNotaIntegrativa({QStringLiteral("Dipendenti")}, false), QStringList());
+    EXPECT_EQ(CreaNotaIntegrativa({QStringLiteral("Dipendenti")}, false).aSenzaTesto, QStringList());
     const DocumentoRtf d = LeggiRtf(Leggi(FileNotaIntegrativa()));
     const auto tabella = std::find_if(d.blocchi.begin(), d.blocchi.end(), [](const BloccoRtf& b) { return b.lTabella; });
     ASSERT_NE(tabella, d.blocchi.end()) << d.TestoSemplice().toStdString();

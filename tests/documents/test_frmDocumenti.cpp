@@ -634,7 +634,7 @@ TEST_F(NotaDocumento, TheDocumentIsTheFirstHeadAndTheExpandedBodies)
     Testo("A", "{\\rtf\\ansi{\\header A}[@INIZIODOCUMENTO]Primo [@0180]\r\n}");
     Testo("C", "{\\rtf\\ansi{\\header C}[@INIZIODOCUMENTO]Terzo\r\n}");
     // Z has no text: it keeps its place with its title and table, and the head is A's.
-    EXPECT_EQ(CreaNotaIntegrativa({QStringLiteral("Z"), QStringLiteral("A"), QStringLiteral("C")}, false), QStringList{"Z"});
+    EXPECT_EQ(CreaNotaIntegrativa({QStringLiteral("Z"), QStringLiteral("A"), QStringLiteral("C")}, false).aSenzaTesto, QStringList{"Z"});
     const QString cAnno = QString::number(DittaInLinea().dFineEsercizio.year());
     EXPECT_EQ(QString::fromLatin1(Leggi(FileNotaIntegrativa())),
               QStringLiteral("{\\rtf\\ansi{\\header A}") + EspandiMacroRtf(CorpoSezioneGenerato(QStringLiteral("Z"), QStringLiteral("Z")))
@@ -654,27 +654,38 @@ TEST_F(NotaDocumento, TheDocumentIsTheFirstHeadAndTheExpandedBodies)
     EXPECT_TRUE(Leggi(FileNotaIntegrativa()).startsWith("{\\rtf\\ansi{\\header A}"));
     // No text at all: a head of its own, each section's title and table.
     QFile::remove(Percorso(pNIEsercizio) + QStringLiteral("C.rtf"));
-    EXPECT_EQ(CreaNotaIntegrativa({QStringLiteral("C"), QStringLiteral("Bilancio")}, false), (QStringList{"C", "Bilancio"}));
+    const EsitoNotaIntegrativa esito = CreaNotaIntegrativa({QStringLiteral("C"), QStringLiteral("Bilancio")}, false);
+    EXPECT_EQ(esito.aSenzaTesto, (QStringList{"C", "Bilancio"}));
+    // Neither table was rendered: both sections are named.
+    EXPECT_EQ(esito.aSenzaProspetto, (QStringList{"C", "Bilancio"}));
     const QByteArray b = Leggi(FileNotaIntegrativa());
     EXPECT_TRUE(b.startsWith("{\\rtf1\\ansi")) << b.constData();
     EXPECT_LT(b.indexOf("\\b C\\b0"), b.indexOf("\\b Bilancio\\b0"));
     EXPECT_TRUE(b.endsWith("}"));
 }
 
-TEST_F(NotaDocumento, TheFormProposesTheSectionsWithRowsButTheBalanceSheet)
+TEST_F(NotaDocumento, TheFormProposesTheSectionsWithContent)
 {
     const bool lPresenza = !LeggiRighe(QStringLiteral("dbEsercizio"),
                                        QStringLiteral("SELECT 1 FROM pragma_table_info('Macro') WHERE name = 'PresenzaRighe'"))
                                 .isEmpty();
     if (lPresenza)
-        EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("UPDATE Macro SET PresenzaRighe = 1 WHERE CodiceMacro <> 'C'"));
+        EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("UPDATE Macro SET PresenzaRighe = 1 WHERE CodiceMacro = 'A'"));
+    const auto spunte = [] {
+        frmNotaIntegrativaCreazione f;
+        QString c;
+        for (int i = 0; i < f.lswProspetto()->topLevelItemCount(); ++i)
+            c += f.lswProspetto()->topLevelItem(i)->checkState(0) == Qt::Checked ? u'x' : u'-';
+        return c;
+    };
+    // The balance sheet is proposed when it holds an amount, whatever its flag says.
+    EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("DELETE FROM BilancioUfficiale"));
+    EXPECT_EQ(spunte(), lPresenza ? QStringLiteral("x--") : QStringLiteral("---"));
+    EseguiSQL(QStringLiteral("dbEsercizio"), QStringLiteral("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, "
+                                                            "ImportoAnnoPrecedente) VALUES ('EC.A.01', 0, 12)"));
+    EXPECT_EQ(spunte(), lPresenza ? QStringLiteral("xx-") : QStringLiteral("-x-"));
     frmNotaIntegrativaCreazione f;
     ASSERT_EQ(f.lswProspetto()->topLevelItemCount(), 3);
-    EXPECT_EQ(f.lswProspetto()->topLevelItem(1)->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(f.lswProspetto()->topLevelItem(2)->checkState(0), Qt::Unchecked);
-    if (lPresenza) {
-        EXPECT_EQ(f.lswProspetto()->topLevelItem(0)->checkState(0), Qt::Checked);
-    }
     f.Seleziona(false);
     {
         RisposteMessaggi r;
@@ -693,9 +704,11 @@ TEST_F(NotaDocumento, TheFormProposesTheSectionsWithRowsButTheBalanceSheet)
     ApritoreProva apritore;
     RisposteMessaggi r({mrSI, mrOK, mrSI});
     EXPECT_TRUE(f.Conferma());
-    // The sections without a text are named to the user and kept in the document.
+    // The sections without a text are named to the user and kept in the document, and so are
+    // the sections whose table came out empty (C's; the balance sheet's is rendered).
     ASSERT_EQ(r.Quanti(), 3);
-    EXPECT_TRUE(r.Testi()[1].endsWith(QStringLiteral("\r\n- Bilancio\r\n- C"))) << r.Testi()[1].toStdString();
+    EXPECT_TRUE(r.Testi()[1].contains(QStringLiteral("\r\n- Bilancio\r\n- C\r\n\r\n"))) << r.Testi()[1].toStdString();
+    EXPECT_TRUE(r.Testi()[1].endsWith(QStringLiteral("non ancora compilato:\r\n- C"))) << r.Testi()[1].toStdString();
     const QByteArray b = Leggi(FileNotaIntegrativa());
     EXPECT_TRUE(b.startsWith("{\\rtf\\ansi{\\header A}Primo\r\n")) << b.constData();
     // The balance sheet was rendered for the document.
@@ -734,6 +747,10 @@ TEST_F(NotaDocumento, OpeningWithoutADocumentOffersTheCreationForm)
     EXPECT_EQ(apritore.Richieste(), QStringList{FileNotaIntegrativa()});
     EXPECT_TRUE(principale.lAbilitata);
     ImpostaPrincipale(nullptr);
+    // Once the document exists, the notes manager's page still offers its creation.
+    QFile pagina(QStringLiteral(QV_FIXTURES "/../../resources/Menu/mnuGestioneNotaIntegrativa.HTM"));
+    ASSERT_TRUE(pagina.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pagina.readAll().contains("href=\"#MNU:NotaIntegrativaCreazione\""));
 }
 
 } // namespace
