@@ -368,7 +368,6 @@ TEST_F(NotaDaZero, TheFirstDocumentGeneratesItsTablesAndEveryHeadingStandsOutsid
 
 TEST_F(NotaDaZero, TheFixedAssetTableQuotesTheTypedMovements)
 {
-    GTEST_SKIP() << "the generated movement tables do not take the schedule's figures yet";
     frmNotaIntegrativaCreazione f;
     Spunta(f, {QStringLiteral("AT.B.II")});
     RisposteMessaggi r({mrSI, mrNO});
