@@ -459,7 +459,7 @@ void Esegui(Archivio& a, const Operazione& o, const QString& cNome, const QStrin
     case Fonte::Contiene:
     case Fonte::Immobilizzazioni: {
         // A total over no rows gives way to the value stored for its tag (an imported instance
-        // brings the totals of the schedules without their rows, in the abridged layout).
+        // can bring a schedule's totals without its rows).
         qsizetype nRighe = 0;
         std::tie(imp, prec) = SommaSchede(a, o, cNome, &nRighe);
         if (nRighe == 0 && a.ValoreUtente(o.tag(cNome, cArgomento)))
