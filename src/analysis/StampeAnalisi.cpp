@@ -56,7 +56,7 @@ QString RigaDittaStampa()
     const QString cCodice = ditta ? ditta->Testo(QStringLiteral("CodiceFiscale")) : QString();
     const QString cNome = ditta ? ditta->Testo(QStringLiteral("RagioneSociale")) : QString();
     const QString cRea = cee ? TestoNumeroRea((*cee)[QStringLiteral("ReaNumero")]) : QString();
-    return cCodice + QStringLiteral(" - ") + cNome + QStringLiteral(" - R.E.A. ") + cRea;
+    return RigaDittaIntestazione(cCodice, cNome, cRea);
 }
 
 namespace {

@@ -116,8 +116,8 @@ void DescriviPagina(DescrittoreStampa& m, const QString& cRagioneSociale, bool l
     m.Font().Name = QStringLiteral("ARIAL");
     m.Font().Size = 8;
     m.Font().Bold = true;
-    m.StampaTesto(CampoPrimaRiga(cRsDitta, "CodiceFiscale") + QStringLiteral(" - ") + cRagioneSociale
-                      + QStringLiteral(" - R.E.A. ") + TestoNumeroRea(CampoVariante(cRsCee, "ReaNumero")),
+    m.StampaTesto(RigaDittaIntestazione(CampoPrimaRiga(cRsDitta, "CodiceFiscale"), cRagioneSociale,
+                                        TestoNumeroRea(CampoVariante(cRsCee, "ReaNumero"))),
                   AllineaCentrato, 0, 0, true);
     m.Font().Size = 10;
     m.Font().Bold = false;
@@ -153,8 +153,9 @@ void BloccoTitolo(DescrittoreStampa& m, const QString& cRagioneSociale, bool lAb
     m.StampaTesto(QStringLiteral(" "), AllineaSemplice, 0, 0, true);
     m.Font().Size = 12;
     m.StampaTesto(cSede, AllineaCentrato, 0, 0, true);
-    m.StampaTesto(QStringLiteral("P.Iva ") + CampoPrimaRiga(cRsDitta, "PartitaIva") + QStringLiteral(" - C.F. ")
-                      + cCodiceFiscale,
+    // The tax numbers, each left out with its label when not stored.
+    m.StampaTesto(UnisciTestiStampa({{QStringLiteral("P.Iva "), CampoPrimaRiga(cRsDitta, "PartitaIva")},
+                                     {QStringLiteral("C.F. "), cCodiceFiscale}}),
                   AllineaCentrato, 0, 0, true);
     const Recordset& cee = colRecordset(cRsCee);
     if (cee.RecordCount() > 0) {
@@ -167,7 +168,7 @@ void BloccoTitolo(DescrittoreStampa& m, const QString& cRagioneSociale, bool lAb
         // The town of the register and the R.E.A. office and number, each left out when not stored.
         const QString cRegistro = CampoPrimaRiga(cRsCee, "RegistroImprese").trimmed();
         m.StampaTesto(QStringLiteral("Registro imprese") + (cRegistro.isEmpty() ? QString() : QStringLiteral(" di ") + cRegistro)
-                          + QStringLiteral(": ") + cCodiceFiscale,
+                          + (cCodiceFiscale.trimmed().isEmpty() ? QString() : QStringLiteral(": ") + cCodiceFiscale),
                       AllineaCentrato, 0, 0, true);
         const QString cUfficio = CampoPrimaRiga(cRsCee, "Rea").trimmed();
         const QString cNumero = TestoNumeroRea(cee.Campo(u"ReaNumero"));

@@ -338,12 +338,16 @@ QString DatoScheda::Verifica() const
     }
     if (!m_aCodici.isEmpty() && m_aDescrizioni.contains(testo))
         return {};
-    // A number counts its characters without the dots of its thousands.
+    // A number counts the characters of its value: not the dots of its thousands, nor the zeros
+    // its format adds after the comma ("100,00" is the 100 typed in a box of 5).
     qsizetype nLunghezza = testo.size();
     if (m_nTipo == tdNumero) {
         int nDecimali = 0;
-        if (const auto n = LeggiNumeroItaliano(t, &nDecimali))
+        if (const auto n = LeggiNumeroItaliano(t, &nDecimali)) {
+            while (nDecimali > 0 && Arrotonda(*n, nDecimali - 1) == *n)
+                --nDecimali;
             nLunghezza = n->Formato(nDecimali, false).size();
+        }
     }
     if (m_nLunghezzaMassima > 0 && nLunghezza > m_nLunghezzaMassima)
         return Campo() + QStringLiteral(": massimo ") + QString::number(m_nLunghezzaMassima) + QStringLiteral(" caratteri!");

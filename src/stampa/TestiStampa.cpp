@@ -1,5 +1,7 @@
 #include "stampa/TestiStampa.h"
 
+#include <QStringList>
+
 namespace qv {
 
 QString TestoImportoStampa(Importo n, int nDecimali)
@@ -27,5 +29,19 @@ QString TestoNumeroRea(const QVariant& v)
 }
 
 QString DataStampa(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
+QString UnisciTestiStampa(const QList<std::pair<QString, QString>>& parti)
+{
+    QStringList t;
+    for (const auto& [cEtichetta, cValore] : parti)
+        if (!cValore.trimmed().isEmpty())
+            t << cEtichetta + cValore.trimmed();
+    return t.join(QStringLiteral(" - "));
+}
+
+QString RigaDittaIntestazione(const QString& cCodiceFiscale, const QString& cRagioneSociale, const QString& cNumeroRea)
+{
+    return UnisciTestiStampa({{QString(), cCodiceFiscale}, {QString(), cRagioneSociale}, {QStringLiteral("R.E.A. "), cNumeroRea}});
+}
 
 } // namespace qv

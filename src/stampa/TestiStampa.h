@@ -4,8 +4,11 @@
 #include "core/Importo.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <utility>
 
 namespace qv {
 
@@ -22,5 +25,10 @@ QString TestoValutaStampa(Importo n, int nDecimali = 0);
 QString TestoNumeroRea(const QVariant& v);
 // A date as dd/mm/yyyy whatever the system's settings; empty when not valid.
 QString DataStampa(const QDate& d);
+// Texts joined by " - ", each a label and its value ("P.Iva " and the number): a part whose
+// value is empty (or blanks) is left out with its label.
+QString UnisciTestiStampa(const QList<std::pair<QString, QString>>& parti);
+// The company's line of a header: tax code, name and "R.E.A. " number, the empty ones left out.
+QString RigaDittaIntestazione(const QString& cCodiceFiscale, const QString& cRagioneSociale, const QString& cNumeroRea);
 
 } // namespace qv

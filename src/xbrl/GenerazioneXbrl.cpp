@@ -2,6 +2,7 @@
 
 #include "core/kxDatabase.h"
 #include "core/kxRecordset.h"
+#include "core/kxRighe.h"
 #include "platform/RegistroSistema.h"
 #include "xbrl/ControlloIstanza.h"
 #include "xbrl/GeneraIstanza.h"
@@ -95,12 +96,25 @@ QString DomandaSostituzioneIstanza(const QString& cNomeFile, bool lAbbreviata)
         .arg(cNomeFile, formato(!lAbbreviata), formato(lAbbreviata));
 }
 
+QString MotivoIstanzaNonGenerabile(const QString& db)
+{
+    const auto r = LeggiPrimaRiga(db, QStringLiteral("SELECT CodiceFiscale FROM DatiDitta ORDER BY rowid LIMIT 1"));
+    if (r && !r->Testo(QStringLiteral("CodiceFiscale")).trimmed().isEmpty())
+        return {};
+    return QStringLiteral("Manca il codice fiscale dell'azienda: il registro delle imprese non accetta un'istanza senza "
+                          "codice fiscale.")
+        + CRLF + QStringLiteral("Indicarlo nei dati anagrafici dell'azienda, poi generare il file.");
+}
+
 EsitoGenerazioneXbrl GeneraFileXbrl(const QString& cPercorso, const ParametriIstanza& p,
                                     const std::function<bool(const QString&)>& elementoNoto, const QString& db)
 {
     EsitoGenerazioneXbrl e;
     std::optional<IstanzaXbrl> x;
     try {
+        e.cErrore = MotivoIstanzaNonGenerabile(db);
+        if (!e.cErrore.isEmpty())
+            return e;
         x = AssemblaIstanzaXbrl(p, db, &e.aAvvisi);
     } catch (const ErroreDatabase& x) {
         e.cErrore = x.Descrizione();

@@ -47,6 +47,10 @@ std::optional<bool> FormatoIstanzaEsistente(const QString& cPercorso);
 QString DomandaSostituzioneIstanza(const QString& cNomeFile, bool lAbbreviata);
 
 
+// Why the year open as cConnessione cannot give an instance the register accepts; empty when
+// it can. A company without its tax code is refused. Throws ErroreDatabase.
+QString MotivoIstanzaNonGenerabile(const QString& cConnessione = DB_ESERCIZIO);
+
 // What one generation did.
 struct EsitoGenerazioneXbrl {
     enum Stato { Scritto, ControlloFallito, Errore };
@@ -59,7 +63,8 @@ struct EsitoGenerazioneXbrl {
 
 // Assembles the instance of the year open as cConnessione, checks its structure (elementoNoto
 // as ControllaIstanza takes it) and, only when the check passes, writes it to cPercorso: the
-// file there is replaced once the whole text is on disk and stays as it was otherwise.
+// file there is replaced once the whole text is on disk and stays as it was otherwise. A year
+// MotivoIstanzaNonGenerabile refuses is not assembled (Errore, the reason in cErrore).
 EsitoGenerazioneXbrl GeneraFileXbrl(const QString& cPercorso, const ParametriIstanza& p,
                                     const std::function<bool(const QString&)>& elementoNoto = {},
                                     const QString& cConnessione = DB_ESERCIZIO);

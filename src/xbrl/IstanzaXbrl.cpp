@@ -459,6 +459,8 @@ void IstanzaXbrl::FattoImporto(const QString& cElemento, const QString& cContest
 
 void IstanzaXbrl::FattoTesto(const QString& cElemento, const QString& cContesto, const QString& cValore)
 {
+    if (cValore.trimmed().isEmpty())
+        return;
     const Nome& n = NomeDi(cElemento);
     ApriFatto(n, cContesto);
     Aggiungi('>');

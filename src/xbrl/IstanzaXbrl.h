@@ -96,7 +96,8 @@ public:
                        int nDecimali, const QString& cValore);
     // An amount in eur with decimals 0.
     void FattoImporto(const QString& cElemento, const QString& cContesto, const Importo& v);
-    // A non-numeric item; cValore must already be fit for element content.
+    // A non-numeric item; cValore must already be fit for element content. An empty value (or
+    // only blanks) writes no fact.
     void FattoTesto(const QString& cElemento, const QString& cContesto, const QString& cValore);
     void InizioTupla(const QString& cElemento);
     void FineTupla(const QString& cElemento);

@@ -107,10 +107,20 @@ public:
         return nullptr;
     }
 
+    // Whether a row typed by the user, or stored by an import, holds an amount for cTag.
+    bool ValoreUtente(const QString& cTag) const
+    {
+        const QString k = Minuscole(cTag);
+        for (const Riga& r : m_righe)
+            if (!r.lAuto && r.cTag && r.cChiave == k && (r.imp || r.prec))
+                return true;
+        return false;
+    }
+
     // The sums of both years over the rows that count (a typed row whose tag also has an
-    // automatic row gives way to it) and that prende takes.
+    // automatic row gives way to it) and that prende takes; *pRighe, the rows taken.
     template <typename F>
-    std::pair<Importo, Importo> Somma(F prende) const
+    std::pair<Importo, Importo> Somma(F prende, qsizetype* pRighe = nullptr) const
     {
         QSet<QString> automatici;
         for (const Riga& r : m_righe)
@@ -124,6 +134,8 @@ public:
                 continue;
             imp += Zero(r.imp);
             prec += Zero(r.prec);
+            if (pRighe)
+                ++*pRighe;
         }
         return {imp, prec};
     }
@@ -415,9 +427,10 @@ const QList<Operazione>& Operazioni()
     return t;
 }
 
-// The sums of both years over the rows an operation selects with the name cNome. Names are
-// looked for in the tags as written (case counts); a row without a tag has none of them.
-std::pair<Importo, Importo> SommaSchede(const Archivio& a, const Operazione& o, const QString& cNome)
+// The sums of both years over the rows an operation selects with the name cNome, *pRighe the
+// rows taken. Names are looked for in the tags as written (case counts); a row without a tag
+// has none of them.
+std::pair<Importo, Importo> SommaSchede(const Archivio& a, const Operazione& o, const QString& cNome, qsizetype* pRighe)
 {
     const bool lInizio = o.fonte == Fonte::Immobilizzazioni &&
                          (o.schede.first() == 52 ? (cNome == u"RivalutazioniPartecipazioni" || cNome == u"SvalutazioniPartecipazioni")
@@ -435,7 +448,7 @@ std::pair<Importo, Importo> SommaSchede(const Archivio& a, const Operazione& o, 
             if (!r.cTag || r.cTag->contains(e))
                 return false;
         return true;
-    });
+    }, pRighe);
 }
 
 void Esegui(Archivio& a, const Operazione& o, const QString& cNome, const QString& cArgomento)
@@ -444,9 +457,15 @@ void Esegui(Archivio& a, const Operazione& o, const QString& cNome, const QStrin
     switch (o.fonte) {
     case Fonte::Scheda:
     case Fonte::Contiene:
-    case Fonte::Immobilizzazioni:
-        std::tie(imp, prec) = SommaSchede(a, o, cNome);
+    case Fonte::Immobilizzazioni: {
+        // A total over no rows gives way to the value stored for its tag (an imported instance
+        // can bring a schedule's totals without its rows).
+        qsizetype nRighe = 0;
+        std::tie(imp, prec) = SommaSchede(a, o, cNome, &nRighe);
+        if (nRighe == 0 && a.ValoreUtente(o.tag(cNome, cArgomento)))
+            return;
         break;
+    }
     case Fonte::QuotaScadente:
         imp = a.Bilancio(cArgomento).first;
         break;

@@ -3,7 +3,8 @@
 // (Automatico = 1): the totals of the notes tables, the due-date splits, the equity figures
 // and the movements of the equity lines left without one. A row typed by the user is never
 // changed nor deleted: the automatic row of a tag stands beside it and is preferred when the
-// facts are written.
+// facts are written. A total that sums no row is not stored when a typed or imported row holds
+// an amount for its tag: that row's value is written.
 
 #include "core/kxNomiDatabase.h"
 #include "core/Importo.h"

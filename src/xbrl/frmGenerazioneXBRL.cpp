@@ -164,6 +164,18 @@ void frmGenerazioneXBRL::SchedaValidate(ArrayDati& aDati, bool& Annulla, uint8_t
 {
     if (nControllo != NESSUNA_SCHEDA)
         return;
+    // A year the register would refuse is told before anything is written.
+    QString cRifiuto;
+    try {
+        cRifiuto = MotivoIstanzaNonGenerabile();
+    } catch (const ErroreDatabase& x) {
+        cRifiuto = x.Descrizione();
+    }
+    if (!cRifiuto.isEmpty()) {
+        MostraMessaggio(cRifiuto, msErrore, windowTitle());
+        Annulla = true;
+        return;
+    }
     const QString cMotivo = MotivoNomeFileXbrlNonValido(aDati[0]->ValoreTesto());
     if (!cMotivo.isEmpty()) {
         MostraMessaggio(cMotivo, msErrore, windowTitle());

@@ -338,7 +338,9 @@ TEST_F(Prospetti, ThePrintWithoutCompanyRowsAndWithTheAccountsOfEachLine)
     ASSERT_EQ(amb.documenti.size(), 1);
     const QStringList testa = Testi(amb.documenti[0].aIntestazione);
     ASSERT_FALSE(testa.isEmpty());
-    EXPECT_EQ(testa[0], QStringLiteral("6@0:-  - R.E.A."));
+    // A company without its data: no separators nor labels of empty fields.
+    EXPECT_FALSE(testa[0].contains(u'-')) << testa[0].toStdString();
+    EXPECT_FALSE(testa[0].contains(QStringLiteral("R.E.A."))) << testa[0].toStdString();
     const QStringList corpo = Testi(amb.documenti[0].aCorpo);
     const QStringList li = Da(corpo, QStringLiteral("Liquidità immediate"), 2);
     EXPECT_EQ(li, QStringList({"1@20:Liquidità immediate | 2@145:1.000 | 2@160:100,00 | 2@185:800 | 2@200:100,00",

@@ -154,8 +154,8 @@ TEST_F(StampaBilancioProva, TitoloSenzaDatiCameraliESedi)
         c.sedi();
         ambiente.documenti.clear();
         const DocumentoStampa d = Stampa(true);
-        // Without register data the header's number is empty and the capital lines are left out.
-        EXPECT_EQ(Riga(d.aIntestazione.value(0)), "6@0:01234567890 - ROSSI COSTRUZIONI S.R.L. - R.E.A. ");
+        // Without register data the header has no number and the capital lines are left out.
+        EXPECT_EQ(Riga(d.aIntestazione.value(0)), "6@0:01234567890 - ROSSI COSTRUZIONI S.R.L.");
         EXPECT_EQ(Righe(d.aCorpo.mid(0, 7)),
                   (QStringList{"6@0:ROSSI COSTRUZIONI S.R.L.", "0@0: ", c.cRiga[0] ? "6@0:" + QString::fromUtf8(c.cRiga) : "",
                                "6@0:P.Iva 01234567890 - C.F. 01234567890", "0@0: ",
@@ -175,10 +175,10 @@ TEST_F(StampaBilancioProva, DatiCameraliMancanti)
          "R.E.A. MI n. 1234567", "R.E.A. 1234567"},
         {"senza città del registro", QVariant(), "MI", QVariant::fromValue(Importo::DaUnita(98)),
          "Registro imprese: 01234567890", "R.E.A. MI n. 98", "R.E.A. 98"},
-        {"senza numero R.E.A.", " ", "MI", QVariant(), "Registro imprese: 01234567890", "R.E.A. MI", "R.E.A. "},
+        {"senza numero R.E.A.", " ", "MI", QVariant(), "Registro imprese: 01234567890", "R.E.A. MI", "S.R.L."},
         {"senza ufficio R.E.A.", "Milano", "", QVariant::fromValue(Importo::DaUnita(55)), "Registro imprese di Milano: 01234567890",
          "R.E.A. n. 55", "R.E.A. 55"},
-        {"nessun dato", QVariant(), QVariant(), QVariant::fromValue(Importo()), "Registro imprese: 01234567890", "", "R.E.A. "},
+        {"nessun dato", QVariant(), QVariant(), QVariant::fromValue(Importo()), "Registro imprese: 01234567890", "", "S.R.L."},
     };
     DatiDitta();
     for (const auto& c : casi) {
@@ -190,6 +190,30 @@ TEST_F(StampaBilancioProva, DatiCameraliMancanti)
         const QStringList r = Righe(d.aCorpo.mid(0, 8));
         EXPECT_EQ(r.value(5), "6@0:" + QString::fromUtf8(c.cRegistro));
         EXPECT_EQ(r.value(6), *c.cRea ? "6@0:" + QString::fromUtf8(c.cRea) : QStringLiteral("0@0: "));
+    }
+}
+
+TEST_F(StampaBilancioProva, CodiciFiscaliMancantiSenzaEtichetteVuote)
+{
+    // A tax number not stored is left out with its label, in the header and in the title block.
+    const struct {
+        const char *cPartitaIva, *cCodiceFiscale, *cTestata, *cCodici, *cRegistro;
+    } casi[] = {
+        {"", "", "6@0:ROSSI COSTRUZIONI S.R.L. - R.E.A. 1234567", "", "6@0:Registro imprese di Milano"},
+        {"01234567890", "", "6@0:ROSSI COSTRUZIONI S.R.L. - R.E.A. 1234567", "6@0:P.Iva 01234567890", "6@0:Registro imprese di Milano"},
+        {" ", "RSSMRA80A01H501U", "6@0:RSSMRA80A01H501U - ROSSI COSTRUZIONI S.R.L. - R.E.A. 1234567", "6@0:C.F. RSSMRA80A01H501U",
+         "6@0:Registro imprese di Milano: RSSMRA80A01H501U"},
+    };
+    DatiDitta();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cTestata);
+        Esegui("UPDATE DatiDitta SET PartitaIva = ?, CodiceFiscale = ?", {QString::fromUtf8(c.cPartitaIva), QString::fromUtf8(c.cCodiceFiscale)});
+        ambiente.documenti.clear();
+        const DocumentoStampa d = Stampa();
+        EXPECT_EQ(Riga(d.aIntestazione.value(0)), QString::fromUtf8(c.cTestata));
+        const QStringList r = Righe(d.aCorpo.mid(0, 8));
+        EXPECT_EQ(r.value(3), QString::fromUtf8(c.cCodici));
+        EXPECT_EQ(r.value(5), QString::fromUtf8(c.cRegistro));
     }
 }
 

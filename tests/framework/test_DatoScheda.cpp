@@ -105,10 +105,12 @@ TEST(DatoScheda, ChecksByKind)
         d.ImpostaValoreMinimo(-999999999);
         d.ImpostaValoreMassimo(999999999);
     };
+    // A percentage as the forms set it: 5 characters, two decimals, 0 to 100.
     auto aliquota = [](DatoScheda& d) {
+        d.ImpostaLunghezzaMassima(5);
         d.ImpostaDecimali(2);
         d.ImpostaValoreMinimo(0);
-        d.ImpostaValoreMassimo(99.99);
+        d.ImpostaValoreMassimo(100);
     };
     auto facoltativa = [](DatoScheda& d) { d.ImpostaOpzioneData(false); };
     auto corto = [](DatoScheda& d) { d.ImpostaLunghezzaMassima(5); };
@@ -135,9 +137,14 @@ TEST(DatoScheda, ChecksByKind)
         {tdNumero, importo, "", nullptr, nullptr},                 // empty counts as 0
         {tdNumero, aliquota, "12,5", nullptr, "12,50"},
         {tdNumero, aliquota, "12.5", nullptr, "12,50"},            // keypad point
-        {tdNumero, aliquota, "99,999", "Campo Prova: massimo 2 decimali!", nullptr},
-        {tdNumero, aliquota, "100", "Campo Prova: il valore deve essere compreso tra 0,00 e 99,99!", nullptr},
-        {tdNumero, aliquota, "-1", "Campo Prova: il valore deve essere compreso tra 0,00 e 99,99!", nullptr},
+        {tdNumero, aliquota, "9,999", "Campo Prova: massimo 2 decimali!", nullptr},
+        // The zeros the format adds are no characters typed: 100 shows "100,00" and is checked again.
+        {tdNumero, aliquota, "100", nullptr, "100,00"},
+        {tdNumero, aliquota, "100,00", nullptr, nullptr},
+        {tdNumero, aliquota, "99,99", nullptr, nullptr},
+        {tdNumero, aliquota, "100,5", "Campo Prova: il valore deve essere compreso tra 0,00 e 100,00!", nullptr},
+        {tdNumero, aliquota, "150", "Campo Prova: il valore deve essere compreso tra 0,00 e 100,00!", nullptr},
+        {tdNumero, aliquota, "-1", "Campo Prova: il valore deve essere compreso tra 0,00 e 100,00!", nullptr},
 
         {tdData, niente, "29/02/2024", nullptr, nullptr},
         {tdData, niente, "29/02/2000", nullptr, nullptr},

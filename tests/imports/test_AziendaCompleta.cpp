@@ -169,17 +169,24 @@ TEST_F(AziendaCompleta, ImportataSuUnAnnoConAltriDatiComeLOriginale)
         EXPECT_TRUE(segni.contains(QLatin1String(c))) << c;
 }
 
-// Generate, import into another year, generate again: the same facts in both layouts.
+// Generate, import into another year, generate again: the same facts in both layouts. Some
+// movements of the fixed assets are given by their totals alone: the instance carries the
+// totals without lines, and the year that imports them writes them again.
 TEST_F(AziendaCompleta, StessiFattiInEntrambiGliSchemi)
 {
     PreparaFonte();
+    const QString ni = QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec) VALUES (?, ?, ?, ?)");
+    Esegui(ni, {QStringLiteral("RivalutazioniTotaleImmobilizzazioniImmateriali"), 50, E(41000), E(35000)});
+    Esegui(ni, {QStringLiteral("SvalutazioniTotaleImmobilizzazioniMateriali"), 51, E(152000), E(120000)});
     for (const bool lAbbreviato : {false, true}) {
         SCOPED_TRACE(lAbbreviato ? "abbreviato" : "esteso");
         Esegui(QStringLiteral("UPDATE DatiDittaCee SET BilancioAbbreviato = ?"), {lAbbreviato ? 1 : 0});
         const ParametriIstanza p = ParametriProva(lAbbreviato, false);
         const QString cPrima = GeneraIstanzaXbrl(p);
         for (const char* c : {"AmmortamentiFondoAmmortamentoTotaleImmobilizzazioniImmateriali",
-                              "TotaleDebitiQuotaScadenteEntroEsercizio", "NumeroMedioImpiegati"})
+                              "TotaleDebitiQuotaScadenteEntroEsercizio", "NumeroMedioImpiegati",
+                              "RivalutazioniTotaleImmobilizzazioniImmateriali contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">41000<",
+                              "SvalutazioniTotaleImmobilizzazioniMateriali contextRef=\"i_Precedente\" unitRef=\"eur\" decimals=\"0\">120000<"})
             EXPECT_TRUE(cPrima.contains(QLatin1String(c))) << c;
         ImportaIn(Leggi(cPrima.toUtf8()));
         const QString cSeconda = GeneraIstanzaXbrl(p, dbDestinazione);

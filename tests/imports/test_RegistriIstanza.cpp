@@ -126,7 +126,7 @@ TEST_F(RegistriIstanza, IRegistriDigitatiDiventanoTupleETornanoConLImportazione)
         EXPECT_TRUE(esito.Valida()) << esito.aErrori.join(u'\n').toStdString();
         const IstanzaLetta x = Leggi(cIstanza.toUtf8());
 
-        // One tuple per holding of its kind in the order typed, the seat and the names as typed
+        // One tuple per holding of its kind in the order typed, the seat (none when empty) and the names as typed
         // (an ampersand is written as "e").
         EXPECT_EQ(Tuple(x, "PartecipazioneImpresaControllata"),
                   QStringList{QStringLiteral(
@@ -139,7 +139,7 @@ TEST_F(RegistriIstanza, IRegistriDigitatiDiventanoTupleETornanoConLImportazione)
                                               "CapitaleEuroImpresaCollegata=50000;UtilePerditaUltimoEsercizioEuroImpresaCollegata=0;"
                                               "PatrimonioNettoEuroImpresaCollegata=0;QuotaPossedutaEuroImpresaCollegata=0;"
                                               "ValoreBilancioCorrispondenteCreditoImpresaCollegata=12000"),
-                               QStringLiteral("DenominazioneImpresaCollegata=Gamma S.r.l.;CittaStatoImpresaCollegata=;"
+                               QStringLiteral("DenominazioneImpresaCollegata=Gamma S.r.l.;"
                                               "CapitaleEuroImpresaCollegata=0;UtilePerditaUltimoEsercizioEuroImpresaCollegata=0;"
                                               "PatrimonioNettoEuroImpresaCollegata=0;QuotaPossedutaEuroImpresaCollegata=0;"
                                               "ValoreBilancioCorrispondenteCreditoImpresaCollegata=3000")}));

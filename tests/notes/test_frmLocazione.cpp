@@ -102,7 +102,7 @@ TEST_F(FormLocazione, DalMenuModificaControllaStampaESalva)
         const DocumentoStampa& d = stampe.documenti.first();
         ASSERT_GE(d.aIntestazione.size(), 5);
         EXPECT_EQ(d.aIntestazione[2].aElementi.value(0).cTesto, QStringLiteral("Operazioni di locazione finanziaria (locatario)"));
-        EXPECT_EQ(d.aIntestazione[3].aElementi.value(0).cTesto, QStringLiteral(" ( effetto sul patrimonio netto )"));
+        EXPECT_EQ(d.aIntestazione[3].aElementi.value(0).cTesto, QStringLiteral("(effetto sul patrimonio netto)"));
         // The amounts' column says its year on every page.
         EXPECT_EQ(d.aIntestazione.last().aElementi.value(0).cTesto, QStringLiteral("Anno ") + QString::number(DittaInLinea().dFineEsercizio.year()));
         bool lTrovata = false;
@@ -115,7 +115,7 @@ TEST_F(FormLocazione, DalMenuModificaControllaStampaESalva)
         EXPECT_TRUE(lTrovata);
     }
     const QString pdf = TestoPdf(cPdf);
-    for (const char* t : {"Operazioni di locazione finanziaria (locatario)", "( effetto sul patrimonio netto )", "Pag. 1", "Totale attività"})
+    for (const char* t : {"Operazioni di locazione finanziaria (locatario)", "(effetto sul patrimonio netto)", "Pag. 1", "Totale attività"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(t))) << t << "\n" << pdf.toStdString();
 
     // No keeps the window with nothing stored; Yes stores and marks.
@@ -165,7 +165,7 @@ TEST_F(FormLocazione, DalleNoteLaGrigliaSiStampa)
     EXPECT_EQ(messaggi.Quanti(), 0) << messaggi.Testi().join(u'|').toStdString();
     ASSERT_EQ(stampe.documenti.size(), 1);
     EXPECT_EQ(stampe.documenti.first().aIntestazione.value(3).aElementi.value(0).cTesto,
-              QStringLiteral("( effetto sul risultato d'esercizio )"));
+              QStringLiteral("(effetto sul risultato d'esercizio)"));
     EXPECT_TRUE(Conferme().filter(QStringLiteral("EffettoRisultato")).isEmpty());
     EXPECT_EQ(Colonna("SELECT (Importo / 10000) || '|' || NumeroScheda FROM NIUfficiale WHERE CodTagTo = 'QvLocazioneStornoCanoni'"),
               QStringList{"100|242"});

@@ -234,6 +234,35 @@ TEST_F(SchedeValori, TheAverageHeadcountTakesDecimals)
               (QStringList{"NumeroMedioImpiegati 125000", "NumeroMedioOperai 30000", "TotaleDipendentiNumeroMedio 155000"}));
 }
 
+// The tax rate of the fiscal losses is a percentage: 100 is stored, above 100 is refused.
+TEST_F(SchedeValori, TheTaxRateTakesZeroToAHundred)
+{
+    const struct {
+        const char *cTesto, *cMessaggio, *cMostrato;
+    } casi[] = {
+        {"100", nullptr, "100,00"},
+        {"100,5", "Campo Aliquota fiscale - corrente: il valore deve essere compreso tra 0,00 e 100,00!", "100,5"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cTesto);
+        Esegui("DELETE FROM NIUfficiale");
+        RisposteMessaggi r;
+        QString cMostrato;
+        const std::optional<bool> l = Apri(79, false, [&](frmSchedaValori* f) {
+            Scrivi(f, "txtAlqFiscAttEs", QString::fromUtf8(c.cTesto));
+            f->kxExplorerBar1()->Conferma();
+            cMostrato = qobject_cast<QLineEdit*>(f->Controllo(QStringLiteral("txtAlqFiscAttEs")))->text();
+        });
+        EXPECT_EQ(r.Testi(), c.cMessaggio ? QStringList{QString::fromUtf8(c.cMessaggio)} : QStringList());
+        EXPECT_EQ(l, std::optional<bool>(c.cMessaggio == nullptr));
+        EXPECT_EQ(Colonna("SELECT Importo / 10000 FROM NIUfficiale WHERE CodTagTo LIKE '%AliquotaFiscale' AND Importo <> 0"),
+                  c.cMessaggio ? QStringList() : QStringList{"100"});
+        if (c.cMessaggio) {
+            EXPECT_EQ(cMostrato, QString::fromUtf8(c.cMostrato));
+        }
+    }
+}
+
 TEST_F(SchedeValori, AFailedSaveSaysSoKeepsTheCardAndLeavesRowsAndMarkAsTheyWere)
 {
     // Refused whether the row is added or changed.

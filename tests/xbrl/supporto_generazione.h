@@ -19,6 +19,8 @@ protected:
         ASSERT_EQ(cAnno, QStringLiteral("2015"));
         ASSERT_TRUE(qv::ApriDatabase(-1, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"), qv::Percorso(qv::pProgramma)));
         qv::DittaInLinea().lBilancioAbbreviato = false;
+        // The tax code the register asks of every instance.
+        Esegui(QStringLiteral("UPDATE DatiDitta SET CodiceFiscale = '01234567890'"));
     }
 
     static QByteArray Leggi(const QString& cFile)

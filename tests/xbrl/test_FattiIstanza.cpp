@@ -116,22 +116,17 @@ TEST_F(IstanzaDitta, DatiAnagraficiNellOrdineEConLeRegole)
               (QStringList{
                   "DatiAnagraficiDenominazione|i_Attuale|Rossi e Figli &quot;Srl&quot;",
                   "DatiAnagraficiPartitaIva|i_Attuale|01234567890",
-                  "DatiAnagraficiCodiceFiscale|i_Attuale|",
                   "DatiAnagraficiSede|i_Attuale|Via Roma 1",
                   "DatiAnagraficiCapitaleSociale|i_Attuale|10001",
                   "DatiAnagraficiCapitaleSocialeInteramenteVersato|i_Attuale|false",
                   "DatiAnagraficiCodiceCciaa|i_Attuale|RM",
-                  "DatiAnagraficiNumeroRea|i_Attuale|",
                   "DatiAnagraficiFormaGiuridica|i_Attuale|S.r.l.",
                   "DatiAnagraficiSettoreAttivitaPrevalenteAteco|i_Attuale|47&lt;11",
                   "DatiAnagraficiAppartenenzaGruppo|i_Attuale|true",
                   "DatiAnagraficiDenominazioneSocietaCapogruppo|i_Attuale|Capo-Gruppo",
-                  "DatiAnagraficiPaeseCapogruppo|i_Attuale|",
                   "DatiAnagraficiSocietaLiquidazione|i_Attuale|false",
                   "DatiAnagraficiSocietaConSocioUnico|i_Attuale|true",
                   "DatiAnagraficiSocietaSottopostaAltruiAttivitaDirezioneCoordinamento|i_Attuale|false",
-                  "DatiAnagraficiDenominazioneSocietaEnteEsercitaAttivitaDirezioneCoordinamento|i_Attuale|",
-                  "DatiAnagraficiNumeroIscrizioneAlboCooperative|i_Attuale|",
               }));
     IstanzaXbrl x(ParametriProva(false, false));
     ScriviDatiAnagrafici(x);
@@ -158,19 +153,28 @@ TEST_F(IstanzaDitta, CapitaleVersatoNumeroReaEBlocchiAssenti)
         Esegui(QStringLiteral("INSERT INTO DatiDittaCee (CapitaleSociale, CapitaleVersato, ReaNumero) VALUES (?, ?, ?)"),
                {c.capitale, c.versato, c.rea.isValid() ? QVariant(c.rea.toLongLong() * 10000) : QVariant()});
         const QStringList f = FattiDitta();
-        // No company row and no seat: only the third block.
-        ASSERT_EQ(f.size(), 14);
+        // No company row and no seat: only the third block, its empty texts left out (the
+        // capital, the number when there is one and the four yes-or-no facts).
+        const QStringList rea = *c.cRea ? QStringList{QStringLiteral("DatiAnagraficiNumeroRea|i_Attuale|") + c.cRea} : QStringList();
+        ASSERT_EQ(f.size(), 6 + rea.size());
         EXPECT_EQ(f[0], QStringLiteral("DatiAnagraficiCapitaleSociale|i_Attuale|") + c.cCapitale);
         EXPECT_EQ(f[1], QStringLiteral("DatiAnagraficiCapitaleSocialeInteramenteVersato|i_Attuale|") + c.cVersato);
-        EXPECT_EQ(f[3], QStringLiteral("DatiAnagraficiNumeroRea|i_Attuale|") + c.cRea);
+        EXPECT_EQ(f.filter(QStringLiteral("DatiAnagraficiNumeroRea|")), rea);
     }
-    // A company without seats and without register data writes the first block alone.
+    // A company without seats and without register data writes the first block alone, its
+    // missing tax code left out.
     Esegui(QStringLiteral("DELETE FROM DatiDittaCee"));
     Ditta(QStringLiteral("Alfa"));
-    EXPECT_EQ(FattiDitta().size(), 3);
-    // A seat with an empty town leaves no trailing blank.
-    Esegui(QStringLiteral("INSERT INTO DatiDittaSedi (TipoSede, Indirizzo, Comune) VALUES (0, ' Via Roma 1', '')"));
-    EXPECT_EQ(FattiDitta().value(3), QStringLiteral("DatiAnagraficiSede|i_Attuale|Via Roma 1"));
+    EXPECT_EQ(FattiDitta(), (QStringList{"DatiAnagraficiDenominazione|i_Attuale|Alfa", "DatiAnagraficiPartitaIva|i_Attuale|01234567890"}));
+    // A seat with an empty town leaves no trailing blank; a seat without any text is no fact.
+    Esegui(QStringLiteral("INSERT INTO DatiDittaSedi (TipoSede, Indirizzo, Comune) VALUES (0, '  ', '')"));
+    EXPECT_EQ(FattiDitta().size(), 2);
+    Esegui(QStringLiteral("UPDATE DatiDittaSedi SET Indirizzo = ' Via Roma 1'"));
+    EXPECT_EQ(FattiDitta().value(2), QStringLiteral("DatiAnagraficiSede|i_Attuale|Via Roma 1"));
+    IstanzaXbrl x(ParametriProva(false, false));
+    ScriviDatiAnagrafici(x);
+    EXPECT_FALSE(x.Testo().contains(QStringLiteral("\"></itcc-ci:")));
+    EXPECT_FALSE(x.Testo().contains(QStringLiteral("/>")));
 }
 
 TEST_F(IstanzaDitta, BilancioConImportiContestiESegni)

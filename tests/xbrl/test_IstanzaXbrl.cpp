@@ -181,13 +181,16 @@ TEST(FattiIstanza, SintassiDeiFatti)
     x.FattoImporto(QStringLiteral("itcc-ci:TotaleAttivo"), ctxIAttuale, Importo::DaUnita(-5));
     x.FattoNumerico(QStringLiteral("Aliquota"), ctxDAttuale, unitPure, 2, QStringLiteral("0.24"));
     x.InizioTupla(QStringLiteral("Dettaglio"));
+    // An empty text, or blanks only, is no fact.
     x.FattoTesto(QStringLiteral("DatiAnagraficiDenominazione"), ctxIAttuale, QString());
+    x.FattoTesto(QStringLiteral("DatiAnagraficiSede"), ctxIAttuale, QStringLiteral("  "));
+    x.FattoTesto(QStringLiteral("DatiAnagraficiFormaGiuridica"), ctxIAttuale, QStringLiteral("S.r.l."));
     x.FineTupla(QStringLiteral("Dettaglio"));
     EXPECT_EQ(x.Testo().toStdString(),
               "<itcc-ci:TotaleAttivo contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">-5</itcc-ci:TotaleAttivo>\r\n"
               "<itcc-ci:Aliquota contextRef=\"d_Attuale\" unitRef=\"pure\" decimals=\"2\">0.24</itcc-ci:Aliquota>\r\n"
               "<itcc-ci:Dettaglio>\r\n"
-              "<itcc-ci:DatiAnagraficiDenominazione contextRef=\"i_Attuale\"></itcc-ci:DatiAnagraficiDenominazione>\r\n"
+              "<itcc-ci:DatiAnagraficiFormaGiuridica contextRef=\"i_Attuale\">S.r.l.</itcc-ci:DatiAnagraficiFormaGiuridica>\r\n"
               "</itcc-ci:Dettaglio>\r\n");
 }
 

@@ -151,7 +151,8 @@ TEST_F(Tuple, PartecipazioniControllateECollegate)
     // The associates: "Totale" twice in the total's name, then the holdings in ID order.
     const QString cCollegate = Sezione([](IstanzaXbrl& x) { ScriviPartecipazioni(x, 2); });
     const QStringList f = RigheFatti(cCollegate);
-    ASSERT_EQ(f.size(), 1 + 2 * 8);
+    // The second holding's town is empty: no fact for it.
+    ASSERT_EQ(f.size(), 1 + 2 * 8 - 1);
     EXPECT_EQ(f[0], "<itcc-ci:ValoreBilancioCorrispondenteCreditoTotaleTotalePartecipazioniImpreseCollegatePosseduteDirettamente"
                     "TramiteSocietaFiduciariaInterpostaPersona contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">20000"
                     "</itcc-ci:ValoreBilancioCorrispondenteCreditoTotaleTotalePartecipazioniImpreseCollegatePosseduteDirettamente"
@@ -159,8 +160,8 @@ TEST_F(Tuple, PartecipazioniControllateECollegate)
     EXPECT_EQ(f[2], "<itcc-ci:DenominazioneImpresaCollegata contextRef=\"i_Attuale\">Beta e C. S.r.l.</itcc-ci:DenominazioneImpresaCollegata>");
     EXPECT_EQ(f[5], "<itcc-ci:UtilePerditaUltimoEsercizioEuroImpresaCollegata contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">-1200"
                     "</itcc-ci:UtilePerditaUltimoEsercizioEuroImpresaCollegata>");
-    EXPECT_EQ(f[11], "<itcc-ci:CittaStatoImpresaCollegata contextRef=\"i_Attuale\"></itcc-ci:CittaStatoImpresaCollegata>");
-    EXPECT_EQ(f[12], "<itcc-ci:CapitaleEuroImpresaCollegata contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">0"
+    EXPECT_FALSE(cCollegate.contains("<itcc-ci:CittaStatoImpresaCollegata contextRef=\"i_Attuale\"></"));
+    EXPECT_EQ(f[11], "<itcc-ci:CapitaleEuroImpresaCollegata contextRef=\"i_Attuale\" unitRef=\"eur\" decimals=\"0\">0"
                      "</itcc-ci:CapitaleEuroImpresaCollegata>");
 
     // The abridged instance carries the same lines; a kind without rows writes nothing.
@@ -227,7 +228,7 @@ TEST_F(Tuple, ListePerAreaAbbreviataEPoiCompleta)
     EXPECT_EQ(NomiTuple(cCompleta), QStringList({"CreditiIscrittiAttivoCircolanteAreaGeografica", "CreditiImmobilizzatiAreaGeografica",
                                                  "DebitiAreaGeografica"}));
 
-    // The full receivables tuple: every child, zeros included; an empty area as empty content.
+    // The full receivables tuple: every child, zeros included; an empty area is no fact.
     const QString cTupla = cCompleta.section(QStringLiteral("</itcc-ci:CreditiIscrittiAttivoCircolanteAreaGeografica>"), 0, 0);
     const auto f = [](const char* e, const char* v) {
         return QStringLiteral("<itcc-ci:%1IscrittiAttivoCircolanteCreditiIscrittiAttivoCircolanteAreaGeografica contextRef=\"i_Attuale\" "
@@ -235,9 +236,7 @@ TEST_F(Tuple, ListePerAreaAbbreviataEPoiCompleta)
                               "AreaGeografica>\r\n")
             .arg(QLatin1String(e), QLatin1String(v));
     };
-    EXPECT_EQ(cTupla, QStringLiteral("<itcc-ci:CreditiIscrittiAttivoCircolanteAreaGeografica>\r\n"
-                                     "<itcc-ci:AreaGeograficaCreditiIscrittiAttivoCircolanteAreaGeografica contextRef=\"i_Attuale\">"
-                                     "</itcc-ci:AreaGeograficaCreditiIscrittiAttivoCircolanteAreaGeografica>\r\n") +
+    EXPECT_EQ(cTupla, QStringLiteral("<itcc-ci:CreditiIscrittiAttivoCircolanteAreaGeografica>\r\n") +
                           f("CreditiVersoClienti", "250") + f("CreditiVersoControllate", "0") + f("CreditiVersoCollegate", "0") +
                           f("CreditiVersoControllanti", "0") + f("CreditiTributari", "0") +
                           QStringLiteral("<itcc-ci:AttivitaImposteAnticipateIscritteAttivoCircolanteCreditiIscrittiAttivoCircolante"
@@ -426,7 +425,7 @@ TEST_F(Tuple, StrumentiERiserve)
     EXPECT_EQ(Sezione([](IstanzaXbrl& x) { ScriviAltriStrumentiFinanziari(x); }),
               QStringLiteral("<itcc-ci:%1>\r\n").arg(s) + testo("Denominazione", "Obbligazioni partecipative") +
                   QStringLiteral("<itcc-ci:Numero%1 contextRef=\"d_Attuale\" unitRef=\"pure\" decimals=\"0\">250</itcc-ci:Numero%1>\r\n").arg(s) +
-                  testo("Caratteristiche", "Scadenza 2020") + testo("DirittiPatrimonialiConcessi", "") +
+                  testo("Caratteristiche", "Scadenza 2020") +
                   testo("DirittiPartecipativiConcessi", "Voto") + testo("PrincipaliCaratteristicheOperazioniRelative", "Emissione 2014") +
                   QStringLiteral("</itcc-ci:%1>\r\n").arg(s));
 

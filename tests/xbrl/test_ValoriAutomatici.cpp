@@ -96,6 +96,40 @@ TEST_F(ValoriAutomatici, TotaliDelleTabelleDellaNota)
     EXPECT_EQ(Tipizzate(), tipizzate);
 }
 
+// A total whose schedule holds no row of it gives way to the value stored for its tag (an
+// imported instance's totals come without their rows); a row of the schedule brings the
+// computed total back. Every kind of total the schedules give, the holdings' included.
+TEST_F(ValoriAutomatici, UnTotaleSenzaRigheLasciaIlValoreImportato)
+{
+    const struct {
+        const char *cTotale;
+        int nTotale;
+        const char* cRiga;
+        int nScheda;
+    } casi[] = {
+        {"TotaleCreditiImmobilizzatiQuotaScadenteOltre5Anni", 821, "CreditiUno", 21},
+        {"AmmortamentiFondoAmmortamentoTotaleImmobilizzazioniImmateriali", 850, "AmmortamentiFondoAmmortamentoAvviamento", 50},
+        {"AmmortamentiFondoAmmortamentoTotaleImmobilizzazioniMateriali", 851, "AmmortamentiFondoAmmortamentoTerreniFabbricati", 51},
+        {"CostoTotalePartecipazioni", 852, "CostoPartecipazioniImpreseControllate", 52},
+        {"PatrimonioNettoIncrementiTotaleAltreRiserve", 861, "PatrimonioNettoIncrementiRiservaStraordinaria", 61},
+        {"AccantonamentoEsercizioTotaleFondiRischiOneri", 864, "AccantonamentoEsercizioFondoRischi", 64},
+        {"TotaleDebitiAssistitiGaranzieRealiTotaleDebiti", 867, "DebitiAssistitiGaranzieRealiMutui", 67},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cTotale);
+        Esegui(QStringLiteral("DELETE FROM NIUfficiale"));
+        Nota(QLatin1String(c.cTotale), c.nTotale, 41000, 35000);
+        CalcolaValoriAutomatici();
+        EXPECT_EQ(Automatica(QLatin1String(c.cTotale)), QString());
+        EXPECT_EQ(Automatiche().size(), 71);
+
+        Nota(QLatin1String(c.cRiga), c.nScheda, 5, 4);
+        CalcolaValoriAutomatici();
+        EXPECT_EQ(Automatica(QLatin1String(c.cTotale)),
+                  QStringLiteral("%1|5|%2").arg(c.nTotale).arg(c.nTotale == 821 ? QStringLiteral("<null>") : QStringLiteral("4")));
+    }
+}
+
 // The tags of the rows compare as their column does: a typed row gives way to the automatic
 // row of its tag whatever the case, while the names the totals look for in the tags are
 // matched as written; a row without a tag counts in its schedule's total.

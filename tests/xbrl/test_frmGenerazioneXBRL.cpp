@@ -98,7 +98,7 @@ TEST_F(GenerazioneFile, UnControlloFallitoOUnDiscoPienoLascianoIlFileDiPrima)
             QString cErrore;
             return !ScriviFileIstanza(cFile, QByteArray(100000, 'x'), &cErrore) && !cErrore.isEmpty() ? 0 : 2;
         },
-        4096);
+        1024);
     EXPECT_EQ(nUscita, 0);
     EXPECT_EQ(Leggi(cFile), vecchio);
     EXPECT_EQ(QDir(Documenti()).entryList(QDir::Files), prima);
@@ -248,6 +248,34 @@ TEST_F(FormXbrl, LIstanzaDiUnAltroFormatoSiSostituisceSoloSeLUtenteLoDice)
     f->kxExplorerBar1()->ButtonOK()->click();
     ASSERT_EQ(r.Quanti(), 1);
     EXPECT_TRUE(r.Testi()[0].startsWith("File generato con successo in "));
+}
+
+// A company without its tax code gives an instance the register refuses: the form says so
+// before anything is written, and the generation itself writes nothing.
+TEST_F(FormXbrl, SenzaCodiceFiscaleNonSiGeneraNulla)
+{
+    const QString cFile = Documenti() + "ROSSI-2015.xbrl";
+    for (const char* cCodice : {"", "   "}) {
+        SCOPED_TRACE(cCodice);
+        Esegui("UPDATE DatiDitta SET CodiceFiscale = ?", {QString::fromLatin1(cCodice)});
+        frmGenerazioneXBRL* f = Apri();
+        Comando(f, "mnuScheda1");
+        RisposteMessaggi r;
+        const qsizetype nAttese = attesa.Messaggi().size();
+        f->kxExplorerBar1()->ButtonOK()->click();
+        ASSERT_EQ(r.Quanti(), 1) << r.Testi().join(u'\n').toStdString();
+        EXPECT_TRUE(r.Testi()[0].startsWith("Manca il codice fiscale dell'azienda")) << r.Testi()[0].toStdString();
+        EXPECT_EQ(r.Mostrati()[0].nStile, msErrore);
+        EXPECT_EQ(attesa.Messaggi().size(), nAttese);
+        EXPECT_FALSE(QFile::exists(cFile));
+
+        const EsitoGenerazioneXbrl e = GeneraFileXbrl(cFile, ParametriDittaInLinea());
+        EXPECT_EQ(e.nStato, EsitoGenerazioneXbrl::Errore);
+        EXPECT_EQ(e.cErrore, r.Testi()[0]);
+        EXPECT_FALSE(QFile::exists(cFile));
+    }
+    Esegui("UPDATE DatiDitta SET CodiceFiscale = '01234567890'");
+    EXPECT_TRUE(GeneraFileXbrl(cFile, ParametriDittaInLinea()).Riuscito());
 }
 
 TEST_F(FormXbrl, ConfermaScriveIlFileAnteprimaUgualeEGuasto)

@@ -69,14 +69,14 @@ CampoElenco Decimale(const char* cControllo, const char* cColonna, const char* c
     return c;
 }
 
-CampoElenco Aliquota(const char* cControllo, const char* cColonna, const char* cCaption, int nMassimo,
-                     const char* cEtichetta = "")
+// A percentage: 0 to 100 with two decimals.
+CampoElenco Aliquota(const char* cControllo, const char* cColonna, const char* cCaption, const char* cEtichetta = "")
 {
     CampoElenco c = Campo(cControllo, cColonna, cCaption, G::Aliquota, cEtichetta);
     c.nLunghezza = 5;
     c.nDecimali = 2;
     c.vMinimo = 0;
-    c.vMassimo = nMassimo == 100 ? QVariant(100) : QVariant(99.99);
+    c.vMassimo = 100;
     return c;
 }
 
@@ -172,7 +172,7 @@ QList<DefinizioneElenco> Costruisci()
                    Euro("txtUtilePerdita", "UtilePerditaEsercizio", "Utile o perdita d'esercizio",
                         "Utile o perdita ultimo esercizio"),
                    Euro("txtQuote", "QuoteAzioniPossedute", "Quote o azioni possedute", "Quota posseduta in euro"),
-                   Aliquota("txtPercentuale", "Percentuale", "Percentuale", 100, "Quota posseduta in percentuale"),
+                   Aliquota("txtPercentuale", "Percentuale", "Percentuale", "Quota posseduta in percentuale"),
                    note};
         d.cCodiceMacro = L("Partecipazioni");
         r << d;
@@ -217,7 +217,7 @@ QList<DefinizioneElenco> Costruisci()
                    Decimale("txtCosto", "ValoreCosto", "Costo", "Costo sostenuto dalla società di leasing"),
                    Decimale("txtFdoAmmortamento", "FondoAmmortamento", "Fondo ammortamento",
                             "Fondo ammortamento virtuale"),
-                   Aliquota("txtPercInteresse", "PercentualeInteresse", "Saggio di interesse", 100,
+                   Aliquota("txtPercInteresse", "PercentualeInteresse", "Saggio di interesse",
                             "Saggio di interesse effettivo"),
                    Decimale("txtValoreBilancio", "ValoreBilancio", "Valore di bilancio", ""),
                    note};
@@ -311,9 +311,9 @@ QList<DefinizioneElenco> Costruisci()
                    Ammontare("txtPrecedente", "ImportoPrecedente", "Importo al termine dell'esercizio precedente"),
                    variazione,
                    Ammontare("txtAttuale", "ImportoAttuale", "Importo al termine dell'esercizio attuale"),
-                   Aliquota("txtAlqIRES", "IRESAliquota", "Aliquota IRES", 99),
+                   Aliquota("txtAlqIRES", "IRESAliquota", "Aliquota IRES"),
                    Ammontare("txtEffettoIRES", "IRESEffetto", "Effetto Fiscale IRES"),
-                   Aliquota("txtAlqIRAP", "IRAPAliquota", "Aliquota IRAP", 99),
+                   Aliquota("txtAlqIRAP", "IRAPAliquota", "Aliquota IRAP"),
                    Ammontare("txtEffettoIRAP", "IRAPEffetto", "Effetto Fiscale IRAP")};
         d.fissi = {{QStringLiteral("Tipo"), {}, QStringLiteral("TipoDifferenze")}};
         d.cParametroTipo = L("TipoDifferenze");

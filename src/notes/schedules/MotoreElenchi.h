@@ -25,7 +25,7 @@ enum class GenereCampo {
     Memo,           // text without limit, several lines
     Importo,        // whole euro, -999,999,999 to 999,999,999 unless the field says otherwise
     Decimale,       // a number with nDecimali decimals
-    Aliquota,       // a percentage, 2 decimals, 0 to 99.99 (0 to 100 in the registers)
+    Aliquota,       // a percentage, 2 decimals, 0 to 100
     Data,           // a date, may stay empty
     CodiceFiscale,
     PartitaIva,

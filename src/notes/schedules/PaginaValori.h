@@ -21,7 +21,7 @@ namespace qv {
 
 enum class TipoSlot {
     Importo,   // an amount or a count: -999999999 to 999999999, the page's decimals
-    Aliquota,  // a rate: 2 decimals, 0 to 99.99
+    Aliquota,  // a rate: 2 decimals, 0 to 100
     Testo,     // a text
     Totale,    // a label computed from other slots
 };

@@ -8,12 +8,10 @@ namespace qv {
 
 void DescriviStampaRighe(DescrittoreStampa& m, const DescrizioneStampaRighe& d, const RigheModello& righe)
 {
-    // A company without its row prints an empty name.
+    // A company without its row prints an empty line.
     QString cDitta;
     if (const auto r = LeggiPrimaRiga(DB_ESERCIZIO, QStringLiteral("SELECT CodiceFiscale, RagioneSociale FROM DatiDitta")))
-        cDitta = r->Testo(QStringLiteral("CodiceFiscale")) + QStringLiteral(" - ") + r->Testo(QStringLiteral("RagioneSociale"));
-    else
-        cDitta = QStringLiteral(" - ");
+        cDitta = RigaDittaIntestazione(r->Testo(QStringLiteral("CodiceFiscale")), r->Testo(QStringLiteral("RagioneSociale")), QString());
     m.Modalita(1);
     m.NuovoDocumento();
     m.IniziaIntestazione();

@@ -16,6 +16,7 @@
 #include "platform/kxFile.h"
 #include "shell/mMenuPrincipale.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 
 namespace qv {
@@ -245,9 +247,12 @@ void frmElenco::AggiornaVariazione()
 
 void frmElenco::LasciaCampo(int n)
 {
-    // A box left validates itself: its check, then the total.
+    // A box left validates itself: its check, then the total. A box left for Annulla is not
+    // checked: the card is dropped, and a message there would swallow the click.
     QWidget* w = Casella(n);
     if (!w || !w->isVisible() || !w->isEnabled() || m_kxExplorerBar1->Visualizza() != vsScheda)
+        return;
+    if (QApplication::focusWidget() == m_kxExplorerBar1->ButtonANNULLA())
         return;
     bool Cancel = false;
     m_kxExplorerBar1->DatiValidate(Cancel, uint8_t(n));

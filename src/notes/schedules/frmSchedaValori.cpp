@@ -127,7 +127,7 @@ void frmSchedaValori::InizializzaInput(ArrayDati& aDati)
         a.ImpostaDecimali(lAliquota ? 2 : d.nDecimali);
         a.ImpostaLunghezzaMassima(lAliquota ? 5 : 12);
         a.ImpostaValoreMinimo(lAliquota ? QVariant(0) : QVariant(-999999999));
-        a.ImpostaValoreMassimo(lAliquota ? QVariant(99.99) : QVariant(999999999));
+        a.ImpostaValoreMassimo(lAliquota ? QVariant(100) : QVariant(999999999));
     }
 }
 

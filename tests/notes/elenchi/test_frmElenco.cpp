@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 
 using namespace qv;
 using namespace qvtest;
@@ -62,6 +64,30 @@ protected:
         return qobject_cast<QLineEdit*>(f->Casella(QString::fromLatin1(cControllo)))->text();
     }
     kxExplorerBar* Barra() const { return f->kxExplorerBar1(); }
+
+    // The window active, as the user has it: keys and clicks move the focus.
+    void ApriAttivo(const char* cForm)
+    {
+        Apri(cForm);
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    }
+    // The keys of cTesto typed in a box, then Tab.
+    void Batti(const char* cControllo, const QString& cTesto)
+    {
+        QWidget* w = f->Casella(QString::fromLatin1(cControllo));
+        ASSERT_NE(w, nullptr) << cControllo;
+        w->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(w, cTesto);
+        QTest::keyClick(w, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    static void Clic(QPushButton* b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
 
     QWidget principale;
     QPointer<frmElenco> f;
@@ -396,3 +422,79 @@ TEST_F(FormElenchi, IlDettaglioDelFairValueConfermatoSenzaModificheTieneGliImpor
 }
 
 } // namespace
+
+// Every percentage of the registers and lists takes 0 to 100 with two decimals, typed in the
+// real card: 100 (a wholly owned holding) shows 100,00 and is saved; above 100 is refused.
+TEST_F(FormElenchi, OgniPercentualeDigitataPrendeDaZeroACento)
+{
+    ImpostaParametro("TipoDifferenze", qint16(1));
+    const struct {
+        const char *cForm, *cNome, *cCasella, *cTabella, *cColonna, *cCaption;
+    } casi[] = {
+        {"frmPartecipazioni", "txtRagSoc", "txtPercentuale", "Partecipazioni", "Percentuale", "Percentuale"},
+        {"frmLeasing", "txtDescrizione", "txtPercInteresse", "Leasing", "PercentualeInteresse", "Saggio di interesse"},
+        {"frmSchedaDifferenze", "txtDescrizione", "txtAlqIRES", "NIDifferenze", "IRESAliquota", "Aliquota IRES"},
+        {"frmSchedaDifferenze", "txtDescrizione", "txtAlqIRAP", "NIDifferenze", "IRAPAliquota", "Aliquota IRAP"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cCasella);
+        RisposteMessaggi accolti;
+        ApriAttivo(c.cForm);
+        Barra()->NuovoRecord();
+        ASSERT_EQ(Barra()->Visualizza(), vsScheda);
+        const auto tipo = [&] {
+            if (auto* cmb = qobject_cast<QComboBox*>(f->Casella(0)))
+                cmb->setCurrentIndex(1);
+        };
+        tipo();
+        Batti(c.cNome, QStringLiteral("Beta"));
+        Batti(c.cCasella, QStringLiteral("100"));
+        // The registers check and format a box as it is left.
+        if (QString::fromLatin1(c.cForm) != u"frmSchedaDifferenze") {
+            EXPECT_EQ(Testo(c.cCasella), "100,00");
+        }
+        Clic(Barra()->ButtonOK());
+        EXPECT_EQ(accolti.Testi(), QStringList());
+        const QString cSql = QStringLiteral("SELECT %1 FROM %2 ORDER BY ID DESC").arg(QLatin1String(c.cColonna), QLatin1String(c.cTabella));
+        const auto r = Righe(cSql.toUtf8().constData());
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_EQ(r[0].Ammontare(QString::fromLatin1(c.cColonna)), E("100"));
+
+        // The next card waits: above 100 is refused and nothing more is stored.
+        const qlonglong nRighe = Conta(c.cTabella);
+        ASSERT_EQ(Barra()->Visualizza(), vsScheda);
+        tipo();
+        Batti(c.cNome, QStringLiteral("Gamma"));
+        {
+            RisposteMessaggi risposte;
+            Batti(c.cCasella, QStringLiteral("100,5"));
+            Clic(Barra()->ButtonOK());
+            ASSERT_FALSE(risposte.Testi().isEmpty());
+            EXPECT_EQ(risposte.Testi().first(), QStringLiteral("Campo %1: il valore deve essere compreso tra 0,00 e 100,00!")
+                                                    .arg(QString::fromUtf8(c.cCaption)));
+        }
+        EXPECT_EQ(Conta(c.cTabella), nRighe);
+        Barra()->ChiudiScheda(1, false, false);
+        delete f.data();
+    }
+}
+
+// A card opened again and left empty closes at the first Annulla: the required name is not
+// checked on the way out.
+TEST_F(FormElenchi, LaSchedaVuotaSiAnnullaAlPrimoClic)
+{
+    ApriAttivo("frmPartecipazioni");
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        Barra()->NuovoRecord();
+        ASSERT_EQ(Barra()->Visualizza(), vsScheda);
+        QWidget* nome = f->Casella(QStringLiteral("txtRagSoc"));
+        nome->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), nome);
+        Clic(Barra()->ButtonANNULLA());
+        EXPECT_EQ(messaggi.Testi(), QStringList());
+        EXPECT_EQ(Barra()->Visualizza(), vsElenco);
+    }
+    EXPECT_EQ(Conta("Partecipazioni"), 0);
+}
