@@ -7,6 +7,7 @@
 #include "core/kxServizi.h"
 #include "core/kxVersioni.h"
 #include "core/schema/MotoreStrutture.h"
+#include "core/schema/SqliteStrutture.h"
 #include "platform/kxFile.h"
 
 #include <QDate>
@@ -14,10 +15,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QSysInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -38,38 +42,71 @@ ErroreDatabase::ErroreDatabase(int nNumero, const QString& cDescrizione)
 {
 }
 
+namespace {
+
+Q_LOGGING_CATEGORY(lcArchivio, "qv.archivio")
+
+// The name the engine gives after "prefix: " in its text (a table, a column, "Tabella.Campo"),
+// when the text starts with that prefix; identifiers are the user's own, not the engine's words.
+QString NomeDopo(const QString& cTestoMotore, QStringView cPrefisso)
+{
+    const qsizetype n = cTestoMotore.indexOf(cPrefisso);
+    if (n < 0)
+        return {};
+    QString c = cTestoMotore.mid(n + cPrefisso.size()).trimmed();
+    if (c.startsWith(QLatin1String("main."), Qt::CaseInsensitive))
+        c = c.mid(5);
+    return c;
+}
+
+QString ConNome(const QString& cTesto, const QString& cNome)
+{
+    return cNome.isEmpty() ? cTesto : cTesto + QStringLiteral(" (") + cNome + u')';
+}
+
+} // namespace
+
 QString DescrizioneErroreMotore(int nCodice, const QString& cTestoMotore)
 {
-    QString c;
+    if (!cTestoMotore.isEmpty())
+        qCWarning(lcArchivio).noquote() << "SQLite" << nCodice << cTestoMotore;
     switch (nCodice & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: c = QStringLiteral("archivio in uso da un altro utente"); break;
-    case SQLITE_READONLY: c = QStringLiteral("l'archivio è di sola lettura"); break;
-    case SQLITE_FULL: c = QStringLiteral("spazio su disco esaurito"); break;
-    case SQLITE_NOTADB: c = QStringLiteral("il file non è un archivio del programma"); break;
-    case SQLITE_CORRUPT: c = QStringLiteral("l'archivio potrebbe essere danneggiato"); break;
-    case SQLITE_CONSTRAINT:
-        c = (nCodice == SQLITE_CONSTRAINT_UNIQUE || nCodice == SQLITE_CONSTRAINT_PRIMARYKEY)
-                ? QStringLiteral("il dato è già presente nell'archivio")
-                : QStringLiteral("il dato non rispetta i vincoli dell'archivio");
-        break;
-    case SQLITE_CANTOPEN: c = QStringLiteral("impossibile aprire il file dell'archivio"); break;
-    case SQLITE_PERM:
-    case SQLITE_AUTH: c = QStringLiteral("accesso all'archivio non consentito"); break;
-    case SQLITE_IOERR: c = QStringLiteral("errore di lettura o scrittura sul disco"); break;
-    case SQLITE_NOMEM: c = QStringLiteral("memoria insufficiente"); break;
-    case SQLITE_TOOBIG: c = QStringLiteral("dato troppo grande"); break;
-    case SQLITE_RANGE: c = QStringLiteral("valori non corrispondenti all'istruzione"); break;
-    default:
-        if (cTestoMotore.startsWith(u"no such table"))
-            c = QStringLiteral("tabella mancante nell'archivio");
-        else if (cTestoMotore.startsWith(u"no such column"))
-            c = QStringLiteral("campo mancante nell'archivio");
-        else
-            c = QStringLiteral("errore dell'archivio");
-        break;
+    case SQLITE_LOCKED: return QStringLiteral("archivio in uso da un altro utente");
+    case SQLITE_PROTOCOL: return QStringLiteral("impossibile bloccare il file dell'archivio: riprovare");
+    case SQLITE_READONLY: return QStringLiteral("l'archivio è di sola lettura");
+    case SQLITE_FULL: return QStringLiteral("spazio su disco esaurito");
+    case SQLITE_NOLFS: return QStringLiteral("il sistema non gestisce file di queste dimensioni");
+    case SQLITE_NOTADB: return QStringLiteral("il file non è un archivio del programma");
+    case SQLITE_CORRUPT: return QStringLiteral("l'archivio potrebbe essere danneggiato");
+    case SQLITE_CONSTRAINT: {
+        const QString cNome = NomeDopo(cTestoMotore, u"constraint failed: ");
+        if (nCodice == SQLITE_CONSTRAINT_UNIQUE || nCodice == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return ConNome(QStringLiteral("il dato è già presente nell'archivio"), cNome);
+        return ConNome(QStringLiteral("il dato non rispetta i vincoli dell'archivio"), cNome);
     }
-    return cTestoMotore.isEmpty() ? c : c + QStringLiteral(" (") + cTestoMotore + u')';
+    case SQLITE_CANTOPEN: return QStringLiteral("impossibile aprire il file dell'archivio");
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("accesso all'archivio non consentito");
+    case SQLITE_IOERR: return QStringLiteral("errore di lettura o scrittura sul disco");
+    case SQLITE_NOMEM: return QStringLiteral("memoria insufficiente");
+    case SQLITE_TOOBIG: return QStringLiteral("dato troppo grande");
+    case SQLITE_MISMATCH: return QStringLiteral("tipo di dato non corrispondente al campo");
+    case SQLITE_RANGE: return QStringLiteral("valori non corrispondenti all'istruzione");
+    case SQLITE_ABORT:
+    case SQLITE_INTERRUPT: return QStringLiteral("operazione interrotta");
+    case SQLITE_SCHEMA: return QStringLiteral("la struttura dell'archivio è cambiata durante la lettura: riprovare");
+    case SQLITE_INTERNAL:
+    case SQLITE_MISUSE: return QStringLiteral("errore interno nell'uso dell'archivio");
+    default:
+        if (const QString t = NomeDopo(cTestoMotore, u"no such table: "); cTestoMotore.startsWith(u"no such table"))
+            return ConNome(QStringLiteral("tabella mancante nell'archivio"), t);
+        if (const QString t = NomeDopo(cTestoMotore, u"no such column: "); cTestoMotore.startsWith(u"no such column"))
+            return ConNome(QStringLiteral("campo mancante nell'archivio"), t);
+        if (cTestoMotore.contains(u"syntax error") || cTestoMotore.startsWith(u"incomplete input"))
+            return QStringLiteral("istruzione non valida per l'archivio");
+        return QStringLiteral("errore dell'archivio");
+    }
 }
 
 QString TestoEccezione(const std::exception& e)
@@ -767,14 +804,6 @@ void ConfiguraConnessione(sqlite3* db)
 // Connections
 // ---------------------------------------------------------------------------------------------
 
-struct ConnessioneAccesso {
-    static std::shared_ptr<Connessione> Crea(const QString& cNome, const QString& cFile, sqlite3* db)
-    {
-        return std::shared_ptr<Connessione>(new Connessione(cNome, cFile, db));
-    }
-    static void Chiudi(Connessione& c) { c.Chiudi(); }
-};
-
 namespace {
 
 struct StatoConnessioni {
@@ -866,6 +895,17 @@ void EseguiPreparata(sqlite3* db, sqlite3_stmt* st)
     }
 }
 
+// True when st begins, ends or marks a transaction: a script runs inside one of its own.
+bool IstruzioneDiTransazione(sqlite3_stmt* st)
+{
+    static const QRegularExpression re(QStringLiteral("^(?:\\s|--[^\\n]*(?:\\n|$)|/\\*.*?\\*/)*(\\w+)"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    static const QStringList parole = {QStringLiteral("BEGIN"),    QStringLiteral("COMMIT"),  QStringLiteral("END"),
+                                       QStringLiteral("ROLLBACK"), QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE")};
+    const QRegularExpressionMatch m = re.match(QString::fromUtf8(sqlite3_sql(st)));
+    return m.hasMatch() && parole.contains(m.captured(1), Qt::CaseInsensitive);
+}
+
 bool PiuIstruzioni(const QString& cSql)
 {
     int fine = int(cSql.size());
@@ -879,6 +919,89 @@ bool PiuIstruzioni(const QString& cSql)
 qint64 Connessione::UltimaRigaInserita() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+void Connessione::VerificaAperta() const
+{
+    if (!m_db)
+        throw ErroreDatabase(edConnessioneChiusa, QStringLiteral("La connessione '%1' è chiusa.").arg(m_cNome));
+}
+
+void Connessione::EseguiScript(const QString& cScript)
+{
+    VerificaAperta();
+    Inizia();
+    try {
+        // Each statement on its own, even a single one: the script's text is not kept as a
+        // prepared statement.
+        const QByteArray u = cScript.toUtf8();
+        const char* p = u.constData();
+        const char* fine = p + u.size();
+        while (p < fine) {
+            sqlite3_stmt* st = nullptr;
+            const char* coda = nullptr;
+            const int rc = sqlite3_prepare_v2(m_db, p, int(fine - p), &st, &coda);
+            if (rc != SQLITE_OK)
+                throw ErroreMotore(m_db, rc);
+            if (st) {
+                if (IstruzioneDiTransazione(st)) {
+                    sqlite3_finalize(st);
+                    throw ErroreDatabase(SQLITE_MISUSE, QStringLiteral("Uno script non può aprire o chiudere transazioni."));
+                }
+                try {
+                    EseguiPreparata(m_db, st);
+                } catch (...) {
+                    sqlite3_finalize(st);
+                    throw;
+                }
+                sqlite3_finalize(st);
+            }
+            if (!coda || coda <= p)
+                break;
+            p = coda;
+        }
+    } catch (...) {
+        try {
+            Annulla();
+        } catch (const ErroreDatabase&) {
+            // the engine may have ended the transaction itself: nothing left to undo
+        }
+        throw;
+    }
+    Conferma();
+}
+
+QString Connessione::ErroreIstruzione(const QString& cSql)
+{
+    VerificaAperta();
+    return strutture::ErroreIstruzione(m_db, cSql);
+}
+
+bool Connessione::EsisteTabella(const QString& cTabella, const QString& cSchema) const
+{
+    return m_db && strutture::EsisteTabella(m_db, cTabella, cSchema);
+}
+
+void Connessione::AttaccaFile(const QString& cFile, const QString& cSchema, bool lSolaLettura)
+{
+    VerificaAperta();
+    const QFileInfo fi(cFile);
+    const QString cAssoluto = fi.absoluteFilePath();
+    if (!fi.isFile())
+        throw ErroreDatabase(SQLITE_CANTOPEN, QStringLiteral("impossibile aprire il file dell'archivio: file non trovato"));
+    // Where the engine takes file names as addresses the file is opened read only; elsewhere
+    // it exists already, so the plain name never creates one.
+    QString cNome = cAssoluto;
+    if (lSolaLettura && sqlite3_compileoption_used("USE_URI"))
+        cNome = QString::fromUtf8(QUrl::fromLocalFile(cAssoluto).toEncoded()) + QStringLiteral("?mode=ro");
+    Esegui(QStringLiteral("ATTACH DATABASE ?1 AS ") + Identificatore(cSchema), {cNome});
+}
+
+bool Connessione::StaccaFile(const QString& cSchema)
+{
+    if (!m_db)
+        return false;
+    return strutture::Esegui(m_db, QStringLiteral("DETACH DATABASE ") + Identificatore(cSchema));
 }
 
 int Connessione::Esegui(const QString& cSql, const QVariantList& parametri)
@@ -1421,9 +1544,14 @@ QStringList DatabaseAperti()
     return l;
 }
 
-sqlite3* ConnessioneSqlite(const QString& cNome) { return colDatabase(cNome).Sqlite(); }
+sqlite3* interno::Sqlite(const QString& cNome) { return interno::Sqlite(colDatabase(cNome)); }
 
 QString FileDatabase(const QString& cNome) { return colDatabase(cNome).File(); }
+
+bool EsisteTabella(const QString& cNome, const QString& cTabella, const QString& cSchema)
+{
+    return colDatabase(cNome).EsisteTabella(cTabella, cSchema);
+}
 
 int EseguiSQL(const QString& cNome, const QString& cSql, const QVariantList& parametri)
 {

@@ -533,7 +533,7 @@ bool Recordset::Leggi(int* pNumero, QString* pErrore, QString* pTabellaMancante)
         return false;
     }
     Connessione& c = *m_conn;
-    sqlite3* db = c.Sqlite();
+    sqlite3* db = interno::Sqlite(c);
     auto errore = [&](int rc) {
         const ErroreDatabase e = ErroreMotore(db, rc);
         *pNumero = e.Numero();
@@ -555,7 +555,7 @@ bool Recordset::Leggi(int* pNumero, QString* pErrore, QString* pTabellaMancante)
     QString cTabella;
     QString cConRowid;
     if (!m_lSolaLettura && ConRowid(m_cSql, &cConRowid)) {
-        st = c.Prepara(cConRowid, &rc);
+        st = interno::Prepara(c, cConRowid, &rc);
         if (st) {
             const char* t0 = sqlite3_column_table_name(st, 0);
             lRowid = t0 != nullptr;
@@ -572,7 +572,7 @@ bool Recordset::Leggi(int* pNumero, QString* pErrore, QString* pTabellaMancante)
         }
     }
     if (!st) {
-        st = c.Prepara(m_cSql, &rc);
+        st = interno::Prepara(c, m_cSql, &rc);
         if (!st)
             return errore(rc);
     }
@@ -867,9 +867,9 @@ void Recordset::CaricaInfoTabella()
     Connessione& c = ConnessioneAperta();
     auto info = std::make_unique<InfoTabella>();
     int rc = SQLITE_OK;
-    sqlite3_stmt* st = c.Prepara(QStringLiteral("PRAGMA table_info(%1)").arg(Identificatore(m_cTabella)), &rc);
+    sqlite3_stmt* st = interno::Prepara(c, QStringLiteral("PRAGMA table_info(%1)").arg(Identificatore(m_cTabella)), &rc);
     if (!st)
-        throw ErroreMotore(c.Sqlite(), rc);
+        throw ErroreMotore(interno::Sqlite(c), rc);
     {
         Reimposta r(st);
         int nChiavi = 0, nChiave = -1;
@@ -890,7 +890,7 @@ void Recordset::CaricaInfoTabella()
             info->colonne.push_back(std::move(k));
         }
         if (rc != SQLITE_DONE)
-            throw ErroreMotore(c.Sqlite(), rc);
+            throw ErroreMotore(interno::Sqlite(c), rc);
         if (nChiavi == 1 && cTipoChiave.compare(u"INTEGER", Qt::CaseInsensitive) == 0)
             info->nContatore = nChiave;
     }
@@ -962,9 +962,9 @@ sqlite3_stmt* Recordset::IstruzioneScrittura(char cTipo, const std::vector<int>&
     }
     sqlite3_stmt* st = nullptr;
     const QByteArray u = sql.toUtf8();
-    const int rc = sqlite3_prepare_v3(c.Sqlite(), u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    const int rc = sqlite3_prepare_v3(interno::Sqlite(c), u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK) {
-        const ErroreDatabase e = ErroreMotore(c.Sqlite(), rc);
+        const ErroreDatabase e = ErroreMotore(interno::Sqlite(c), rc);
         sqlite3_finalize(st);
         throw e;
     }
@@ -1014,7 +1014,7 @@ void Recordset::Update()
     if (!InModifica())
         return;
     Connessione& c = ConnessioneAperta();
-    sqlite3* db = c.Sqlite();
+    sqlite3* db = interno::Sqlite(c);
     CaricaInfoTabella();
     const InfoTabella& info = *m_info;
 
@@ -1130,8 +1130,8 @@ void Recordset::Delete()
         sqlite3_bind_int64(st, 1, m_rowid[size_t(m_nPos)]);
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_DONE)
-            throw ErroreMotore(c.Sqlite(), rc);
-        if (sqlite3_changes(c.Sqlite()) == 0)
+            throw ErroreMotore(interno::Sqlite(c), rc);
+        if (sqlite3_changes(interno::Sqlite(c)) == 0)
             throw ErroreDatabase(edRigaNonTrovata,
                                  QStringLiteral("La riga da eliminare non esiste più nella tabella '%1'.").arg(m_cTabella));
     }
@@ -1402,7 +1402,7 @@ namespace {
 // A missing table is recreated from its declaration.
 bool CreazionePredefinita(const QString& cConnessione, const QString& cTabella)
 {
-    return RicreaTabella(ConnessioneSqlite(cConnessione), cTabella);
+    return RicreaTabella(interno::Sqlite(cConnessione), cTabella);
 }
 
 struct StatoRecordset {
