@@ -80,6 +80,9 @@ QString DescrizioneErroreMotore(int nCodice, const QString& cTestoMotore)
     case SQLITE_NOTADB: return QStringLiteral("il file non è un archivio del programma");
     case SQLITE_CORRUPT: return QStringLiteral("l'archivio potrebbe essere danneggiato");
     case SQLITE_CONSTRAINT: {
+        // A trigger's message is the schema's own text, not the engine's.
+        if (nCodice == SQLITE_CONSTRAINT_TRIGGER)
+            return ConNome(QStringLiteral("il dato non rispetta i vincoli dell'archivio"), cTestoMotore);
         const QString cNome = NomeDopo(cTestoMotore, u"constraint failed: ");
         if (nCodice == SQLITE_CONSTRAINT_UNIQUE || nCodice == SQLITE_CONSTRAINT_PRIMARYKEY)
             return ConNome(QStringLiteral("il dato è già presente nell'archivio"), cNome);
@@ -914,6 +917,39 @@ bool PiuIstruzioni(const QString& cSql)
     return cSql.left(fine).contains(u';');
 }
 
+// Runs the statements of cSql one after the other, none kept prepared; with lScript a statement
+// that begins or ends a transaction is refused before it runs. The rows changed by the last.
+int EseguiUnaPerUna(sqlite3* db, const QString& cSql, bool lScript)
+{
+    const QByteArray u = cSql.toUtf8();
+    const char* p = u.constData();
+    const char* fine = p + u.size();
+    int n = 0;
+    while (p < fine) {
+        sqlite3_stmt* st = nullptr;
+        const char* coda = nullptr;
+        const int rc = sqlite3_prepare_v2(db, p, int(fine - p), &st, &coda);
+        if (rc != SQLITE_OK)
+            throw ErroreMotore(db, rc);
+        if (st) {
+            try {
+                if (lScript && IstruzioneDiTransazione(st))
+                    throw ErroreDatabase(SQLITE_MISUSE, QStringLiteral("Uno script non può aprire o chiudere transazioni."));
+                EseguiPreparata(db, st);
+            } catch (...) {
+                sqlite3_finalize(st);
+                throw;
+            }
+            n = sqlite3_changes(db);
+            sqlite3_finalize(st);
+        }
+        if (!coda || coda <= p)
+            break;
+        p = coda;
+    }
+    return n;
+}
+
 } // namespace
 
 qint64 Connessione::UltimaRigaInserita() const
@@ -932,34 +968,7 @@ void Connessione::EseguiScript(const QString& cScript)
     VerificaAperta();
     Inizia();
     try {
-        // Each statement on its own, even a single one: the script's text is not kept as a
-        // prepared statement.
-        const QByteArray u = cScript.toUtf8();
-        const char* p = u.constData();
-        const char* fine = p + u.size();
-        while (p < fine) {
-            sqlite3_stmt* st = nullptr;
-            const char* coda = nullptr;
-            const int rc = sqlite3_prepare_v2(m_db, p, int(fine - p), &st, &coda);
-            if (rc != SQLITE_OK)
-                throw ErroreMotore(m_db, rc);
-            if (st) {
-                if (IstruzioneDiTransazione(st)) {
-                    sqlite3_finalize(st);
-                    throw ErroreDatabase(SQLITE_MISUSE, QStringLiteral("Uno script non può aprire o chiudere transazioni."));
-                }
-                try {
-                    EseguiPreparata(m_db, st);
-                } catch (...) {
-                    sqlite3_finalize(st);
-                    throw;
-                }
-                sqlite3_finalize(st);
-            }
-            if (!coda || coda <= p)
-                break;
-            p = coda;
-        }
+        EseguiUnaPerUna(m_db, cScript, true);
     } catch (...) {
         try {
             Annulla();
@@ -1023,31 +1032,7 @@ int Connessione::Esegui(const QString& cSql, const QVariantList& parametri)
         EseguiPreparata(m_db, st);
         return sqlite3_changes(m_db);
     }
-    const QByteArray u = cSql.toUtf8();
-    const char* p = u.constData();
-    const char* fine = p + u.size();
-    int n = 0;
-    while (p < fine) {
-        sqlite3_stmt* st = nullptr;
-        const char* coda = nullptr;
-        const int rc = sqlite3_prepare_v2(m_db, p, int(fine - p), &st, &coda);
-        if (rc != SQLITE_OK)
-            throw ErroreMotore(m_db, rc);
-        if (st) {
-            try {
-                EseguiPreparata(m_db, st);
-            } catch (...) {
-                sqlite3_finalize(st);
-                throw;
-            }
-            n = sqlite3_changes(m_db);
-            sqlite3_finalize(st);
-        }
-        if (!coda || coda <= p)
-            break;
-        p = coda;
-    }
-    return n;
+    return EseguiUnaPerUna(m_db, cSql, false);
 }
 
 void Connessione::Inizia()

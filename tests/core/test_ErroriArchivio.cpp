@@ -32,6 +32,8 @@ TEST(ErroriArchivio, OgniTipoHaIlSuoTestoItaliano)
         {SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: Voci.Codice",
          "il dato non rispetta i vincoli dell'archivio (Voci.Codice)"},
         {SQLITE_CONSTRAINT_FOREIGNKEY, "FOREIGN KEY constraint failed", "il dato non rispetta i vincoli dell'archivio"},
+        // A trigger of the schema speaks for itself.
+        {SQLITE_CONSTRAINT_TRIGGER, "Manca la voce collegata", "il dato non rispetta i vincoli dell'archivio (Manca la voce collegata)"},
         {SQLITE_ERROR, "no such table: Manca", "tabella mancante nell'archivio (Manca)"},
         {SQLITE_ERROR, "no such table: main.Manca", "tabella mancante nell'archivio (Manca)"},
         {SQLITE_ERROR, "no such column: Manca", "campo mancante nell'archivio (Manca)"},
