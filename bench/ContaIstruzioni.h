@@ -1,5 +1,8 @@
 #pragma once
-// The statements the engine runs on a connection, counted for a benchmark's figures.
+// The statements the engine runs on a connection, counted for a benchmark's figures (the
+// connection's handle by qv::interno::Sqlite).
+
+#include "core/kxDatabaseInterno.h"
 
 #include <QtGlobal>
 

@@ -104,7 +104,7 @@ void GenerazioneIntera(benchmark::State& state)
 {
     const qv::ParametriIstanza p = qv::ParametriDittaInLinea();
     Ditta::RigheNote(0);
-    const ContaIstruzioni conta(qv::ConnessioneSqlite(QStringLiteral("dbEsercizio")));
+    const ContaIstruzioni conta(qv::interno::Sqlite(QStringLiteral("dbEsercizio")));
     for (auto _ : state)
         if (!qv::GeneraFileXbrl(D().File(), p).Riuscito())
             state.SkipWithError("generazione fallita");
@@ -126,7 +126,7 @@ void GenerazioneDopoUnaModifica(benchmark::State& state)
                       QStringLiteral("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ImportoAnnoAttuale + ? "
                                      "WHERE codPianoContiCee = 'PA.A.I'"),
                       {++n % 2 ? 10000 : -10000});
-        const ContaIstruzioni conta(qv::ConnessioneSqlite(QStringLiteral("dbEsercizio")));
+        const ContaIstruzioni conta(qv::interno::Sqlite(QStringLiteral("dbEsercizio")));
         state.ResumeTiming();
         if (!qv::GeneraFileXbrl(D().File(), p).Riuscito())
             state.SkipWithError("generazione fallita");

@@ -49,7 +49,7 @@ int RigheScritte()
 void BM_GeneraTuttiIProspetti(benchmark::State& state)
 {
     DittaProva();
-    const ContaIstruzioni conta(qv::ConnessioneSqlite(QStringLiteral("dbEsercizio")));
+    const ContaIstruzioni conta(qv::interno::Sqlite(QStringLiteral("dbEsercizio")));
     for (auto _ : state) {
         if (!qv::RigeneraProspetti())
             std::abort();
@@ -62,7 +62,7 @@ BENCHMARK(BM_GeneraTuttiIProspetti)->Unit(benchmark::kMillisecond);
 void BM_QueryDelleStesseRighe(benchmark::State& state)
 {
     DittaProva();
-    sqlite3* db = qv::ConnessioneSqlite(QStringLiteral("dbEsercizio"));
+    sqlite3* db = qv::interno::Sqlite(QStringLiteral("dbEsercizio"));
     const QList<QVariantList> tabelle = qv::LeggiRighe(
         QStringLiteral("dbEsercizio"),
         QStringLiteral("SELECT m.ID, m.CodiceMacro, ifnull(p.Livello, 0) FROM Macro AS m LEFT JOIN PianoContiCee AS p "
@@ -95,7 +95,7 @@ BENCHMARK(BM_QueryDelleStesseRighe)->Unit(benchmark::kMillisecond);
 void BM_IndiciQuattroGruppi(benchmark::State& state)
 {
     DittaProva();
-    const ContaIstruzioni conta(qv::ConnessioneSqlite(QStringLiteral("dbEsercizio")));
+    const ContaIstruzioni conta(qv::interno::Sqlite(QStringLiteral("dbEsercizio")));
     qsizetype n = 0;
     for (auto _ : state)
         for (int g = 1; g <= 4; ++g)
@@ -110,7 +110,7 @@ BENCHMARK(BM_IndiciQuattroGruppi)->Unit(benchmark::kMillisecond);
 void BM_SommePerSiglaDirette(benchmark::State& state)
 {
     DittaProva();
-    sqlite3* db = qv::ConnessioneSqlite(QStringLiteral("dbEsercizio"));
+    sqlite3* db = qv::interno::Sqlite(QStringLiteral("dbEsercizio"));
     qint64 n = 0;
     for (auto _ : state)
         for (const char* c : {"SiglaFin", "SiglaEco", "SiglaFunz", "SiglaVarie"}) {

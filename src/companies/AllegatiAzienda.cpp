@@ -4,7 +4,6 @@
 #include "core/kxGestioneStringhe.h"
 #include "core/kxRecordset.h"
 #include "core/kxTransazione.h"
-#include "core/schema/SqliteStrutture.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +94,7 @@ long AggiungiDocumento(const QString& cCartella, const QString& cOrigine, const 
         Connessione& c = colDatabase(ESERCIZIO);
         c.Esegui(QStringLiteral("INSERT INTO DatiDittaDocumenti (NomeFile, EstensioneFile, DataSistema, Note) VALUES (?, ?, ?, ?)"),
                  {cNome, cEstensione, dAdesso, cNote});
-        nId = long(strutture::UltimoIdInserito(c.Sqlite()));
+        nId = long(c.UltimaRigaInserita());
         // The folder may have gone with the last document.
         if (!QDir().mkpath(cCartella))
             Errore(QStringLiteral("Impossibile creare la cartella %1").arg(cCartella));

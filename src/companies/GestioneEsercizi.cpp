@@ -13,7 +13,6 @@
 #include "core/kxTransazione.h"
 #include "core/mDittaInLinea.h"
 #include "core/mStruttureMDB.h"
-#include "core/schema/SqliteStrutture.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,11 +23,6 @@ namespace qv {
 namespace {
 
 QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
-
-bool EsisteTabella(const QString& cConnessione, const QString& cTabella)
-{
-    return strutture::EsisteTabella(ConnessioneSqlite(cConnessione), cTabella);
-}
 
 // The company's general database open as dbDatiGenerali while it lives (opened here when the
 // company is not loaded, and then closed).

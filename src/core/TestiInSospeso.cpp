@@ -2,7 +2,6 @@
 
 #include "core/kxDatabase.h"
 #include "core/kxRighe.h"
-#include "core/schema/SqliteStrutture.h"
 #include "platform/kxFile.h"
 
 #include <QDir>
@@ -32,7 +31,7 @@ const QString TABELLA_SEGNO = QStringLiteral("KXTestiInSospeso");
 
 qint32 Segno(const QString& cConnessione)
 {
-    if (!strutture::EsisteTabella(ConnessioneSqlite(cConnessione), TABELLA_SEGNO))
+    if (!EsisteTabella(cConnessione, TABELLA_SEGNO))
         return 0;
     return LeggiRighe(cConnessione, QStringLiteral("SELECT Segno FROM %1 LIMIT 1").arg(TABELLA_SEGNO)).value(0).value(0).toInt();
 }

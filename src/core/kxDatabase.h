@@ -34,9 +34,11 @@ private:
     QString m_cDescrizione;
 };
 
-// What an error of the engine means for the user, in Italian, with the engine's own text in
-// brackets: "archivio in uso da un altro utente (database is locked)". nCodice is the
-// engine's result code (extended or primary).
+// What an error of the engine means for the user, in Italian: "archivio in uso da un altro
+// utente". The names the engine's text gives (a missing table, the fields of a broken
+// constraint) follow in brackets; the engine's own English text goes to the log
+// (category "qv.archivio"), never to the user. nCodice is the engine's result code (extended
+// or primary).
 QString DescrizioneErroreMotore(int nCodice, const QString& cTestoMotore);
 
 // The text of an exception for a message: the description of an ErroreDatabase, else what().
@@ -76,8 +78,6 @@ public:
     const QString& Nome() const { return m_cNome; }
     // Full path of the database file.
     const QString& File() const { return m_cFile; }
-    // The engine's handle; nullptr once the connection is closed.
-    sqlite3* Sqlite() const { return m_db; }
     bool Aperta() const { return m_db != nullptr; }
 
     // Runs a statement, with its values bound in order to the ? placeholders. Without
@@ -86,6 +86,24 @@ public:
     int Esegui(const QString& cSql, const QVariantList& parametri = {});
     // The rowid of the row the last INSERT on this connection added (0 when none).
     qint64 UltimaRigaInserita() const;
+    // Runs every statement of cScript (separated by ";", without parameters or transaction
+    // statements of its own) as one transaction, nested in the one under way if any: when a
+    // statement fails, what the script had done is rolled back and ErroreDatabase raised.
+    void EseguiScript(const QString& cScript);
+    // Why cSql cannot be prepared on this connection, in words for the user; empty when it can.
+    QString ErroreIstruzione(const QString& cSql);
+
+    // True when the connection sees a table of that name (a view is not one; no regard to
+    // case), in the schema cSchema ("main", "temp" or an attached file's name) or, with an
+    // empty cSchema, in any of them.
+    bool EsisteTabella(const QString& cTabella, const QString& cSchema = QString()) const;
+    // Attaches the existing database file cFile under the schema name cSchema (a missing file
+    // is an error: none is created); with lSolaLettura it is only read. Not inside a
+    // transaction. Throws ErroreDatabase.
+    void AttaccaFile(const QString& cFile, const QString& cSchema, bool lSolaLettura = true);
+    // Detaches the schema attached as cSchema; false when it could not be (not attached,
+    // or still read by a statement under way).
+    bool StaccaFile(const QString& cSchema);
 
     // Transactions; they nest (an inner one is a savepoint). Throw ErroreDatabase.
     void Inizia();
@@ -93,10 +111,6 @@ public:
     void Annulla();
     int LivelloTransazione() const { return m_nLivello; }
 
-    // A prepared statement kept for reuse (reset, without bindings). The connection owns it.
-    // nullptr when it cannot be prepared: the engine's code in *pRc, its message in
-    // sqlite3_errmsg.
-    sqlite3_stmt* Prepara(const QString& cSql, int* pRc = nullptr);
 
     // The file's mark now; it begins a read when none is under way (inside a transaction, the
     // mark of what the transaction reads). Throws ErroreDatabase.
@@ -106,9 +120,16 @@ public:
     QHash<QString, SegnoFile>& Segni() { return m_segni; }
 
 private:
+    // The engine's handle and the statements kept on it belong to the data layer alone
+    // (ConnessioneAccesso, in kxDatabaseInterno.h).
     friend struct ConnessioneAccesso;
     Connessione(QString cNome, QString cFile, sqlite3* db);
     void Chiudi();
+    // A prepared statement kept for reuse (reset, without bindings). The connection owns it.
+    // nullptr when it cannot be prepared: the engine's code in *pRc, its message in
+    // sqlite3_errmsg.
+    sqlite3_stmt* Prepara(const QString& cSql, int* pRc = nullptr);
+    void VerificaAperta() const;
 
     QString m_cNome;
     QString m_cFile;
@@ -141,9 +162,9 @@ Connessione& colDatabase(const QString& cNome);
 QStringList DatabaseAperti();
 
 // Shorthands on a connection by name (no default for an empty name).
-sqlite3* ConnessioneSqlite(const QString& cNome);
 QString FileDatabase(const QString& cNome);
 int EseguiSQL(const QString& cNome, const QString& cSql, const QVariantList& parametri = {});
+bool EsisteTabella(const QString& cNome, const QString& cTabella, const QString& cSchema = QString());
 
 // Transactions of the connection cNome; an empty name means DatabaseCorrente().
 void IniziaTransazione(const QString& cNome = QString());

@@ -1,6 +1,6 @@
 #pragma once
-// Shared by kxDatabase.cpp and kxRecordset.cpp: conversion of values between QVariant and the
-// engine by declared type, and access to the registry of connections.
+// The data layer's inside, shared by its files: a connection's engine handle, conversion of
+// values between QVariant and the engine by declared type, and the registry of connections.
 
 #include "core/kxDatabase.h"
 #include "core/kxTipiJet.h"
@@ -13,7 +13,33 @@
 #include <memory>
 #include <optional>
 
+namespace qv {
+
+// The data layer's own way into a connection: its engine handle and the statements it keeps.
+struct ConnessioneAccesso {
+    static std::shared_ptr<Connessione> Crea(const QString& cNome, const QString& cFile, sqlite3* db)
+    {
+        return std::shared_ptr<Connessione>(new Connessione(cNome, cFile, db));
+    }
+    static void Chiudi(Connessione& c) { c.Chiudi(); }
+    static sqlite3* Sqlite(const Connessione& c) { return c.m_db; }
+    static sqlite3_stmt* Prepara(Connessione& c, const QString& cSql, int* pRc) { return c.Prepara(cSql, pRc); }
+};
+
+} // namespace qv
+
 namespace qv::interno {
+
+// The engine's handle of a connection; nullptr once the connection is closed.
+inline sqlite3* Sqlite(const Connessione& c) { return ConnessioneAccesso::Sqlite(c); }
+// The same for the connection by name; throws ErroreDatabase when it is not open.
+sqlite3* Sqlite(const QString& cNome);
+// A statement kept by the connection for reuse (reset, without bindings); nullptr when it
+// cannot be prepared, the engine's code in *pRc and its message on the handle.
+inline sqlite3_stmt* Prepara(Connessione& c, const QString& cSql, int* pRc = nullptr)
+{
+    return ConnessioneAccesso::Prepara(c, cSql, pRc);
+}
 
 // How a column's values are read, from its declared type.
 enum class Lettura : unsigned char { Grezza, Testo, Intero, Doppio, Valuta, Data, SiNo };

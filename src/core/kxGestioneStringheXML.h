@@ -1,7 +1,10 @@
 #pragma once
-// Free text made fit to stand between the tags of the XBRL instance.
+// Free text made fit to stand between the tags of the XBRL instance; the XML reader's errors
+// as the user reads them.
 
 #include <QString>
+
+class QXmlStreamReader;
 
 namespace qv {
 
@@ -16,5 +19,10 @@ inline QString PulisciTesto(QString&& cTesto) { return PulisciTesto(cTesto); }
 // of its code point (the instance is UTF-8). The result is also left in cTesto.
 QString TestoXml(QString& cTesto);
 inline QString TestoXml(QString&& cTesto) { return TestoXml(cTesto); }
+
+// What went wrong in the reading of x, in Italian, without the position (callers give the line
+// and column): "fine del documento inattesa". An error raised by our own code (raiseError)
+// is given as it was raised. Empty when x has no error.
+QString DescrizioneErroreXml(const QXmlStreamReader& x);
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #include "core/kxMigrazioni.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxDatabaseInterno.h"
 #include "core/kxServizi.h"
 #include "core/kxTipiJet.h"
 #include "core/kxVersioni.h"
@@ -31,8 +32,7 @@ const QStringList& TabelleDaAggiornare()
 
 bool EsisteTabella(sqlite3* db, const QString& cTabella)
 {
-    return strutture::Valore(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"),
-                             {cTabella}).toInt() > 0;
+    return strutture::EsisteTabella(db, cTabella, QStringLiteral("main"));
 }
 
 // The kind of the file: as recorded, else recognised by its tables (and then recorded).
@@ -76,7 +76,7 @@ void Guardato(Connessione& conn, F f)
 // rewriting its declared type: the stored values do not change.
 void AllargaColonnaTesto(Connessione& conn, const QString& cTabella, const QString& cCampo, int nLarghezza)
 {
-    sqlite3* db = conn.Sqlite();
+    sqlite3* db = interno::Sqlite(conn);
     QString cTipo;
     bool lTrovato = false;
     if (const auto r = strutture::Righe(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"), {cTabella}))
@@ -196,7 +196,7 @@ void Passo_1_1_42_Imposte(Connessione& conn)
 // results EC2 and E.23 (both add -B), when EC.B holds exactly its lines plus that amount.
 void Passo_1_1_42_TotaliConto(Connessione& conn)
 {
-    sqlite3* db = conn.Sqlite();
+    sqlite3* db = interno::Sqlite(conn);
     for (const char* cColonna : {"ImportoAnnoAttuale", "ImportoAnnoPrecedente"}) {
         const QString c = QLatin1String(cColonna);
         const auto importo = [&](const char* cCodice) {
@@ -236,7 +236,7 @@ void CreaIndiciRicerca(Connessione& conn)
     for (const auto* gruppo : {&a.tabelle, &a.dopoRiferimenti})
         for (const TabellaDichiarata& t : *gruppo)
             for (const IndiceDichiarato& i : t.indici)
-                if (!i.lUnivoco && EsisteTabella(conn.Sqlite(), t.cNome))
+                if (!i.lUnivoco && EsisteTabella(interno::Sqlite(conn), t.cNome))
                     conn.Esegui(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                                     .arg(strutture::Id(NomeIndiceSql(t.cNome, i.Nome())), strutture::Id(t.cNome),
                                          strutture::Id(i.cCampo)));
@@ -247,7 +247,7 @@ void Passo_1_1_42_Indici(Connessione& conn) { CreaIndiciRicerca(conn); }
 // The dates of the coordinating entity's last approved accounts get their table.
 void Passo_1_1_44_DateCoordinamento(Connessione& conn)
 {
-    if (!RicreaTabella(conn.Sqlite(), QStringLiteral("DateCoordinamento")))
+    if (!RicreaTabella(interno::Sqlite(conn), QStringLiteral("DateCoordinamento")))
         throw ErroreDatabase(SQLITE_ERROR, QStringLiteral("Impossibile creare la tabella DateCoordinamento"));
 }
 
@@ -276,7 +276,7 @@ void Rifai(Connessione& conn, const QString& cTabella, const LetturaRiferimento&
 {
     conn.Esegui(QStringLiteral("DROP TABLE IF EXISTS ") + strutture::Id(cTabella));
     LasciaPassareEventi();
-    rif.CopiaTabella(conn.Sqlite(), cTabella);
+    rif.CopiaTabella(interno::Sqlite(conn), cTabella);
     LasciaPassareEventi();
 }
 
@@ -298,7 +298,7 @@ void AggiornaTabelleRiferimento(const QString& cNome)
     InUnaTransazione(conn, [&] {
         for (const QString& t : TabelleDaAggiornare())
             Rifai(conn, t, rif);
-        rif.UnisciMacro(conn.Sqlite());
+        rif.UnisciMacro(interno::Sqlite(conn));
         CreaIndiciRicerca(conn);
     });
 }
@@ -311,7 +311,7 @@ void AggiornaStrutturaVersione(const QString& cNome, QString& cVersione)
     if (cMemorizzata >= VersioneConfrontabile(cCorrente))
         return;
     Connessione& conn = colDatabase(cNome);
-    const QString cTipo = TipoDelFile(conn.Sqlite());
+    const QString cTipo = TipoDelFile(interno::Sqlite(conn));
     if (cTipo.isEmpty()) {
         // No kind, no steps: the stamp stays where it is until the file's kind is known.
         cVersione = cCorrente;

@@ -14,9 +14,9 @@ sqlite3_stmt* Prepara(const QString& cConnessione, const QString& cSql)
 {
     Connessione& c = colDatabase(cConnessione);
     int rc = SQLITE_OK;
-    sqlite3_stmt* st = c.Prepara(cSql, &rc);
+    sqlite3_stmt* st = interno::Prepara(c, cSql, &rc);
     if (!st)
-        throw interno::ErroreMotore(c.Sqlite(), rc == SQLITE_OK ? SQLITE_MISUSE : rc);
+        throw interno::ErroreMotore(interno::Sqlite(c), rc == SQLITE_OK ? SQLITE_MISUSE : rc);
     return st;
 }
 

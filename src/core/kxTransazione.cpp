@@ -22,7 +22,7 @@ void Comando(sqlite3* db, const QString& cSql) { Comando(db, cSql.toUtf8().const
 std::shared_ptr<Connessione> ConnessioneDi(sqlite3* db)
 {
     for (const QString& cNome : DatabaseAperti())
-        if (auto c = interno::TrovaConnessione(cNome); c && c->Sqlite() == db)
+        if (auto c = interno::TrovaConnessione(cNome); c && interno::Sqlite(*c) == db)
             return c;
     return nullptr;
 }

@@ -1,7 +1,7 @@
 #include "core/mConfermaScheda.h"
 
 #include "core/kxDatabase.h"
-#include "core/schema/SqliteStrutture.h"
+#include "core/kxRighe.h"
 
 namespace qv {
 
@@ -25,7 +25,7 @@ bool SchedaHaDati(int nScheda, const QString& cConnessione)
         nSeconda = 61;
     else if (nScheda == 62)
         nSeconda = 63;
-    const auto righe = strutture::RigheOErrore(colDatabase(cConnessione).Sqlite(), QStringLiteral(
+    const auto righe = LeggiRighe(cConnessione, QStringLiteral(
         "SELECT EXISTS (SELECT 1 FROM NIUfficiale WHERE (NumeroScheda = ?1 OR NumeroScheda = ?2) "
         "AND (Importo <> 0 OR ImportoPrec <> 0 OR ifnull(Stringa, '') <> ''))"), {nScheda, nSeconda});
     return !righe.isEmpty() && righe.first().value(0).toInt() != 0;
@@ -52,9 +52,8 @@ void AggiungiConfermaNI(const QString& cTag, const QString& cConnessione)
 
 bool ConfermaNI(const QString& cTag, const QString& cConnessione)
 {
-    const auto righe = strutture::RigheOErrore(colDatabase(cConnessione).Sqlite(),
-                                               QStringLiteral("SELECT EXISTS (SELECT 1 FROM NIConferma WHERE TagTo = ?1 AND Conferma)"),
-                                               {cTag});
+    const auto righe = LeggiRighe(cConnessione, QStringLiteral("SELECT EXISTS (SELECT 1 FROM NIConferma WHERE TagTo = ?1 AND Conferma)"),
+                                  {cTag});
     return !righe.isEmpty() && righe.first().value(0).toInt() != 0;
 }
 

@@ -42,11 +42,7 @@ void Esegui(sqlite3* db, const QString& cSql, const QVariantList& parametri = {}
     strutture::EseguiOErrore(db, cSql, parametri);
 }
 
-bool EsisteTabella(sqlite3* db, const QString& cTabella)
-{
-    return strutture::Valore(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"),
-                             {cTabella}).toInt() > 0;
-}
+using strutture::EsisteTabella;
 
 // Adds one row to a declared table, each value converted and checked by the field's declared
 // type as the data layer does.

@@ -515,8 +515,7 @@ void LetturaRiferimento::CopiaTabella(sqlite3* db, const QString& cTabella) cons
 
 void LetturaRiferimento::UnisciMacro(sqlite3* db) const
 {
-    if (strutture::Valore(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='Macro' COLLATE NOCASE"))
-            .toInt() == 0) {
+    if (!strutture::EsisteTabella(db, QStringLiteral("Macro"), QStringLiteral("main"))) {
         CopiaTabella(db, QStringLiteral("Macro"));
         return;
     }

@@ -7,7 +7,6 @@
 #include "core/kxRichText.h"
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
-#include "core/schema/SqliteStrutture.h"
 #include "notes/MacroRtf.h"
 
 #include <QDir>
@@ -185,7 +184,7 @@ void SalvaDocumento(const CatalogoDocumento& cat, DocumentoCatalogo& d, const QS
         if (lNuovo) {
             c.Esegui(QStringLiteral("INSERT INTO CatalogoDocumenti (NumeroOrdine, NomeFile, Note) VALUES (?, ?, ?)"),
                      {d.nNumeroOrdine, d.cTitolo, d.cNote});
-            nID = long(strutture::UltimoIdInserito(c.Sqlite()));
+            nID = long(c.UltimaRigaInserita());
         } else if (c.Esegui(QStringLiteral("UPDATE CatalogoDocumenti SET NumeroOrdine = ?, NomeFile = ?, Note = ? WHERE ID = ?"),
                             {d.nNumeroOrdine, d.cTitolo, d.cNote, qlonglong(d.nID)}) == 0) {
             throw ErroreDocumento(QStringLiteral("Il documento non è più in archivio."));

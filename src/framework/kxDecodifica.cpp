@@ -5,7 +5,6 @@
 #include "core/kxMessaggio.h"
 #include "core/kxRecordset.h"
 #include "core/mDittaInLinea.h"
-#include "core/schema/SqliteStrutture.h"
 #include "framework/DatoScheda.h"
 #include "framework/kxControlloFiscale.h"
 
@@ -119,7 +118,7 @@ QString MotivoErrore(const QString& cConnessione, const QString& cSql)
 {
     if (!DatabaseAperto(cConnessione))
         return QStringLiteral("L'archivio '%1' non è aperto.").arg(cConnessione);
-    QString cMotivo = strutture::ErroreIstruzione(ConnessioneSqlite(cConnessione), cSql);
+    QString cMotivo = colDatabase(cConnessione).ErroreIstruzione(cSql);
     if (cMotivo.isEmpty())
         cMotivo = QStringLiteral("Lettura non riuscita.");
     return cMotivo + u'\n' + cSql;

@@ -3,15 +3,12 @@
 #include "core/kxCartellaDati.h"
 #include "core/kxDatabase.h"
 #include "core/kxRighe.h"
-#include "core/schema/SqliteStrutture.h"
 #include "imports/ArchivioJet.h"
 #include "platform/RegistroSistema.h"
 #include "platform/kxFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
-#include <sqlite3.h>
 
 namespace qv {
 
@@ -19,36 +16,18 @@ namespace {
 
 const QString SCHEMA = QStringLiteral("origine");
 
-// Runs a statement that reads one text column, with text values bound in order.
-QStringList Colonna(sqlite3* db, const char* cSql, const QStringList& valori)
-{
-    QVariantList parametri;
-    for (const QString& v : valori)
-        parametri << v;
-    QStringList r;
-    for (const auto& riga : strutture::RigheOErrore(db, QString::fromUtf8(cSql), parametri))
-        r << riga.value(0).toString();
-    return r;
-}
-
 class ArchivioSqlite : public ArchivioEsterno {
 public:
     ArchivioSqlite(const QString& cFile, const QString& cConnessione) : m_cFile(cFile), m_cConnessione(cConnessione)
     {
-        m_db = ConnessioneSqlite(cConnessione);
-        // Read only where the engine takes file names as addresses; the file exists either way,
-        // so a plain name never creates one.
-        const QString cNome = strutture::Valore(m_db, QStringLiteral("SELECT sqlite_compileoption_used('USE_URI')")).toBool()
-                                  ? QString::fromUtf8(QUrl::fromLocalFile(QFileInfo(cFile).absoluteFilePath()).toEncoded()) +
-                                        QStringLiteral("?mode=ro")
-                                  : cFile;
         try {
-            strutture::EseguiOErrore(m_db, QStringLiteral("ATTACH DATABASE ?1 AS origine"), {cNome});
+            colDatabase(cConnessione).AttaccaFile(cFile, SCHEMA);
         } catch (const ErroreDatabase& e) {
             throw ErroreArchivioIlleggibile(cFile, e.Descrizione());
         }
+        m_lAttaccato = true;
         try {
-            Colonna(m_db, "SELECT count(*) FROM origine.sqlite_master", {});
+            Colonna(QStringLiteral("SELECT count(*) FROM origine.sqlite_master"), {});
         } catch (const ErroreDatabase& e) {
             Stacca();
             throw ErroreArchivioIlleggibile(cFile, e.Descrizione());
@@ -58,15 +37,15 @@ public:
 
     bool HaTabella(const QString& cTabella) const override
     {
-        return !Colonna(m_db,
-                        "SELECT name FROM origine.sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE",
+        return !Colonna(QStringLiteral("SELECT name FROM origine.sqlite_master WHERE type IN ('table','view') AND name = ? "
+                                       "COLLATE NOCASE"),
                         {cTabella})
                     .isEmpty();
     }
 
     QStringList Campi(const QString& cTabella) const override
     {
-        return Colonna(m_db, "SELECT name FROM pragma_table_info(?, 'origine')", {cTabella});
+        return Colonna(QStringLiteral("SELECT name FROM pragma_table_info(?, 'origine')"), {cTabella});
     }
 
     QList<QVariantList> Righe(const QString& cTabella, const QStringList& aCampi) const override
@@ -90,16 +69,28 @@ public:
     }
 
 private:
+    // Runs a statement that reads one text column, with text values bound in order.
+    QStringList Colonna(const QString& cSql, const QStringList& valori) const
+    {
+        QVariantList parametri;
+        for (const QString& v : valori)
+            parametri << v;
+        QStringList r;
+        for (const auto& riga : LeggiRighe(m_cConnessione, cSql, parametri))
+            r << riga.value(0).toString();
+        return r;
+    }
+
     void Stacca()
     {
-        if (m_db && DatabaseAperto(m_cConnessione))
-            strutture::Esegui(m_db, QStringLiteral("DETACH DATABASE origine"));
-        m_db = nullptr;
+        if (m_lAttaccato && DatabaseAperto(m_cConnessione))
+            colDatabase(m_cConnessione).StaccaFile(SCHEMA);
+        m_lAttaccato = false;
     }
 
     QString m_cFile;
     QString m_cConnessione;
-    sqlite3* m_db = nullptr;
+    bool m_lAttaccato = false;
 };
 
 } // namespace

@@ -25,13 +25,6 @@ QSet<QString> ColonneTabella(const QString& db, const QString& cTabella)
 
 namespace {
 
-bool EsisteTabella(const QString& db, const QString& cTabella)
-{
-    return !LeggiRighe(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                       {cTabella})
-                .isEmpty();
-}
-
 // The columns of r the table has, with their values.
 std::pair<QStringList, QVariantList> Presenti(const RigaImportata& r, const QSet<QString>& colonne)
 {

@@ -3,6 +3,7 @@
 #include "companies/GestioneEsercizi.h"
 #include "core/Importo.h"
 #include "core/kxCartellaDati.h"
+#include "core/kxGestioneStringheXML.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -136,7 +137,7 @@ EsportazioneLetta EsportazioneLetta::DaTesto(const QByteArray& aTesto, QString* 
         }
     }
     if (x.hasError())
-        return rifiuta(QStringLiteral("(") + x.errorString() + QStringLiteral(", riga ") + QString::number(x.lineNumber()) +
+        return rifiuta(QStringLiteral("(") + DescrizioneErroreXml(x) + QStringLiteral(", riga ") + QString::number(x.lineNumber()) +
                        u')');
     for (auto it = e.m_voci.begin(); it != e.m_voci.end();) {
         if (it->isEmpty())

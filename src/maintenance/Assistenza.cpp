@@ -4,8 +4,8 @@
 #include "core/kxGestioneStringhe.h"
 #include "core/kxProdottoNomi.h"
 #include "core/kxRecordset.h"
+#include "core/kxRighe.h"
 #include "core/kxSistema.h"
-#include "core/schema/SqliteStrutture.h"
 #include "platform/ArchivioCopie.h"
 #include "platform/CodePagine.h"
 #include "platform/RegistroSistema.h"
@@ -242,19 +242,20 @@ long RegistraMessaggio(const QString& cConnessione, const MessaggioAssistenza& m
                              "Descrizione, Allegati, Tipo, Stato, DataUltimoMsg) VALUES (?,?,?,?,?,?,?,?,?,?)"),
               {NOME_PRODOTTO, m.cUtente, m.dDataOra, m.cProtocollo, m.cOggetto, m.cDescrizione, m.lAllegati,
                m.cTipo, m.cStato, m.dDataOra});
-    return long(strutture::UltimoIdInserito(db.Sqlite()));
+    return long(db.UltimaRigaInserita());
 }
 
 QStringList ProtocolliRegistrati(const QString& cConnessione)
 {
     QStringList l;
-    strutture::ErroreSql e;
-    const auto righe = strutture::Righe(
-        colDatabase(cConnessione).Sqlite(),
-        QStringLiteral("SELECT DISTINCT upper(Protocollo) FROM ServizioAssistenza WHERE Programma = ?1"), {NOME_PRODOTTO}, &e);
-    if (righe)
-        for (const auto& r : *righe)
+    try {
+        for (const auto& r : LeggiRighe(cConnessione, QStringLiteral("SELECT DISTINCT upper(Protocollo) FROM ServizioAssistenza "
+                                                                     "WHERE Programma = ?1"),
+                                        {NOME_PRODOTTO}))
             l << r.value(0).toString();
+    } catch (const ErroreDatabase&) {
+        // an archive that cannot be read has no protocols to offer
+    }
     return l;
 }
 

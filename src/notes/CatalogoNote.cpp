@@ -2,8 +2,8 @@
 
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
+#include "core/kxRighe.h"
 #include "core/mConfermaScheda.h"
-#include "core/schema/SqliteStrutture.h"
 #include "notes/SostituzioneMacro.h"
 #include "notes/TestiParagrafo.h"
 
@@ -117,7 +117,7 @@ QList<RigaNota> RigheNotaIntegrativa(bool lAbbreviato, const QString& cTabelle, 
     const QString cSql = QStringLiteral("SELECT TagTo, Descrizione, TipoTag, TipoFunzione, TagFromDescrizione, OldCodiceCee, %1"
                                         " FROM _TagNI WHERE %2 AND TipoTag > 0 AND Flag2015 ORDER BY %1, ID")
                              .arg(cSequenza, lAbbreviato ? QStringLiteral("NiAbb") : QStringLiteral("Ni"));
-    const auto catalogo = strutture::RigheOErrore(colDatabase(cTabelle).Sqlite(), cSql);
+    const auto catalogo = LeggiRighe(cTabelle, cSql);
 
     QList<RigaNota> righe;
     int nSezionePrec = 3, nLivello = 0, nTipoPrec = 0;

@@ -2,7 +2,7 @@
 
 #include "core/kxDatabase.h"
 #include "core/kxGestioneStringhe.h"
-#include "core/schema/SqliteStrutture.h"
+#include "core/kxRighe.h"
 #include "notes/TestiParagrafo.h"
 
 namespace qv {
@@ -38,8 +38,8 @@ bool EsisteTestoBase(const QString& cTag)
 
 QList<RigaNota> RigheParagrafiBase(const QString& cTabelle)
 {
-    const auto catalogo = strutture::RigheOErrore(
-        colDatabase(cTabelle).Sqlite(),
+    const auto catalogo = LeggiRighe(
+        cTabelle,
         QStringLiteral("SELECT TagTo, Descrizione, TipoTag, TipoFunzione, TagFromDescrizione, OldCodiceCee, SequenzaAbb"
                        " FROM _TagNI WHERE NiAbb AND TipoTag > 0 AND TipoTag <> 3 ORDER BY SequenzaAbb, ID"));
     QList<RigaNota> righe;

@@ -1,10 +1,10 @@
 #include "xbrl/CaricamentoTag.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxRighe.h"
 #include "core/kxServizi.h"
 #include "core/kxTransazione.h"
 #include "core/mTabelleRiferimento.h"
-#include "core/schema/SqliteStrutture.h"
 #include "platform/kxFile.h"
 
 #include <QDir>
@@ -79,7 +79,7 @@ int ImpostaTipi(const QString& cConnessione, const QString& cTag, const QString&
 // The Id of the first row of the query with one text parameter; 0 when none.
 qint64 PrimoId(const QString& cConnessione, const QString& cSql, const QString& cValore)
 {
-    const auto righe = strutture::RigheOErrore(colDatabase(cConnessione).Sqlite(), cSql, {cValore});
+    const auto righe = LeggiRighe(cConnessione, cSql, {cValore});
     return righe.isEmpty() || righe.first().isEmpty() ? 0 : righe.first().first().toLongLong();
 }
 
@@ -706,8 +706,7 @@ bool GeneraCatalogoTag(const QString& cCartellaTassonomia, const QString& cFileC
                 colonne << c.cNome;
     QString cCsv = colonne.join(u',') + u'\n';
     try {
-        const auto righe = strutture::RigheOErrore(colDatabase(cConnessione).Sqlite(),
-                                                   QStringLiteral("SELECT %1 FROM _TagNI ORDER BY ID").arg(colonne.join(u',')));
+        const auto righe = LeggiRighe(cConnessione, QStringLiteral("SELECT %1 FROM _TagNI ORDER BY ID").arg(colonne.join(u',')));
         for (const auto& r : righe) {
             QStringList v;
             for (const auto& x : r)

@@ -3,6 +3,7 @@
 // the import's rules on what was collected, one step each.
 #include "xbrl/LetturaXbrl.h"
 
+#include "core/kxGestioneStringheXML.h"
 #include "xbrl/IstanzaXbrl.h"
 
 #include <QBuffer>
@@ -351,7 +352,7 @@ QString LettoreXbrl::Scorri()
             m_pStruttura->cErrore = QStringLiteral("XML non valido alla riga %1, colonna %2: %3")
                                         .arg(m_x.lineNumber())
                                         .arg(m_x.columnNumber())
-                                        .arg(m_x.errorString());
+                                        .arg(DescrizioneErroreXml(m_x));
         return {};
     }
     if (m_x.hasError()) {

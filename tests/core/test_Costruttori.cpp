@@ -4,6 +4,7 @@
 
 #include "core/Importo.h"
 #include "core/kxRecordset.h"
+#include "core/kxRighe.h"
 #include "core/kxVersioni.h"
 #include "core/mStruttureMDB.h"
 #include "core/schema/Dichiarazioni.h"
@@ -140,8 +141,7 @@ TEST_F(Costruttori, FileControllatoConsegnatoSoloSeEQuelloControllato)
         ASSERT_EQ(::rename(QFile::encodeName(cAltro).constData(), QFile::encodeName(f).constData()), 0);
         EXPECT_EQ(PrendiCostruito(f), nullptr);
         ASSERT_TRUE(ApriDatabase(-1, QStringLiteral("Esercizio2023"), QStringLiteral("dbProva"), Ditta(QStringLiteral("ACME"))));
-        EXPECT_EQ(strutture::Valore(colDatabase(QStringLiteral("dbProva")).Sqlite(), QStringLiteral("SELECT Tipo FROM KXTipoArchivio"))
-                      .toString(),
+        EXPECT_EQ(LeggiRighe(QStringLiteral("dbProva"), QStringLiteral("SELECT Tipo FROM KXTipoArchivio")).value(0).value(0).toString(),
                   "Sostituito");
         ChiudiDatabase(QStringLiteral("dbProva"), false);
     }

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCsvErrato{"_Fondi.csv", "ID,CodiceCee\n1\n", "riga 2"},
                       CasoCsvErrato{"_Macro.csv", "ID,NumeroColonne\n1,300\n", "fuori dall'intervallo"},
                       CasoCsvErrato{"_Macro.csv", "ID,Titolo\n1,\"aperto\n", "virgolette"},
-                      CasoCsvErrato{"_PianoContiCEE.csv", "ID,CodiceCEE\n1,AT\n1,PA\n", "UNIQUE"},
+                      CasoCsvErrato{"_PianoContiCEE.csv", "ID,CodiceCEE\n1,AT\n1,PA\n", "riga 3: il dato è già presente nell'archivio (_PianoContiCEE.ID)"},
                       // The ISTAT list: its own header and separator, codes that fit the field.
                       CasoCsvErrato{"ateco2007.csv", "Codice;Titolo\nA;AGRICOLTURA\n", "intestazione"},
                       CasoCsvErrato{"ateco2007.csv", "Sigla;Descrizione\n69.20.111;Troppo lungo\n", "riga 2"},

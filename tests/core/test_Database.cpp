@@ -352,7 +352,7 @@ TEST_F(Connessioni, EseguiSQLConParametriESequenze)
     EXPECT_EQ(EseguiSQL("dbDatiStudio", "INSERT INTO T VALUES (?, ?)", QVariantList{"A'1; DROP TABLE T", QVariant::fromValue(Importo::DaTesto("1,5").value())}), 1);
     EXPECT_EQ(Leggi(Studio(), "SELECT Codice || '|' || Importo FROM T"), "A'1; DROP TABLE T|15000");
     EXPECT_THROW(EseguiSQL("dbDatiStudio", "INSERT INTO Manca VALUES (1)"), ErroreDatabase);
-    EXPECT_NE(ConnessioneSqlite("dbDatiStudio"), nullptr);
+    EXPECT_TRUE(colDatabase("dbDatiStudio").Aperta());
 }
 
 } // namespace

@@ -524,7 +524,7 @@ TEST_F(Recordset_, TabellaMancanteRicreataERiprovata)
     EXPECT_FALSE(ApriRecordset("dbEsercizio", "SELECT * FROM Altra", adOpenStatic, adLockOptimistic, "rs2", true));
     ASSERT_EQ(messaggi.Quanti(), 1);
     EXPECT_EQ(messaggi.Testi()[0], "Errore nella creazione della tabella 'SELECT * FROM Altra'\nErrore 1 tabella mancante nell'archivio "
-                                      "(no such table: Altra)");
+                                      "(Altra)");
     EXPECT_FALSE(RecordsetAperto("rs2"));
 }
 

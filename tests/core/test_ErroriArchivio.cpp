@@ -1,5 +1,5 @@
 // Errors of the engine as the user reads them: an Italian text for each kind, the engine's own
-// text kept in brackets; a file locked by another user is in use, never damaged.
+// English text never shown; a file locked by another user is in use, never damaged.
 #include "test_Database.h"
 
 #include "core/kxRighe.h"
@@ -21,27 +21,52 @@ TEST(ErroriArchivio, OgniTipoHaIlSuoTestoItaliano)
         const char* cAtteso;
     };
     const Caso casi[] = {
-        {SQLITE_BUSY, "database is locked", "archivio in uso da un altro utente (database is locked)"},
-        {SQLITE_LOCKED, "database table is locked", "archivio in uso da un altro utente (database table is locked)"},
-        {SQLITE_READONLY, "attempt to write a readonly database",
-         "l'archivio è di sola lettura (attempt to write a readonly database)"},
-        {SQLITE_FULL, "database or disk is full", "spazio su disco esaurito (database or disk is full)"},
-        {SQLITE_NOTADB, "file is not a database", "il file non è un archivio del programma (file is not a database)"},
-        {SQLITE_CORRUPT, "database disk image is malformed",
-         "l'archivio potrebbe essere danneggiato (database disk image is malformed)"},
-        {SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed: Voci.Codice",
-         "il dato è già presente nell'archivio (UNIQUE constraint failed: Voci.Codice)"},
+        {SQLITE_BUSY, "database is locked", "archivio in uso da un altro utente"},
+        {SQLITE_LOCKED, "database table is locked", "archivio in uso da un altro utente"},
+        {SQLITE_READONLY, "attempt to write a readonly database", "l'archivio è di sola lettura"},
+        {SQLITE_FULL, "database or disk is full", "spazio su disco esaurito"},
+        {SQLITE_NOTADB, "file is not a database", "il file non è un archivio del programma"},
+        {SQLITE_CORRUPT, "database disk image is malformed", "l'archivio potrebbe essere danneggiato"},
+        // The names of the user's own tables and fields are kept, the engine's words are not.
+        {SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed: Voci.Codice", "il dato è già presente nell'archivio (Voci.Codice)"},
         {SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: Voci.Codice",
-         "il dato non rispetta i vincoli dell'archivio (NOT NULL constraint failed: Voci.Codice)"},
-        {SQLITE_ERROR, "no such table: Manca", "tabella mancante nell'archivio (no such table: Manca)"},
-        {SQLITE_ERROR, "no such column: Manca", "campo mancante nell'archivio (no such column: Manca)"},
-        {SQLITE_IOERR_WRITE, "disk I/O error", "errore di lettura o scrittura sul disco (disk I/O error)"},
-        {SQLITE_CANTOPEN, "unable to open database file",
-         "impossibile aprire il file dell'archivio (unable to open database file)"},
-        {SQLITE_ERROR, "near \"SELEC\": syntax error", "errore dell'archivio (near \"SELEC\": syntax error)"},
+         "il dato non rispetta i vincoli dell'archivio (Voci.Codice)"},
+        {SQLITE_CONSTRAINT_FOREIGNKEY, "FOREIGN KEY constraint failed", "il dato non rispetta i vincoli dell'archivio"},
+        // A trigger of the schema speaks for itself.
+        {SQLITE_CONSTRAINT_TRIGGER, "Manca la voce collegata", "il dato non rispetta i vincoli dell'archivio (Manca la voce collegata)"},
+        {SQLITE_ERROR, "no such table: Manca", "tabella mancante nell'archivio (Manca)"},
+        {SQLITE_ERROR, "no such table: main.Manca", "tabella mancante nell'archivio (Manca)"},
+        {SQLITE_ERROR, "no such column: Manca", "campo mancante nell'archivio (Manca)"},
+        {SQLITE_IOERR_WRITE, "disk I/O error", "errore di lettura o scrittura sul disco"},
+        {SQLITE_CANTOPEN, "unable to open database file", "impossibile aprire il file dell'archivio"},
+        {SQLITE_ERROR, "near \"SELEC\": syntax error", "istruzione non valida per l'archivio"},
+        {SQLITE_ERROR, "no such function: strana", "errore dell'archivio"},
     };
     for (const Caso& k : casi)
         EXPECT_EQ(DescrizioneErroreMotore(k.nCodice, QString::fromUtf8(k.cMotore)), QString::fromUtf8(k.cAtteso)) << k.cMotore;
+}
+
+TEST(ErroriArchivio, NessunCodiceDelMotoreMostraIlSuoTestoInglese)
+{
+    // Every primary result code, and every extended one the engine names, with the engine's own
+    // text for it: the description is Italian and carries none of the engine's words.
+    QList<int> codici;
+    for (int n = 1; n <= SQLITE_WARNING; ++n)
+        codici << n;
+    codici << SQLITE_ROW << SQLITE_DONE << SQLITE_IOERR_SHORT_READ << SQLITE_BUSY_SNAPSHOT << SQLITE_CANTOPEN_ISDIR
+           << SQLITE_CORRUPT_INDEX << SQLITE_READONLY_DBMOVED << SQLITE_CONSTRAINT_CHECK << SQLITE_ABORT_ROLLBACK;
+    const QStringList inglesi = {QStringLiteral("database"), QStringLiteral("unable"), QStringLiteral("attempt"),
+                                 QStringLiteral("failed"),   QStringLiteral("locked"), QStringLiteral("such"),
+                                 QStringLiteral(" is "),     QStringLiteral(" not ")};
+    for (const int n : codici) {
+        const QString cMotore = QString::fromUtf8(sqlite3_errstr(n));
+        const QString c = DescrizioneErroreMotore(n, cMotore);
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(c.isEmpty());
+        EXPECT_FALSE(c.contains(cMotore, Qt::CaseInsensitive)) << c.toStdString();
+        for (const QString& w : inglesi)
+            EXPECT_FALSE(c.contains(w, Qt::CaseInsensitive)) << c.toStdString();
+    }
 }
 
 class ArchivioBloccato : public BaseDati {
@@ -82,9 +107,9 @@ TEST_F(ArchivioBloccato, ErroriRealiDelMotore)
         return QString();
     };
     EXPECT_EQ(descrizione([] { EseguiSQL(DB_ESERCIZIO, "INSERT INTO Voci (Codice) VALUES ('A')"); }),
-              "il dato è già presente nell'archivio (UNIQUE constraint failed: Voci.Codice)");
+              "il dato è già presente nell'archivio (Voci.Codice)");
     EXPECT_EQ(descrizione([] { LeggiRighe(DB_ESERCIZIO, "SELECT * FROM Manca"); }),
-              "tabella mancante nell'archivio (no such table: Manca)");
+              "tabella mancante nell'archivio (Manca)");
 }
 
 TEST_F(ArchivioBloccato, SalvataggioCheAttendeEPoiDiceArchivioInUso)

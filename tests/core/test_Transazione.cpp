@@ -4,6 +4,7 @@
 
 #include "core/Importo.h"
 #include "core/kxDatabase.h"
+#include "core/kxDatabaseInterno.h"
 #include "core/kxRecordset.h"
 #include "core/kxTransazione.h"
 #include "core/schema/SqliteStrutture.h"
@@ -185,13 +186,13 @@ TEST_F(DatiTransazioni, UnaTransazioneSiConfermaSoloSeRichiesto)
     };
     const QList<Bersaglio> bersagli = {
         {"per nome", [] { return std::make_unique<Transazione>(DB); }, true},
-        {"handle della connessione", [] { return std::make_unique<Transazione>(ConnessioneSqlite(DB)); }, true},
+        {"handle della connessione", [] { return std::make_unique<Transazione>(interno::Sqlite(DB)); }, true},
         {"handle libero", [this] { return std::make_unique<Transazione>(grezzo); }, false},
     };
     for (const Bersaglio& b : bersagli) {
         SCOPED_TRACE(b.cNome);
         // Rows go in through the handle the guard works on.
-        sqlite3* db = b.lConnessione ? ConnessioneSqlite(DB) : grezzo;
+        sqlite3* db = b.lConnessione ? interno::Sqlite(DB) : grezzo;
         const auto riga = [db](int nId) { strutture::EseguiOErrore(db, QStringLiteral("INSERT INTO Valori (Id) VALUES (?)"), {nId}); };
         strutture::EseguiOErrore(db, QStringLiteral("DELETE FROM Valori"));
 

@@ -1,5 +1,7 @@
 #include "core/kxGestioneStringheXML.h"
 
+#include <QXmlStreamReader>
+
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -114,4 +116,36 @@ TEST(PulisciTesto, BarreEControlli)
         EXPECT_EQ(r, QString::fromUtf8(c.cAtteso)) << c.cIngresso;
         EXPECT_EQ(t, r) << c.cIngresso;
     }
+}
+
+TEST(ErroreXml, IlLettoreParlaItaliano)
+{
+    // Each document stops the reader with an error of its own; the user reads it in Italian,
+    // with the names from the document kept.
+    const Caso casi[] = {
+        {"<a><b>testo</b>", "fine del documento inattesa: il file è incompleto"},
+        {"", "fine del documento inattesa: il file è incompleto"},
+        {"<a><b></a>", "tag di chiusura diverso da quello di apertura"},
+        {"<a/><b/>", "contenuto in più dopo la fine del documento"},
+        {"<a>Rossi & Figli</a>", "trovato ' ' al posto del contenuto atteso"},
+        {"<a>&sconosciuta;</a>", "entità 'sconosciuta' non dichiarata"},
+        {"<x:a/>", "prefisso 'x' non dichiarato"},
+        {"<a b='1' b='2'/>", "attributo 'b' ripetuto"},
+        {"<?xml version='2.0'?><a/>", "versione XML non gestita"},
+    };
+    for (const Caso& c : casi) {
+        QXmlStreamReader x(QByteArray(c.cIngresso));
+        while (!x.atEnd())
+            x.readNext();
+        ASSERT_TRUE(x.hasError()) << c.cIngresso;
+        EXPECT_EQ(DescrizioneErroreXml(x), QString::fromUtf8(c.cAtteso)) << c.cIngresso << " / " << x.errorString().toStdString();
+    }
+
+    // No error, no text; an error our own code raises stays as it was raised.
+    QXmlStreamReader buono(QByteArrayLiteral("<a/>"));
+    while (!buono.atEnd())
+        buono.readNext();
+    EXPECT_EQ(DescrizioneErroreXml(buono), QString());
+    buono.raiseError(QStringLiteral("elemento radice non previsto"));
+    EXPECT_EQ(DescrizioneErroreXml(buono), QStringLiteral("elemento radice non previsto"));
 }

@@ -2,7 +2,7 @@
 // the heading it shows, and the typed CEE code, which only ever travels as a bound value.
 #include "supporto_note.h"
 
-#include "core/schema/SqliteStrutture.h"
+#include "core/kxRighe.h"
 #include "notes/FiltroTag.h"
 
 using namespace qv;
@@ -40,7 +40,7 @@ protected:
                              (f.cCondizione.isEmpty() ? QString() : QStringLiteral(" WHERE ") + f.cCondizione) +
                              QStringLiteral(" ORDER BY ID");
         QStringList l;
-        for (const QVariantList& r : qv::strutture::RigheOErrore(colDatabase(QStringLiteral("dbEsercizio")).Sqlite(), cSql, f.aParametri))
+        for (const QVariantList& r : LeggiRighe(QStringLiteral("dbEsercizio"), cSql, f.aParametri))
             l << r.value(0).toString();
         return l;
     }

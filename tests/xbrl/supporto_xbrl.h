@@ -4,6 +4,7 @@
 
 #include "common/supporto.h"
 #include "core/kxDatabase.h"
+#include "core/kxDatabaseInterno.h"
 #include "core/mTabelleRiferimento.h"
 #include "xbrl/IstanzaXbrl.h"
 
@@ -40,7 +41,7 @@ inline QString FileTassonomia(const QString& cRuolo)
 // Every row of a query on a named connection, columns joined by "|" (Null as "<null>").
 inline QStringList RigheDb(const QString& cConnessione, const QString& cSql)
 {
-    return qvtest::RigheSqlite(qv::ConnessioneSqlite(cConnessione), cSql);
+    return qvtest::RigheSqlite(qv::interno::Sqlite(cConnessione), cSql);
 }
 
 // An empty reference database open as "dbTabelle", with the test doubles of the services.

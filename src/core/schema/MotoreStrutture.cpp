@@ -128,8 +128,7 @@ bool EsisteTabella(sqlite3* db, const QString& cTabella)
 {
     if (const Istantanea* s = Schema(db))
         return s->colonne.contains(cTabella.toLower());
-    return Valore(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"),
-                  {cTabella}).toInt() > 0;
+    return strutture::EsisteTabella(db, cTabella, QStringLiteral("main"));
 }
 
 QStringList ColonneDi(sqlite3* db, const QString& cTabella)

@@ -216,10 +216,14 @@ void Chiudi(sqlite3*& db)
 
 bool SolaLettura(sqlite3* db) { return db && sqlite3_db_readonly(db, "main") == 1; }
 
-bool EsisteTabella(sqlite3* db, const QString& cTabella)
+bool EsisteTabella(sqlite3* db, const QString& cTabella, const QString& cSchema)
 {
-    return sqlite3_table_column_metadata(db, nullptr, cTabella.toUtf8().constData(), nullptr, nullptr, nullptr,
-                                         nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!db)
+        return false;
+    const QByteArray schema = cSchema.toUtf8();
+    return sqlite3_table_column_metadata(db, cSchema.isEmpty() ? nullptr : schema.constData(),
+                                         cTabella.toUtf8().constData(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr) == SQLITE_OK;
 }
 
 qint64 UltimoIdInserito(sqlite3* db) { return sqlite3_last_insert_rowid(db); }

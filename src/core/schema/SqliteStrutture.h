@@ -73,8 +73,10 @@ sqlite3* Apri(const QString& cFile, int nModo, ErroreSql* errore = nullptr);
 void Chiudi(sqlite3*& db);
 // True when the main database of db cannot be written.
 bool SolaLettura(sqlite3* db);
-// True when db has a table of that name (a view is not one).
-bool EsisteTabella(sqlite3* db, const QString& cTabella);
+// True when db has a table of that name (a view is not one; no regard to case), in the schema
+// cSchema ("main", "temp" or an attached file's name) or, with an empty cSchema, in any of
+// them. The one answer of the data layer to "does this table exist".
+bool EsisteTabella(sqlite3* db, const QString& cTabella, const QString& cSchema = QString());
 // The row id given to the last row added on db.
 qint64 UltimoIdInserito(sqlite3* db);
 

@@ -3,7 +3,6 @@
 #include "core/kxDatabase.h"
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
-#include "core/schema/SqliteStrutture.h"
 
 namespace qv {
 
@@ -16,7 +15,7 @@ const QString cTabella = QStringLiteral("DateCoordinamento");
 DateCoordinamento LeggiDateCoordinamento(const QString& db, int nScheda)
 {
     DateCoordinamento d;
-    if (!strutture::EsisteTabella(ConnessioneSqlite(db), cTabella))
+    if (!EsisteTabella(db, cTabella))
         return d;
     if (const auto r = LeggiPrimaRiga(db, QStringLiteral("SELECT DataUltimoEsercizio, DataEsercizioPrecedente "
                                                          "FROM DateCoordinamento WHERE NumeroScheda = ? ORDER BY ID LIMIT 1"),
