@@ -2,6 +2,7 @@
 
 #include "analysis/ProspettoRiclassificato.h"
 #include "balance/ArchivioBilancio.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxNomiDatabase.h"
 #include "core/kxRighe.h"
 #include "core/mDittaInLinea.h"
@@ -43,7 +44,7 @@ EsitoRol CalcolaRol(Importo nA, Importo nB, Importo nB10, Importo nB08, Importo 
     const QStringList nomi = cNomi.split(u'\n');
     const auto nome = [&](int n) { return n < nomi.size() ? nomi[n] : QString(); };
     const QString b = QStringLiteral(" ");
-    const auto t = [](Importo n) { return TestoImporto(n); };
+    const auto t = [](Importo n) { return TestoImportoGriglia(n); };
     e.righe = {
         {"EC.A", nome(0), t(nA), b, false},
         {"EC.B", nome(1), t(nB), b, false},

@@ -2,6 +2,7 @@
 
 #include "analysis/ProspettoRiclassificato.h"
 #include "balance/ArchivioBilancio.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxNomiDatabase.h"
 #include "core/kxRighe.h"
 
@@ -163,9 +164,9 @@ QString RigaHtml(const QString& cTesto, Importo nAttuale, Importo nPrecedente)
                           "    <tr>      <td width=\"70%\" class=\"TestoTitolo\">        <p align=\"left\">")
            + cTesto
            + QStringLiteral("</p>      </td>      <td width=\"15%\" class=\"TestoNormale\">        <p align=\"right\">")
-           + TestoImporto(nAttuale)
+           + TestoImportoGriglia(nAttuale)
            + QStringLiteral("</p>      </td>      <td width=\"15%\" class=\"TestoNormale\">        <p align=\"right\">")
-           + TestoImporto(nPrecedente) + QStringLiteral("</p>      </td>    </tr>  </table></div>");
+           + TestoImportoGriglia(nPrecedente) + QStringLiteral("</p>      </td>    </tr>  </table></div>");
 }
 
 QString DettaglioConti(const QString& cColonna, const QString& cSigla)
@@ -202,14 +203,7 @@ QString DettaglioAggregato(const QString& cCodice)
     return Dettaglio(cCodice, calcolo);
 }
 
-Importo ArrotondaIndice(Importo n) { return Arrotonda(n, 3); }
-QString FormattaIndice(Importo n) { return ArrotondaIndice(n).Formato(3, true); }
-
-QString FormatoMargine(Importo n)
-{
-    const QString t = QStringLiteral("€ ") + n.Assoluto().Formato(0, true);
-    return n < Importo() && n.Assoluto().Formato(0, true) != QLatin1String("0") ? u'-' + t : t;
-}
+QString FormatoMargine(Importo n) { return QStringLiteral("€ ") + TestoImportoStampa(n); }
 
 // ---- Ratios --------------------------------------------------------------------------------
 
@@ -295,7 +289,7 @@ ValoreIndice CalcolaIndice(const DefinizioneIndice& d, const std::function<Impor
     const auto testo = [&](const QStringList& l, const QString& cTra, bool lParentesi) {
         QStringList p;
         for (const QString& c : l)
-            p << TestoImporto(aggregato(c));
+            p << TestoImportoGriglia(aggregato(c));
         const QString t = p.join(cTra);
         return lParentesi && l.size() > 1 ? u'(' + t + u')' : t;
     };
@@ -313,23 +307,16 @@ ValoreIndice CalcolaIndice(const DefinizioneIndice& d, const std::function<Impor
     // A zero denominator leaves that year's cells as the row was created.
     if (den == Importo())
         return v;
-    const double q = n.ToDouble() / den.ToDouble();
+    // The exact quotient rounded once, to what the cell shows.
+    const bool lPercento = d.tipo == T::Percentuale;
+    const int nDecimali = lPercento ? 2 : 3;
+    const std::optional<Importo> q = QuozienteArrotondato(n, den, nDecimali, lPercento ? 100 : 1);
+    if (!q)
+        return {};
     v.cCalcolo = testo(d.numeratore, QStringLiteral(" + "), true) + QStringLiteral(" / ")
-                 + testo(d.denominatore, QStringLiteral(" + "), true);
-    if (d.tipo == T::Percentuale) {
-        const double p = q * 100.0;
-        if (!std::isfinite(p) || std::fabs(p) > 9e14)
-            return {};
-        v.nValore = Arrotonda(Importo::DaDouble(p), 2);
-        v.cTesto = v.nValore.Formato(2, true);
-        v.cCalcolo += QStringLiteral(" * 100");
-    } else {
-        if (!std::isfinite(q) || std::fabs(q) > 9e14)
-            return {};
-        const Importo qi = Importo::DaDouble(q);
-        v.nValore = ArrotondaIndice(qi);
-        v.cTesto = FormattaIndice(qi);
-    }
+                 + testo(d.denominatore, QStringLiteral(" + "), true) + (lPercento ? QStringLiteral(" * 100") : QString());
+    v.nValore = *q;
+    v.cTesto = TestoImportoStampa(*q, nDecimali);
     v.lCalcolato = true;
     return v;
 }
@@ -359,7 +346,7 @@ QList<RigaIndiceBilancio> CalcolaIndici(int nGruppo)
         ri.cDenominatore = r.Testo(QStringLiteral("Denominatore"));
         const DefinizioneIndice* d = Indice(ri.cSigla);
         for (int a = 0; a < 2; ++a) {
-            ri.cTesto[a] = Importo().Formato(2, true);
+            ri.cTesto[a] = TestoImportoStampa(Importo(), 2);
             if (!d)
                 continue;
             // Each year on its own: a zero denominator in one year leaves the other computed.

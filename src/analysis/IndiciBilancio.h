@@ -27,9 +27,7 @@ QString DettaglioConti(const QString& cColonna, const QString& cSigla);
 QString DescrizioneSigla(const QString& cSigla);
 QString RigaHtml(const QString& cTesto, Importo nAttuale, Importo nPrecedente);
 
-Importo ArrotondaIndice(Importo n);
-QString FormattaIndice(Importo n);
-// "€ #,##0": the minus sign before the euro sign.
+// A margin in the ratio grid: the euro sign, then the amount as the prints write it: "€ (138.000)".
 QString FormatoMargine(Importo n);
 
 // ---- Ratios --------------------------------------------------------------------------------
@@ -54,7 +52,9 @@ int GruppoIndici(const QString& cTitolo);
 // The aggregates the computation of a group loads.
 QStringList AggregatiGruppo(int nGruppo);
 
-// One year's result of a ratio: text and value of its cell and the calculation text.
+// One year's result of a ratio: text and value of its cell and the calculation text. The value
+// of a quotient or percentage is the exact ratio rounded once, to the decimals its text shows
+// (three, two for a percentage); the text writes negatives in brackets, as the prints do.
 struct ValoreIndice {
     bool lCalcolato = false;
     QString cTesto;

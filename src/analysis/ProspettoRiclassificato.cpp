@@ -1,6 +1,7 @@
 #include "analysis/ProspettoRiclassificato.h"
 
 #include "balance/ArchivioBilancio.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxNomiDatabase.h"
 #include "core/kxRighe.h"
 
@@ -133,7 +134,6 @@ Importo AmmontareCalcolato(const QVariant& v)
     return Importo::DaDecimillesimi(std::llround(v.toDouble()));
 }
 
-QString TestoImporto(Importo n) { return n.Formato(0, true); }
 QString TestoPercentuale(Importo n) { return n.Formato(2, false); }
 
 // ---- Reading ------------------------------------------------------------------------------
@@ -166,16 +166,19 @@ QList<ContoAnalisi> ContiSigla(const QString& cColonna, const QString& cSigla, b
 {
     const QHash<QString, ImportoVoce> importi = LeggiImportiBilancio(Connessione(cConnessione));
     QList<ContoAnalisi> conti;
+    // An account marked "-" under the code is listed with the sign it gives the line's sum.
     for (const RigaCampi& r : LeggiRigheCampi(Connessione(cConnessione),
-                                              QStringLiteral("SELECT CodiceCee, ifnull(DenominazioneAnalisi, '') AS Denominazione"
-                                                             " FROM PianoContiCee WHERE trim(ifnull(%1, '')) = ?"
+                                              QStringLiteral("SELECT CodiceCee, ifnull(DenominazioneAnalisi, '') AS Denominazione,"
+                                                             " trim(ifnull(%1, '')) AS Sigla FROM PianoContiCee"
+                                                             " WHERE trim(ifnull(%1, '')) IN (?1, '-' || ?1)"
                                                              " ORDER BY Classe || CodiceCee")
                                                   .arg(ColonnaSicura(cColonna)),
                                               {cSigla.trimmed()})) {
         const QString cCodice = r.Testo(QStringLiteral("CodiceCee"));
         const ImportoVoce v = importi.value(cCodice.toUpper());
-        const ContoAnalisi c{cCodice, r.Testo(QStringLiteral("Denominazione")), v.attuale.value_or(Importo()),
-                             v.precedente.value_or(Importo())};
+        const int nSegno = SiglaConSegno(r.Testo(QStringLiteral("Sigla"))).second;
+        const ContoAnalisi c{cCodice, r.Testo(QStringLiteral("Denominazione")), v.attuale.value_or(Importo()) * nSegno,
+                             v.precedente.value_or(Importo()) * nSegno};
         if (lAncheZero || !c.nAttuale.Zero() || !c.nPrecedente.Zero())
             conti.append(c);
     }
@@ -231,7 +234,7 @@ void GrigliaProspetto::Carica(const QList<RigaRiclassificata>& righe)
         const long nSfondo = lTotale ? coloreGrigioProspetto : coloreBiancoProspetto;
         const auto sfondoAnno = [&](bool lInput) { return lInput ? nSfondo : coloreGrigioProspetto; };
         const auto importo = [&](Importo n, long nSfondoCella) {
-            return Cl(TestoImporto(n), QVariant::fromValue(n), 2, -1, nSfondoCella, nColore, QString(), lTotale);
+            return Cl(TestoImportoGriglia(n), QVariant::fromValue(n), 2, -1, nSfondoCella, nColore, QString(), lTotale);
         };
         const bool lBase = m_d.basi.contains(r.cSigla);
         const bool lVuota = m_d.nSequenzaSenzaPercentuale > 0 && r.nSequenza >= m_d.nSequenzaSenzaPercentuale;
@@ -257,8 +260,8 @@ void GrigliaProspetto::Carica(const QList<RigaRiclassificata>& righe)
         m_m.ImpostaCella(nRiga, colTipo, Cl(r.cTipo));
         m_m.ImpostaCella(nRiga, colLivello, Cl(QString::number(r.nLivello), QVariant::fromValue(Importo::DaUnita(r.nLivello)),
                                                0x20 | 0x40000));
-        m_m.ImpostaCella(nRiga, colAttualeIniziale, Cl(TestoImporto(r.nAttuale), QVariant::fromValue(r.nAttuale), 2));
-        m_m.ImpostaCella(nRiga, colPrecedenteIniziale, Cl(TestoImporto(r.nPrecedente), QVariant::fromValue(r.nPrecedente), 2));
+        m_m.ImpostaCella(nRiga, colAttualeIniziale, Cl(TestoImportoGriglia(r.nAttuale), QVariant::fromValue(r.nAttuale), 2));
+        m_m.ImpostaCella(nRiga, colPrecedenteIniziale, Cl(TestoImportoGriglia(r.nPrecedente), QVariant::fromValue(r.nPrecedente), 2));
         // Detail lines carry the link to their accounts.
         m_m.ImpostaCella(nRiga, colLink, Cl(QString(), QVariant(), 0x20 | 0x40000, r.cTipo.isEmpty() ? 0 : -1, coloreNessuno,
                                             coloreNessuno, QString(), true));
@@ -292,7 +295,7 @@ void GrigliaProspetto::ScriviImportoSigla(const QString& cSigla, Importo nImport
     const bool lInput = lAttuale ? lAnnoAttualeInput : lAnnoPrecedenteInput;
     const int c = lAttuale ? colAttuale : colPrecedente;
     CellaGriglia v = m_m.Cella(n, c);
-    v.cTesto = TestoImporto(nImporto);
+    v.cTesto = TestoImportoGriglia(nImporto);
     v.vValore = QVariant::fromValue(nImporto);
     v.nAllineamento = 2;
     v.nColoreSfondo = lInput ? nSfondoRiga : coloreGrigioProspetto;
@@ -380,7 +383,7 @@ void GrigliaProspetto::ConfermaImporto(int nRiga, int nColonna, Importo nValore)
     const bool lAttuale = nColonna == colAttuale;
     const Importo nIniziale = m_m.ImportoCella(nRiga, lAttuale ? colAttualeIniziale : colPrecedenteIniziale);
     CellaGriglia c = m_m.Cella(nRiga, nColonna);
-    c.cTesto = TestoImporto(nValore);
+    c.cTesto = TestoImportoGriglia(nValore);
     c.vValore = QVariant::fromValue(nValore);
     c.nAllineamento = 2;
     c.nColoreTesto = nValore == nIniziale ? coloreNeroProspetto : coloreRossoProspetto;

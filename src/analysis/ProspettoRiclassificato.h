@@ -127,8 +127,7 @@ private:
     ModelloGriglia& m_m;
 };
 
-// Texts of the amount and percentage patterns ("#,##0" and "##0.00").
-QString TestoImporto(Importo n);
+// The text of the percentage pattern ("##0.00"); amounts are written by TestoImportoGriglia.
 QString TestoPercentuale(Importo n);
 
 } // namespace qv

@@ -182,6 +182,12 @@ void ModelloRendiconto::Ricalcola()
     }
 }
 
+Importo ModelloRendiconto::EffettoCambi() const
+{
+    const int i = IndiceCodice(righe, QStringLiteral("DC"));
+    return i >= 0 ? righe[i].importi[0] : Importo();
+}
+
 RigheModello ModelloRendiconto::RigheStampa() const
 {
     RigheModello r = righe;

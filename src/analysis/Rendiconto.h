@@ -62,7 +62,10 @@ public:
 
     Importo VariazioneLiquidita() const { return nCassaFine - nCassaInizio; }
     Importo TotaleFlussi() const { return flussoA[0] + flussoB[0] + flussoC[0]; }
-    Importo Differenza() const { return TotaleFlussi() - VariazioneLiquidita(); }
+    // The exchange effect on cash of the current year (line DC), which the statement adds to
+    // A + B + C on the way from the opening to the closing cash.
+    Importo EffettoCambi() const;
+    Importo Differenza() const { return TotaleFlussi() + EffettoCambi() - VariazioneLiquidita(); }
     bool Quadra() const { return Differenza().Zero(); }
 
     // Writes the fill map's amounts into the current year of the lines it names. True when a

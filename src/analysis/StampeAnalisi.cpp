@@ -17,28 +17,18 @@ using G = GrigliaProspetto;
 // The right edge of the analysis prints' text (their margins are 10 mm).
 constexpr int nXDestra = 200;
 
-// A number as the grid or the computation wrote it ("-1.234", "-€ 1.234", "-0,512"), written
-// as the prints write negatives: "(1.234)", "E. (1.234)", "(0,512)". Other texts as they are.
-QString TestoNumeroStampa(const QString& cTesto)
-{
-    QString c = cTesto.trimmed();
-    if (!c.startsWith(u'-'))
-        return cTesto;
-    c.remove(0, 1);
-    const QString cEuro = QStringLiteral("€ ");
-    if (c.startsWith(cEuro))
-        return QLatin1String(cValutaStampa) + u' ' + u'(' + c.mid(cEuro.size()) + u')';
-    return u'(' + c + u')';
-}
-
-// A ratio's text: a margin as an amount in euros, the others as computed with negatives in
-// brackets.
+// A ratio's text as the grid shows it (negatives already in brackets), the euro sign of a
+// margin written as the prints write the currency.
 QString TestoIndice(const RigaIndiceBilancio& r, int a)
 {
-    const DefinizioneIndice* d = Indice(r.cSigla);
-    if (d && d->tipo == TipoIndice::Margine && r.cTesto[a].contains(u'€'))
-        return TestoValutaStampa(r.nValore[a]);
-    return TestoNumeroStampa(r.cTesto[a]);
+    return QString(r.cTesto[a]).replace(QStringLiteral("€"), QLatin1String(cValutaStampa));
+}
+
+// An amount of the interest worksheet (its text) as the prints write it; a blank stays blank.
+QString ImportoRolStampa(const QString& cTesto)
+{
+    const std::optional<Importo> n = Importo::DaTesto(cTesto);
+    return n ? TestoImportoStampa(*n) : cTesto;
 }
 
 // An amount cell of the statement grid: empty on headings, else its value.
@@ -168,9 +158,9 @@ bool DescriviStampaRiclassificato(DescrittoreStampa& m, const DefinizioneProspet
                 m.ACapo();
                 m.ScriviCellaDati(1, QString());
                 m.ScriviCellaDati(2, c.cCodice + QStringLiteral(" - ") + c.cDenominazione);
-                m.ScriviCellaDati(3, TestoImporto(c.nAttuale));
+                m.ScriviCellaDati(3, TestoImportoGriglia(c.nAttuale));
                 m.ScriviCellaDati(4, QString());
-                m.ScriviCellaDati(5, TestoImporto(c.nPrecedente));
+                m.ScriviCellaDati(5, TestoImportoGriglia(c.nPrecedente));
                 m.ScriviCellaDati(6, QString());
                 m.ChiudiRigaDati();
             }
@@ -295,8 +285,8 @@ bool DescriviStampaRol(DescrittoreStampa& m, const QList<RigaRol>& righe)
         m.Font().Bold = r.cTotale != QLatin1String(" ");
         m.StampaColonna(1, r.cConto, false);
         m.StampaColonna(2, r.cDescrizione, false);
-        m.StampaColonna(3, TestoNumeroStampa(r.cImporto), false);
-        m.StampaColonna(4, TestoNumeroStampa(r.cTotale), false);
+        m.StampaColonna(3, ImportoRolStampa(r.cImporto), false);
+        m.StampaColonna(4, ImportoRolStampa(r.cTotale), false);
         m.ACapo();
         if (m.Interrotta()) {
             m.ConcludiStampa();

@@ -125,7 +125,6 @@ void frmIndici::InizializzaInput(ArrayDati&)
     g->ImpostaModello(&m_modello);
     g->ImpostaListaImmagini({style()->standardIcon(QStyle::SP_FileDialogContentsView)});
     g->ImpostaImpostazioneGriglia(1);
-    g->ImpostaLarghezzaColonna(colDescrizione, 270);
     g->ImpostaLarghezzaColonna(colAttuale, 70);
     g->ImpostaLarghezzaColonna(colPrecedente, 70);
     g->ImpostaLarghezzaColonna(colLink, 30);
@@ -193,21 +192,30 @@ void frmIndici::CalcolaIndici()
 void frmIndici::AdattaColonne()
 {
     // The two years' columns as wide as their dates and their values on one line (at least 70
-    // pixels); the formula takes what is left.
+    // pixels), the ratio's name and its formula each on one line too: the formula takes what is
+    // left, and the grid scrolls sideways when that is not enough.
     kxGriglia* g = m_grdInput0;
-    const QFontMetrics fm(g->font());
     const QFontMetrics fmIntestazione(g->horizontalHeader()->font());
     constexpr int MARGINE = 12;
-    int nValori = 0;
-    for (const int c : {int(colAttuale), int(colPrecedente)}) {
-        int n = std::max({70, fmIntestazione.horizontalAdvance(m_modello.Colonna(c).cIntestazione) + MARGINE,
-                      g->horizontalHeader()->sectionSizeHint(c - 1)});
-        for (int r = 1; r <= m_modello.NumeroRighe(); ++r)
-            n = qMax(n, fm.horizontalAdvance(m_modello.Testo(r, c)) + MARGINE);
+    const auto larghezza = [&](int c, int nMinima) {
+        int n = std::max({nMinima, fmIntestazione.horizontalAdvance(m_modello.Colonna(c).cIntestazione) + MARGINE,
+                          g->horizontalHeader()->sectionSizeHint(c - 1)});
+        for (int r = 1; r <= m_modello.NumeroRighe(); ++r) {
+            // A heading in its own font.
+            QFont f = g->font();
+            if (const QString& cFont = m_modello.Cella(r, c).cFont; !cFont.isEmpty())
+                f.fromString(cFont);
+            n = qMax(n, QFontMetrics(f).horizontalAdvance(m_modello.Testo(r, c)) + MARGINE);
+        }
+        return n;
+    };
+    int nAltre = 30;
+    for (const int c : {int(colDescrizione), int(colAttuale), int(colPrecedente)}) {
+        const int n = larghezza(c, c == colDescrizione ? 270 : 70);
         g->ImpostaLarghezzaColonna(c, n);
-        nValori += n;
+        nAltre += n;
     }
-    g->ImpostaLarghezzaColonna(colFormula, qMax(100, g->LarghezzaUtile() - 270 - 30 - nValori));
+    g->ImpostaLarghezzaColonna(colFormula, qMax(larghezza(colFormula, 100), g->LarghezzaUtile() - nAltre));
 }
 
 QString frmIndici::Suggerimento(int nRiga, int nColonna) const

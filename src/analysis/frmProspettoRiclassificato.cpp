@@ -2,6 +2,7 @@
 
 #include "analysis/StampaRiclassificato.h"
 #include "core/kxDatabase.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxMessaggio.h"
 #include "core/mDittaInLinea.h"
 #include "framework/DatoSchedaQt.h"
@@ -221,7 +222,7 @@ bool frmProspettoRiclassificato::ApriDettagli(int nRiga)
 void frmProspettoRiclassificato::CellaConferma(QString& cText, int& nRow, int& nCol, Importo& nValue, QLabel*)
 {
     m_griglia.ConfermaImporto(nRow, nCol, nValue);
-    cText = TestoImporto(nValue);
+    cText = TestoImportoGriglia(nValue);
 }
 
 void frmProspettoRiclassificato::CellaKeyDown(int& nKeyCode, int&, QLineEdit*, int&, int&)
@@ -282,8 +283,8 @@ frmDettagliRiclassificato::frmDettagliRiclassificato(const DefinizioneProspetto&
         // A year that cannot be read gives an empty list.
     }
     for (const ContoAnalisi& c : conti) {
-        auto* it = new QTreeWidgetItem(m_lista, {QString(), c.cCodice, c.cDenominazione, TestoImporto(c.nAttuale),
-                                                 TestoImporto(c.nPrecedente)});
+        auto* it = new QTreeWidgetItem(m_lista, {QString(), c.cCodice, c.cDenominazione, TestoImportoGriglia(c.nAttuale),
+                                                 TestoImportoGriglia(c.nPrecedente)});
         it->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         it->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     }

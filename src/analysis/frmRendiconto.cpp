@@ -47,21 +47,25 @@ DisposizioneScheda DisposizioneQuadratura()
                  {11, 1, 3180, "", false},
                  {17, 2, 3540, "", false},
                  {34, 3, 4020, "Variazione delle disponibilità liquide", true}};
+    // The values take room for nine digits with their sign; "OK" stands after them.
+    constexpr int nXValore = 7950, nFineValore = 9500;
     for (const auto& r : righe) {
         const int g = r.lGrassetto ? scGrassetto : 0;
         etichetta(r.nDidascalia, {120, r.y, 7800, 300}, g, 12, QString::fromUtf8(r.cTesto));
-        etichetta(r.nValore, {7950, r.y, 1100, 300}, g | scDestra, 9.75);
+        etichetta(r.nValore, {nXValore, r.y, nFineValore - nXValore, 300}, g | scDestra, 9.75);
     }
-    etichetta(9, {9150, 1890, 850, 330}, scGrassetto, 13.5, QStringLiteral("OK"), 0x00C000);
+    etichetta(9, {nFineValore + 50, 1890, 450, 330}, scGrassetto, 13.5, QStringLiteral("OK"), 0x00C000);
     ControlloScheda linea;
     linea.cNome = QStringLiteral("Line1");
     linea.nTipo = TipoControllo::Linea;
     linea.rettangolo = {120, 2500, 9800, 15};
     d << linea;
     etichetta(0, {120, 2700, 9800, 330}, scGrassetto | scCentro, 12, QStringLiteral("Valori del Bilancio"));
+    // The warning takes the whole line; the difference, in its large type, the line below it,
+    // ending under the values.
     etichetta(26, {120, 4680, 7800, 330}, scGrassetto, 13.5, QStringLiteral("ATTENZIONE! Differenza tra Bilancio e Rendiconto:"),
               coloreRosso);
-    etichetta(8, {7950, 4680, 1100, 330}, scGrassetto | scDestra, 13.5, QString(), coloreRosso);
+    etichetta(8, {120, 5040, nFineValore - 120, 330}, scGrassetto | scDestra, 13.5, QString(), coloreRosso);
     return d;
 }
 
@@ -183,7 +187,7 @@ void frmRendiconto::MostraPrecedente(int nRiga)
     // A statement without a previous year shows its column empty; the lines the balance sheet
     // fills follow whether it has one.
     const Importo n = m_modello.righe[nRiga - 1].importi[1];
-    m_griglia.ImpostaImporto(nRiga, colPrecedente, n, m_modello.lConPrecedente ? TestoImportoGriglia(n) : QString());
+    m_griglia.ImpostaImporto(nRiga, colPrecedente, n, m_modello.lConPrecedente ? TestoImportoGriglia(n) + u' ' : QString());
 }
 
 void frmRendiconto::AggiornaQuadratura()
@@ -198,7 +202,7 @@ void frmRendiconto::AggiornaQuadratura()
     } valori[] = {{4, m.flussoA[0]}, {5, m.flussoB[0]}, {6, m.flussoC[0]}, {7, m.TotaleFlussi()}, {8, m.Differenza()},
                   {1, m.nCassaInizio}, {2, m.nCassaFine}, {3, m.VariazioneLiquidita()}};
     for (const auto& v : valori)
-        m_etcLabel[v.n]->setText(TestoImportoGriglia(v.v));
+        m_etcLabel[v.n]->setText(TestoImportoGriglia(v.v) + u' ');
     const bool lQuadra = m.Quadra();
     m_etcLabel[8]->setVisible(!lQuadra);
     m_etcLabel[26]->setVisible(!lQuadra);

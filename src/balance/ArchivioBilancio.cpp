@@ -267,11 +267,20 @@ QHash<QString, std::pair<Importo, Importo>> SommeBilancioPerColonna(const QStrin
                                     " WHERE ifnull(p.\"%1\", '') <> '' GROUP BY p.\"%1\"")
                          .arg(QString(cColonna).remove(u'"')),
                      {}, [&somme](const RigaInLettura& r) {
-                         std::pair<Importo, Importo>& s = somme[r.Testo(0).toUpper()];
-                         s.first += SommaLetta(r.Valore(1));
-                         s.second += SommaLetta(r.Valore(2));
+                         const auto [cSigla, nSegno] = SiglaConSegno(r.Testo(0));
+                         std::pair<Importo, Importo>& s = somme[cSigla.toUpper()];
+                         s.first += SommaLetta(r.Valore(1)) * nSegno;
+                         s.second += SommaLetta(r.Valore(2)) * nSegno;
                      });
     return somme;
+}
+
+std::pair<QString, int> SiglaConSegno(const QString& cValore)
+{
+    const QString c = cValore.trimmed();
+    if (c.startsWith(u'-'))
+        return {c.mid(1).trimmed(), -1};
+    return {c, 1};
 }
 
 namespace {

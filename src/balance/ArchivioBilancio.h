@@ -46,10 +46,15 @@ std::optional<std::pair<Importo, Importo>> ImportiVoce(const QString& codPianoCo
 // Throws ErroreDatabase.
 QList<std::pair<QString, ImportoVoce>> RigheImportiBilancio(const QString& cConnessione = DB_ESERCIZIO);
 
+// An analysis code of a chart line as the line contributes to it: a leading "-" (as "-I" on a
+// tax income that lowers the taxes) subtracts the line's amounts from the code's sum. The code
+// without its sign, trimmed, and +1 or -1.
+std::pair<QString, int> SiglaConSegno(const QString& cValore);
+
 // The sums of both years over the chart lines by the value of their column cColonna of
-// PianoContiCee (an analysis code, compared without regard to case; the key is in upper case),
-// the lines without one left out; one grouped query. cColonna must be a column name of the
-// chart. Throws ErroreDatabase.
+// PianoContiCee (an analysis code, compared without regard to case; the key is in upper case;
+// a line marked "-" subtracted, SiglaConSegno), the lines without one left out; one grouped
+// query. cColonna must be a column name of the chart. Throws ErroreDatabase.
 QHash<QString, std::pair<Importo, Importo>> SommeBilancioPerColonna(const QString& cColonna,
                                                                     const QString& cConnessione = DB_ESERCIZIO);
 

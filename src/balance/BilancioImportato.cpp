@@ -1,5 +1,7 @@
 #include "balance/BilancioImportato.h"
 
+#include "core/kxFormatoNumero.h"
+
 #include <algorithm>
 
 namespace qv {
@@ -212,7 +214,7 @@ void VerificaCalcolati(const BilancioCollocato& c, const QHash<QString, ImportoV
             const Importo nCalcolato = calcolato.Anno(lAttuale).value_or(Importo());
             if (v && *v != nCalcolato)
                 pNonCollocati->append({cCodice, lAttuale, *v,
-                                       QStringLiteral("il bilancio calcola ") + nCalcolato.Formato(0) +
+                                       QStringLiteral("il bilancio calcola ") + TestoImportoGriglia(nCalcolato) +
                                            QStringLiteral(" dalle voci di dettaglio")});
         }
     }
@@ -222,7 +224,7 @@ QString DescrizioneNonCollocati(const QList<ImportoNonCollocato>& a)
 {
     QStringList r;
     for (const ImportoNonCollocato& n : a)
-        r << n.cCodice + QStringLiteral(", ") + TestoAnno(n.lAttuale) + QStringLiteral(": ") + n.importo.Formato(0) +
+        r << n.cCodice + QStringLiteral(", ") + TestoAnno(n.lAttuale) + QStringLiteral(": ") + TestoImportoGriglia(n.importo) +
                  QStringLiteral(" (") + n.cMotivo + u')';
     return r.join(QStringLiteral("\r\n"));
 }

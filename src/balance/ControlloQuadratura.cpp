@@ -1,8 +1,8 @@
 #include "balance/ControlloQuadratura.h"
 
-namespace qv {
+#include "core/kxFormatoNumero.h"
 
-QString FormatoImportoBilancio(Importo n) { return n.Formato(0, true); }
+namespace qv {
 
 EsitoQuadratura ControlloQuadratura(const RigheBilancio& righe, const QString& cDataAttuale,
                                     const QString& cDataPrecedente)
@@ -30,8 +30,8 @@ EsitoQuadratura ControlloQuadratura(const RigheBilancio& righe, const QString& c
             if (r.cCodice != QLatin1String(v.cCodice))
                 continue;
             e.testi[size_t(v.nEtichetta)] = r.cDescrizione.trimmed();
-            e.testi[size_t(v.nEtichetta + 1)] = FormatoImportoBilancio(r.nAttuale);
-            e.testi[size_t(v.nEtichetta + 2)] = FormatoImportoBilancio(r.nPrecedente);
+            e.testi[size_t(v.nEtichetta + 1)] = TestoImportoGriglia(r.nAttuale);
+            e.testi[size_t(v.nEtichetta + 2)] = TestoImportoGriglia(r.nPrecedente);
             if (v.nPosto >= 0) {
                 attuale[v.nPosto] = r.nAttuale;
                 precedente[v.nPosto] = r.nPrecedente;
@@ -42,24 +42,24 @@ EsitoQuadratura ControlloQuadratura(const RigheBilancio& righe, const QString& c
     // Assets against liabilities.
     const bool lSquadraAtt = attuale[Attivo] != attuale[Passivo];
     const bool lSquadraPrec = precedente[Attivo] != precedente[Passivo];
-    e.testi[33] = FormatoImportoBilancio((attuale[Attivo] - attuale[Passivo]).Assoluto());
-    e.testi[32] = FormatoImportoBilancio((precedente[Attivo] - precedente[Passivo]).Assoluto());
+    e.testi[33] = TestoImportoGriglia((attuale[Attivo] - attuale[Passivo]).Assoluto());
+    e.testi[32] = TestoImportoGriglia((precedente[Attivo] - precedente[Passivo]).Assoluto());
     e.visibili[33] = lSquadraAtt;
     e.visibili[32] = lSquadraPrec;
     e.visibili[34] = lSquadraAtt || lSquadraPrec;
 
     // Production: always shown, with its sign.
     e.testi[18] = QStringLiteral("DIFFERENZA (A - B)");
-    e.testi[19] = FormatoImportoBilancio(attuale[Valore] - attuale[Costi]);
-    e.testi[20] = FormatoImportoBilancio(precedente[Valore] - precedente[Costi]);
+    e.testi[19] = TestoImportoGriglia(attuale[Valore] - attuale[Costi]);
+    e.testi[20] = TestoImportoGriglia(precedente[Valore] - precedente[Costi]);
     for (int n : {18, 19, 20})
         e.visibili[size_t(n)] = true;
 
     // The result in the balance sheet against the result in the P&L.
     const bool lRisultatoAtt = attuale[RisultatoSP] != attuale[RisultatoCE];
     const bool lRisultatoPrec = precedente[RisultatoSP] != precedente[RisultatoCE];
-    e.testi[30] = FormatoImportoBilancio((attuale[RisultatoSP] - attuale[RisultatoCE]).Assoluto());
-    e.testi[29] = FormatoImportoBilancio((precedente[RisultatoSP] - precedente[RisultatoCE]).Assoluto());
+    e.testi[30] = TestoImportoGriglia((attuale[RisultatoSP] - attuale[RisultatoCE]).Assoluto());
+    e.testi[29] = TestoImportoGriglia((precedente[RisultatoSP] - precedente[RisultatoCE]).Assoluto());
     e.visibili[30] = lRisultatoAtt;
     e.visibili[29] = lRisultatoPrec;
     e.visibili[31] = lRisultatoAtt || lRisultatoPrec;

@@ -29,7 +29,4 @@ struct EsitoQuadratura {
 EsitoQuadratura ControlloQuadratura(const RigheBilancio& righe, const QString& cDataAttuale,
                                     const QString& cDataPrecedente);
 
-// An amount as the card and the grid show it: whole units, Italian thousands separator.
-QString FormatoImportoBilancio(Importo n);
-
 } // namespace qv

@@ -6,6 +6,7 @@
 #include "companies/RipresaAnnoPrecedente.h"
 #include "core/kxAvvio.h"
 #include "core/kxDatabase.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxMessaggio.h"
 #include "core/kxServizi.h"
 #include "core/mDittaInLinea.h"
@@ -424,7 +425,7 @@ void frmGestioneBilancio::CellaConferma(QString& cText, int& /*nRow*/, int& /*nC
 {
     // The grid writes the amount into the model; the text is the balance's own format.
     m_lSchedaModificata = true;
-    cText = FormatoImportoBilancio(nValue);
+    cText = TestoImportoGriglia(nValue);
 }
 
 void frmGestioneBilancio::CellaKeyDown(int& nKeyCode, int& /*nShift*/, QLineEdit* /*objText*/, int& /*nRow*/,
@@ -543,9 +544,9 @@ void frmGestioneBilancio::ScriviRiga(int nRiga, const RigaBilancio& r)
     const auto sfondoAnno = [lTotale](bool lInput) { return lInput && !lTotale ? BIANCO : GRIGIO; };
     m.ImpostaCella(nRiga, colCodice, cella(r.cCodice, atDestra, GRIGIO, nTesto, cFont));
     m.ImpostaCella(nRiga, colDescrizione, cella(r.cDescrizione, atSinistra | atACapo | atPuntiniFine, GRIGIO, nTesto, cFont));
-    m.ImpostaCella(nRiga, colAttuale, cella(FormatoImportoBilancio(r.nAttuale), atDestra, sfondoAnno(m_lInputAttuale), nTesto,
+    m.ImpostaCella(nRiga, colAttuale, cella(TestoImportoGriglia(r.nAttuale), atDestra, sfondoAnno(m_lInputAttuale), nTesto,
                                             QString(), QVariant::fromValue(r.nAttuale)));
-    m.ImpostaCella(nRiga, colPrecedente, cella(FormatoImportoBilancio(r.nPrecedente), atDestra, sfondoAnno(m_lInputPrecedente),
+    m.ImpostaCella(nRiga, colPrecedente, cella(TestoImportoGriglia(r.nPrecedente), atDestra, sfondoAnno(m_lInputPrecedente),
                                                nTesto, QString(), QVariant::fromValue(r.nPrecedente)));
     m.ImpostaCella(nRiga, colTipo, cella(r.cTipo, atSinistra, coloreNessuno, coloreNessuno, QString()));
     m.ImpostaCella(nRiga, colLivello, cella(QString::number(r.nLivello), atRigaSingola, coloreNessuno, coloreNessuno, QString(),
@@ -564,7 +565,7 @@ void frmGestioneBilancio::ScriviTotali(const RigheBilancio& righe)
         if (!r.Totale())
             continue;
         for (const auto& [nCol, nValore] : {std::pair{int(colPrecedente), r.nPrecedente}, std::pair{int(colAttuale), r.nAttuale}}) {
-            m.ImpostaImporto(i, nCol, nValore, FormatoImportoBilancio(nValore));
+            m.ImpostaImporto(i, nCol, nValore, TestoImportoGriglia(nValore));
             m.ImpostaColori(i, nCol, GRIGIO, BLU);
         }
     }

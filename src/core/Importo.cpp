@@ -239,4 +239,23 @@ Importo Arrotonda(const QVariant& vImporto, int nDecimali)
     return Arrotonda(Importo::DaVariant(vImporto), nDecimali);
 }
 
+std::optional<Importo> QuozienteArrotondato(Importo a, Importo b, int nDecimali, int64_t nFattore)
+{
+    if (b.Zero() || nDecimali < 0 || nDecimali > 4)
+        return std::nullopt;
+    // Both amounts are in ten-thousandths: the quotient in units of 10^-nDecimali is
+    // a x nFattore x 10^nDecimali / b, then scaled back to ten-thousandths.
+    const __int128 nNumeratore = __int128(a.Decimillesimi()) * nFattore * Potenza10(nDecimali);
+    const __int128 nDenominatore = b.Decimillesimi();
+    const bool lNegativo = (nNumeratore < 0) != (nDenominatore < 0);
+    const __int128 n = nNumeratore < 0 ? -nNumeratore : nNumeratore, d = nDenominatore < 0 ? -nDenominatore : nDenominatore;
+    __int128 q = n / d;
+    if ((n % d) * 2 >= d)
+        ++q;
+    q *= Potenza10(4 - nDecimali);
+    if (q > __int128(INT64_MAX))
+        return std::nullopt;
+    return Importo::DaDecimillesimi(int64_t(lNegativo ? -q : q));
+}
+
 } // namespace qv

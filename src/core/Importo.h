@@ -67,6 +67,9 @@ bool VarianteNumerica(const QVariant& v);
 Importo Arrotonda(Importo vImporto, int nDecimali);
 // Null counts as 0; numbers and numeric text are taken as amounts first.
 Importo Arrotonda(const QVariant& vImporto, int nDecimali);
+// The exact quotient a x nFattore / b rounded once, halves away from zero, to nDecimali
+// decimals (0 to 4). Empty when b is 0 or the result is out of range.
+std::optional<Importo> QuozienteArrotondato(Importo a, Importo b, int nDecimali, int64_t nFattore = 1);
 
 } // namespace qv
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -206,6 +207,42 @@ std::optional<QString> FormattaConFormato(double dValore, const QString& cFormat
     if (f->lPercento)
         d *= 100;
     return Componi(QString::number(d, 'f', f->nMassimoDecimali).replace(u'.', u','), *f, s.lSegno);
+}
+
+namespace {
+
+// The amount rounded to nDecimali (clamped to 0..4) in Italian form, without sign, and
+// whether it is negative once rounded.
+std::pair<QString, bool> Arrotondato(Importo n, int nDecimali, bool lMigliaia)
+{
+    QString c = n.Formato(qBound(0, nDecimali, 4), lMigliaia);
+    const bool lNegativo = c.startsWith(u'-');
+    if (lNegativo)
+        c.remove(0, 1);
+    return {c, lNegativo};
+}
+
+} // namespace
+
+QString TestoImportoGriglia(Importo n, int nDecimali)
+{
+    const auto [c, lNegativo] = Arrotondato(n, nDecimali, true);
+    return lNegativo ? u'-' + c : c;
+}
+
+QString TestoImportoStampa(Importo n, int nDecimali)
+{
+    const auto [c, lNegativo] = Arrotondato(n, nDecimali, true);
+    return lNegativo ? u'(' + c + u')' : c;
+}
+
+QString TestoImportoRtf(Importo n, int nDecimali) { return TestoImportoStampa(n, nDecimali); }
+
+QString TestoImportoIstanza(Importo n, int nDecimali)
+{
+    auto [c, lNegativo] = Arrotondato(n, nDecimali, false);
+    c.replace(u',', u'.');
+    return lNegativo ? u'-' + c : c;
 }
 
 } // namespace qv

@@ -21,4 +21,20 @@ namespace qv {
 std::optional<QString> FormattaConFormato(Importo nValore, const QString& cFormato);
 std::optional<QString> FormattaConFormato(double dValore, const QString& cFormato);
 
+// ---- The named formats of an amount -------------------------------------------------------
+// The one way an amount becomes text in each place it shows. Each rounds once, halves away
+// from zero, to nDecimali decimals (0 to 4), and writes a negative that rounds to nothing as
+// zero; none throws, the largest amounts included.
+
+// In a grid, a list, a label or a message: Italian separators, the minus sign: "1.234",
+// "-1.234,50".
+QString TestoImportoGriglia(Importo n, int nDecimali = 0);
+// In a print: negatives in brackets without sign: "1.234", "(1.234)".
+QString TestoImportoStampa(Importo n, int nDecimali = 0);
+// In an RTF document (tables and macros): as in a print, two decimals unless told: "(1.234,00)".
+QString TestoImportoRtf(Importo n, int nDecimali = 2);
+// In an XBRL instance: the machine form, "." before the decimals, no thousands, the minus
+// sign: "-1234", "12.50".
+QString TestoImportoIstanza(Importo n, int nDecimali = 0);
+
 } // namespace qv

@@ -1,6 +1,7 @@
 #include "documents/ProspettiEditor.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
 #include "documents/ProspettiGenera.h"
@@ -195,9 +196,9 @@ std::array<QString, 10> TestiGrigliaProspetto(int nFunzione, const RigaProspetto
         t[3] = FormattaNumero(r.Colonna(4), F0);
     }
     if (nFunzione == fpVariazione)
-        t[2] = TestoImportoProspetto(r.Colonna(3), false);
+        t[2] = TestoImportoRtf(r.Colonna(3));
     else if (lInteri)
-        t[2] = TestoImportoProspetto(r.Colonna(3), true);
+        t[2] = TestoImportoRtf(r.Colonna(3), 0);
     if (nFunzione == fpImmobilizzazioni) {
         t[0] = FormattaNumero(ValoreFineImmobilizzazioni(r), F2);
         t[1] = FormattaNumero(ValoreInizioImmobilizzazioni(r), F2);

@@ -1,12 +1,12 @@
 #include "documents/ProspettiRtf.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxRichText.h"
 #include "core/kxRighe.h"
 #include "core/mDittaInLinea.h"
 #include "notes/FormatoTesti.h"
-#include "stampa/TestiStampa.h"
 
 #include <QStringList>
 
@@ -149,12 +149,12 @@ QString BloccoImmobilizzazioni(const RigaProspetto& r, const DateProspetto& date
     const bool lInteri = SoloInteri({r});
     QStringList aInizio;
     for (int i = 1; i <= 4; ++i)
-        aInizio << TestoImportoProspetto(r.Colonna(i), lInteri);
-    aInizio << TestoImportoProspetto(v0, lInteri);
-    QStringList aAnno{TestoImportoProspetto(v0, lInteri)};
+        aInizio << TestoImportoRtf(r.Colonna(i), lInteri ? 0 : 2);
+    aInizio << TestoImportoRtf(v0, lInteri ? 0 : 2);
+    QStringList aAnno{TestoImportoRtf(v0, lInteri ? 0 : 2)};
     for (int i = 5; i <= 10; ++i)
-        aAnno << TestoImportoProspetto(r.Colonna(i), lInteri);
-    aAnno << TestoImportoProspetto(ValoreFineImmobilizzazioni(r), lInteri);
+        aAnno << TestoImportoRtf(r.Colonna(i), lInteri ? 0 : 2);
+    aAnno << TestoImportoRtf(ValoreFineImmobilizzazioni(r), lInteri ? 0 : 2);
     const QStringList aCelle{
         QString(),
         Righe({QStringLiteral("Costo storico"), QStringLiteral("Rivalutazioni"), QStringLiteral("Ammortamenti"),
@@ -195,7 +195,6 @@ DateProspetto DateEsercizioProspetto()
     return date;
 }
 
-QString TestoImportoProspetto(Importo v, bool lInteri) { return TestoImportoStampa(v, lInteri ? 0 : 2); }
 
 Importo ValoreInizioImmobilizzazioni(const RigaProspetto& r)
 {
@@ -254,7 +253,7 @@ QString RtfProspetto(int nColonne, int nFunzione, const QString& cTitolo, const 
             const Importo v = r.Colonna(aColonne[i]);
             aTotali[size_t(i)] += v;
             if (!lCelleVuote)
-                aCelle[i + 2] = TestoImportoProspetto(v, lInteri);
+                aCelle[i + 2] = TestoImportoRtf(v, lInteri ? 0 : 2);
         }
         s += RtfRigaDati(aCelle, d.aAllineamenti);
     }
@@ -262,7 +261,7 @@ QString RtfProspetto(int nColonne, int nFunzione, const QString& cTitolo, const 
         aCelle[1] = QStringLiteral("Totale");
         for (qsizetype i = 0; i < aColonne.size(); ++i)
             if (!lCelleVuote)
-                aCelle[i + 2] = TestoImportoProspetto(aTotali[size_t(i)], lInteri);
+                aCelle[i + 2] = TestoImportoRtf(aTotali[size_t(i)], lInteri ? 0 : 2);
         s += RtfGrassetto(1) + RtfRigaDati(aCelle, d.aAllineamenti) + RtfGrassetto(0);
     }
     return s + RtfFineParagrafo(true);

@@ -38,9 +38,6 @@ struct DateProspetto {
 };
 DateProspetto DateEsercizioProspetto();
 
-// An amount as "#,##0.00;(#,##0.00)", or "#,##0;(#,##0)" with lInteri.
-QString TestoImportoProspetto(Importo v, bool lInteri = false);
-
 // One row of MacroDettagli.
 struct RigaProspetto {
     long nID = 0;

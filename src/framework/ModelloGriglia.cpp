@@ -1,5 +1,7 @@
 #include "framework/ModelloGriglia.h"
 
+#include "core/kxFormatoNumero.h"
+
 #include "framework/cDataGrid.h"
 #include "framework/DatoScheda.h"
 
@@ -403,7 +405,7 @@ void ModelloGriglia::RicalcolaTotali()
             if (!m_righe[r - 1].lTotale)
                 continue;
             const Importo n = CalcolaTotale(r, c, aStato, aCalcolati);
-            ImpostaImporto(r, c, n, m_formatoTotali ? m_formatoTotali(n) : n.Formato(DecimaliImporto(n), true));
+            ImpostaImporto(r, c, n, m_formatoTotali ? m_formatoTotali(n) : TestoImportoGriglia(n, DecimaliImporto(n)));
         }
     }
     if (m_regola)

@@ -38,7 +38,7 @@ QString TestoImportoColonna(Importo nValore, int nDecimali, bool lNascondiZeri)
 {
     if (lNascondiZeri && nValore.Zero())
         return {};
-    return nValore.Formato(qBound(0, nDecimali, 4), true);
+    return TestoImportoGriglia(nValore, nDecimali);
 }
 
 int CodiceTasto(int nTastoQt)

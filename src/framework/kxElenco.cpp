@@ -129,7 +129,7 @@ QString TestoValoreElenco(const QVariant& v, const QString& cFormato)
         }
     }
     if (v.metaType() == QMetaType::fromType<Importo>())
-        return v.value<Importo>().Formato(2, true);
+        return TestoImportoGriglia(v.value<Importo>(), 2);
     switch (v.metaType().id()) {
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));

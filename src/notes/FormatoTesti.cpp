@@ -1,17 +1,13 @@
 #include "notes/FormatoTesti.h"
 
-namespace qv {
+#include "core/kxFormatoNumero.h"
 
-QString TestoMigliaia(Importo v)
-{
-    const Importo a = Arrotonda(v, 0);
-    return a.Zero() ? QStringLiteral("0") : a.Formato(0, true);
-}
+namespace qv {
 
 QString TestoMigliaiaOVuoto(Importo v)
 {
-    const Importo a = Arrotonda(v, 0);
-    return a.Zero() ? QString() : a.Formato(0, true);
+    const QString c = TestoImportoGriglia(v);
+    return c == QLatin1String("0") ? QString() : c;
 }
 
 QString TestoImportoSemplice(Importo v)

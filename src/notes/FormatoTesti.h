@@ -9,9 +9,8 @@
 
 namespace qv {
 
-// "#,##0": a whole number (halves away from zero) with "." between thousands: 1.234, -1.234.
-QString TestoMigliaia(Importo v);
-// "#,###": the same, but the empty text when the amount rounds to zero.
+// "#,###": the whole amount as grids write it (TestoImportoGriglia), the empty text when it
+// rounds to zero.
 QString TestoMigliaiaOVuoto(Importo v);
 // The plain number: no grouping, "," before the decimals, decimals only when the amount has
 // them, a leading minus when negative (12,75; -3; 0). Importo::DaTesto reads it back.

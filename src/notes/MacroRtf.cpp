@@ -2,6 +2,7 @@
 
 #include "balance/ArchivioBilancio.h"
 #include "core/Importo.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxRichText.h"
 #include "core/mDittaInLinea.h"
 #include "notes/FormatoTesti.h"
@@ -18,12 +19,6 @@ namespace {
 const QString A_CAPO = QStringLiteral(" \\par\r\n");
 // Quotes nested deeper than this are left as written.
 constexpr int PROFONDITA_MASSIMA = 16;
-
-// "#,##0.00;(#,##0.00)".
-QString TestoImportoRtf(Importo v)
-{
-    return v.Segno() < 0 ? u'(' + v.Assoluto().Formato(2, true) + u')' : v.Formato(2, true);
-}
 
 // A macro's value: plain text (escaped when it goes in) or RTF (expanded in its turn).
 struct Valore {
@@ -181,10 +176,10 @@ Valore Espansione::DatiCee(const QString& cSelettore) const
         return Testo(Cee("RegistroImprese"));
     const Importo nSociale = r.Ammontare(QStringLiteral("CapitaleSociale"));
     if (cSelettore == u"@0140")
-        return Testo(nSociale.Formato(2, true));
+        return Testo(TestoImportoRtf(nSociale));
     if (cSelettore == u"@0150") {
         const Importo nVersato = r.Ammontare(QStringLiteral("CapitaleVersato"));
-        return Testo(nSociale == nVersato ? QStringLiteral("i.v.") : QStringLiteral("versato:") + nVersato.Formato(2, true));
+        return Testo(nSociale == nVersato ? QStringLiteral("i.v.") : QStringLiteral("versato:") + TestoImportoRtf(nVersato));
     }
 
     const QVariant vTipo = r[QStringLiteral("TipoAmministrazione")];

@@ -3,6 +3,7 @@
 #include "balance/ArchivioBilancio.h"
 #include "core/Importo.h"
 #include "core/kxDatabase.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxRecordset.h"
 #include "core/mDittaInLinea.h"
@@ -84,7 +85,7 @@ QString ValoreDatiCee(const QString& cMacro)
     if (cMacro == QLatin1String("@@CAPITALESOCIALE")) {
         if (!d)
             return QString();
-        const QString c = TestoMigliaia(d->Ammontare(QStringLiteral("CapitaleSociale")));
+        const QString c = TestoImportoGriglia(d->Ammontare(QStringLiteral("CapitaleSociale")));
         return c == QLatin1String("0") ? VUOTO_CAPITALE : c;
     }
     const QVariant vTipo = d ? (*d)[QStringLiteral("TipoAmministrazione")] : QVariant();
@@ -209,7 +210,7 @@ QString HtmlProspettoLeasing()
 {
     QString cRisultato;
     for (const Riga& r : Righe(QStringLiteral("SELECT * FROM Leasing ORDER BY NumeroOrdine"))) {
-        const auto migliaia = [&r](const char* cCampo) { return TestoMigliaia(r.Ammontare(QLatin1String(cCampo))); };
+        const auto migliaia = [&r](const char* cCampo) { return TestoImportoGriglia(r.Ammontare(QLatin1String(cCampo))); };
         // Texts typed by the user stay text in the page.
         QString c = HtmlRigaTitolo(r.Testo(QStringLiteral("Descrizione")).toHtmlEscaped());
         c += HtmlRiga(QStringLiteral("Numero contratto leasing"), r.Testo(QStringLiteral("NumeroContrattoLeasing")).toHtmlEscaped(), 1, 0);
@@ -292,7 +293,7 @@ QString ValutaMacro(QString& cMacro)
         const auto v = ImportoCee(m.mid(p.cPrefisso.size()), p.lPrecedente);
         if (!v)
             return QStringLiteral("0");
-        return p.lMigliaia ? TestoMigliaia(*v) : TestoImportoSemplice(*v);
+        return p.lMigliaia ? TestoImportoGriglia(*v) : TestoImportoSemplice(*v);
     }
 
     if (MacroDatiCee().contains(m))

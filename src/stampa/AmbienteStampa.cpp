@@ -50,6 +50,8 @@ void AmbienteStampa::MostraAnteprima(QPrinter& stampante, const std::function<vo
                                      QWidget* pProprietario)
 {
     QPrintPreviewDialog dlg(&stampante, pProprietario);
+    const QString cNome = stampante.docName();
+    dlg.setWindowTitle(QStringLiteral("Anteprima di stampa") + (cNome.isEmpty() ? QString() : QStringLiteral(" - ") + cNome));
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter* p) { disegna(p); });
     dlg.exec();
 }

@@ -42,7 +42,8 @@ public:
     virtual bool ScegliStampante(QPrinter& stampante, QWidget* pProprietario);
     // The save dialog for a PDF file, cProposto the name offered. Empty: the user gave up.
     virtual QString ChiediFilePdf(const QString& cProposto, QWidget* pProprietario);
-    // The preview window, modal; disegna paints the document on the printer it is given.
+    // The preview window, modal, titled "Anteprima di stampa - " and the printer's document
+    // name; disegna paints the document on the printer it is given.
     virtual void MostraAnteprima(QPrinter& stampante, const std::function<void(QPrinter*)>& disegna,
                                  QWidget* pProprietario);
     // Progress of the body rows (nTotale > 0); Avanza answers True when the user asked to stop.

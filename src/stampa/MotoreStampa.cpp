@@ -103,6 +103,10 @@ bool MotoreStampa::ConcludiStampa()
         m_documento.pagina.nLarghezza = foglio.width();
         m_documento.pagina.nAltezza = foglio.height();
         m_nPagine = static_cast<int>(ImpaginaDocumento(m_documento, *m_stampante).size());
+        // The preview window is named by the print's title as the user reads it, not by the
+        // job's name made for files and queues.
+        if (!Titolo().isEmpty())
+            m_stampante->setDocName(Titolo());
         ambiente.MostraAnteprima(*m_stampante, [this](QPrinter* p) { Disegna(*p); }, m_pProprietario);
     } else if (!Disegna(*m_stampante)) {
         lOk = false;

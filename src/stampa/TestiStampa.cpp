@@ -4,13 +4,6 @@
 
 namespace qv {
 
-QString TestoImportoStampa(Importo n, int nDecimali)
-{
-    const QString c = n.Assoluto().Formato(nDecimali, true);
-    const bool lNullo = c.count(u'0') + c.count(u'.') + c.count(u',') == c.size();
-    return n.Segno() < 0 && !lNullo ? u'(' + c + u')' : c;
-}
-
 QString TestoValutaStampa(Importo n, int nDecimali)
 {
     return QLatin1String(cValutaStampa) + u' ' + TestoImportoStampa(n, nDecimali);

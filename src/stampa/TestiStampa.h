@@ -2,6 +2,7 @@
 // How the prints and the RTF tables write numbers, money and dates: one way for all of them.
 
 #include "core/Importo.h"
+#include "core/kxFormatoNumero.h"
 
 #include <QDate>
 #include <QList>
@@ -15,10 +16,8 @@ namespace qv {
 // The currency word before an amount written in a sentence ("Capitale sociale E. 50.000,00").
 inline constexpr char cValutaStampa[] = "E.";
 
-// An amount with Italian separators and nDecimali decimals (rounded half away from zero),
-// negatives in brackets without sign: 1.234, (1.234), 0; a negative that rounds to nothing is 0.
-QString TestoImportoStampa(Importo n, int nDecimali = 0);
-// The same after the currency word: "E. 1.234", "E. (1.234)".
+// An amount as a print writes it (TestoImportoStampa, core) after the currency word: "E. 1.234",
+// "E. (1.234)".
 QString TestoValutaStampa(Importo n, int nDecimali = 0);
 // The R.E.A. number as stored (an amount, or a text in years written by other programs): its
 // digits without separators; empty when missing or 0.

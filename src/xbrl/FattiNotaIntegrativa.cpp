@@ -1,6 +1,7 @@
 #include "xbrl/FattiNotaIntegrativa.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxGestioneStringheXML.h"
 #include "core/kxRecordset.h"
@@ -138,8 +139,8 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
                 // A number with a fraction (an average headcount) keeps its two decimals.
                 const bool lFrazione = cUnita == unitPure && !lPercento && Arrotonda(imp, 0) != imp;
                 const QString cValore = lPercento  ? ValorePercentualeXbrl(imp)
-                                        : lFrazione ? Arrotonda(imp, 2).Formato(2, false).replace(u',', u'.')
-                                                    : ValoreImportoXbrl(imp);
+                                        : lFrazione ? TestoImportoIstanza(imp, 2)
+                                                    : TestoImportoIstanza(imp);
                 return Fatto{nId, nCatalogo, i, lAuto, !imp.Zero(), r.Testo(1), contesto(i), cUnita, cValore, lFrazione ? 2 : nDecimali};
             });
         }

@@ -151,11 +151,6 @@ DateContesti CalcolaDateContesti(const QDate& dInizio, const QDate& dFine)
     return c;
 }
 
-QString ValoreImportoXbrl(const Importo& v)
-{
-    return QString::number(Arrotonda(v, 0).Decimillesimi() / Importo::SCALA);
-}
-
 QString ValorePercentualeXbrl(const Importo& v)
 {
     // Ten-thousandths of a percentage are millionths of the ratio.
@@ -454,7 +449,7 @@ void IstanzaXbrl::FattoNumerico(const QString& cElemento, const QString& cContes
 
 void IstanzaXbrl::FattoImporto(const QString& cElemento, const QString& cContesto, const Importo& v)
 {
-    FattoNumerico(cElemento, cContesto, unitEur, 0, ValoreImportoXbrl(v));
+    FattoNumerico(cElemento, cContesto, unitEur, 0, TestoImportoIstanza(v));
 }
 
 void IstanzaXbrl::FattoTesto(const QString& cElemento, const QString& cContesto, const QString& cValore)

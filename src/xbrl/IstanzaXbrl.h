@@ -5,6 +5,7 @@
 // ends with CR LF; the frame has no indentation.
 
 #include "core/Importo.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxChiaveTesto.h"
 #include "xbrl/LetturaXbrl.h"
 
@@ -65,8 +66,6 @@ struct ParametriIstanza {
 };
 
 // Value forms.
-// An amount as whole units (rounded half away from zero), "-" before a negative one.
-QString ValoreImportoXbrl(const Importo& v);
 // A stored percentage as a ratio with "." and exact digits: 25 gives "0.25", 3.9 "0.039".
 QString ValorePercentualeXbrl(const Importo& v);
 QString ValoreDataXbrl(const QDate& d);

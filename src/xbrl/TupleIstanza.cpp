@@ -1,5 +1,6 @@
 #include "xbrl/TupleIstanza.h"
 
+#include "core/kxFormatoNumero.h"
 #include "core/kxGestioneStringheXML.h"
 #include "core/kxServizi.h"
 #include "core/kxRighe.h"
@@ -49,10 +50,10 @@ void ScriviFattoTupla(IstanzaXbrl& x, const ElementoColonna& f, const QVariant& 
         x.FattoImporto(f.cElemento, c, Importo::DaVariant(v));
         break;
     case TipoValore::Azioni:
-        x.FattoNumerico(f.cElemento, c, unitShares, 0, ValoreImportoXbrl(Importo::DaVariant(v)));
+        x.FattoNumerico(f.cElemento, c, unitShares, 0, TestoImportoIstanza(Importo::DaVariant(v)));
         break;
     case TipoValore::Numero:
-        x.FattoNumerico(f.cElemento, c, unitPure, 0, ValoreImportoXbrl(Importo::DaVariant(v)));
+        x.FattoNumerico(f.cElemento, c, unitPure, 0, TestoImportoIstanza(Importo::DaVariant(v)));
         break;
     case TipoValore::Aliquota:
         x.FattoNumerico(f.cElemento, c, unitPure, 2, ValorePercentualeXbrl(Importo::DaVariant(v)));

@@ -2,12 +2,17 @@
 // a squared year, the percentage passes, trial edits, and the print.
 #include "supporto_stampa.h"
 
+#include "analysis/IndiciBilancio.h"
 #include "analysis/ProspettoRiclassificato.h"
 #include "analysis/StampaRiclassificato.h"
+#include "balance/ArchivioBilancio.h"
 #include "core/kxRighe.h"
 #include "stampa/MotoreStampa.h"
 
+#include <QApplication>
 #include <QProcess>
+#include <QTimer>
+#include <QWidget>
 #include <QRegularExpression>
 
 using namespace qv;
@@ -122,7 +127,8 @@ TEST_F(Prospetti, EveryInputLineOfTheChartFallsInExactlyOneDetailLineOfEachSchem
         const QString cl = r.Testo(QStringLiteral("Classe"));
         const bool lPatrimonio = lIngresso && (cl == QLatin1String("1") || cl == QLatin1String("2"));
         const bool lEconomico = lIngresso && (cl == QLatin1String("4") || cl == QLatin1String("5"));
-        const QString f = r.Testo(QStringLiteral("F")), u = r.Testo(QStringLiteral("U")), e = r.Testo(QStringLiteral("E"));
+        const QString f = r.Testo(QStringLiteral("F")), u = r.Testo(QStringLiteral("U"));
+        const QString e = SiglaConSegno(r.Testo(QStringLiteral("E"))).first;
         // The fund of the tangible assets is derived from the notes and feeds only its own line.
         if (c == QLatin1String("AT.B.II.98")) {
             EXPECT_EQ(f, QStringLiteral("I-MAT-FA"));
@@ -157,6 +163,36 @@ TEST_F(Prospetti, OnASquaredYearTheReclassifiedTotalsEqualTheBalance)
     EXPECT_EQ(fin["I-MAT-FA"], E(5000));
     EXPECT_EQ(fin["I-MAT-CS"], fin["I-MAT-NE"] + E(5000));
     EXPECT_EQ(fin["I-MAT"], fin["I-MAT-NE"]);
+}
+
+TEST_F(Prospetti, ResultBeforeTaxesAndNetResultAreTheStatutoryOnes)
+{
+    // Every line of the profit and loss filled, both years, then the statutory totals.
+    Quadra();
+    const QHash<QString, ImportoVoce> bilancio = RicalcolaBilancio();
+    const auto statutario = [&](const char* c, bool lAttuale) {
+        const ImportoVoce v = bilancio.value(QLatin1String(c));
+        return (lAttuale ? v.attuale : v.precedente).value_or(Importo());
+    };
+    for (const bool lAttuale : {true, false}) {
+        ModelloGriglia m;
+        const auto eco = Carica(TipoProspetto::ValoreAggiunto, m, lAttuale);
+        const Importo nPrimaImposte = statutario("EC2", lAttuale), nNetto = statutario("E.23", lAttuale);
+        ASSERT_FALSE(nPrimaImposte.Zero());
+        EXPECT_EQ(eco["RL"], nPrimaImposte) << lAttuale;
+        EXPECT_EQ(eco["I"], statutario("E.22", lAttuale)) << lAttuale;
+        EXPECT_EQ(eco["RN"], nNetto) << lAttuale;
+        // The ratios read the same aggregates (R.O.E. lordo on the result before taxes).
+        EXPECT_EQ(ValoreAggregato(QStringLiteral("RL"), lAttuale), nPrimaImposte) << lAttuale;
+        EXPECT_EQ(ValoreAggregato(QStringLiteral("RN"), lAttuale), nNetto) << lAttuale;
+    }
+    // The tax income of the group taxation shows under the taxes with the sign it has there.
+    const QList<ContoAnalisi> imposte = ContiSigla(QStringLiteral("SiglaEco"), QStringLiteral("I"));
+    Importo nSomma;
+    for (const ContoAnalisi& c : imposte)
+        nSomma += c.nAttuale;
+    EXPECT_EQ(imposte.size(), 4);
+    EXPECT_EQ(nSomma, statutario("E.22", true));
 }
 
 TEST_F(Prospetti, SumsPerCodeAndTheSubtotalFormulas)
@@ -372,7 +408,7 @@ TEST_F(Prospetti, TheRevenueOnTheFirstRowOfTheValueAddedStatementHasItsPercentag
     }
 }
 
-TEST_F(Prospetti, APrintToPdfReadsBack)
+TEST_F(Prospetti, APrintToPdfReadsBackAndThePreviewIsTitledByTheStatement)
 {
     DatiDitta();
     Importi("EC.A.01", 1000000, 900000);
@@ -395,6 +431,21 @@ TEST_F(Prospetti, APrintToPdfReadsBack)
     EXPECT_TRUE(t.contains(QStringLiteral("Conto Economico Riclassificato")));
     EXPECT_TRUE(t.contains(QStringLiteral("VALORE AGGIUNTO 600.000 550.000"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("VALORE DELLA PRODUZIONE 1.000.000 100,00 900.000 100,00"))) << t.toStdString();
+
+    // The real preview window, closed as soon as it shows: named by the statement, not by the
+    // job's name of letters and digits.
+    QString cTitolo;
+    QTimer attesa;
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            cTitolo = w->windowTitle();
+            w->close();
+        }
+    });
+    attesa.start(20);
+    o.uscita = {TipoUscitaStampa::Anteprima, QString()};
+    EXPECT_TRUE(StampaRiclassificato(Prospetto(TipoProspetto::ValoreAggiunto), m, o));
+    EXPECT_EQ(cTitolo, QStringLiteral("Anteprima di stampa - Conto Economico Riclassificato"));
 }
 
 } // namespace

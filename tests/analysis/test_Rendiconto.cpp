@@ -153,6 +153,25 @@ TEST_F(Rendiconto, CaricaTotaliERegoleFisse)
     EXPECT_GE(IndiceCodice(m.righe, QStringLiteral("A.D.1")), 0);
 }
 
+TEST_F(Rendiconto, IlControlloSommaLEffettoCambiComeLaStampa)
+{
+    // Cash from 8.572 to 49.838: the flows and the exchange effect must bridge the two.
+    Importi("AT.C.IV", 49838, 8572);
+    const struct {
+        qint64 nFlussi, nCambi, nDifferenza;
+    } casi[] = {{40945, 321, 0}, {41266, 321, 321}, {41266, 0, 0}, {41587, -321, 0}, {40945, 0, -321}};
+    for (const auto& c : casi) {
+        ModelloRendiconto m;
+        m.Carica(252);
+        Riga(m, "A.1.3").importi[0] = I(c.nFlussi) - Riga(m, "A.1.1").importi[0] - Riga(m, "A.1.2").importi[0];
+        Riga(m, "DC").importi[0] = I(c.nCambi);
+        m.Ricalcola();
+        EXPECT_EQ(Riga(m, "D").importi[0], I(c.nFlussi)) << c.nFlussi;
+        EXPECT_EQ(m.Differenza(), I(c.nDifferenza)) << c.nFlussi << " " << c.nCambi;
+        EXPECT_EQ(m.Quadra(), c.nDifferenza == 0) << c.nFlussi << " " << c.nCambi;
+    }
+}
+
 // The opening cash block as printed: "code=current/previous", blank where the print leaves
 // the amount out; lines left out are missing.
 static QString CassaIniziale(const ModelloRendiconto& m)

@@ -63,10 +63,10 @@ TEST_F(FormIndici, TheFourKeysOpenTheirGroupAndAGroupSwitchShowsTheOtherGroup)
         ASSERT_GT(f->Modello().NumeroRighe(), 2) << c.cChiave;
         for (const RigaIndiceBilancio& r : f->Righe())
             EXPECT_EQ(r.nTipo, GruppoIndici(QString::fromUtf8(c.cTitolo))) << c.cChiave;
-        // The dates over the values and every value on one line of its column.
+        // The dates over the values and every name, formula and value on one line of its column.
         EXPECT_EQ(TestiTagliati(f).join(u'\n').toStdString(), "") << c.cChiave;
         const QFontMetrics fm(f->grdInput0()->font());
-        for (const int k : {frmIndici::colAttuale, frmIndici::colPrecedente})
+        for (const int k : {frmIndici::colDescrizione, frmIndici::colFormula, frmIndici::colAttuale, frmIndici::colPrecedente})
             for (int r = 1; r <= f->Modello().NumeroRighe(); ++r)
                 EXPECT_LE(fm.horizontalAdvance(f->Modello().Testo(r, k)) + 6, f->grdInput0()->LarghezzaColonna(k))
                     << c.cChiave << " " << f->Modello().Testo(r, k).toStdString();

@@ -3,6 +3,7 @@
 
 #include "balance/supporto_bilancio.h"
 #include "common/StampaProva.h"
+#include "common/TestiTagliati.h"
 
 #include "analysis/RegistraAnalisi.h"
 #include "analysis/frmRendiconto.h"
@@ -89,6 +90,21 @@ protected:
 };
 
 } // namespace
+
+TEST_F(FormRendiconto, IlPannelloDiControlloMostraPerInteroAncheImportiGrandi)
+{
+    frmRendiconto* f = Apri(252, true);
+    const QWidget* pannello = f->findChild<QWidget*>(QStringLiteral("corInput_1"));
+    ASSERT_NE(pannello, nullptr);
+    // Large flows of either sign: the values and the red difference whole, every caption too.
+    for (const qint64 n : {-123456789LL, 98765432LL}) {
+        Scrivi(f, "A.4.2", n);
+        ASSERT_FALSE(f->etcLabel(8)->isHidden());
+        for (const int k : {4, 7, 8, 9, 26})
+            EXPECT_TRUE(pannello->rect().contains(QRect(f->etcLabel(k)->mapTo(pannello, QPoint()), f->etcLabel(k)->size()))) << k;
+        EXPECT_EQ(TestiTagliati(pannello).join(u'\n').toStdString(), "") << n;
+    }
+}
 
 TEST_F(FormRendiconto, DalMenuCaricaPrelevaControllaStampaESalva)
 {

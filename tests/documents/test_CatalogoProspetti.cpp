@@ -6,6 +6,7 @@
 
 #include "common/StampaProva.h"
 
+#include "core/kxFormatoNumero.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxRichText.h"
 #include "core/kxRighe.h"
@@ -190,8 +191,8 @@ TEST_F(CatalogoProspetti, OgniProspettoSiLeggeConUnLettoreRtf)
             EXPECT_TRUE(cTesto.contains(r.cDescrizione.simplified())) << cCodice.toStdString() << ": " << r.cDescrizione.toStdString();
             const qv::Importo v = nFunzione == 52 ? r.Colonna(2) : r.Colonna(1);
             // Whole euros when every amount of the table is whole, else with cents.
-            EXPECT_TRUE(cTesto.contains(TestoImportoProspetto(v, true)) || cTesto.contains(TestoImportoProspetto(v)))
-                << cCodice.toStdString() << ": " << TestoImportoProspetto(v).toStdString();
+            EXPECT_TRUE(cTesto.contains(TestoImportoRtf(v, 0)) || cTesto.contains(TestoImportoRtf(v)))
+                << cCodice.toStdString() << ": " << TestoImportoRtf(v).toStdString();
         }
     }
     EXPECT_GE(nTabelle, 20);

@@ -154,11 +154,11 @@ TEST(FattiIstanza, FormeDeiValori)
         QString ottenuto;
         const char* atteso;
     } casi[] = {
-        {ValoreImportoXbrl(Importo::DaUnita(1234567)), "1234567"},
-        {ValoreImportoXbrl(Importo::DaUnita(-300)), "-300"},
-        {ValoreImportoXbrl(Importo()), "0"},
-        {ValoreImportoXbrl(*Importo::DaTesto(QStringLiteral("10000,50"))), "10001"},
-        {ValoreImportoXbrl(*Importo::DaTesto(QStringLiteral("-10000,50"))), "-10001"},
+        {TestoImportoIstanza(Importo::DaUnita(1234567)), "1234567"},
+        {TestoImportoIstanza(Importo::DaUnita(-300)), "-300"},
+        {TestoImportoIstanza(Importo()), "0"},
+        {TestoImportoIstanza(*Importo::DaTesto(QStringLiteral("10000,50"))), "10001"},
+        {TestoImportoIstanza(*Importo::DaTesto(QStringLiteral("-10000,50"))), "-10001"},
         {ValorePercentualeXbrl(Importo::DaUnita(25)), "0.25"},
         {ValorePercentualeXbrl(Importo::DaUnita(24)), "0.24"},
         {ValorePercentualeXbrl(*Importo::DaTesto(QStringLiteral("3,9"))), "0.039"},

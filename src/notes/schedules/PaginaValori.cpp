@@ -1,5 +1,6 @@
 #include "notes/schedules/PaginaValori.h"
 
+#include "core/kxFormatoNumero.h"
 #include "core/kxGestioneStringhe.h"
 
 namespace qv {
@@ -51,7 +52,7 @@ int DefinizionePagina::SlotFuoco() const
 
 QString TestoTotale(const DefinizionePagina& d, const QVariant& v)
 {
-    return Importo::DaVariant(v).Formato(d.nDecimali) + (d.lTotaleSenzaSpazio ? QString() : QStringLiteral(" "));
+    return TestoImportoGriglia(Importo::DaVariant(v), d.nDecimali) + (d.lTotaleSenzaSpazio ? QString() : QStringLiteral(" "));
 }
 
 ModelloPagina::ModelloPagina(const DefinizionePagina& d) : m_d(d)

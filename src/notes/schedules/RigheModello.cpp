@@ -159,6 +159,4 @@ Importo ImportoBilancio(const QString& cCodice, bool lPrecedente, const QString&
     return lPrecedente ? r.second : r.first;
 }
 
-QString TestoImportoGriglia(Importo n) { return n.Formato(0, true) + u' '; }
-
 } // namespace qv

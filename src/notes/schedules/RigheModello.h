@@ -5,6 +5,7 @@
 // its fixed rules.
 
 #include "core/Importo.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxNomiDatabase.h"
 
 #include <QList>
@@ -74,8 +75,5 @@ bool SalvaRigheModello(const RigheModello& righe, const std::function<ScritturaR
 // The amount of CEE code cCodice in BilancioUfficiale (the previous year's with lPrecedente);
 // 0 when the code has no row.
 Importo ImportoBilancio(const QString& cCodice, bool lPrecedente, const QString& cConnessione = DB_ESERCIZIO);
-
-// The amount text of the grids and prints: whole units with thousands and a trailing blank.
-QString TestoImportoGriglia(Importo n);
 
 } // namespace qv

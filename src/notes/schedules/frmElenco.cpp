@@ -1,5 +1,6 @@
 #include "notes/schedules/frmElenco.h"
 
+#include "core/kxFormatoNumero.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
 #include "core/kxSistema.h"
@@ -37,7 +38,6 @@ frmElenco::EsecutoreModale& Esecutore()
     return f;
 }
 
-QString Formato0(Importo v) { return v.Formato(0) + u' '; }
 
 // A box of another kind in place of the line edit the layout made.
 template <typename W>
@@ -227,7 +227,7 @@ void frmElenco::InizializzaInput(ArrayDati& aDati)
 void frmElenco::MostraTotale(Importo t)
 {
     if (m_etcTotale)
-        m_etcTotale->setText(Formato0(t));
+        m_etcTotale->setText(TestoImportoGriglia(t) + u' ');
 }
 
 void frmElenco::AggiornaTotale()

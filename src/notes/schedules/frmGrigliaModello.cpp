@@ -64,7 +64,7 @@ CellaGriglia frmGrigliaModello::CellaNascosta(const QString& cTesto, const QVari
 
 void frmGrigliaModello::ScriviImporto(int nRiga, int nCol, Importo n, long nSfondo, long nTesto)
 {
-    m_griglia.ImpostaImporto(nRiga, nCol, n, TestoImportoGriglia(n));
+    m_griglia.ImpostaImporto(nRiga, nCol, n, TestoImportoGriglia(n) + u' ');
     m_griglia.ImpostaColori(nRiga, nCol, nSfondo, nTesto);
 }
 
@@ -85,7 +85,7 @@ void frmGrigliaModello::ScriviRiga(int nRiga, const RigaModello& r, const QList<
     m_griglia.ImpostaCella(nRiga, 2, cella(QString(r.nLivello * 3, u' ') + r.cDescrizione, atSinistra | atACapo | atPuntiniFine));
     for (int a = 0; a < aColonneImporti.size(); ++a) {
         const Importo n = r.importi[size_t(a)];
-        CellaGriglia c = cella(lTitolo ? QString() : TestoImportoGriglia(n), atDestra, QVariant::fromValue(n));
+        CellaGriglia c = cella(lTitolo ? QString() : TestoImportoGriglia(n) + u' ', atDestra, QVariant::fromValue(n));
         if (lTitolo)
             c.nColoreTesto = coloreGrigio;
         m_griglia.ImpostaCella(nRiga, aColonneImporti[a], c);
@@ -166,7 +166,7 @@ void frmGrigliaModello::CellaConferma(QString& cText, int& nRow, int& nCol, Impo
     if (nRow < 1 || nRow > righe.size() || a < 0)
         return;
     righe[nRow - 1].importi[size_t(a)] = nValue;
-    cText = TestoImportoGriglia(nValue);
+    cText = TestoImportoGriglia(nValue) + u' ';
     m_griglia.ImpostaImporto(nRow, nCol, nValue, cText);
     m_lModificato = true;
 }

@@ -1,6 +1,7 @@
 #include "notes/schedules/frmSchedaMovimenti.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
 #include "core/kxSistema.h"
@@ -158,8 +159,6 @@ DisposizioneScheda Disposizione(const DefinizioneMovimenti& def)
     return d;
 }
 
-QString F(Importo i) { return i.Formato(0); }
-QString FB(Importo i) { return i.Formato(0) + u' '; }
 
 // The labels of the balance amounts by member: previous year, current year.
 std::pair<QString, QString> EtichetteBilancio(TipoMovimenti t)
@@ -326,9 +325,9 @@ void frmSchedaMovimenti::SchedaCarica(ArrayDati& /*aDati*/, long& IDRecord, QStr
     if (QLabel* l = Etichetta(QStringLiteral("etcLabel_20")))
         l->setText(cPrefisso + ditta.dFineEsercizio.toString(QStringLiteral("dd/MM/yyyy")));
     const auto [cPrec, cAtt] = EtichetteBilancio(m_tipo);
-    const bool lSpazio = m_tipo != TipoMovimenti::Immobilizzazioni;
-    Etichetta(cPrec)->setText(lSpazio ? FB(m_motore->BilancioPrecedente()) : F(m_motore->BilancioPrecedente()));
-    Etichetta(cAtt)->setText(lSpazio ? FB(m_motore->BilancioAttuale()) : F(m_motore->BilancioAttuale()));
+    const QString cSpazio = m_tipo != TipoMovimenti::Immobilizzazioni ? QStringLiteral(" ") : QString();
+    Etichetta(cPrec)->setText(TestoImportoGriglia(m_motore->BilancioPrecedente()) + cSpazio);
+    Etichetta(cAtt)->setText(TestoImportoGriglia(m_motore->BilancioAttuale()) + cSpazio);
     if (m_tipo == TipoMovimenti::Immobilizzazioni) {
         Etichetta(QStringLiteral("etcDescrizione"))->setText(m_motore->Codice());
         ImpostaDidascalia(m_corInput, m_motore->Denominazione());
@@ -352,22 +351,22 @@ void frmSchedaMovimenti::VerificaCoerenzaBilancio()
     const VerificaMovimenti v = m_motore->Verifica();
     switch (m_tipo) {
     case TipoMovimenti::Immobilizzazioni: {
-        Etichetta(QStringLiteral("etcLabel_11"))->setText(F(v.totale));
+        Etichetta(QStringLiteral("etcLabel_11"))->setText(TestoImportoGriglia(v.totale));
         QLabel* prec = Etichetta(QStringLiteral("etcAvvertenzaPrec"));
         QLabel* att = Etichetta(QStringLiteral("etcAvvertenzaAtt"));
         QWidget* link = Controllo(QStringLiteral("etcRicalcola"));
         QWidget* verifica = Controllo(QStringLiteral("etcVerifica"));
         prec->setText(QStringLiteral("Il valore di bilancio dell'anno precedente non è coerente con il valore calcolato ( ")
-                      + F(v.apertura) + QStringLiteral(" )"));
+                      + TestoImportoGriglia(v.apertura) + QStringLiteral(" )"));
         att->setText(QStringLiteral("Il valore di bilancio dell'anno attuale non è coerente con il valore calcolato ( ")
-                     + F(v.chiusura) + QStringLiteral(" )"));
+                     + TestoImportoGriglia(v.chiusura) + QStringLiteral(" )"));
         prec->setVisible(v.lAvvisoPrecedente);
         att->setVisible(v.lAvvisoAttuale);
         link->setVisible(v.Avviso());
         if (v.Avviso())
             verifica->hide();
         for (int i = 0; i < 4; ++i)
-            Etichetta(QStringLiteral("etcLabel_%1").arg(100 + i))->setText(FB(v.fineEsercizio[i]));
+            Etichetta(QStringLiteral("etcLabel_%1").arg(100 + i))->setText(TestoImportoGriglia(v.fineEsercizio[i]) + u' ');
         break;
     }
     case TipoMovimenti::Patrimonio:
@@ -375,7 +374,7 @@ void frmSchedaMovimenti::VerificaCoerenzaBilancio()
         Etichetta(QStringLiteral("etcAvvertenza"))->setVisible(v.lAvvisoAttuale);
         break;
     case TipoMovimenti::Fondi:
-        Etichetta(QStringLiteral("etcLabel_3"))->setText(FB(v.totale));
+        Etichetta(QStringLiteral("etcLabel_3"))->setText(TestoImportoGriglia(v.totale) + u' ');
         Etichetta(QStringLiteral("etcAvvertenza"))->setText(AVVERTENZA);
         Etichetta(QStringLiteral("etcAvvertenza"))->setVisible(v.lAvvisoAttuale);
         break;

@@ -1,6 +1,7 @@
 #include "notes/schedules/frmSchedaRighe.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
 #include "core/kxSistema.h"
@@ -111,7 +112,6 @@ DisposizioneScheda Disposizione(const DefinizioneRighe& def)
     return d;
 }
 
-QString FB(Importo i) { return i.Formato(0) + u' '; }
 
 } // namespace
 
@@ -245,10 +245,10 @@ void frmSchedaRighe::SchedaCarica(ArrayDati& aDati, long& IDRecord, QString& /*c
     switch (m_tipo) {
     case TipoRighe::GaranzieReali:
         // The stored total stays as stored until the first recomputation.
-        Etichetta(QStringLiteral("etcLabel_4"))->setText(FB(m_motore->TotaleCaricato()));
+        Etichetta(QStringLiteral("etcLabel_4"))->setText(TestoImportoGriglia(m_motore->TotaleCaricato()) + u' ');
         break;
     case TipoRighe::OriginePatrimonio: {
-        Etichetta(QStringLiteral("etcLabel_5"))->setText(FB(m_motore->BilancioAttuale()));
+        Etichetta(QStringLiteral("etcLabel_5"))->setText(TestoImportoGriglia(m_motore->BilancioAttuale()) + u' ');
         // Without a balance-sheet tag of its own the line has no quota to keep.
         QWidget* q = Campo(MotoreRighe::NON_DISTRIBUIBILE);
         q->setEnabled(m_motore->QuotaNonDistribuibileAbilitata());
@@ -260,11 +260,11 @@ void frmSchedaRighe::SchedaCarica(ArrayDati& aDati, long& IDRecord, QString& /*c
     }
     case TipoRighe::CreditiDebiti: {
         const SaldiCinqueAnni& s = m_motore->Saldi();
-        Etichetta(QStringLiteral("etcLabel_1"))->setText(FB(s.precedente));
-        Etichetta(QStringLiteral("etcLabel_0"))->setText(FB(s.Variazione()));
-        Etichetta(QStringLiteral("etcLabel_2"))->setText(FB(s.attuale));
-        Etichetta(QStringLiteral("etcLabel_3"))->setText(FB(s.entro));
-        Etichetta(QStringLiteral("etcLabel_4"))->setText(FB(s.oltre));
+        Etichetta(QStringLiteral("etcLabel_1"))->setText(TestoImportoGriglia(s.precedente) + u' ');
+        Etichetta(QStringLiteral("etcLabel_0"))->setText(TestoImportoGriglia(s.Variazione()) + u' ');
+        Etichetta(QStringLiteral("etcLabel_2"))->setText(TestoImportoGriglia(s.attuale) + u' ');
+        Etichetta(QStringLiteral("etcLabel_3"))->setText(TestoImportoGriglia(s.entro) + u' ');
+        Etichetta(QStringLiteral("etcLabel_4"))->setText(TestoImportoGriglia(s.oltre) + u' ');
         break;
     }
     }
@@ -285,14 +285,14 @@ void frmSchedaRighe::LeggiCampi()
 void frmSchedaRighe::AggiornaTotale()
 {
     LeggiCampi();
-    Etichetta(QStringLiteral("etcLabel_4"))->setText(FB(m_motore->Totale()));
+    Etichetta(QStringLiteral("etcLabel_4"))->setText(TestoImportoGriglia(m_motore->Totale()) + u' ');
 }
 
 void frmSchedaRighe::AggiornaQuotaResidua()
 {
     const auto testo = [this](int i) { return ValoreImporto(static_cast<QLineEdit*>(Campo(i))->text()); };
     if (QLabel* l = Etichetta(QStringLiteral("etcLabel_9")))
-        l->setText(FB(MotoreRighe::Residua(testo(MotoreRighe::QUOTA), testo(MotoreRighe::NON_DISTRIBUIBILE))));
+        l->setText(TestoImportoGriglia(MotoreRighe::Residua(testo(MotoreRighe::QUOTA), testo(MotoreRighe::NON_DISTRIBUIBILE))) + u' ');
 }
 
 void frmSchedaRighe::SchedaValidate(ArrayDati& /*aDati*/, bool& Annulla, uint8_t& nControllo)

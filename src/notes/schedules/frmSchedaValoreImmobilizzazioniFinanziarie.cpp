@@ -1,5 +1,6 @@
 #include "notes/schedules/frmSchedaValoreImmobilizzazioniFinanziarie.h"
 
+#include "core/kxFormatoNumero.h"
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
 #include "core/kxSistema.h"
@@ -125,8 +126,8 @@ bool frmSchedaValoreImmobilizzazioniFinanziarie::CaricaGriglia()
     for (const DettaglioFair& r : std::as_const(righe)) {
         const int n = g->AggiungiRiga();
         g->ImpostaCella(n, colDescrizione, r.cDescrizione, atSinistra);
-        g->ImpostaCella(n, colValore, r.valore.Formato(0), atDestra, -1, QColor(), QColor(), nullptr, QVariant::fromValue(r.valore));
-        g->ImpostaCella(n, colFair, r.fair.Formato(0), atDestra, -1, QColor(), QColor(), nullptr, QVariant::fromValue(r.fair));
+        g->ImpostaCella(n, colValore, TestoImportoGriglia(r.valore), atDestra, -1, QColor(), QColor(), nullptr, QVariant::fromValue(r.valore));
+        g->ImpostaCella(n, colFair, TestoImportoGriglia(r.fair), atDestra, -1, QColor(), QColor(), nullptr, QVariant::fromValue(r.fair));
         g->ImpostaCella(n, colId, QString::number(r.nId), atSinistra, -1, QColor(), QColor(), nullptr, qlonglong(r.nId));
     }
     if (g->NumeroRighe() > 0)
