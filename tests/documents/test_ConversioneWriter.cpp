@@ -11,6 +11,7 @@
 #include "balance/StampaBilancio.h"
 #include "common/RiempiTabella.h"
 #include "core/kxSistema.h"
+#include "core/kxFormatoNumero.h"
 #include "core/kxGestioneStringhe.h"
 #include "documents/NotaIntegrativaRtf.h"
 #include "documents/ProspettiEditor.h"
@@ -353,7 +354,7 @@ TEST_F(NotaDaZero, TheFirstDocumentGeneratesItsTablesAndEveryHeadingStandsOutsid
             EXPECT_TRUE(h.cTabelle.contains(r.cDescrizione.simplified())) << c.toStdString() << ' ' << r.cDescrizione.toStdString();
             for (const Importo& v : r.aColonne) {
                 if (!v.Zero()) {
-                    EXPECT_TRUE(h.cTabelle.contains(TestoImportoProspetto(v.Assoluto(), true)))
+                    EXPECT_TRUE(h.cTabelle.contains(TestoImportoRtf(v.Assoluto(), 0)))
                         << c.toStdString() << ' ' << v.Testo().toStdString();
                 }
             }
