@@ -138,10 +138,4 @@ void LeggiNotaIstanza(const IstanzaLetta& x, const RiferimentiNota& rif, NoteImp
                             ValoreXbrl(cTagNonDistribuibile, cNonDistribuibile, TipoValoreXbrl::Numero).value<Importo>()});
 }
 
-void ScriviParagrafiImportati(const QList<ParagrafoImportato>& paragrafi, const QString& cCartella)
-{
-    for (const ParagrafoImportato& a : paragrafi)
-        ScriviFileUtf8(cCartella + a.cTag + QStringLiteral(".txt"), TestoVuoto(a.cTesto) ? QString() : a.cTesto);
-}
-
 } // namespace qv
