@@ -568,7 +568,7 @@ QString LettoreXbrl::ControllaFatti() const
                 .arg(f.cNome)
                 .arg(f.nRiga)
                 .arg(f.cContesto.left(60));
-        if (f.lNumerico && (!NumeroXbrl(f.cValore) || !UnitaXbrl(f.cValore)))
+        if (f.lNumerico && !ImportoXbrlValido(f.cValore))
             return MessaggioValoreXbrl(f.cNome, f.cValore, f.nRiga);
         return {};
     };
