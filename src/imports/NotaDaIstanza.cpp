@@ -109,8 +109,8 @@ void LeggiNotaIstanza(const IstanzaLetta& x, const RiferimentiNota& rif, NoteImp
                 }
                 continue;
             }
-            const bool lNumero = LineaImmobilizzazioni(v->cCodice) || v->cTipoDato == u"monetary" ||
-                                 v->cTipoDato == u"decimal" || v->cTipoDato == u"shares";
+            const bool lNumero = v->cTipoDato == u"monetary" || v->cTipoDato == u"decimal" ||
+                                 v->cTipoDato == u"shares" || LineaImmobilizzazioni(v->cCodice);
             const bool lPercento = !lNumero && v->cTipoDato == u"num:percent";
             const bool lTesto = !lNumero && !lPercento && v->cTipoDato == u"string";
             if (!lTesto && !((lNumero || lPercento) && (lAttuale || lPrecedente)))
