@@ -194,14 +194,14 @@ void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Sch
     if (n > 32)
         utente = RigheUtenteNI(cConnessione);
     // The row of sospese a value of cTag goes into; -1 for a new row.
-    const auto rigaUtente = [&](const QString& cTag) -> qsizetype {
+    const auto rigaUtente = [&](const QString& cTag, const QString& cMinuscole) -> qsizetype {
         std::optional<RigaTrovata> t;
-        if (!utente || cTag.isEmpty() || !SoloAscii(cTag)) {
+        if (cMinuscole.isNull()) {
             scrivi();
             t = RigaDaScrivere(cConnessione, cTag);
-        } else if (const auto a = aggiunte.constFind(Minuscole(cTag)); a != aggiunte.cend()) {
+        } else if (const auto a = aggiunte.constFind(cMinuscole); a != aggiunte.cend()) {
             return *a;
-        } else if (const auto it = utente->constFind(Minuscole(cTag)); it != utente->cend()) {
+        } else if (const auto it = utente->constFind(cMinuscole); it != utente->cend()) {
             t = *it;
         }
         if (!t)
@@ -220,12 +220,14 @@ void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Sch
         const ValoreNI& v = valore(i);
         auto it = righe.find(v.cTag);
         if (it == righe.end()) {
-            qsizetype nRiga = rigaUtente(v.cTag);
+            // Null when the rows were not read at once or the tag is not ASCII: the engine looks.
+            const QString cMinuscole = utente && !v.cTag.isEmpty() && SoloAscii(v.cTag) ? Minuscole(v.cTag) : QString();
+            qsizetype nRiga = rigaUtente(v.cTag, cMinuscole);
             if (nRiga < 0) {
                 sospese.append(RigaInSospeso(0, v.cTag));
                 nRiga = sospese.size() - 1;
-                if (utente && !v.cTag.isEmpty() && SoloAscii(v.cTag))
-                    aggiunte.insert(Minuscole(v.cTag), nRiga);
+                if (!cMinuscole.isNull())
+                    aggiunte.insert(cMinuscole, nRiga);
             }
             it = righe.insert(v.cTag, nRiga);
         }
