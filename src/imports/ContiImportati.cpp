@@ -1,13 +1,14 @@
 #include "imports/ContiImportati.h"
 
 #include "balance/ArchivioBilancio.h"
+#include "core/kxChiaveTesto.h"
 #include "core/kxDatabase.h"
 #include "core/kxRighe.h"
 #include "core/kxTransazione.h"
 #include "core/mConfermaScheda.h"
 #include "imports/ParagrafiInSospeso.h"
 #include "notes/TestiParagrafo.h"
-#include "notes/schedules/MotoreElenchi.h"
+#include "notes/schedules/DefinizioniElenchi.h"
 #include "notes/schedules/RegistriElenchi.h"
 #include "notes/schedules/SchedeImportate.h"
 
@@ -37,16 +38,60 @@ std::pair<QStringList, QVariantList> Presenti(const RigaImportata& r, const QSet
     return p;
 }
 
+QString TestoInserimento(const QString& cTabella, const QStringList& colonne)
+{
+    if (colonne.isEmpty())
+        return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(cTabella);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(cTabella, colonne.join(u','), QStringList(colonne.size(), QStringLiteral("?")).join(u','));
+}
+
 void Inserisci(const QString& db, const QString& cTabella, const QStringList& colonne, const QVariantList& valori)
 {
-    if (colonne.isEmpty()) {
-        EseguiSQL(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(cTabella));
-        return;
-    }
-    EseguiSQL(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(cTabella, colonne.join(u','), QStringList(colonne.size(), QStringLiteral("?")).join(u',')),
-              valori);
+    EseguiSQL(db, TestoInserimento(cTabella, colonne), valori);
 }
+
+// The rows of the lists go to a few tables, row after row with the same columns: of each
+// table its columns, whether it has a column of a given name, and the insert of the last
+// row's columns are worked out once.
+class InserimentiElenchi {
+public:
+    explicit InserimentiElenchi(const QString& db) : m_db(db) {}
+    void Inserisci(const RigaElencoImportata& r)
+    {
+        auto it = m_tabelle.find(r.cTabella);
+        if (it == m_tabelle.end())
+            it = m_tabelle.insert(r.cTabella, {ColonneTabella(m_db, r.cTabella), {}, {}, {}});
+        Tabella& t = *it;
+        QStringList colonne;
+        QVariantList valori;
+        for (qsizetype i = 0; i < r.riga.Colonne().size(); ++i) {
+            const QString& c = r.riga.Colonne()[i];
+            auto p = t.presenti.constFind(c);
+            if (p == t.presenti.cend())
+                p = t.presenti.insert(c, t.colonne.contains(c.toUpper()));
+            if (*p) {
+                colonne << c;
+                valori << r.riga.Valori()[i];
+            }
+        }
+        if (t.cSql.isEmpty() || colonne != t.ultime) {
+            t.cSql = TestoInserimento(r.cTabella, colonne);
+            t.ultime = colonne;
+        }
+        EseguiSQL(m_db, t.cSql, valori);
+    }
+
+private:
+    struct Tabella {
+        QSet<QString> colonne;             // in upper case
+        QHash<ChiaveTesto, bool> presenti; // by a column's name as the rows give it
+        QStringList ultime;
+        QString cSql;
+    };
+    const QString& m_db;
+    QHash<ChiaveTesto, Tabella> m_tabelle;
+};
 
 void ScriviTabella(const QString& db, const TabellaImportata& t)
 {
@@ -90,13 +135,9 @@ void ScriviNote(const QString& db, const NoteImportate& n)
                 EseguiSQL(db, QStringLiteral("UPDATE NIUfficiale SET FlagOstrel = 1 WHERE ID = ?"), {*id});
         }
     }
-    QHash<QString, QSet<QString>> colonne;   // table -> its columns
-    for (const RigaElencoImportata& r : n.righe) {
-        if (!colonne.contains(r.cTabella))
-            colonne.insert(r.cTabella, ColonneTabella(db, r.cTabella));
-        const auto [c, v] = Presenti(r.riga, colonne.value(r.cTabella));
-        Inserisci(db, r.cTabella, c, v);
-    }
+    InserimentiElenchi elenchi(db);
+    for (const RigaElencoImportata& r : n.righe)
+        elenchi.Inserisci(r);
     for (const NoteImportate::Eccezione& e : n.eccezioni)
         ScriviEccezioneNI(db, e.cTag, e.nScheda, e.importo);
     for (const auto& [nScheda, d] : n.dateCoordinamento)
@@ -114,8 +155,9 @@ namespace {
 
 qsizetype Indice(const QStringList& colonne, const QString& cColonna)
 {
+    // Names equal without regard to case have the same length.
     for (qsizetype i = 0; i < colonne.size(); ++i)
-        if (colonne[i].compare(cColonna, Qt::CaseInsensitive) == 0)
+        if (colonne[i].size() == cColonna.size() && colonne[i].compare(cColonna, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

@@ -9,6 +9,7 @@
 // is written outside the database, to run once the transaction is committed.
 
 #include "balance/BilancioImportato.h"
+#include "imports/ParagrafiInSospeso.h"
 #include "notes/schedules/DateCoordinamento.h"
 #include "notes/schedules/ValoriNote.h"
 
@@ -50,11 +51,6 @@ struct TabellaImportata {
 struct RigaElencoImportata {
     QString cTabella;
     RigaImportata riga;
-};
-
-struct ParagrafoImportato {
-    QString cTag;     // the catalogue's TagTo: the file is cTag + ".txt"
-    QString cTesto;   // plain text, lines ended by CR LF; blank: the file is removed
 };
 
 struct NoteImportate {

@@ -109,8 +109,8 @@ void LeggiNotaIstanza(const IstanzaLetta& x, const RiferimentiNota& rif, NoteImp
                 }
                 continue;
             }
-            const bool lNumero = LineaImmobilizzazioni(v->cCodice) || v->cTipoDato == u"monetary" ||
-                                 v->cTipoDato == u"decimal" || v->cTipoDato == u"shares";
+            const bool lNumero = v->cTipoDato == u"monetary" || v->cTipoDato == u"decimal" ||
+                                 v->cTipoDato == u"shares" || LineaImmobilizzazioni(v->cCodice);
             const bool lPercento = !lNumero && v->cTipoDato == u"num:percent";
             const bool lTesto = !lNumero && !lPercento && v->cTipoDato == u"string";
             if (!lTesto && !((lNumero || lPercento) && (lAttuale || lPrecedente)))
@@ -136,12 +136,6 @@ void LeggiNotaIstanza(const IstanzaLetta& x, const RiferimentiNota& rif, NoteImp
     if (lNonDistribuibile)
         n.eccezioni.append({cTagNonDistribuibile, 63,
                             ValoreXbrl(cTagNonDistribuibile, cNonDistribuibile, TipoValoreXbrl::Numero).value<Importo>()});
-}
-
-void ScriviParagrafiImportati(const QList<ParagrafoImportato>& paragrafi, const QString& cCartella)
-{
-    for (const ParagrafoImportato& a : paragrafi)
-        ScriviFileUtf8(cCartella + a.cTag + QStringLiteral(".txt"), TestoVuoto(a.cTesto) ? QString() : a.cTesto);
 }
 
 } // namespace qv

@@ -40,8 +40,4 @@ void LeggiNotaIstanza(const IstanzaLetta& istanza, const RiferimentiNota& rif, N
 // other markup dropped, no empty lines.
 QString TestoParagrafoDaBlocco(const QString& cValore);
 
-// Writes the paragraphs into cCartella (a blank text removes the tag's file). Throws
-// std::runtime_error when a file cannot be written.
-void ScriviParagrafiImportati(const QList<ParagrafoImportato>& paragrafi, const QString& cCartella);
-
 } // namespace qv

@@ -1,9 +1,9 @@
 #include "imports/ParagrafiInSospeso.h"
 
 #include "companies/OperazioniAziende.h"
-#include "imports/NotaDaIstanza.h"
 #include "core/TestiInSospeso.h"
 #include "core/kxGestioneStringhe.h"
+#include "notes/TestiParagrafo.h"
 #include "platform/kxFile.h"
 
 #include <QDir>
@@ -33,6 +33,12 @@ struct Sospensione {
 };
 
 } // namespace
+
+void ScriviParagrafiImportati(const QList<ParagrafoImportato>& paragrafi, const QString& cCartella)
+{
+    for (const ParagrafoImportato& a : paragrafi)
+        ScriviFileUtf8(cCartella + a.cTag + QStringLiteral(".txt"), TestoVuoto(a.cTesto) ? QString() : a.cTesto);
+}
 
 std::function<void()> PreparaParagrafiImportati(const QList<ParagrafoImportato>& paragrafi, const QString& cCartellaDitta,
                                                 const QString& cEsercizio, const QString& cConnessione)

@@ -1,13 +1,23 @@
 #pragma once
-// The paragraph files of an imported notes written with the import's transaction: staged in
-// the target year's notes folder and sealed before the commit, moved into place once the year
-// is in line (or at its next opening, when the program stopped in between).
+// The paragraph texts an import brings, and their files: staged in the target year's notes
+// folder with the import's transaction and sealed before the commit, moved into place once the
+// year is in line (or at its next opening, when the program stopped in between).
 
-#include "imports/ContiImportati.h"
+#include <QList>
+#include <QString>
 
 #include <functional>
 
 namespace qv {
+
+struct ParagrafoImportato {
+    QString cTag;     // the catalogue's TagTo: the file is cTag + ".txt"
+    QString cTesto;   // plain text, lines ended by CR LF; blank: the file is removed
+};
+
+// Writes the paragraphs into cCartella (a blank text removes the tag's file). Throws
+// std::runtime_error when a file cannot be written.
+void ScriviParagrafiImportati(const QList<ParagrafoImportato>& paragrafi, const QString& cCartella);
 
 // Stages the paragraphs for the year cEsercizio of the company folder cCartellaDitta and
 // seals them on cConnessione, inside the import's transaction. Returns what the import runs

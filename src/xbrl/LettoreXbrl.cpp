@@ -569,7 +569,7 @@ QString LettoreXbrl::ControllaFatti() const
                 .arg(f.cNome)
                 .arg(f.nRiga)
                 .arg(f.cContesto.left(60));
-        if (f.lNumerico && (!NumeroXbrl(f.cValore) || !UnitaXbrl(f.cValore)))
+        if (f.lNumerico && !ImportoXbrlValido(f.cValore))
             return MessaggioValoreXbrl(f.cNome, f.cValore, f.nRiga);
         return {};
     };
@@ -589,20 +589,20 @@ QString LettoreXbrl::UnValorePerPeriodo()
     QHash<ChiaveTesto, QString> periodo;   // context id -> period
     for (const Contesto& c : std::as_const(m_aContesti))
         periodo.insert(c.cId, c.Periodo());
-    QHash<ChiaveCoppia, qsizetype> visti;   // element and period
+    QHash<ChiaveCoppia, qsizetype> visti;   // element and period -> place in aUnici + 1
     visti.reserve(m_ist.m_aFatti.size());
     QList<FattoXbrl> aUnici;
     aUnici.reserve(m_ist.m_aFatti.size());
     for (FattoXbrl& f : m_ist.m_aFatti) {
         const auto p = periodo.constFind(f.cContesto);
-        const ChiaveCoppia k{f.cNome, p != periodo.cend() ? *p : u'?' + f.cContesto};
-        const auto it = visti.constFind(k);
-        if (it == visti.constEnd()) {
-            visti.insert(k, aUnici.size());
+        // One lookup: a new key takes 0, the others hold their first fact's place plus one.
+        qsizetype& nPosto = visti[ChiaveCoppia{f.cNome, p != periodo.cend() ? *p : u'?' + f.cContesto}];
+        if (nPosto == 0) {
             aUnici.append(std::move(f));
+            nPosto = aUnici.size();
             continue;
         }
-        const FattoXbrl& primo = aUnici.at(*it);
+        const FattoXbrl& primo = aUnici.at(nPosto - 1);
         if (!ValoriUguali(primo, f))
             return QStringLiteral("L'elemento %1 ha due valori diversi per lo stesso periodo "
                                   "(\"%2\" alla riga %3, \"%4\" alla riga %5): importazione impossibile.")

@@ -11,14 +11,16 @@ namespace qv {
 
 namespace {
 
+// The parts of a number, as views of its text: the whole part without its leading zeros
+// (empty for 0) and the decimals as written.
 struct NumeroLetto {
     bool lNegativo = false;
-    QString cIntero, cDecimali;
+    QStringView intero, decimali;
 };
 
-std::optional<NumeroLetto> LeggiNumero(const QString& cTesto)
+std::optional<NumeroLetto> LeggiNumero(QStringView cTesto)
 {
-    const QStringView c = QStringView(cTesto).trimmed();
+    const QStringView c = cTesto.trimmed();
     NumeroLetto n;
     qsizetype i = 0;
     if (i < c.size() && (c.at(i) == u'+' || c.at(i) == u'-'))
@@ -36,24 +38,46 @@ std::optional<NumeroLetto> LeggiNumero(const QString& cTesto)
     }
     if (i != c.size() || (intero.isEmpty() && decimali.isEmpty()))
         return std::nullopt;
-    while (intero.size() > 1 && intero.startsWith(u'0'))
+    while (!intero.isEmpty() && intero.startsWith(u'0'))
         intero = intero.mid(1);
-    n.cIntero = intero.isEmpty() ? QStringLiteral("0") : intero.toString();
-    n.cDecimali = decimali.toString();
+    n.intero = intero;
+    n.decimali = decimali;
     return n;
 }
 
-// Whole part plus one when the first dropped digit is 5 or more; empty on overflow.
-std::optional<qint64> Arrotondato(const QString& cIntero, const QString& cScartate, qint64 nMassimo)
+// The number in units of 10^-nDecimali: the whole part and nDecimali decimals (zeros past the
+// written ones), plus one when the first dropped digit is 5 or more; empty beyond nMassimo.
+std::optional<qint64> Arrotondato(const NumeroLetto& n, qsizetype nDecimali, qint64 nMassimo)
 {
-    if (cIntero.size() > 19)   // 19 digits always fit in 64 unsigned bits
+    const QStringView intero = n.intero.isEmpty() ? QStringView(u"0") : n.intero;
+    if (intero.size() + nDecimali > 19)   // 19 digits always fit in 64 unsigned bits
         return std::nullopt;
-    quint64 v = cIntero.toULongLong();
-    if (!cScartate.isEmpty() && cScartate.at(0) >= u'5')
+    quint64 v = 0;
+    for (const QChar c : intero)
+        v = v * 10 + (c.unicode() - u'0');
+    for (qsizetype i = 0; i < nDecimali; ++i)
+        v = v * 10 + (i < n.decimali.size() ? n.decimali.at(i).unicode() - u'0' : 0);
+    if (n.decimali.size() > nDecimali && n.decimali.at(nDecimali) >= u'5')
         ++v;
     if (v > quint64(nMassimo))
         return std::nullopt;
     return qint64(v);
+}
+
+std::optional<qint64> Unita(const NumeroLetto& n)
+{
+    const auto v = Arrotondato(n, 0, Importo::MASSIMO / Importo::SCALA);
+    if (!v)
+        return std::nullopt;
+    return n.lNegativo ? -*v : *v;
+}
+
+std::optional<Importo> Numero(const NumeroLetto& n)
+{
+    const auto v = Arrotondato(n, 4, Importo::MASSIMO);
+    if (!v)
+        return std::nullopt;
+    return Importo::DaDecimillesimi(n.lNegativo ? -*v : *v);
 }
 
 } // namespace
@@ -69,24 +93,19 @@ QString MessaggioValoreXbrl(const QString& cElemento, const QString& cValore, qi
 std::optional<qint64> UnitaXbrl(const QString& cTesto)
 {
     const auto n = LeggiNumero(cTesto);
-    if (!n)
-        return std::nullopt;
-    const auto v = Arrotondato(n->cIntero, n->cDecimali, Importo::MASSIMO / Importo::SCALA);
-    if (!v)
-        return std::nullopt;
-    return n->lNegativo ? -*v : *v;
+    return n ? Unita(*n) : std::nullopt;
 }
 
 std::optional<Importo> NumeroXbrl(const QString& cTesto)
 {
     const auto n = LeggiNumero(cTesto);
-    if (!n)
-        return std::nullopt;
-    const QString cQuattro = (n->cDecimali + QStringLiteral("0000")).left(4);
-    const auto v = Arrotondato(n->cIntero + cQuattro, n->cDecimali.mid(4), Importo::MASSIMO);
-    if (!v)
-        return std::nullopt;
-    return Importo::DaDecimillesimi(n->lNegativo ? -*v : *v);
+    return n ? Numero(*n) : std::nullopt;
+}
+
+bool ImportoXbrlValido(const QString& cTesto)
+{
+    const auto n = LeggiNumero(cTesto);
+    return n && Numero(*n) && Unita(*n);
 }
 
 ErroreValoreXbrl::ErroreValoreXbrl(const QString& cElemento, const QString& cValore, qint64 nRiga)
@@ -136,8 +155,9 @@ QVariant ValoreXbrl(const QString& cElemento, const QString& cTesto, TipoValoreX
         if (!n)
             throw rifiuta();
         // Times 100: two decimal digits move over to the whole part.
-        const QString d = n->cDecimali + QStringLiteral("00");
-        const auto v = NumeroXbrl((n->lNegativo ? QStringLiteral("-") : QString()) + n->cIntero + d.left(2) + u'.' +
+        const QString d = n->decimali.toString() + QStringLiteral("00");
+        const QString cIntero = n->intero.isEmpty() ? QStringLiteral("0") : n->intero.toString();
+        const auto v = NumeroXbrl((n->lNegativo ? QStringLiteral("-") : QString()) + cIntero + d.left(2) + u'.' +
                                   (d.size() > 2 ? d.mid(2) : QStringLiteral("0")));
         if (!v)
             throw rifiuta();
@@ -158,15 +178,33 @@ QVariant ValoreXbrl(const QString& cElemento, const QString& cTesto, TipoValoreX
 
 QString DecodificaTestoXml(const QString& cTesto)
 {
+    // Most texts hold none of the characters a step below acts on: the cleaning's (slashes, the
+    // "@" of its placeholders, control characters), the apostrophe and the ampersand.
+    bool lApostrofo = false, lEntita = false, lPulizia = false;
+    for (const QChar q : cTesto) {
+        const char16_t ch = q.unicode();
+        lApostrofo = lApostrofo || ch == u'\'';
+        lEntita = lEntita || ch == u'&';
+        lPulizia = lPulizia || ch == u'/' || ch == u'\\' || ch == u'@' || (ch < 32 && ch != 9 && ch != 10 && ch != 13);
+    }
+    if (!lApostrofo && !lEntita && !lPulizia)
+        return cTesto;
     QString c = cTesto;
-    PulisciTesto(c);
+    if (lPulizia) {
+        PulisciTesto(c);   // its placeholders may give back an entity
+        lApostrofo = c.contains(u'\'');
+        lEntita = c.contains(u'&');
+    }
     static const std::array<std::pair<const char16_t*, const char16_t*>, 14> aSostituzioni{{
         {u"a'", u"à"}, {u"e'", u"è"}, {u"i'", u"ì"}, {u"o'", u"ò"}, {u"u'", u"ù"},
         {u"&amp;", u"&"}, {u"&apos;", u"'"}, {u"&quot;", u"\""}, {u"&gt;", u">"}, {u"&lt;", u"<"},
         {u"&nbsp;", u" "}, {u"&egrave;", u"è"}, {u"&eacute;", u"é"}, {u"&agrave;", u"à"},
     }};
     for (const auto& [da, a] : aSostituzioni)
-        c.replace(QString::fromUtf16(da), QString::fromUtf16(a));
+        if (da[0] == u'&' ? lEntita : lApostrofo)
+            c.replace(QString::fromUtf16(da), QString::fromUtf16(a));
+    if (!c.contains(u"&#"))
+        return c;
 
     static const QRegularExpression rx(QStringLiteral("&#(?:([0-9]{1,8})|[xX]([0-9a-fA-F]{1,6}));"));
     QString r;

@@ -119,6 +119,8 @@ StrutturaXbrl LeggiStrutturaXbrl(const QByteArray& aTesto);
 std::optional<Importo> NumeroXbrl(const QString& cTesto);
 // The same rounded to units, halves away from zero.
 std::optional<qint64> UnitaXbrl(const QString& cTesto);
+// Both of the above exist: the text is an amount the tables can hold.
+bool ImportoXbrlValido(const QString& cTesto);
 // The message for a value that is not what its element needs; nRiga 0 leaves the line out.
 QString MessaggioValoreXbrl(const QString& cElemento, const QString& cValore, qint64 nRiga = 0);
 

@@ -319,6 +319,8 @@ TEST(LetturaXbrl, Numeri)
         {"0.00005", 0, 1},
         {"-0.49995", 0, -5000},
         {"0012", 12, 120000},
+        {"0000000000000000000012.5", 13, 125000},
+        {"0.99995", 1, 10000},
         {"922337203685477", 922337203685477, 9223372036854770000},
         {"922337203685478", std::nullopt, std::nullopt},
         {"", std::nullopt, std::nullopt},
@@ -355,6 +357,9 @@ TEST(LetturaXbrl, DecodificaTesto)
         {"&nbsp;&eacute;&agrave;", " éà"},
         {"riga\x01 &#1; &#129; &#xD800; &#99999999;", "riga &#1; &#129; &#xD800; &#99999999;"},
         {"&#10;", "\n"},
+        {"&amp;#233;", "é"},
+        {"x@@@#@@@@y", "x</y"},
+        {"Alfa Beta 1.500", "Alfa Beta 1.500"},
     };
     for (const auto& c : aCasi)
         EXPECT_EQ(DecodificaTestoXml(QString::fromUtf8(c.cDa)), QString::fromUtf8(c.cA)) << c.cDa;

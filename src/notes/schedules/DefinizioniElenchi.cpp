@@ -1,6 +1,6 @@
 // The definitions of the list schedules and of the registers.
 
-#include "notes/schedules/MotoreElenchi.h"
+#include "notes/schedules/DefinizioniElenchi.h"
 
 namespace qv {
 

@@ -221,6 +221,15 @@ void EliminaRigaElenco(const DefinizioneElenco& d, long nId)
     }
 }
 
+void AggiornaProspettoRegistro(const DefinizioneElenco& d)
+{
+    try {
+        ScriviProspettoRegistro(d, DB_ESERCIZIO);
+    } catch (const std::exception& e) {
+        throw ErroreElenco(QString::fromUtf8(e.what()));
+    }
+}
+
 std::optional<bool> ElencoConDati(const DefinizioneElenco& d, const ContestoElenco& ctx)
 {
     return ElencoConDati(d, ctx, DB_ESERCIZIO, ParametriConDati(d));

@@ -199,15 +199,6 @@ void ScriviProspettoRegistro(const DefinizioneElenco& d, const QString& db)
         EseguiSQL(db, QStringLiteral("UPDATE Macro SET ProspettoRtf = ? WHERE CodiceMacro = ?"), {cRtf, d.cCodiceMacro});
 }
 
-void AggiornaProspettoRegistro(const DefinizioneElenco& d)
-{
-    try {
-        ScriviProspettoRegistro(d, DB_ESERCIZIO);
-    } catch (const std::exception& e) {
-        throw ErroreElenco(QString::fromUtf8(e.what()));
-    }
-}
-
 QString DocumentoAnteprimaRegistro(const QString& cCodiceMacro)
 {
     const auto r = LeggiPrimaRiga(DB_ESERCIZIO, QStringLiteral("SELECT ProspettoRtf FROM Macro WHERE CodiceMacro = ?"), {cCodiceMacro});

@@ -4,7 +4,7 @@
 // are escaped, so a brace or a backslash typed in a name stays text.
 
 #include "core/kxNomiDatabase.h"
-#include "notes/schedules/MotoreElenchi.h"
+#include "notes/schedules/DefinizioniElenchi.h"
 
 #include <QString>
 
@@ -19,8 +19,6 @@ QString ProspettoRegistroRtf(Specie s, const QString& db = DB_ESERCIZIO);
 // Renders the register of d again and stores it in Macro of db (and, for the leased assets,
 // whether it has rows). Throws ErroreDatabase when it could not be stored.
 void ScriviProspettoRegistro(const DefinizioneElenco& d, const QString& db);
-// The same on the year in line; throws ErroreElenco when it could not be stored.
-void AggiornaProspettoRegistro(const DefinizioneElenco& d);
 
 // The preview document of a register: the stored fragment between a document's head and end.
 QString DocumentoAnteprimaRegistro(const QString& cCodiceMacro);

@@ -8,6 +8,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <iterator>
+
 #include <optional>
 
 namespace qv {
@@ -119,63 +122,124 @@ std::optional<RigaTrovata> RigaDaScrivere(const QString& cConnessione, const QSt
     return RigaTrovata{r.first().value(0).toLongLong(), true};
 }
 
+// What the values given so far leave in one row of NIUfficiale, not yet written: the last
+// schedule number and the last value of each column.
+struct RigaInSospeso {
+    RigaInSospeso(qint64 n, const QString& c) : nId(n), cTag(c) {}
+    qint64 nId = 0;      // 0: a row to add
+    QString cTag;
+    int nScheda = 0;
+    QVariant dati[3];    // by ColonnaNI
+    bool lDato[3] = {};
+    bool lCambiata = false;
+};
+
 // Writes the n values in one transaction; valore(i) is the i-th value, scheda(i) its schedule
 // number. A tag's row is looked up once: a row added here takes its value at once, and is
-// remembered.
+// remembered. What the values leave in each row is written with one statement per row, the
+// rows added in the order of their first value; the rows are written before any lookup that
+// asks the engine, so that it finds them.
 template <typename Valore, typename Scheda>
 void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Scheda scheda)
 {
     Transazione t(cConnessione);
-    // The connection is found once, and each column's statement text made once.
+    // The connection is found once, and each statement text made once.
     Connessione& conn = colDatabase(cConnessione);
-    QString aAggiorna[3];
-    for (const ColonnaNI c : {ColonnaNI::Importo, ColonnaNI::ImportoPrec, ColonnaNI::Stringa})
-        aAggiorna[int(c)] = QStringLiteral("UPDATE NIUfficiale SET NumeroScheda = ?, %1 = ? WHERE ID = ?").arg(NomeColonnaNI(c));
-    QHash<ChiaveTesto, qint64> righe;
+    QString aAggiorna[8];   // by the mask of the columns written
+    const auto aggiorna = [&aAggiorna](int nMaschera) -> const QString& {
+        QString& c = aAggiorna[nMaschera];
+        if (c.isEmpty()) {
+            c = QStringLiteral("UPDATE NIUfficiale SET NumeroScheda = ?");
+            for (const ColonnaNI k : {ColonnaNI::Importo, ColonnaNI::ImportoPrec, ColonnaNI::Stringa})
+                if (nMaschera & (1 << int(k)))
+                    c += QStringLiteral(", ") + NomeColonnaNI(k) + QStringLiteral(" = ?");
+            c += QStringLiteral(" WHERE ID = ?");
+        }
+        return c;
+    };
+    QList<RigaInSospeso> sospese;
+    QHash<qint64, qsizetype> conId;   // the rows of sospese that exist, by ID
+    const auto scrivi = [&] {
+        for (RigaInSospeso& r : sospese) {
+            if (!r.lCambiata)
+                continue;
+            r.lCambiata = false;
+            if (r.nId == 0) {
+                // The columns in the order of ColonnaNI.
+                conn.Esegui(QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Stringa) "
+                                           "VALUES (?, ?, ?, ?, ?)"),
+                            {r.cTag, r.nScheda, r.lDato[0] ? r.dati[0] : QVariant::fromValue(Importo()),
+                             r.lDato[1] ? r.dati[1] : QVariant::fromValue(Importo()), r.lDato[2] ? r.dati[2] : QString()});
+                r.nId = conn.UltimaRigaInserita();
+                conId.insert(r.nId, &r - sospese.data());
+            } else {
+                int nMaschera = 0;
+                QVariantList campi{r.nScheda};
+                for (int k = 0; k < 3; ++k)
+                    if (r.lDato[k]) {
+                        nMaschera |= 1 << k;
+                        campi << r.dati[k];
+                    }
+                campi << r.nId;
+                conn.Esegui(aggiorna(nMaschera), campi);
+            }
+            std::fill(std::begin(r.lDato), std::end(r.lDato), false);
+            std::fill(std::begin(r.dati), std::end(r.dati), QVariant());
+        }
+    };
+    QHash<ChiaveTesto, qsizetype> righe;   // tag -> its row in sospese
     // Many values (an import): the rows are read at once, not tag by tag.
     std::optional<QHash<ChiaveTesto, RigaTrovata>> utente;
+    QHash<ChiaveTesto, qsizetype> aggiunte;   // the rows added, by the tag in lower case
     if (n > 32)
         utente = RigheUtenteNI(cConnessione);
-    const auto rigaUtente = [&](const QString& cTag) -> std::optional<qint64> {
+    // The row of sospese a value of cTag goes into; -1 for a new row.
+    const auto rigaUtente = [&](const QString& cTag, const QString& cMinuscole) -> qsizetype {
         std::optional<RigaTrovata> t;
-        if (!utente || cTag.isEmpty() || !SoloAscii(cTag)) {
+        if (cMinuscole.isNull()) {
+            scrivi();
             t = RigaDaScrivere(cConnessione, cTag);
-        } else if (const auto it = utente->constFind(Minuscole(cTag)); it != utente->cend()) {
+        } else if (const auto a = aggiunte.constFind(cMinuscole); a != aggiunte.cend()) {
+            return *a;
+        } else if (const auto it = utente->constFind(cMinuscole); it != utente->cend()) {
             t = *it;
         }
         if (!t)
-            return std::nullopt;
+            return -1;
         // The value stored by the user makes the generation's row the user's own: one row stays.
         if (t->lAutomatica)
             conn.Esegui(QStringLiteral("UPDATE NIUfficiale SET Automatico = 0 WHERE ID = ?"), {t->nId});
-        return t->nId;
+        // A row already met under another spelling of its tag stays one.
+        if (const auto c = conId.constFind(t->nId); c != conId.cend())
+            return *c;
+        sospese.append(RigaInSospeso(t->nId, cTag));
+        conId.insert(t->nId, sospese.size() - 1);
+        return sospese.size() - 1;
     };
     for (qsizetype i = 0; i < n; ++i) {
         const ValoreNI& v = valore(i);
-        const int nScheda = scheda(i);
-        const QVariant dato = v.colonna == ColonnaNI::Stringa ? QVariant(v.valore.toString())
-                                                              : QVariant::fromValue(Importo::DaVariant(v.valore));
         auto it = righe.find(v.cTag);
         if (it == righe.end()) {
-            if (const std::optional<qint64> nId = rigaUtente(v.cTag)) {
-                it = righe.insert(v.cTag, *nId);
-            } else {
-                // The columns in the order of ColonnaNI.
-                QVariantList campi{v.cTag, nScheda, QVariant::fromValue(Importo()), QVariant::fromValue(Importo()),
-                                   QString()};
-                campi[2 + int(v.colonna)] = dato;
-                conn.Esegui(QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Stringa) "
-                                           "VALUES (?, ?, ?, ?, ?)"),
-                            campi);
-                const qint64 nNuova = conn.UltimaRigaInserita();
-                righe.insert(v.cTag, nNuova);
-                if (utente && !v.cTag.isEmpty() && SoloAscii(v.cTag))
-                    utente->insert(Minuscole(v.cTag), {nNuova, false});
-                continue;
+            // Null when the rows were not read at once or the tag is not ASCII: the engine looks.
+            const QString cMinuscole = utente && !v.cTag.isEmpty() && SoloAscii(v.cTag) ? Minuscole(v.cTag) : QString();
+            qsizetype nRiga = rigaUtente(v.cTag, cMinuscole);
+            if (nRiga < 0) {
+                sospese.append(RigaInSospeso(0, v.cTag));
+                nRiga = sospese.size() - 1;
+                if (!cMinuscole.isNull())
+                    aggiunte.insert(cMinuscole, nRiga);
             }
+            it = righe.insert(v.cTag, nRiga);
         }
-        conn.Esegui(aAggiorna[int(v.colonna)], {nScheda, dato, *it});
+        RigaInSospeso& r = sospese[*it];
+        const int k = int(v.colonna);
+        r.nScheda = scheda(i);
+        r.dati[k] = v.colonna == ColonnaNI::Stringa ? QVariant(v.valore.toString())
+                                                    : QVariant::fromValue(Importo::DaVariant(v.valore));
+        r.lDato[k] = true;
+        r.lCambiata = true;
     }
+    scrivi();
     t.Conferma();
 }
 

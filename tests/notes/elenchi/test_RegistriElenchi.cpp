@@ -5,6 +5,7 @@
 #include "core/kxCartellaDati.h"
 #include "core/kxRichText.h"
 #include "notes/ValutaMacro.h"
+#include "notes/schedules/MotoreElenchi.h"
 #include "notes/schedules/RegistriElenchi.h"
 
 #include <QDate>

@@ -185,6 +185,34 @@ TEST_F(ValoriNote, EachValueMayCarryItsOwnScheduleAndTheLastOneWrittenWins)
     EXPECT_EQ(Righe(), (QStringList{"1 A n52 1,00 3,00 ''", "2 B n0 2,00 0,00 'x'"}));
 }
 
+TEST_F(ValoriNote, ValuesOfOneRowUnderAnySpellingOfItsTagEndAsWrittenInOrder)
+{
+    // A few values and a batch (looked up all together) leave the same rows: the last value of
+    // each column and the last schedule, rows added in the order of their first value.
+    for (const int nAltri : {0, 40}) {
+        Esegui("DELETE FROM NIUfficiale");
+        Esegui("INSERT INTO NIUfficiale (ID, CodTagTo, Importo, NumeroScheda) VALUES (1, 'A', 10000, 50)");
+        QList<ValoreNIInScheda> valori = {
+            {51, {QStringLiteral("B"), ColonnaNI::Importo, QVariant::fromValue(Importo::DaUnita(1))}},
+            {52, {QStringLiteral("A"), ColonnaNI::ImportoPrec, QVariant::fromValue(Importo::DaUnita(7))}},
+            {53, {QStringLiteral("b"), ColonnaNI::Importo, QVariant::fromValue(Importo::DaUnita(2))}},
+            {54, {QStringLiteral("C"), ColonnaNI::Stringa, QStringLiteral("x")}},
+            {55, {QStringLiteral("B"), ColonnaNI::Importo, QVariant::fromValue(Importo::DaUnita(3))}},
+            {56, {QStringLiteral("a"), ColonnaNI::Importo, QVariant::fromValue(Importo::DaUnita(4))}},
+            {57, {QStringLiteral("b"), ColonnaNI::ImportoPrec, QVariant::fromValue(Importo::DaUnita(6))}},
+            {58, {QStringLiteral("A"), ColonnaNI::Importo, QVariant::fromValue(Importo::DaUnita(9))}},
+        };
+        for (int i = 0; i < nAltri; ++i)
+            valori.append({60, {QStringLiteral("T%1").arg(i), ColonnaNI::Importo, QVariant::fromValue(Importo::DaUnita(1))}});
+        ScriviValoriNI(db, valori);
+        QStringList r = Righe();   // in the order of their IDs, shown without them
+        for (QString& c : r)
+            c = c.section(u' ', 1);
+        EXPECT_EQ(r.mid(0, 3), (QStringList{"A n58 9,00 7,00 ''", "B n57 3,00 6,00 ''", "C n54 0,00 0,00 'x'"})) << nAltri;
+        EXPECT_EQ(r.size(), 3 + nAltri);
+    }
+}
+
 TEST_F(ValoriNote, AFailedWriteLeavesTheDatabaseAsItWas)
 {
     Esegui("INSERT INTO NIUfficiale (ID, CodTagTo, Importo, NumeroScheda) VALUES (1, 'A', 10000, 50)");
