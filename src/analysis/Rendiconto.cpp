@@ -7,7 +7,7 @@
 #include "core/kxServizi.h"
 #include "core/mConfermaScheda.h"
 #include "core/mDittaInLinea.h"
-#include "imports/ArchivioEsterno.h"
+#include "imports/AperturaArchivio.h"
 
 #include <QHash>
 #include <QMap>
@@ -358,18 +358,11 @@ bool CaricaAnnoPrecedente(ModelloRendiconto& m)
 bool PrelevaRendicontoOstrel(ModelloRendiconto& m, const QString& cTitolo)
 {
     const QString cTabella = QStringLiteral("RendicontoFinanziarioDiretto");
-    if (CartellaDatiEsterna(PROGRAMMA_CONTABILITA).isEmpty()) {
-        MostraMessaggio(QStringLiteral("Ostrel non installato!"), msOK, QString());
-        return false;
-    }
     const DittaInLineaRecord& ditta = DittaInLinea();
-    const QString cFile = FileEsercizioEsterno(PROGRAMMA_CONTABILITA, ditta.cDittaCodice, ditta.cEsercizioCodice);
-    if (cFile.isEmpty()) {
-        MostraMessaggio(QStringLiteral("Azienda o esercizio non trovato in Ostrel.") + CRLF
-                            + QStringLiteral("L'operazione non può essere portata a termine!"),
-                        msErrore, cTitolo);
+    const QString cFile =
+        CercaEsercizioEsterno(PROGRAMMA_CONTABILITA, ditta.cDittaCodice, ditta.cEsercizioCodice, cTitolo, msErrore);
+    if (cFile.isEmpty())
         return false;
-    }
     // The rows are read whole before anything changes: a failed read leaves the statement as it was.
     QList<std::pair<int, Importo>> aRighe;
     {
@@ -397,7 +390,12 @@ bool PrelevaRendicontoOstrel(ModelloRendiconto& m, const QString& cTitolo)
     attesa.Msg(QStringLiteral("Attendere prego, elaborazione in corso..."), false, 2);
     attesa.Mostra();
     LasciaPassareEventi();
-    m.ImportaRigheDiretto(aRighe);
+    try {
+        m.ImportaRigheDiretto(aRighe);
+    } catch (...) {
+        attesa.Chiudi();
+        throw;
+    }
     attesa.Chiudi();
     return true;
 }

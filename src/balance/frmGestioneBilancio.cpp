@@ -15,7 +15,6 @@
 #include "framework/kxDisposizione.h"
 #include "framework/kxExplorerBar.h"
 #include "framework/kxGriglia.h"
-#include "platform/RegistroSistema.h"
 #include "shell/kxTabellaComandi.h"
 #include "shell/mMenuPrincipale.h"
 
@@ -363,19 +362,11 @@ void frmGestioneBilancio::MenuComando(int& nTipo, QString& cComando, uint8_t& /*
             ScegliColonnaAnno(m_nColonnaAlternativa);
             return;
         }
-        const auto installato = [](const char* cProgramma) {
-            const QString cChiave = QStringLiteral("Software\\Quorvel\\") + QLatin1String(cProgramma);
-            if (!LeggiRegistro(QStringLiteral("ArchiviPath"), 1, HKEY_CURRENT_USER_QV, cChiave).toString().isEmpty())
-                return true;
-            MostraMessaggio(QLatin1String(cProgramma) + QStringLiteral(" non installato!"), msAttenzione, CAPTION);
-            return false;
-        };
-        if (cComando == QLatin1String("AnnoPrecedente") || cComando == QLatin1String("AnnoAttuale")) {
-            if (installato("Mervantilog"))
-                Importa(cComando);
-        } else if (cComando == QLatin1String("PrelevaOstrel")) {
-            if (installato("Ostrel"))
-                Importa(cComando);
+        // The import finds the sibling program's archive itself, asking for its folder when the
+        // setting does not lead to it.
+        if (cComando == QLatin1String("AnnoPrecedente") || cComando == QLatin1String("AnnoAttuale") ||
+            cComando == QLatin1String("PrelevaOstrel")) {
+            Importa(cComando);
         } else if (cComando == QLatin1String("RipresaPrecedenteXBRL")) {
             Importa([] { return RipresaAnnoPrecedente(); }, true);
         }

@@ -3,6 +3,7 @@
 #include "platform/ApriDocumento.h"
 
 #include "core/kxMessaggioLayout.h"
+#include "core/kxServizi.h"
 #include "core/mDittaInLinea.h"
 
 #include <cstdio>
@@ -56,6 +57,8 @@ int MostraMessaggio(const QString& cMessaggio, int nStile, const QString& cTitol
 
     const DatiFinestraMessaggio d = LeggiDatiFinestraMessaggio();
     int nRisultato;
+    // No message under a wait window: it would stay unpainted below it.
+    const AttesaSospesa sospesa;
     if (g_gestore) {
         nRisultato = g_gestore(d.cMessaggio, d.nCodice, d.cTitolo, d.nFontSize);
     } else {

@@ -39,6 +39,21 @@ void ImpostaPompa(PompaEventi* p) { g_pompa = p ? p : &g_pompaReale; }
 FinestraAttesa& AttesaCorrente() { return *g_attesa; }
 void ImpostaAttesa(FinestraAttesa* p) { g_attesa = p ? p : &g_attesaVuota; }
 
+AttesaSospesa::AttesaSospesa()
+{
+    if (g_attesa->Visibile()) {
+        m_pAttesa = g_attesa;
+        m_pAttesa->Chiudi();
+    }
+}
+
+AttesaSospesa::~AttesaSospesa()
+{
+    // Shown again only while it is still the current one.
+    if (m_pAttesa && m_pAttesa == g_attesa)
+        m_pAttesa->Mostra();
+}
+
 QString IndirizzoValidazioneXbrl()
 {
     static const QString cPredefinito = QStringLiteral("https://www.registroimprese.it/");

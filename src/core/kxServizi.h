@@ -34,6 +34,8 @@ public:
     virtual void Msg(const QString& cMessaggio, bool lProgress = false, int nSize = 2);
     virtual void Mostra() {}
     virtual void Chiudi() {}
+    // The window is on show.
+    virtual bool Visibile() const { return false; }
 };
 
 // The current implementations. Passing nullptr restores the default one.
@@ -43,6 +45,20 @@ PompaEventi& PompaCorrente();
 void ImpostaPompa(PompaEventi* p);
 FinestraAttesa& AttesaCorrente();
 void ImpostaAttesa(FinestraAttesa* p);
+
+// While it lives, the current wait window, when on show, is hidden; it is shown again when the
+// object goes, if it is still the current one. A question, a message or a picker is never
+// shown under a wait window, which would leave it unpainted and the user answering blind.
+class AttesaSospesa {
+public:
+    AttesaSospesa();
+    ~AttesaSospesa();
+    AttesaSospesa(const AttesaSospesa&) = delete;
+    AttesaSospesa& operator=(const AttesaSospesa&) = delete;
+
+private:
+    FinestraAttesa* m_pAttesa = nullptr;
+};
 
 // Shorthands used everywhere.
 inline QDate Oggi() { return OrologioCorrente().Oggi(); }

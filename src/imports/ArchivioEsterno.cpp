@@ -2,11 +2,13 @@
 
 #include "core/kxCartellaDati.h"
 #include "core/kxDatabase.h"
+#include "core/kxMessaggio.h"
 #include "core/kxRighe.h"
-#include "imports/ArchivioJet.h"
+#include "core/kxServizi.h"
 #include "platform/RegistroSistema.h"
 #include "platform/kxFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -107,34 +109,128 @@ QString CartellaDatiEsterna(const QString& cProgramma)
     return ConBarraFinale(c);
 }
 
-QString FileEsercizioEsterno(const QString& cProgramma, const QString& cCodice, const QString& cEsercizio)
+QString FileEsercizioInCartella(const QString& cCartella, const QString& cCodice, const QString& cEsercizio)
 {
-    const QString cDati = CartellaDatiEsterna(cProgramma);
-    if (cDati.isEmpty() || cCodice.isEmpty() || cEsercizio.isEmpty())
+    if (cCartella.isEmpty() || cCodice.trimmed().isEmpty() || cEsercizio.isEmpty())
         return QString();
-    const QString cFile = FileInCartella(cDati, QStringLiteral("DIT/") + cCodice.trimmed() + QStringLiteral("/Esercizio") +
-                                                    cEsercizio + QStringLiteral(".mdb"));
+    const QString cFile = FileInCartella(ConBarraFinale(cCartella), QStringLiteral("DIT/") + cCodice.trimmed() +
+                                                                        QStringLiteral("/Esercizio") + cEsercizio +
+                                                                        QStringLiteral(".mdb"));
     return QFileInfo(cFile).isFile() ? cFile : QString();
 }
 
-std::unique_ptr<ArchivioEsterno> ApriArchivioEsterno(const QString& cFile, const QString& cConnessione)
+QString FileEsercizioEsterno(const QString& cProgramma, const QString& cCodice, const QString& cEsercizio)
 {
-    // The kind of file is told by its first bytes, whatever its name.
-    QFile f(cFile);
-    if (!QFileInfo::exists(cFile))
-        throw ErroreArchivioIlleggibile(cFile, QStringLiteral("file non trovato"));
-    if (!QFileInfo(cFile).isFile())
-        throw ErroreNonArchivio(cFile);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErroreArchivioIlleggibile(cFile, f.errorString());
-    const QByteArray intestazione = f.read(20);
-    f.close();
-    if (intestazione.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return std::make_unique<ArchivioSqlite>(cFile, cConnessione);
-    const QByteArray cJet = intestazione.mid(4);
-    if (cJet == QByteArrayLiteral("Standard Jet DB\0") || cJet == QByteArrayLiteral("Standard ACE DB\0"))
-        return ApriArchivioJet(cFile);
-    throw ErroreNonArchivio(cFile);
+    return FileEsercizioInCartella(CartellaDatiEsterna(cProgramma), cCodice, cEsercizio);
+}
+
+namespace {
+
+SceltaCartellaEsterna& SceltaImpostata()
+{
+    static SceltaCartellaEsterna s;
+    return s;
+}
+
+SceltaCartellaEsterna& SceltaSistema()
+{
+    static SceltaCartellaEsterna s;
+    return s;
+}
+
+const SceltaCartellaEsterna& SceltaInstallata() { return SceltaImpostata() ? SceltaImpostata() : SceltaSistema(); }
+
+} // namespace
+
+void ImpostaSceltaCartellaEsterna(SceltaCartellaEsterna scelta) { SceltaImpostata() = std::move(scelta); }
+void ImpostaSceltaCartellaSistema(SceltaCartellaEsterna scelta) { SceltaSistema() = std::move(scelta); }
+
+QString CercaEsercizioEsterno(const QString& cProgramma, const QString& cCodice, const QString& cEsercizio,
+                              const QString& cTitolo, int nStile)
+{
+    const QString cRegistrata = CartellaDatiEsterna(cProgramma);
+    const QString cTrovato = FileEsercizioInCartella(cRegistrata, cCodice, cEsercizio);
+    if (!cTrovato.isEmpty())
+        return cTrovato;
+    const QString cArchivio =
+        QStringLiteral("DIT/") + cCodice.trimmed() + QStringLiteral("/Esercizio") + cEsercizio + QStringLiteral(".mdb");
+    QString cIniziale = cRegistrata;
+    for (;;) {
+        QString cScelta;
+        if (SceltaInstallata()) {
+            // The picker is a window of its own: no wait window stays over it.
+            const AttesaSospesa sospesa;
+            cScelta = SceltaInstallata()(cProgramma, cIniziale);
+        }
+        if (cScelta.trimmed().isEmpty())
+            break;
+        cScelta = ConBarraFinale(QDir::fromNativeSeparators(cScelta.trimmed()));
+        const QString cFile = FileEsercizioInCartella(cScelta, cCodice, cEsercizio);
+        if (!cFile.isEmpty()) {
+            if (!ScriviRegistro(QStringLiteral("ArchiviPath"), 1, cScelta, HKEY_CURRENT_USER_QV,
+                                QStringLiteral("Software\\Quorvel\\") + cProgramma)) {
+                const QString cMotivo = MotivoImpostazioniNonScrivibili();
+                MostraMessaggio(QStringLiteral("La cartella ") + cScelta + QStringLiteral(" non può essere memorizzata") +
+                                    (cMotivo.isEmpty() ? QString() : QStringLiteral(" (") + cMotivo + u')') +
+                                    QStringLiteral(": sarà chiesta di nuovo la prossima volta."),
+                                msAttenzione, cTitolo);
+            }
+            return cFile;
+        }
+        if (MostraMessaggio(QStringLiteral("La cartella ") + cScelta + QStringLiteral(" non contiene l'archivio ") + cArchivio +
+                                QStringLiteral(" di ") + cProgramma + QStringLiteral(".\r\nScegliere un'altra cartella?"),
+                            msRiprovaAnnulla + msAttenzione, cTitolo) != mrRiprova)
+            break;
+        cIniziale = cScelta;
+    }
+    const QString cPerche = cRegistrata.isEmpty()
+                                ? cProgramma + QStringLiteral(" non installato!\r\nLa cartella dei suoi archivi non è "
+                                                              "stata indicata.")
+                                : QStringLiteral("Azienda o esercizio non trovato in ") + cProgramma + u'.';
+    MostraMessaggio(cPerche + QStringLiteral("\r\nL'operazione non può essere portata a termine!"), nStile, cTitolo);
+    return QString();
+}
+
+std::unique_ptr<ArchivioEsterno> ApriArchivioSqlite(const QString& cFile, const QString& cConnessione)
+{
+    return std::make_unique<ArchivioSqlite>(cFile, cConnessione);
+}
+
+ErroreDatabase ErroreTabellaMancante(const QString& cFile, const QString& cTabella)
+{
+    return ErroreDatabase(edElementoMancante,
+                          QStringLiteral("Tabella %1 mancante nell'archivio %2.").arg(cTabella, cFile));
+}
+
+ErroreDatabase ErroreCampoMancante(const QString& cFile, const QString& cTabella, const QString& cCampo)
+{
+    return ErroreDatabase(edElementoMancante, QStringLiteral("Campo %1 mancante nella tabella %2 dell'archivio %3.")
+                                                  .arg(cCampo, cTabella, cFile));
+}
+
+ErroreDatabase ErroreArchivioIlleggibile(const QString& cFile, const QString& cMotivo)
+{
+    return ErroreDatabase(SQLITE_CANTOPEN,
+                          QStringLiteral("L'archivio %1 non può essere letto (%2).").arg(cFile, cMotivo));
+}
+
+ErroreDatabase ErroreNonArchivio(const QString& cFile)
+{
+    return ErroreDatabase(SQLITE_NOTADB, QStringLiteral("Il file %1 non è un archivio di dati: non è un database Jet né SQLite.")
+                                             .arg(cFile));
+}
+
+ErroreDatabase ErroreArchivioDanneggiato(const QString& cFile, const QString& cDettaglio)
+{
+    return ErroreDatabase(SQLITE_CORRUPT, QStringLiteral("L'archivio %1 è incompleto o danneggiato: %2.")
+                                              .arg(cFile, cDettaglio));
+}
+
+ErroreDatabase ErroreLetturaInterrotta(const QString& cFile, const QString& cMotivo)
+{
+    return ErroreDatabase(SQLITE_INTERRUPT, QStringLiteral("La lettura dell'archivio %1 si è interrotta (%2): l'archivio "
+                                                           "non risulta danneggiato e la lettura si può ripetere.")
+                                                .arg(cFile, cMotivo));
 }
 
 } // namespace qv

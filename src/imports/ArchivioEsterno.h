@@ -1,14 +1,19 @@
 #pragma once
 // The year archives of the sibling programs (the accounting program and the earlier balance
-// program), read only: where they are, and their tables read row by row.
+// program), read only: where they are, the reading of their tables row by row, and the errors
+// every reader of them gives. The reader of a file of either kind is opened by
+// imports/AperturaArchivio.h.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace qv {
+
+class ErroreDatabase;
 
 inline const QString PROGRAMMA_CONTABILITA = QStringLiteral("Ostrel");
 inline const QString PROGRAMMA_BILANCIO_PRECEDENTE = QStringLiteral("Mervantilog");
@@ -19,6 +24,26 @@ QString CartellaDatiEsterna(const QString& cProgramma);
 // The year archive "Esercizio<year>.mdb" of company cCodice in the program's data folder, found
 // without regard to case; empty when the program is not configured or the file is not there.
 QString FileEsercizioEsterno(const QString& cProgramma, const QString& cCodice, const QString& cEsercizio);
+// The same in the data folder cCartella: "DIT/<code>/Esercizio<year>.mdb", any case.
+QString FileEsercizioInCartella(const QString& cCartella, const QString& cCodice, const QString& cEsercizio);
+
+// The folder picker for a sibling program's data folder: it gets the program and the folder
+// shown first and gives back the folder chosen, or the empty text when the user cancels. The
+// program registers the system's folder dialog (ImpostaSceltaCartellaSistema); a picker set
+// with ImpostaSceltaCartellaEsterna (a test's) comes before it. Without either, every question
+// is cancelled.
+using SceltaCartellaEsterna = std::function<QString(const QString& cProgramma, const QString& cIniziale)>;
+void ImpostaSceltaCartellaEsterna(SceltaCartellaEsterna scelta);
+void ImpostaSceltaCartellaSistema(SceltaCartellaEsterna scelta);
+
+// The year archive of company cCodice and year cEsercizio of the sibling program, for a command
+// titled cTitolo. When the program's setting is missing, or its folder holds no such archive,
+// the user is asked for the folder: one that holds it is stored as the program's setting and
+// its archive given; one that does not is said, and the user may choose again. When the user
+// gives up, the command stops: the reason is told in a message of style nStile and the result
+// is empty.
+QString CercaEsercizioEsterno(const QString& cProgramma, const QString& cCodice, const QString& cEsercizio,
+                              const QString& cTitolo, int nStile);
 
 // One year archive of a sibling program, a Jet file (Jet 3 or 4) or an SQLite file with the
 // same tables. Values are read as the program reads its own tables: texts and memos as
@@ -38,11 +63,19 @@ public:
     virtual QList<QVariantList> Righe(const QString& cTabella, const QStringList& aCampi) const = 0;
 };
 
-// The archive file, read only, of the kind its first bytes tell (not its name): a Jet file is
-// read by the Jet reader process (imports/ArchivioJet.h), an SQLite file is attached to the
-// open connection cConnessione for the life of the object (the connection must not be inside a
-// transaction when it is built or destroyed). Throws ErroreDatabase when the file cannot be
-// read, is damaged, or is neither.
-std::unique_ptr<ArchivioEsterno> ApriArchivioEsterno(const QString& cFile, const QString& cConnessione);
+// The SQLite file cFile, read only, attached to the open connection cConnessione for the life
+// of the object (the connection must not be inside a transaction when it is built or
+// destroyed). Throws ErroreDatabase when the file cannot be read or is damaged.
+std::unique_ptr<ArchivioEsterno> ApriArchivioSqlite(const QString& cFile, const QString& cConnessione);
+
+// What the readers say when something of the archive cFile is missing or cannot be read.
+ErroreDatabase ErroreTabellaMancante(const QString& cFile, const QString& cTabella);
+ErroreDatabase ErroreCampoMancante(const QString& cFile, const QString& cTabella, const QString& cCampo);
+ErroreDatabase ErroreArchivioIlleggibile(const QString& cFile, const QString& cMotivo);
+ErroreDatabase ErroreNonArchivio(const QString& cFile);
+// The file is damaged: cDettaglio says what of it.
+ErroreDatabase ErroreArchivioDanneggiato(const QString& cFile, const QString& cDettaglio);
+// The reading stopped for a reason that is not the file's (cMotivo): it may be tried again.
+ErroreDatabase ErroreLetturaInterrotta(const QString& cFile, const QString& cMotivo);
 
 } // namespace qv

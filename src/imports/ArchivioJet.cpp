@@ -8,13 +8,16 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtEndian>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <sqlite3.h>
+#include <utility>
 
 namespace qv {
 
@@ -22,14 +25,49 @@ using namespace jet;
 
 namespace {
 
-// Bounds of one reading: the reader's output and the time it may take.
-constexpr qsizetype MASSIMA_USCITA = qsizetype(512) << 20;
-constexpr qint64 MASSIMO_TEMPO_MS = 90 * 1000;
-
-ErroreDatabase Danneggiato(const QString& cFile, const QString& cDettaglio)
+LimitiLettoreJet& Limiti()
 {
-    return ErroreDatabase(SQLITE_CORRUPT, QStringLiteral("L'archivio %1 è incompleto o danneggiato: %2.")
-                                              .arg(cFile, cDettaglio));
+    static LimitiLettoreJet l;
+    return l;
+}
+
+// What the reader's standard error keeps, from its end.
+constexpr qsizetype MASSIMO_ERRORE = 16 << 10;
+
+// How the reader process ended, when its output stopped short.
+struct FineLettore {
+    QString cInterruzione;   // a reason that is not the file's; empty when the file stopped it
+};
+
+// The end of a process that did not finish its output: a crash on the file's bytes (a signal of
+// a fault, or the status of a checker that caught one), or a stop that is no fault of the file
+// (a limit of time or memory, an end from outside, an output that could not be written).
+FineLettore Fine(QProcess::ExitStatus stato, int nCodice, const QByteArray& errore)
+{
+    const bool lMemoria = errore.contains("failed to allocate") || errore.contains("std::bad_alloc") ||
+                          errore.contains("out of memory") || errore.contains("out-of-memory");
+    if (lMemoria)
+        return {QStringLiteral("il lettore ha esaurito la memoria concessa")};
+    if (stato == QProcess::NormalExit) {
+        if (nCodice == 2 || nCodice == 3)
+            return {QStringLiteral("il lettore non ha potuto consegnare i dati")};
+        return {};
+    }
+    switch (nCodice) {
+    case SIGXCPU:
+        return {QStringLiteral("il lettore ha esaurito il tempo di calcolo concesso")};
+    case SIGKILL:
+    case SIGTERM:
+    case SIGINT:
+    case SIGHUP:
+    case SIGQUIT:
+        return {QStringLiteral("il lettore è stato terminato dall'esterno")};
+    case SIGPIPE:
+    case SIGXFSZ:
+        return {QStringLiteral("il lettore non ha potuto consegnare i dati")};
+    default:
+        return {};
+    }
 }
 
 QString NelCampo(const QString& cCampo, const QString& cTabella)
@@ -243,7 +281,7 @@ public:
                                                                     "31/12/9999) nel %1 dell'archivio %2.")
                                                          .arg(NelCampo(col->cNome, t->cNome), m_cFile));
                 if (!v)
-                    throw Danneggiato(m_cFile, QStringLiteral("valore illeggibile nel ") + NelCampo(col->cNome, t->cNome));
+                    throw ErroreArchivioDanneggiato(m_cFile, QStringLiteral("valore illeggibile nel ") + NelCampo(col->cNome, t->cNome));
                 riga << *v;
             }
             righe.append(riga);
@@ -261,10 +299,13 @@ private:
         return nullptr;
     }
 
-    // The output stopped before its end: the reader could not go on with the file.
+    // The output stopped before its end: the reader could not go on with the file, or was
+    // stopped by something else, which its end tells.
     ErroreDatabase Interrotta(const QString& cTabella) const
     {
-        return Danneggiato(m_cFile, cTabella.isEmpty()
+        if (!m_fine.cInterruzione.isEmpty())
+            return ErroreLetturaInterrotta(m_cFile, m_fine.cInterruzione);
+        return ErroreArchivioDanneggiato(m_cFile, cTabella.isEmpty()
                                         ? QStringLiteral("la lettura si è interrotta")
                                         : QStringLiteral("la lettura della tabella %1 si è interrotta").arg(cTabella));
     }
@@ -289,20 +330,20 @@ private:
             throw ErroreNonArchivio(m_cFile);
         case ErroreJet::Troncato:
             if (d.contains(u'/'))
-                throw Danneggiato(m_cFile, QStringLiteral("della tabella %1 sono leggibili %2 righe su %3")
+                throw ErroreArchivioDanneggiato(m_cFile, QStringLiteral("della tabella %1 sono leggibili %2 righe su %3")
                                                .arg(cTabella, d.section(u'/', 0, 0), d.section(u'/', 1, 1)));
-            throw Danneggiato(m_cFile, d.isEmpty() ? QStringLiteral("il file è troncato")
+            throw ErroreArchivioDanneggiato(m_cFile, d.isEmpty() ? QStringLiteral("il file è troncato")
                                                    : QStringLiteral("l'elenco delle tabelle è incompleto"));
         case ErroreJet::Catalogo:
-            throw Danneggiato(m_cFile, QStringLiteral("l'elenco delle tabelle non può essere letto"));
+            throw ErroreArchivioDanneggiato(m_cFile, QStringLiteral("l'elenco delle tabelle non può essere letto"));
         case ErroreJet::TabellaMancante:
             throw ErroreTabellaMancante(m_cFile, d);
         case ErroreJet::TabellaIlleggibile:
-            throw Danneggiato(m_cFile, QStringLiteral("la tabella %1 non può essere letta").arg(d));
+            throw ErroreArchivioDanneggiato(m_cFile, QStringLiteral("la tabella %1 non può essere letta").arg(d));
         case ErroreJet::CampoMancante:
             throw ErroreCampoMancante(m_cFile, cTabella, d);
         case ErroreJet::ValoreIlleggibile:
-            throw Danneggiato(m_cFile, QStringLiteral("valore illeggibile nel ") + NelCampo(d, cTabella));
+            throw ErroreArchivioDanneggiato(m_cFile, QStringLiteral("valore illeggibile nel ") + NelCampo(d, cTabella));
         case ErroreJet::TestoTroppoLungo:
             throw ErroreDatabase(edCampoTroppoPiccolo, QStringLiteral("Testo troppo lungo nel %1 dell'archivio %2.")
                                                            .arg(NelCampo(d, cTabella), m_cFile));
@@ -322,14 +363,18 @@ private:
 
     // The reader's output for the arguments after the file (none: the catalogue), from its
     // signature on. Whatever the process did after writing it, the output stands on its own:
-    // the parsers accept it only when it is complete.
+    // the parsers accept it only when it is complete. When it is not, the way the process ended
+    // (m_fine) tells a damaged file from an interrupted reading.
     QByteArray Esegui(const QStringList& argomenti) const
     {
         const QString cTabella = argomenti.value(0);
-        const QString cLettore = QCoreApplication::applicationDirPath() + QStringLiteral("/lettorejet");
+        const LimitiLettoreJet& l = Limiti();
+        const QString cLettore =
+            l.cLettore.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/lettorejet") : l.cLettore;
         if (!QFileInfo(cLettore).isExecutable())
             throw ErroreDatabase(SQLITE_CANTOPEN,
                                  QStringLiteral("Il lettore degli archivi Jet non è installato (%1).").arg(cLettore));
+        m_fine = {};
         QProcess p;
         p.setProgram(cLettore);
         p.setArguments(QStringList{QFileInfo(m_cFile).absoluteFilePath()} + argomenti);
@@ -337,37 +382,58 @@ private:
         ambiente.insert(QStringLiteral("MDBICONV"), QStringLiteral("UTF-8"));
         ambiente.insert(QStringLiteral("MDB_JET3_CHARSET"), QStringLiteral("CP1252"));
         ambiente.remove(QStringLiteral("MDBOPTS"));
+        ambiente.insert(QString::fromLatin1(AMBIENTE_MASSIMO_MEMO), QString::number(l.nMemo));
         p.setProcessEnvironment(ambiente);
         p.setStandardInputFile(QProcess::nullDevice());
-        p.setStandardErrorFile(QProcess::nullDevice());
         p.start(QIODevice::ReadOnly);
         if (!p.waitForStarted())
-            throw ErroreArchivioIlleggibile(m_cFile, p.errorString());
+            throw ErroreLetturaInterrotta(m_cFile, QStringLiteral("il lettore degli archivi Jet non si è avviato"));
         QByteArray b;
+        QByteArray errore;
+        const auto leggi = [&] {
+            b += p.readAllStandardOutput();
+            errore += p.readAllStandardError();
+            if (errore.size() > MASSIMO_ERRORE)
+                errore = errore.right(MASSIMO_ERRORE);
+        };
         QElapsedTimer tempo;
         tempo.start();
-        auto interrompi = [&](const QString& cPerche) {
+        const auto interrompi = [&](const QString& cPerche) {
             p.kill();
             p.waitForFinished();
-            return Danneggiato(m_cFile, cPerche);
+            Riferisci(errore);
+            return ErroreLetturaInterrotta(m_cFile, cPerche);
         };
         while (p.state() != QProcess::NotRunning) {
             p.waitForReadyRead(100);
-            b += p.readAllStandardOutput();
-            if (b.size() > MASSIMA_USCITA)
-                throw interrompi(QStringLiteral("la lettura dà più dati di quanti un archivio ne tenga"));
-            if (tempo.elapsed() > MASSIMO_TEMPO_MS)
-                throw interrompi(QStringLiteral("la lettura non è finita in tempo"));
+            leggi();
+            if (b.size() > l.nUscita)
+                throw interrompi(QStringLiteral("il lettore ha dato più dati di quanti ne siano concessi"));
+            if (tempo.elapsed() > l.nTempoMs)
+                throw interrompi(QStringLiteral("il lettore non ha finito nel tempo concesso"));
             LasciaPassareEventi();
         }
-        b += p.readAllStandardOutput();
+        leggi();
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            m_fine = Fine(p.exitStatus(), p.exitCode(), errore);
+            Riferisci(errore);
+        }
         if (!b.startsWith(QByteArray(FIRMA)))
             throw Interrotta(cTabella);
         return b.mid(4);
     }
 
+    // The reader's complaints, kept on the program's standard error for whoever looks into a
+    // reading that failed.
+    void Riferisci(const QByteArray& errore) const
+    {
+        if (!errore.trimmed().isEmpty())
+            qWarning().noquote() << "lettorejet" << m_cFile << ":" << QString::fromLocal8Bit(errore.trimmed());
+    }
+
     QString m_cFile;
     QList<TabellaJet> m_tabelle;
+    mutable FineLettore m_fine;
 };
 
 } // namespace
@@ -390,28 +456,11 @@ std::optional<QVariant> DataJet(double nGiorni)
     return QVariant(QDateTime(d, QTime(0, 0).addSecs(int(nSecondi))));
 }
 
-ErroreDatabase ErroreTabellaMancante(const QString& cFile, const QString& cTabella)
-{
-    return ErroreDatabase(edElementoMancante,
-                          QStringLiteral("Tabella %1 mancante nell'archivio %2.").arg(cTabella, cFile));
-}
+const LimitiLettoreJet& LimitiLettoreJetCorrenti() { return Limiti(); }
 
-ErroreDatabase ErroreCampoMancante(const QString& cFile, const QString& cTabella, const QString& cCampo)
+LimitiLettoreJet ImpostaLimitiLettoreJet(const LimitiLettoreJet& limiti)
 {
-    return ErroreDatabase(edElementoMancante, QStringLiteral("Campo %1 mancante nella tabella %2 dell'archivio %3.")
-                                                  .arg(cCampo, cTabella, cFile));
-}
-
-ErroreDatabase ErroreArchivioIlleggibile(const QString& cFile, const QString& cMotivo)
-{
-    return ErroreDatabase(SQLITE_CANTOPEN,
-                          QStringLiteral("L'archivio %1 non può essere letto (%2).").arg(cFile, cMotivo));
-}
-
-ErroreDatabase ErroreNonArchivio(const QString& cFile)
-{
-    return ErroreDatabase(SQLITE_NOTADB, QStringLiteral("Il file %1 non è un archivio di dati: non è un database Jet né SQLite.")
-                                             .arg(cFile));
+    return std::exchange(Limiti(), limiti);
 }
 
 std::unique_ptr<ArchivioEsterno> ApriArchivioJet(const QString& cFile) { return std::make_unique<ArchivioJet>(cFile); }

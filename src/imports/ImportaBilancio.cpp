@@ -4,7 +4,7 @@
 #include "core/kxDatabase.h"
 #include "core/kxMessaggio.h"
 #include "core/mDittaInLinea.h"
-#include "imports/ArchivioEsterno.h"
+#include "imports/AperturaArchivio.h"
 #include "balance/ArchivioBilancio.h"
 #include "imports/CopiaImporti.h"
 
@@ -16,12 +16,6 @@ namespace qv {
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-
-QString NonTrovato(const QString& cProgramma)
-{
-    return QStringLiteral("Azienda o esercizio non trovato in ") + cProgramma + u'.' + CRLF +
-           QStringLiteral("L'operazione non può essere portata a termine!");
-}
 
 bool Conferma(const QString& cDomanda, const QString& cTitolo) { return MostraMessaggio(cDomanda, msSINO + msDomanda, cTitolo) != mrNO; }
 
@@ -44,11 +38,10 @@ void Scrivi(const ContiImportati& c, const QString& cTitolo)
 bool PrelevaMervantilog(const QString& cEsercizio, ColonneImportate colonne, const QString& cDomanda,
                         const QString& cTitoloDomanda, const QString& cTitolo)
 {
-    const QString cFile = FileEsercizioEsterno(PROGRAMMA_BILANCIO_PRECEDENTE, DittaInLinea().cDittaCodice, cEsercizio);
-    if (cFile.isEmpty()) {
-        MostraMessaggio(NonTrovato(PROGRAMMA_BILANCIO_PRECEDENTE), msErrore, cTitolo);
+    const QString cFile =
+        CercaEsercizioEsterno(PROGRAMMA_BILANCIO_PRECEDENTE, DittaInLinea().cDittaCodice, cEsercizio, cTitolo, msErrore);
+    if (cFile.isEmpty())
         return false;
-    }
     try {
         ArchivioLetto letto;
         {
@@ -111,16 +104,10 @@ QList<TabellaImportata> AnagraficaDaArchivio(const ArchivioLetto& a, const QDate
 
 bool PrelevaBilancioOstrel(const QString& cDataAttuale, const QString& cTitolo)
 {
-    if (CartellaDatiEsterna(PROGRAMMA_CONTABILITA).isEmpty()) {
-        MostraMessaggio(QStringLiteral("Ostrel non installato!"), msOK, QString());
+    const QString cFile = CercaEsercizioEsterno(PROGRAMMA_CONTABILITA, DittaInLinea().cDittaCodice,
+                                                DittaInLinea().cEsercizioCodice, cTitolo, msErrore);
+    if (cFile.isEmpty())
         return false;
-    }
-    const QString cFile =
-        FileEsercizioEsterno(PROGRAMMA_CONTABILITA, DittaInLinea().cDittaCodice, DittaInLinea().cEsercizioCodice);
-    if (cFile.isEmpty()) {
-        MostraMessaggio(NonTrovato(PROGRAMMA_CONTABILITA), msErrore, cTitolo);
-        return false;
-    }
     try {
         ArchivioLetto letto;
         {

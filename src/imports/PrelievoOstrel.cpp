@@ -8,7 +8,7 @@
 #include "core/kxGestioneStringhe.h"
 #include "core/kxMessaggio.h"
 #include "core/kxTransazione.h"
-#include "imports/ArchivioEsterno.h"
+#include "imports/AperturaArchivio.h"
 #include "balance/ArchivioBilancio.h"
 #include "imports/CopiaImporti.h"
 
@@ -29,16 +29,7 @@ void Controlla(bool lRiuscito, const QString& cErrore)
 // The source year archive, or empty after telling the user why there is none.
 QString FonteOstrel(const ConsegnaDitta& c)
 {
-    if (CartellaDatiEsterna(PROGRAMMA_CONTABILITA).isEmpty()) {
-        MostraMessaggio(QStringLiteral("Ostrel non installato!"), msErrore, TITOLO);
-        return QString();
-    }
-    const QString cFile = FileEsercizioEsterno(PROGRAMMA_CONTABILITA, c.cCodice, c.cEsercizio);
-    if (cFile.isEmpty())
-        MostraMessaggio(QStringLiteral("Azienda o esercizio non trovato in Ostrel.") + QStringLiteral("\r\n") +
-                            QStringLiteral("L'operazione non può essere portata a termine!"),
-                        msErrore, TITOLO);
-    return cFile;
+    return CercaEsercizioEsterno(PROGRAMMA_CONTABILITA, c.cCodice, c.cEsercizio, TITOLO, msErrore);
 }
 
 // The company's name and the year's dates from the source, which must hold the tables read.

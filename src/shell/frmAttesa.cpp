@@ -154,6 +154,7 @@ public:
         if (m_finestra)
             m_finestra->Chiudi();
     }
+    bool Visibile() const override { return m_finestra && m_finestra->Visibile(); }
 
 private:
     frmAttesa* Finestra()

@@ -26,6 +26,7 @@ public:
     void Msg(const QString& cMessaggio, bool lProgress = false, int nSize = 2) override;
     void Mostra() override;
     void Chiudi() override;
+    bool Visibile() const override { return isVisible(); }
 
     // Full path of the page.
     QString FilePagina() const;

@@ -391,11 +391,17 @@ TEST_F(FormBilancio, ErrorsInHandlersAreReportedAndTheFormStaysUsable)
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->grdInput0()->NumeroRighe(), 0);
 
-    // The commands of the sibling programs ask their settings first.
-    const int n = messaggi.Quanti();
+    // The commands of the sibling programs go to the import, which finds their archives
+    // itself (asking for the folder when the setting does not lead to them).
+    QStringList chiesti;
+    ImpostaImportazioneBilancio([&](const QString& cComando, const QString&, const QString&, const QString&) {
+        chiesti << cComando;
+        return false;
+    });
     Comando(f, "mnuPrelevaOstrel");
     Comando(f, "mnuAnnoAttuale");
-    EXPECT_EQ(messaggi.Testi().mid(n), QStringList({"Ostrel non installato!", "Mervantilog non installato!"}));
+    ImpostaImportazioneBilancio({});
+    EXPECT_EQ(chiesti, QStringList({"PrelevaOstrel", "AnnoAttuale"}));
 }
 
 TEST_F(FormBilancio, TheCommandKeyOpensTheForm)

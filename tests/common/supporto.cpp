@@ -21,6 +21,8 @@ namespace qvtest {
 RisposteMessaggi::RisposteMessaggi(QList<int> risposte) : m_risposte(std::move(risposte))
 {
     qv::ImpostaGestoreMessaggi([this](const QString& m, int s, const QString& t, int) {
+        // A message under a wait window on show stays unpainted: the user would answer blind.
+        EXPECT_FALSE(qv::AttesaCorrente().Visibile()) << "messaggio sotto la finestra di attesa: " << m.toStdString();
         m_mostrati.append({m, s, t});
         if (!m_risposte.isEmpty())
             return m_risposte.takeFirst();

@@ -77,7 +77,7 @@ public:
     void Mostra() override { m_visibile = true; }
     void Chiudi() override { m_visibile = false; }
     const QStringList& Messaggi() const { return m_messaggi; }
-    bool Visibile() const { return m_visibile; }
+    bool Visibile() const override { return m_visibile; }
 
 private:
     QStringList m_messaggi;

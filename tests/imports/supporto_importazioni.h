@@ -4,7 +4,7 @@
 
 #include "companies/AmbienteAziende.h"
 #include "core/kxCartellaDati.h"
-#include "imports/ArchivioEsterno.h"
+#include "imports/AperturaArchivio.h"
 #include "platform/RegistroSistema.h"
 
 #include <QCryptographicHash>
@@ -34,6 +34,8 @@ protected:
     void SetUp() override
     {
         AmbienteAziende::SetUp();
+        // No folder picker of the system's: a test that wants one answers it itself.
+        ripristini.Sostituisci(qv::ImpostaSceltaCartellaEsterna, [](const QString&, const QString&) { return QString(); });
         // Windows-style settings values, as the other programs write them.
         for (const QString& p : {qv::PROGRAMMA_CONTABILITA, qv::PROGRAMMA_BILANCIO_PRECEDENTE})
             qv::ScriviRegistro(QStringLiteral("ArchiviPath"), 1, QString(Cartella(p)).replace(u'/', u'\\'),

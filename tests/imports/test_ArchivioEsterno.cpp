@@ -6,10 +6,12 @@
 #include "common/supporto.h"
 #include "core/Importo.h"
 #include "core/kxDatabase.h"
-#include "imports/ArchivioEsterno.h"
+#include "imports/AperturaArchivio.h"
 #include "imports/ArchivioJet.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QtEndian>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -112,6 +114,15 @@ QStringList ConTipo(const QList<QVariantList>& righe)
     return r;
 }
 
+// One archive table of every kind of field, with its values and Nulls.
+const char* const STRUTTURA_TIPI =
+    "CREATE TABLE Tipi (Testo TEXT(40), Nota LONGTEXT, Piccolo BYTE, Numero LONG, Importo CURRENCY, Reale DOUBLE,"
+    " Giorno DATETIME, Vero YESNO);"
+    "INSERT INTO Tipi VALUES ('Società più € ñ', 'riga uno\r\nriga due', 255, -2147483648, -12345678, 1.5e-7,"
+    "                         '2015-12-31', 1),"
+    "                        ('', NULL, 0, 2147483647, 9223372036854775807, -0.25, '2015-06-30 13:45:10', 0),"
+    "                        (NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0);";
+
 class ArchivioEsternoProva : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(ApriDatabase(-1, "Appoggio", "dbAppoggio", cartella.Percorso(), true)); }
@@ -130,7 +141,23 @@ protected:
         return QString();
     }
 
+    // The reader's bounds while the test lives.
+    void Limiti(const LimitiLettoreJet& l)
+    {
+        ripristini.Dopo([prima = ImpostaLimitiLettoreJet(l)] { ImpostaLimitiLettoreJet(prima); });
+    }
+
+    // A Jet file of the table Tipi, and its bytes.
+    QString JetTipi(const QString& cNome)
+    {
+        const QString f = cartella.File(cNome);
+        CreaFile(f, STRUTTURA_TIPI);
+        SqliteInJet(f);
+        return f;
+    }
+
     CartellaProva cartella;
+    Ripristini ripristini;
 };
 
 TEST_F(ArchivioEsternoProva, UnFileJet3SiLeggeComeLoEsporta_mdb_export)
@@ -220,15 +247,6 @@ TEST_F(ArchivioEsternoProva, LeDateJetVannoDalCentoAlNovemilanovecentonovantanov
         EXPECT_EQ(d ? ConTipo(*d) : QString(), QString::fromLatin1(c.atteso));
     }
 }
-
-// One archive table of every kind of field, with its values and Nulls.
-const char* const STRUTTURA_TIPI =
-    "CREATE TABLE Tipi (Testo TEXT(40), Nota LONGTEXT, Piccolo BYTE, Numero LONG, Importo CURRENCY, Reale DOUBLE,"
-    " Giorno DATETIME, Vero YESNO);"
-    "INSERT INTO Tipi VALUES ('Società più € ñ', 'riga uno\r\nriga due', 255, -2147483648, -12345678, 1.5e-7,"
-    "                         '2015-12-31', 1),"
-    "                        ('', NULL, 0, 2147483647, 9223372036854775807, -0.25, '2015-06-30 13:45:10', 0),"
-    "                        (NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0);";
 
 TEST_F(ArchivioEsternoProva, UnaTabellaSiLeggeUgualeDaJetEDaSqliteQualunqueSiaIlNomeDelFile)
 {
@@ -340,6 +358,117 @@ TEST_F(ArchivioEsternoProva, GliErroriNominanoFileTabellaECampo)
     }
     EXPECT_EQ(Errore([&] { Apri(cartella.File("manca.mdb")); }),
               "L'archivio " + cartella.File("manca.mdb") + " non può essere letto (file non trovato).");
+}
+
+TEST_F(ArchivioEsternoProva, UnaMemoDalPuntatoreGuastoERifiutataNominandoTabellaECampo)
+{
+    const QString cJet = JetTipi("memo.mdb");
+    QFile file(cJet);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray buono = file.readAll();
+    file.close();
+    // The first row's memo, kept in the row: a head of 12 bytes (length and kind, pointer)
+    // before its text.
+    const qsizetype nTesta = buono.indexOf(jetprova::Ucs2("riga uno")) - 12;
+    ASSERT_GT(nTesta, 0);
+    const quint32 nLunghezza = quint32(jetprova::Ucs2("riga uno\r\nriga due").size());
+    ASSERT_EQ(qFromLittleEndian<quint32>(buono.constData() + nTesta), nLunghezza | 0x80000000u);
+    // Pages: 0 the header, 1 the usage maps, 2 and 3 the table of objects, 4 and 5 Tipi.
+    struct Caso {
+        const char* nome;
+        quint32 nTesta;
+        quint32 nPuntatore;   // page << 8 | row
+    };
+    const Caso casi[] = {
+        {"più lunga del campo", (nLunghezza + 2) | 0x80000000u, 0},
+        {"in una pagina oltre il file", nLunghezza | 0x40000000u, 0x7FFF00u},
+        {"in una riga di un'altra tabella", nLunghezza | 0x40000000u, 3u << 8},
+        {"in una riga che la pagina non ha", nLunghezza | 0x40000000u, (3u << 8) | 200},
+        {"in una catena che parte dall'intestazione", nLunghezza, (0u << 8) | 1},
+        {"in una catena che porta a una riga di dati", nLunghezza, (5u << 8) | 2},
+        {"di un tipo sconosciuto", nLunghezza | 0x20000000u, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QByteArray b = buono;
+        qToLittleEndian(c.nTesta, b.data() + nTesta);
+        qToLittleEndian(c.nPuntatore, b.data() + nTesta + 4);
+        const QString f = cartella.Scrivi(QStringLiteral("guasta.mdb"), b);
+        const auto a = Apri(f);
+        EXPECT_EQ(Errore([&] { a->Righe("Tipi", {"Testo", "Nota"}); }),
+                  "L'archivio " + f + " è incompleto o danneggiato: valore illeggibile nel campo Nota della tabella Tipi.");
+        // The other fields of the table are read as they are.
+        EXPECT_EQ(ConTipo(a->Righe("Tipi", {"Piccolo"})), (QStringList{"int:255", "int:0", "<null>"}));
+    }
+}
+
+// A stand-in for the reader process: a shell script with the body given, which leaves no core
+// file behind.
+QString LettoreFinto(const CartellaProva& cartella, const QString& cNome, const QByteArray& corpo)
+{
+    const QString f = cartella.Scrivi(cNome, "#!/bin/sh\nulimit -c 0\n" + corpo + '\n');
+    QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return f;
+}
+
+TEST_F(ArchivioEsternoProva, UnaLetturaInterrottaNonEUnArchivioDanneggiato)
+{
+    const QString cJet = JetTipi("j.mdb");
+    const QString cRipeti = QStringLiteral("La lettura dell'archivio %1 si è interrotta (%2): l'archivio non risulta "
+                                           "danneggiato e la lettura si può ripetere.");
+    const QString cDanneggiato = QStringLiteral("L'archivio %1 è incompleto o danneggiato: la lettura si è interrotta.");
+    struct Caso {
+        const char* nome;
+        const char* corpo;
+        const char* motivo;   // nullptr: the file is damaged
+    };
+    const Caso casi[] = {
+        {"fuori tempo", "exec sleep 30", "il lettore non ha finito nel tempo concesso"},
+        {"terminato", "printf QVJ1T; kill -KILL $$", "il lettore è stato terminato dall'esterno"},
+        {"tempo di calcolo", "kill -XCPU $$", "il lettore ha esaurito il tempo di calcolo concesso"},
+        {"memoria", "echo 'GLib-ERROR **: failed to allocate 65536 bytes' >&2; kill -TRAP $$",
+         "il lettore ha esaurito la memoria concessa"},
+        {"uscita non scritta", "printf QVJ1T; exit 3", "il lettore non ha potuto consegnare i dati"},
+        // The file's bytes made the library fail: as a crash, or as the status of a checker
+        // that caught the fault.
+        {"guasto", "printf QVJ1T; kill -SEGV $$", nullptr},
+        {"guasto visto dal controllo", "echo 'ERROR: AddressSanitizer: SEGV' >&2; exit 1", nullptr},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        LimitiLettoreJet l;
+        l.cLettore = LettoreFinto(cartella, QStringLiteral("lettore.sh"), c.corpo);
+        l.nTempoMs = 500;
+        Limiti(l);
+        QElapsedTimer tempo;
+        tempo.start();
+        EXPECT_EQ(Errore([&] { ApriArchivioJet(cJet); }),
+                  c.motivo ? cRipeti.arg(cJet, QString::fromUtf8(c.motivo)) : cDanneggiato.arg(cJet));
+        EXPECT_LT(tempo.elapsed(), 10000);
+    }
+
+    // The real reader within smaller bounds: the output it may give, the longest memo.
+    LimitiLettoreJet l;
+    l.nUscita = 64;
+    Limiti(l);
+    EXPECT_EQ(Errore([&] { ApriArchivioJet(cJet); }),
+              cRipeti.arg(cJet, "il lettore ha dato più dati di quanti ne siano concessi"));
+    l.nUscita = LimitiLettoreJet().nUscita;
+    l.nMemo = 17;   // "riga uno\r\nriga due" is 18 bytes
+    Limiti(l);
+    const auto a = Apri(cJet);
+    EXPECT_EQ(Errore([&] { a->Righe("Tipi", {"Nota"}); }),
+              "Testo troppo lungo nel campo Nota della tabella Tipi dell'archivio " + cJet + ".");
+    EXPECT_EQ(a->Righe("Tipi", {"Testo"}).size(), 3);
+    l.nMemo = 18;
+    Limiti(l);
+    EXPECT_EQ(a->Righe("Tipi", {"Nota"}).value(0).value(0).toString(), "riga uno\r\nriga due");
+
+    // No reader beside the program.
+    l.cLettore = cartella.File("manca/lettorejet");
+    Limiti(l);
+    EXPECT_EQ(Errore([&] { ApriArchivioJet(cJet); }),
+              "Il lettore degli archivi Jet non è installato (" + l.cLettore + ").");
 }
 
 } // namespace

@@ -187,6 +187,69 @@ TEST_F(ImportaBilancioProva, UnArchivioJetDanneggiatoNonCambiaNulla)
                                            " è incompleto o danneggiato: della tabella NiXBRL sono leggibili 0 righe su 1.");
 }
 
+TEST_F(ImportaBilancioProva, LaCartellaDegliArchiviSiChiedeQuandoLImpostazioneNonPortaAllArchivio)
+{
+    // The archive of ALFA 2015 in the usual folder, and in another one named in other case.
+    const QString cSolita = Cartella(PROGRAMMA_CONTABILITA);
+    const QString cArchivio = Fonte(PROGRAMMA_CONTABILITA, "ALFA", "2015", BILANCIO_FONTE);
+    const QString cAltrove = cartella.Percorso() + QStringLiteral("altrove/");
+    QDir().mkpath(cAltrove + "dit/alfa");
+    ASSERT_TRUE(QFile::copy(cArchivio, cAltrove + "dit/alfa/ESERCIZIO2015.MDB"));
+    const QString cVuota = cartella.Percorso() + QStringLiteral("vuota/");
+    QDir().mkpath(cVuota + "DIT/ALFA");
+
+    const QString cNonContiene = "La cartella " + cVuota + " non contiene l'archivio DIT/ALFA/Esercizio2015.mdb di Ostrel."
+                                 "\r\nScegliere un'altra cartella?";
+    struct Caso {
+        const char* nome;
+        QString cRegistrata;     // the setting before
+        QStringList scelte;      // the picker's answers, in order ("" cancels)
+        QList<int> risposte;     // to the questions between them
+        QString cFile;           // the archive given
+        QString cRegistrataDopo;
+        QStringList messaggi;
+    };
+    const QString cNonInstallato = "Ostrel non installato!\r\nLa cartella dei suoi archivi non è stata indicata.\r\n"
+                                   "L'operazione non può essere portata a termine!";
+    const QString cNonTrovato = "Azienda o esercizio non trovato in Ostrel.\r\nL'operazione non può essere portata a termine!";
+    const Caso casi[] = {
+        {"impostazione giusta", cSolita, {}, {}, cArchivio, cSolita, {}},
+        {"nessuna impostazione", "", {cAltrove}, {}, cAltrove + "dit/alfa/ESERCIZIO2015.MDB", cAltrove, {}},
+        {"senza barra finale", "", {cSolita.chopped(1)}, {}, cArchivio, cSolita, {}},
+        {"cartella sbagliata, poi giusta", cVuota, {cVuota, cAltrove}, {mrRiprova},
+         cAltrove + "dit/alfa/ESERCIZIO2015.MDB", cAltrove, {cNonContiene}},
+        {"nessuna impostazione e nessuna scelta", "", {""}, {}, "", "", {cNonInstallato}},
+        {"cartella sbagliata, poi basta", cVuota, {cVuota}, {mrAnnulla}, "", cVuota, {cNonContiene, cNonTrovato}},
+        {"impostazione senza archivio e nessuna scelta", cVuota, {""}, {}, "", cVuota, {cNonTrovato}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ScriviRegistro("ArchiviPath", 1, c.cRegistrata, HKEY_CURRENT_USER_QV, "Software\\Quorvel\\Ostrel");
+        QStringList scelte = c.scelte;
+        QStringList iniziali;
+        ImpostaSceltaCartellaEsterna([&](const QString& cProgramma, const QString& cIniziale) {
+            EXPECT_EQ(cProgramma, PROGRAMMA_CONTABILITA);
+            iniziali << cIniziale;
+            return scelte.isEmpty() ? QString() : scelte.takeFirst();
+        });
+        const int nPrima = messaggi.Quanti();
+        for (const int r : c.risposte)
+            messaggi.Aggiungi(r);
+        EXPECT_EQ(CercaEsercizioEsterno(PROGRAMMA_CONTABILITA, "ALFA", "2015", TITOLO, msErrore), c.cFile);
+        ImpostaSceltaCartellaEsterna({});
+        EXPECT_TRUE(scelte.isEmpty());
+        // The picker starts from the folder set, then from the one last chosen.
+        if (!c.scelte.isEmpty()) {
+            EXPECT_EQ(iniziali.value(0), c.cRegistrata);
+        }
+        EXPECT_EQ(CartellaDatiEsterna(PROGRAMMA_CONTABILITA), c.cRegistrataDopo);
+        EXPECT_EQ(messaggi.Testi().mid(nPrima), c.messaggi);
+        if (c.cFile.isEmpty()) {
+            EXPECT_EQ(messaggi.Mostrati().last().nStile, int(msErrore));
+        }
+    }
+}
+
 TEST_F(ImportaBilancioProva, IlModuloDiBilancioRileggeGliImportiPresi)
 {
     RegistraImportazioni();
@@ -206,7 +269,18 @@ TEST_F(ImportaBilancioProva, IlModuloDiBilancioRileggeGliImportiPresi)
                 return r.nAttuale.Formato(0, false) + u'|' + r.nPrecedente.Formato(0, false);
         return QString();
     };
+    // The setting missing: the folder is asked for, with no wait window over the picker, and
+    // stored; the question that follows is not under the wait window either (every message is
+    // checked for that).
+    ScriviRegistro("ArchiviPath", 1, QString(), HKEY_CURRENT_USER_QV, "Software\\Quorvel\\Ostrel");
+    QStringList scelte{Cartella(PROGRAMMA_CONTABILITA)};
+    ripristini.Sostituisci(ImpostaSceltaCartellaEsterna, [&](const QString&, const QString&) {
+        EXPECT_FALSE(attesa.Visibile());
+        return scelte.isEmpty() ? QString() : scelte.takeFirst();
+    });
     comando("PrelevaOstrel");
+    EXPECT_TRUE(scelte.isEmpty());
+    EXPECT_EQ(CartellaDatiEsterna(PROGRAMMA_CONTABILITA), Cartella(PROGRAMMA_CONTABILITA));
     EXPECT_EQ(riga("AT.B.I.2"), "-1235|0");
     EXPECT_EQ(f->ColonnaModificabile(), int(frmGestioneBilancio::colAttuale));
     EXPECT_EQ(attesa.Messaggi().last(), "Attendere prego, aggiornamento bilancio in corso...");
@@ -216,11 +290,13 @@ TEST_F(ImportaBilancioProva, IlModuloDiBilancioRileggeGliImportiPresi)
     EXPECT_EQ(riga("AT.B.I.2"), "-1235|-1235");
     EXPECT_EQ(f->ColonnaModificabile(), int(frmGestioneBilancio::colPrecedente));
 
-    // Not configured: said, nothing called.
+    // Not configured and no folder given: said, nothing changed.
     ScriviRegistro("ArchiviPath", 1, QString(), HKEY_CURRENT_USER_QV, "Software\\Quorvel\\Mervantilog");
     const int n = messaggi.Quanti();
     comando("AnnoAttuale");
     ASSERT_EQ(messaggi.Quanti(), n + 1);
-    EXPECT_EQ(messaggi.Testi().last(), "Mervantilog non installato!");
+    EXPECT_EQ(messaggi.Testi().last(), "Mervantilog non installato!\r\nLa cartella dei suoi archivi non è stata indicata.\r\n"
+                                       "L'operazione non può essere portata a termine!");
+    EXPECT_EQ(riga("AT.B.I.2"), "-1235|-1235");
     ImpostaImportazioneBilancio({});
 }

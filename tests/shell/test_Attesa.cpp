@@ -124,3 +124,30 @@ TEST(AttesaInstallata, CostruitaAlPrimoUsoECorrenteFinoAllaChiusuraDelProprietar
     EXPECT_NE(&AttesaCorrente(), corrente);
     EXPECT_EQ(finestre(), prima);
 }
+
+TEST(AttesaInstallata, NessunMessaggioSottoLaFinestraCheTornaDopo)
+{
+    auto proprietario = std::make_unique<QWidget>();
+    InstallaFinestraAttesa(proprietario.get());
+    FinestraAttesa& attesa = AttesaCorrente();
+    QList<bool> visibileAlMessaggio;
+    ImpostaGestoreMessaggi([&](const QString&, int nStile, const QString&, int) {
+        visibileAlMessaggio << attesa.Visibile();
+        // A question inside a message's answer (nested): still no window.
+        if (nStile == msSINO)
+            MostraMessaggio(QStringLiteral("dentro"));
+        return mrOK;
+    });
+    attesa.Msg(QStringLiteral("Attendere prego, aggiornamento bilancio in corso..."), false, 2);
+    attesa.Mostra();
+    ASSERT_TRUE(attesa.Visibile());
+    MostraMessaggio(QStringLiteral("Vuoi continuare?"), msSINO);
+    // Hidden for the message and the one inside it, on show again for the work that follows.
+    EXPECT_EQ(visibileAlMessaggio, (QList<bool>{false, false}));
+    EXPECT_TRUE(attesa.Visibile());
+    // A window closed stays closed after a message.
+    attesa.Chiudi();
+    MostraMessaggio(QStringLiteral("Fatto"));
+    EXPECT_FALSE(attesa.Visibile());
+    ImpostaGestoreMessaggi({});
+}

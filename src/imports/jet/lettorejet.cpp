@@ -10,11 +10,14 @@
 #include <iconv.h>
 #include <mdbtools.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -50,6 +53,13 @@ public:
             Scarica();
     }
     void Testo(const char* c) { Testo(c, std::strlen(c)); }
+    // Bytes already in the output's form.
+    void Grezzo(const std::string& b)
+    {
+        m_b += b;
+        if (m_b.size() >= (1u << 20))
+            Scarica();
+    }
     void Errore(ErroreJet e, const char* cDettaglio)
     {
         Byte(REC_ERRORE);
@@ -118,6 +128,92 @@ Tabella LeggiTabella(MdbCatalogEntry* e)
     if (t && (!t->columns || t->columns->len != t->num_cols))
         t.reset();
     return t;
+}
+
+// The longest memo handed over: the protocol's, or a smaller one the environment sets.
+int MassimoMemo()
+{
+    const char* c = std::getenv(AMBIENTE_MASSIMO_MEMO);
+    if (!c || !*c)
+        return MASSIMO_MEMO;
+    char* fine = nullptr;
+    errno = 0;
+    const long n = std::strtol(c, &fine, 10);
+    if (errno != 0 || *fine != '\0' || n <= 0 || n > MASSIMO_MEMO)
+        return MASSIMO_MEMO;
+    return int(n);
+}
+
+// Row nRiga of a page of long values read into pagina: where its bytes start and how many they are;
+// false when the page holds no such row (or the row is deleted).
+bool RigaDiPagina(const MdbHandle* mdb, const unsigned char* pagina, unsigned nRiga, int* pInizio, int* pLunghezza)
+{
+    const int nPagina = int(mdb->fmt->pg_size);
+    const int nConta = mdb->fmt->row_count_offset;
+    // A page of long values is a data page marked "LVAL" where a table's page names its table.
+    if (pagina[0] != 0x01 || std::memcmp(pagina + 4, "LVAL", 4) != 0)
+        return false;
+    const unsigned nRighe = unsigned(mdb_get_int16(const_cast<unsigned char*>(pagina), nConta));
+    if (nRiga >= nRighe || nConta + 2 + 2 * int(nRighe) > nPagina)
+        return false;
+    const int nVoce = mdb_get_int16(const_cast<unsigned char*>(pagina), nConta + 2 + 2 * int(nRiga));
+    if (nVoce & 0x8000)
+        return false;
+    const int nInizio = nVoce & 0x1FFF;
+    const int nFine =
+        nRiga == 0 ? nPagina : (mdb_get_int16(const_cast<unsigned char*>(pagina), nConta + 2 * int(nRiga)) & 0x1FFF);
+    if (nInizio < nConta + 2 + 2 * int(nRighe) || nFine > nPagina || nInizio > nFine)
+        return false;
+    *pInizio = nInizio;
+    *pLunghezza = nFine - nInizio;
+    return true;
+}
+
+// The memo of the current row in column col leads to a text of the length it declares: kept in
+// the row itself, in one row of a page of long values, or in a chain of such rows. The library
+// takes a pointer that leads elsewhere as a few bytes of another row, or as no text at all,
+// and says so only on its standard error.
+bool MemoIntegra(MdbHandle* mdb, const MdbColumn* col)
+{
+    const int nPagina = int(mdb->fmt->pg_size);
+    const int nInizio = col->cur_value_start;
+    const int nCampo = col->cur_value_len;
+    if (nCampo < 12 || nInizio < 0 || nInizio > nPagina - nCampo)
+        return false;
+    const uint32_t nTesta = uint32_t(mdb_get_int32(mdb->pg_buf, nInizio));
+    const int64_t nLunghezza = nTesta & 0x3FFFFFFFu;
+    switch (nTesta >> 24) {
+    case 0x80:   // in the row
+        return nLunghezza == nCampo - 12;
+    case 0x40: { // one row of a page of long values
+        const uint32_t nPuntatore = uint32_t(mdb_get_int32(mdb->pg_buf, nInizio + 4));
+        int nRigaInizio = 0, nRigaLunghezza = 0;
+        return mdb_read_alt_pg(mdb, nPuntatore >> 8) == mdb->fmt->pg_size &&
+               RigaDiPagina(mdb, mdb->alt_pg_buf, nPuntatore & 0xFF, &nRigaInizio, &nRigaLunghezza) &&
+               nRigaLunghezza == nLunghezza;
+    }
+    case 0x00: { // a chain of rows, each led by the pointer to the next
+        uint32_t nPuntatore = uint32_t(mdb_get_int32(mdb->pg_buf, nInizio + 4));
+        int64_t nLetti = 0;
+        std::set<uint32_t> visti;
+        for (;;) {
+            int nRigaInizio = 0, nRigaLunghezza = 0;
+            // A row met twice: the chain goes round in a circle.
+            if (!visti.insert(nPuntatore).second || mdb_read_alt_pg(mdb, nPuntatore >> 8) != mdb->fmt->pg_size ||
+                !RigaDiPagina(mdb, mdb->alt_pg_buf, nPuntatore & 0xFF, &nRigaInizio, &nRigaLunghezza) ||
+                nRigaLunghezza <= 4)
+                return false;
+            nLetti += nRigaLunghezza - 4;
+            nPuntatore = uint32_t(mdb_get_int32(mdb->alt_pg_buf, nRigaInizio));
+            if ((nPuntatore >> 8) == 0)
+                return nLetti == nLunghezza;
+            if (nLetti >= nLunghezza)
+                return false;
+        }
+    }
+    default:
+        return false;
+    }
 }
 
 // Every row of the table can be fetched: as many as its definition declares.
@@ -194,23 +290,36 @@ int Righe(MdbHandle* mdb, const char* cTabella, char** aCampi, int nCampi, Uscit
     }
     // One buffer per column, of the library's usual size unless a memo is read (the library
     // takes a buffer of that size for every text it converts); a text that fills it may have
-    // been cut and is refused.
+    // been cut and is refused, as is a memo longer than the limit.
+    const int nMassimoMemo = MassimoMemo();
     size_t nBuffer = MDB_BIND_SIZE;
     for (const unsigned c : colonne)
         if (Colonna(t.get(), c)->col_type == tjMemo)
-            nBuffer = size_t(MASSIMO_MEMO) + 2;
+            nBuffer = std::max(nBuffer, size_t(nMassimoMemo) + 2);
     mdb_set_bind_size(mdb, nBuffer);
     std::vector<std::unique_ptr<char[]>> valori;
     std::vector<int> lunghezze(colonne.size());
+    // A memo is not bound: its pointer is checked before the library follows it.
     for (size_t k = 0; k < colonne.size(); ++k) {
         valori.push_back(std::make_unique<char[]>(nBuffer));
-        mdb_bind_column(t.get(), int(colonne[k]) + 1, valori[k].get(), &lunghezze[k]);
+        if (Colonna(t.get(), colonne[k])->col_type != tjMemo)
+            mdb_bind_column(t.get(), int(colonne[k]) + 1, valori[k].get(), &lunghezze[k]);
     }
     mdb_rewind_table(t.get());
     uint32_t n = 0;
     const int nPagina = int(mdb->fmt->pg_size);
+    // A row is written whole once every value of it has been read: a value refused ends the
+    // output with its error, after whole rows only.
+    std::string riga;
+    const auto nullo = [&riga] { riga.push_back('\0'); };
+    const auto valore = [&riga](const void* p, size_t nByte) {
+        riga.push_back('\1');
+        for (int i = 0; i < 4; ++i)
+            riga.push_back(char((nByte >> (8 * i)) & 0xFF));
+        riga.append(static_cast<const char*>(p), nByte);
+    };
     while (mdb_fetch_row(t.get())) {
-        u.Byte(REC_RIGA);
+        riga.clear();
         for (const size_t k : campi) {
             const MdbColumn* col = Colonna(t.get(), colonne[k]);
             const int nTipo = col->col_type;
@@ -219,27 +328,46 @@ int Righe(MdbHandle* mdb, const char* cTabella, char** aCampi, int nCampi, Uscit
             if (nTipo == tjSiNo) {
                 // A Yes/No is never Null: its value is the row's null flag, given as "1" or "0".
                 const char c = valori[k][0] == '1' ? 1 : 0;
-                u.Byte(1);
-                u.Testo(&c, 1);
+                valore(&c, 1);
+            } else if (nTipo == tjMemo) {
+                if (col->cur_value_len <= 0) {
+                    nullo();
+                    continue;
+                }
+                if (!MemoIntegra(mdb, col)) {
+                    u.Errore(ErroreJet::ValoreIlleggibile, col->name);
+                    return 0;
+                }
+                const std::unique_ptr<char, decltype(&g_free)> testo(
+                    mdb_col_to_string(mdb, mdb->pg_buf, col->cur_value_start, tjMemo, col->cur_value_len), &g_free);
+                const size_t nTesto = testo ? std::strlen(testo.get()) : 0;
+                if (nTesto >= nBuffer - 1 || nTesto > size_t(nMassimoMemo)) {
+                    u.Errore(ErroreJet::TestoTroppoLungo, col->name);
+                    return 0;
+                }
+                if (nTesto == 0)
+                    nullo();
+                else
+                    valore(testo.get(), nTesto);
             } else if (nLung <= 0) {
-                u.Byte(0);
+                nullo();
             } else if (nFissa > 0) {
                 const int nInizio = col->cur_value_start;
                 if (col->cur_value_len != nFissa || nInizio < 0 || nInizio > nPagina - nFissa) {
                     u.Errore(ErroreJet::ValoreIlleggibile, col->name);
                     return 0;
                 }
-                u.Byte(1);
-                u.Testo(mdb->pg_buf + nInizio, size_t(nFissa));
+                valore(mdb->pg_buf + nInizio, size_t(nFissa));
             } else {
                 if (size_t(nLung) >= nBuffer - 1) {
                     u.Errore(ErroreJet::TestoTroppoLungo, col->name);
                     return 0;
                 }
-                u.Byte(1);
-                u.Testo(valori[k].get(), size_t(nLung));
+                valore(valori[k].get(), size_t(nLung));
             }
         }
+        u.Byte(REC_RIGA);
+        u.Grezzo(riga);
         ++n;
     }
     if (n != t->num_rows) {
