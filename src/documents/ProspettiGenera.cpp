@@ -148,6 +148,7 @@ constexpr SchedaProspetto aSchedeProspetti[] = {
     {"AT.B.I", fpImmobilizzazioni, TipoMovimenti::Immobilizzazioni, 50, "AT.B.I"},
     {"AT.B.II", fpImmobilizzazioni, TipoMovimenti::Immobilizzazioni, 51, "AT.B.II"},
     {"PA.A", fpMovimenti, TipoMovimenti::Patrimonio, 60, ""},
+    {"PA.B", fpMovimenti, TipoMovimenti::Fondi, 64, "Fondo"},
     {"PA.C", fpMovimenti, TipoMovimenti::Fondi, 65, "Tfr"},
 };
 

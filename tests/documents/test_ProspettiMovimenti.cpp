@@ -109,6 +109,8 @@ TEST_F(ProspettiMovimenti, LeRigheConLaSchedaCompilataNeRiportanoIMovimenti)
         {"PA.A.VII.a", 28500, 1000},
         {"PA.A.X", 60000, 50000},
         {"PA.A.XX", 60000, 50000},
+        {"PA.B.1", 7000, 7000},      // no schedule: no change
+        {"PA.B.3", 8000, 6000},
         {"PA.C.I", 25000, 20000},
     });
     using T = TipoMovimenti;
@@ -123,6 +125,8 @@ TEST_F(ProspettiMovimenti, LeRigheConLaSchedaCompilataNeRiportanoIMovimenti)
     Scheda(T::Patrimonio, 60, "", "OriginePatrimonio", "PA.A.XX", {{0, 20000}, {1, -30000}});
     Scheda(T::Patrimonio, 60, "", "OriginePatrimonio", "PA.A.IV", {{1, 2500}});
     Scheda(T::Patrimonio, 60, "", "OriginePatrimonio", "PA.A.VII.a", {{1, 27500}});
+    // Provisions: 4.000 set aside, 2.000 used (the balance change would say +2.000).
+    Scheda(T::Fondi, 64, "Fondo", "Fondi", "PA.B.3", {{0, 4000}, {1, 2000}});
     Scheda(T::Fondi, 65, "Tfr", "Fondi", "PA.C.I", {{0, 10000}, {1, 5000}});
 
     ASSERT_TRUE(VerificaGeneraProspetti(true)) << messaggi.Testi().join(u'|').toStdString();
@@ -139,6 +143,7 @@ TEST_F(ProspettiMovimenti, LeRigheConLaSchedaCompilataNeRiportanoIMovimenti)
          {"Capitale|1=10000|4=10000", "Riserva legale|1=2000|2=2500|4=4500", "Riserve statutarie|1=1000|2=500|4=1500",
           "Altre riserve, distintamente indicate|1=1000|2=27500|4=28500",
           "Utile (perdita) dell'esercizio|1=50000|2=60000|3=50000|4=60000"}},
+        {"PA.B", {"per trattamento di quiescenza e obblighi simili|1=7000|4=7000", "altri|1=6000|2=4000|3=2000|4=8000"}},
         {"PA.C", {"Trattamento di fine rapporto di lavoro subordinato|1=20000|2=10000|3=5000|4=25000"}},
     };
     for (const auto& c : casi)
