@@ -68,9 +68,10 @@ QString ConNome(const QString& cTesto, const QString& cNome)
 
 QString DescrizioneErroreMotore(int nCodice, const QString& cTestoMotore)
 {
-    if (!cTestoMotore.isEmpty())
+    const int nPrimario = nCodice & 0xff;
+    if (!cTestoMotore.isEmpty() && nPrimario != SQLITE_OK && nPrimario != SQLITE_ROW && nPrimario != SQLITE_DONE)
         qCWarning(lcArchivio).noquote() << "SQLite" << nCodice << cTestoMotore;
-    switch (nCodice & 0xff) {
+    switch (nPrimario) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return QStringLiteral("archivio in uso da un altro utente");
     case SQLITE_PROTOCOL: return QStringLiteral("impossibile bloccare il file dell'archivio: riprovare");

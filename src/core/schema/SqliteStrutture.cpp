@@ -179,11 +179,14 @@ int CopiaRighe(sqlite3* src, const QString& cSelect, sqlite3* dst, const QString
             ++nSaltate;
         sqlite3_reset(ins);
     }
-    const ErroreDatabase x = interno::ErroreMotore(src, rc);
+    if (rc != SQLITE_DONE) {
+        const ErroreDatabase x = interno::ErroreMotore(src, rc);
+        sqlite3_finalize(ins);
+        sqlite3_finalize(sel);
+        throw x;
+    }
     sqlite3_finalize(ins);
     sqlite3_finalize(sel);
-    if (rc != SQLITE_DONE)
-        throw x;
     return nSaltate;
 }
 
