@@ -154,6 +154,15 @@ bool frmNotaIntegrativaCreazione::Conferma()
     return true;
 }
 
+void frmNotaIntegrativaCreazione::done(int r)
+{
+    QDialog::done(r);
+    // Opened from the notes manager's page, the window takes over from the page, which left the
+    // window below disabled: it is given back when this one closes, however it closes.
+    if (InterfacciaPrincipale* p = Principale())
+        p->AbilitaFinestra(true);
+}
+
 void ApriNotaIntegrativa()
 {
     // The notes manager's page runs this after closing, leaving the window below disabled for a

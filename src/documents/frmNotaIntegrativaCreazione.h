@@ -28,6 +28,9 @@ public:
     // Checks the choice, assembles and writes the document; false when nothing was written.
     bool Conferma();
 
+protected:
+    void done(int r) override;
+
 private:
     void Carica();
     QTreeWidget* m_lswProspetto = nullptr;

@@ -746,6 +746,14 @@ TEST_F(NotaDocumento, OpeningWithoutADocumentOffersTheCreationForm)
     EXPECT_EQ(r.Quanti(), 0);
     EXPECT_EQ(apritore.Richieste(), QStringList{FileNotaIntegrativa()});
     EXPECT_TRUE(principale.lAbilitata);
+    // Opened by the page's own link, the creation form gives the main window back when it closes.
+    for (const bool lConferma : {false, true}) {
+        principale.lAbilitata = false;
+        auto* f = new frmNotaIntegrativaCreazione;
+        f->show();
+        lConferma ? f->accept() : f->reject();
+        EXPECT_TRUE(principale.lAbilitata) << lConferma;
+    }
     ImpostaPrincipale(nullptr);
     // Once the document exists, the notes manager's page still offers its creation.
     QFile pagina(QStringLiteral(QV_FIXTURES "/../../resources/Menu/mnuGestioneNotaIntegrativa.HTM"));
