@@ -46,8 +46,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcArchivio, "qv.archivio")
 
-// The name the engine gives after "prefix: " in its text (a table, a column, "Tabella.Campo"),
-// when the text starts with that prefix; identifiers are the user's own, not the engine's words.
+// The name the engine gives after the first cPrefisso in its text (a table, a column,
+// "Tabella.Campo"), without "main."; empty when the text has no cPrefisso. Identifiers are the
+// user's own, not the engine's words.
 QString NomeDopo(const QString& cTestoMotore, QStringView cPrefisso)
 {
     const qsizetype n = cTestoMotore.indexOf(cPrefisso);

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QString>
 #include <QVariant>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,13 @@ Lettura LetturaDi(const std::optional<TipoDichiarato>& tipo);
 // The declared type given by the engine (cached: the same few texts come back every time).
 std::optional<TipoDichiarato> TipoDaDichiarato(const char* cDichiarato);
 
+// An integer as int when it fits, else as qlonglong.
+inline QVariant Intero(qint64 n)
+{
+    if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+        return QVariant(int(n));
+    return QVariant(qlonglong(n));
+}
 // The value of column i of the current row of st.
 QVariant LeggiValore(sqlite3_stmt* st, int i, Lettura l);
 // "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" (also with T) as a QDate or QDateTime; invalid when the

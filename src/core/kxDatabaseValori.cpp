@@ -83,13 +83,6 @@ QString TestoDataOra(const QDateTime& dt)
     return TestoData(dt.date()) + QString::fromLatin1(b);
 }
 
-inline QVariant Intero(qint64 n)
-{
-    if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
-        return QVariant(int(n));
-    return QVariant(qlonglong(n));
-}
-
 } // namespace
 
 QVariant DataDaTesto(const unsigned char* p, int n)

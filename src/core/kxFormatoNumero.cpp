@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <utility>
 #include <vector>
 
 namespace qv {
@@ -211,38 +210,21 @@ std::optional<QString> FormattaConFormato(double dValore, const QString& cFormat
 
 namespace {
 
-// The amount rounded to nDecimali (clamped to 0..4) in Italian form, without sign, and
-// whether it is negative once rounded.
-std::pair<QString, bool> Arrotondato(Importo n, int nDecimali, bool lMigliaia)
-{
-    QString c = n.Formato(qBound(0, nDecimali, 4), lMigliaia);
-    const bool lNegativo = c.startsWith(u'-');
-    if (lNegativo)
-        c.remove(0, 1);
-    return {c, lNegativo};
-}
+// The amount rounded to nDecimali (clamped to 0..4) as Importo::Formato writes it.
+QString Arrotondato(Importo n, int nDecimali, bool lMigliaia) { return n.Formato(qBound(0, nDecimali, 4), lMigliaia); }
 
 } // namespace
 
-QString TestoImportoGriglia(Importo n, int nDecimali)
-{
-    const auto [c, lNegativo] = Arrotondato(n, nDecimali, true);
-    return lNegativo ? u'-' + c : c;
-}
+QString TestoImportoGriglia(Importo n, int nDecimali) { return Arrotondato(n, nDecimali, true); }
 
 QString TestoImportoStampa(Importo n, int nDecimali)
 {
-    const auto [c, lNegativo] = Arrotondato(n, nDecimali, true);
-    return lNegativo ? u'(' + c + u')' : c;
+    const QString c = Arrotondato(n, nDecimali, true);
+    return c.startsWith(u'-') ? u'(' + c.mid(1) + u')' : c;
 }
 
 QString TestoImportoRtf(Importo n, int nDecimali) { return TestoImportoStampa(n, nDecimali); }
 
-QString TestoImportoIstanza(Importo n, int nDecimali)
-{
-    auto [c, lNegativo] = Arrotondato(n, nDecimali, false);
-    c.replace(u',', u'.');
-    return lNegativo ? u'-' + c : c;
-}
+QString TestoImportoIstanza(Importo n, int nDecimali) { return Arrotondato(n, nDecimali, false).replace(u',', u'.'); }
 
 } // namespace qv

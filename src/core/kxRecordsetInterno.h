@@ -33,8 +33,6 @@ bool ConRowid(const QString& cSql, QString* pRisultato);
 QString IstruzioneDi(const QString& cSql);
 
 inline bool Nullo(const QVariant& v) { return !v.isValid() || v.isNull(); }
-// An integer as int when it fits, else as qlonglong.
-QVariant Intero(qint64 n);
 // A value as the engine gave it (integer, real, text), read as a column of type l reads it.
 QVariant ConvertiGrezzo(const QVariant& v, Lettura l);
 // The value of a literal default of a column ("0", "'x'", "NULL", "TRUE"); empty optional for

@@ -41,13 +41,6 @@ void TestoInVariante(QVariant& v, const char* p, int n)
 
 } // namespace
 
-QVariant Intero(qint64 n)
-{
-    if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
-        return QVariant(int(n));
-    return QVariant(qlonglong(n));
-}
-
 QVariant ConvertiGrezzo(const QVariant& v, Lettura l)
 {
     if (Nullo(v))
