@@ -470,22 +470,31 @@ void GeneraProspetto(const QString& cCodiceMacro, long nIDMacro)
     t.Conferma();
 }
 
+bool ProspettiGeneratiConRighe()
+{
+    return LeggiPrimaRiga(DB_ESERCIZIO, QStringLiteral("SELECT d.ID FROM MacroDettagli AS d JOIN Macro AS m ON m.ID = d.IDMacro "
+                                                       "WHERE ifnull(m.FlagProspetto, 0) <> 0 AND ifnull(m.FlagGeneraProspetto, 0) <> 0 "
+                                                       "LIMIT 1"))
+        .has_value();
+}
+
+bool ChiediGeneraProspetti()
+{
+    return MostraMessaggio(QStringLiteral("L'archivio prospetti è vuoto!\r\nVuoi generare, automaticamente, i prospetti adesso?"),
+                           msSINO | msDomanda, TITOLO_PROSPETTI)
+           == mrSI;
+}
+
 bool VerificaGeneraProspetti(bool lNonChiedere)
 {
     try {
-        const auto r = LeggiPrimaRiga(DB_ESERCIZIO,
-                                      QStringLiteral("SELECT d.ID FROM MacroDettagli AS d JOIN Macro AS m ON m.ID = d.IDMacro "
-                                                     "WHERE ifnull(m.FlagProspetto, 0) <> 0 AND ifnull(m.FlagGeneraProspetto, 0) <> 0 "
-                                                     "LIMIT 1"));
-        if (r)
+        if (ProspettiGeneratiConRighe())
             return true;
     } catch (const std::exception& e) {
         MostraMessaggio(MessaggioErroreGenerazione(TestoEccezione(e)), msOK | msErrore, TITOLO_PROSPETTI);
         return false;
     }
-    if (!lNonChiedere
-        && MostraMessaggio(QStringLiteral("L'archivio prospetti è vuoto!\r\nVuoi generare, automaticamente, i prospetti adesso?"),
-                           msSINO | msDomanda, TITOLO_PROSPETTI) != mrSI)
+    if (!lNonChiedere && !ChiediGeneraProspetti())
         return false;
     return EseguiOperazione(GeneraTutti);
 }
