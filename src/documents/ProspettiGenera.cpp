@@ -186,11 +186,18 @@ QList<int> SegniCampi(TipoMovimenti t)
     return {};
 }
 
-// The line's movements as the schedule holds them (the card's fields); nothing without data.
-std::optional<MotoreMovimenti> MovimentiVoce(const SchedaProspetto& s, const QString& cCodice)
+// The line as the schedule holds it (the card's fields and their values).
+MotoreMovimenti VoceScheda(const SchedaProspetto& s, const QString& cCodice)
 {
     MotoreMovimenti m(s.tipo, s.nScheda, QString::fromLatin1(s.cMastro));
     m.CaricaVoce(cCodice);
+    return m;
+}
+
+// The line's movements as the schedule holds them; nothing without data.
+std::optional<MotoreMovimenti> MovimentiVoce(const SchedaProspetto& s, const QString& cCodice)
+{
+    MotoreMovimenti m = VoceScheda(s, cCodice);
     if (!m.ConDati())
         return std::nullopt;
     return m;
@@ -223,15 +230,16 @@ std::optional<std::pair<Importo, Importo>> MovimentiDaScheda(const SchedaProspet
 {
     const QList<int> segni = SegniCampi(s.tipo);
     QStringList voci{cConto};
-    {
-        MotoreMovimenti m(s.tipo, s.nScheda, QString::fromLatin1(s.cMastro));
-        m.CaricaVoce(cConto);
-        bool lCampi = false;
-        for (int i = 0; i < segni.size(); ++i)
-            lCampi = lCampi || !m.TagSlot(i).isEmpty();
-        if (!lCampi && cConto.compare(cTotaleRisultato, Qt::CaseInsensitive) == 0) {
+    // The row's own line, loaded once: kept when it is the row's only schedule line.
+    std::optional<MotoreMovimenti> proprio = VoceScheda(s, cConto);
+    bool lCampi = false;
+    for (int i = 0; i < segni.size(); ++i)
+        lCampi = lCampi || !proprio->TagSlot(i).isEmpty();
+    if (!lCampi) {
+        proprio.reset();
+        if (cConto.compare(cTotaleRisultato, Qt::CaseInsensitive) == 0) {
             voci = {cVoceRisultato};
-        } else if (!lCampi) {
+        } else {
             voci.clear();
             for (const VoceProspetto& v : VociDelPiano(cConto + u'.', true))
                 if (v.lCompleto && v.nLivello == nLivello + 1)
@@ -249,15 +257,15 @@ std::optional<std::pair<Importo, Importo>> MovimentiDaScheda(const SchedaProspet
     for (const QString& cVoce : std::as_const(voci)) {
         const ImportoVoce b = importi.value(cVoce.toUpper());
         const Importo a = b.attuale.value_or(Importo()), p = b.precedente.value_or(Importo());
-        const auto m = MovimentiVoce(s, cVoce);
-        if (!m) {
+        const MotoreMovimenti m = proprio ? *proprio : VoceScheda(s, cVoce);
+        if (!m.ConDati()) {
             movimento(a - p);
             continue;
         }
         lDati = true;
         Importo netto;
         for (int i = 0; i < segni.size(); ++i) {
-            const Importo v = segni[i] > 0 ? m->Valore(i) : -m->Valore(i);
+            const Importo v = segni[i] > 0 ? m.Valore(i) : -m.Valore(i);
             movimento(v);
             netto += v;
         }
