@@ -142,15 +142,9 @@ bool PreparaProspettiNota(const QStringList& cCodici)
         for (const QVariantList& r : LeggiRighe(DB_ESERCIZIO, cSqlGenerati))
             lGenerati = lGenerati || cCodici.contains(r.value(1).toString().trimmed(), Qt::CaseInsensitive);
         if (lGenerati) {
-            const bool lRighe = Esiste(QStringLiteral(
-                "SELECT d.ID FROM MacroDettagli AS d JOIN Macro AS m ON m.ID = d.IDMacro WHERE ifnull(m.FlagProspetto, 0) <> 0 "
-                "AND ifnull(m.FlagGeneraProspetto, 0) <> 0 LIMIT 1"));
-            if (!lRighe) {
+            if (!ProspettiGeneratiConRighe()) {
                 // Yes is the default: the document quotes the tables.
-                if (MostraMessaggio(QStringLiteral("L'archivio prospetti è vuoto!\r\nVuoi generare, automaticamente, i prospetti adesso?"),
-                                    msSINO | msDomanda, TITOLO_PROSPETTI)
-                        == mrSI
-                    && !VerificaGeneraProspetti(true))
+                if (ChiediGeneraProspetti() && !VerificaGeneraProspetti(true))
                     return false;
             } else if (const QList<ProspettoDaAggiornare> l = ProspettiDaAggiornare(cCodici); !l.isEmpty()) {
                 QStringList aTitoli;

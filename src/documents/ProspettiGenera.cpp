@@ -186,11 +186,18 @@ QList<int> SegniCampi(TipoMovimenti t)
     return {};
 }
 
-// The line's movements as the schedule holds them (the card's fields); nothing without data.
-std::optional<MotoreMovimenti> MovimentiVoce(const SchedaProspetto& s, const QString& cCodice)
+// The line as the schedule holds it (the card's fields and their values).
+MotoreMovimenti VoceScheda(const SchedaProspetto& s, const QString& cCodice)
 {
     MotoreMovimenti m(s.tipo, s.nScheda, QString::fromLatin1(s.cMastro));
     m.CaricaVoce(cCodice);
+    return m;
+}
+
+// The line's movements as the schedule holds them; nothing without data.
+std::optional<MotoreMovimenti> MovimentiVoce(const SchedaProspetto& s, const QString& cCodice)
+{
+    MotoreMovimenti m = VoceScheda(s, cCodice);
     if (!m.ConDati())
         return std::nullopt;
     return m;
@@ -223,15 +230,16 @@ std::optional<std::pair<Importo, Importo>> MovimentiDaScheda(const SchedaProspet
 {
     const QList<int> segni = SegniCampi(s.tipo);
     QStringList voci{cConto};
-    {
-        MotoreMovimenti m(s.tipo, s.nScheda, QString::fromLatin1(s.cMastro));
-        m.CaricaVoce(cConto);
-        bool lCampi = false;
-        for (int i = 0; i < segni.size(); ++i)
-            lCampi = lCampi || !m.TagSlot(i).isEmpty();
-        if (!lCampi && cConto.compare(cTotaleRisultato, Qt::CaseInsensitive) == 0) {
+    // The row's own line, loaded once: kept when it is the row's only schedule line.
+    std::optional<MotoreMovimenti> proprio = VoceScheda(s, cConto);
+    bool lCampi = false;
+    for (int i = 0; i < segni.size(); ++i)
+        lCampi = lCampi || !proprio->TagSlot(i).isEmpty();
+    if (!lCampi) {
+        proprio.reset();
+        if (cConto.compare(cTotaleRisultato, Qt::CaseInsensitive) == 0) {
             voci = {cVoceRisultato};
-        } else if (!lCampi) {
+        } else {
             voci.clear();
             for (const VoceProspetto& v : VociDelPiano(cConto + u'.', true))
                 if (v.lCompleto && v.nLivello == nLivello + 1)
@@ -249,15 +257,15 @@ std::optional<std::pair<Importo, Importo>> MovimentiDaScheda(const SchedaProspet
     for (const QString& cVoce : std::as_const(voci)) {
         const ImportoVoce b = importi.value(cVoce.toUpper());
         const Importo a = b.attuale.value_or(Importo()), p = b.precedente.value_or(Importo());
-        const auto m = MovimentiVoce(s, cVoce);
-        if (!m) {
+        const MotoreMovimenti m = proprio ? *proprio : VoceScheda(s, cVoce);
+        if (!m.ConDati()) {
             movimento(a - p);
             continue;
         }
         lDati = true;
         Importo netto;
         for (int i = 0; i < segni.size(); ++i) {
-            const Importo v = segni[i] > 0 ? m->Valore(i) : -m->Valore(i);
+            const Importo v = segni[i] > 0 ? m.Valore(i) : -m.Valore(i);
             movimento(v);
             netto += v;
         }
@@ -470,22 +478,31 @@ void GeneraProspetto(const QString& cCodiceMacro, long nIDMacro)
     t.Conferma();
 }
 
+bool ProspettiGeneratiConRighe()
+{
+    return LeggiPrimaRiga(DB_ESERCIZIO, QStringLiteral("SELECT d.ID FROM MacroDettagli AS d JOIN Macro AS m ON m.ID = d.IDMacro "
+                                                       "WHERE ifnull(m.FlagProspetto, 0) <> 0 AND ifnull(m.FlagGeneraProspetto, 0) <> 0 "
+                                                       "LIMIT 1"))
+        .has_value();
+}
+
+bool ChiediGeneraProspetti()
+{
+    return MostraMessaggio(QStringLiteral("L'archivio prospetti è vuoto!\r\nVuoi generare, automaticamente, i prospetti adesso?"),
+                           msSINO | msDomanda, TITOLO_PROSPETTI)
+           == mrSI;
+}
+
 bool VerificaGeneraProspetti(bool lNonChiedere)
 {
     try {
-        const auto r = LeggiPrimaRiga(DB_ESERCIZIO,
-                                      QStringLiteral("SELECT d.ID FROM MacroDettagli AS d JOIN Macro AS m ON m.ID = d.IDMacro "
-                                                     "WHERE ifnull(m.FlagProspetto, 0) <> 0 AND ifnull(m.FlagGeneraProspetto, 0) <> 0 "
-                                                     "LIMIT 1"));
-        if (r)
+        if (ProspettiGeneratiConRighe())
             return true;
     } catch (const std::exception& e) {
         MostraMessaggio(MessaggioErroreGenerazione(TestoEccezione(e)), msOK | msErrore, TITOLO_PROSPETTI);
         return false;
     }
-    if (!lNonChiedere
-        && MostraMessaggio(QStringLiteral("L'archivio prospetti è vuoto!\r\nVuoi generare, automaticamente, i prospetti adesso?"),
-                           msSINO | msDomanda, TITOLO_PROSPETTI) != mrSI)
+    if (!lNonChiedere && !ChiediGeneraProspetti())
         return false;
     return EseguiOperazione(GeneraTutti);
 }

@@ -23,6 +23,12 @@ QString DescrizioneScadenza(const QString& cVoce, const QString& cDenominazione)
 // code that is no notes table, or when more than 255 accounts would become rows.
 void GeneraProspetto(const QString& cCodiceMacro, long nIDMacro);
 
+// Whether some generated table has a row. Throws ErroreDatabase.
+bool ProspettiGeneratiConRighe();
+// The question asked when no generated table has a row: whether to generate them now (Yes is
+// the default).
+bool ChiediGeneraProspetti();
+
 // When no generated table has a row: asks (unless lNonChiedere) and generates them all.
 // False when the user declined or the generation failed (one message; nothing written).
 bool VerificaGeneraProspetti(bool lNonChiedere);

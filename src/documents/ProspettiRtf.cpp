@@ -146,15 +146,15 @@ QString BloccoImmobilizzazioni(const RigaProspetto& r, const DateProspetto& date
     const QStringList aAllineamenti{QString(), RtfASinistra(), RtfADestra(), RtfASinistra(), RtfADestra()};
     s += ConProprieta(RtfDefinisciRiga(aQuattro, {}, aAllineamenti, true, 0), QStringLiteral("\\trkeep"));
     const Importo v0 = ValoreInizioImmobilizzazioni(r);
-    const bool lInteri = SoloInteri({r});
+    const int nDecimali = SoloInteri({r}) ? 0 : 2;
     QStringList aInizio;
     for (int i = 1; i <= 4; ++i)
-        aInizio << TestoImportoRtf(r.Colonna(i), lInteri ? 0 : 2);
-    aInizio << TestoImportoRtf(v0, lInteri ? 0 : 2);
-    QStringList aAnno{TestoImportoRtf(v0, lInteri ? 0 : 2)};
+        aInizio << TestoImportoRtf(r.Colonna(i), nDecimali);
+    aInizio << TestoImportoRtf(v0, nDecimali);
+    QStringList aAnno{TestoImportoRtf(v0, nDecimali)};
     for (int i = 5; i <= 10; ++i)
-        aAnno << TestoImportoRtf(r.Colonna(i), lInteri ? 0 : 2);
-    aAnno << TestoImportoRtf(ValoreFineImmobilizzazioni(r), lInteri ? 0 : 2);
+        aAnno << TestoImportoRtf(r.Colonna(i), nDecimali);
+    aAnno << TestoImportoRtf(ValoreFineImmobilizzazioni(r), nDecimali);
     const QStringList aCelle{
         QString(),
         Righe({QStringLiteral("Costo storico"), QStringLiteral("Rivalutazioni"), QStringLiteral("Ammortamenti"),
@@ -194,7 +194,6 @@ DateProspetto DateEsercizioProspetto()
     date.nAnno = d.dFineEsercizio.isValid() ? d.dFineEsercizio.year() : 0;
     return date;
 }
-
 
 Importo ValoreInizioImmobilizzazioni(const RigaProspetto& r)
 {
@@ -239,6 +238,7 @@ QString RtfProspetto(int nColonne, int nFunzione, const QString& cTitolo, const 
     // Whole numbers by the family, or when the table holds only whole euros.
     lInteri = (nColonne == 3 && nFunzione == fpVariazioneInteri) || SoloInteri(righe);
     const bool lCelleVuote = nColonne == 3 && nFunzione != fpTriplo && nFunzione != fpVariazione && !lInteri;
+    const int nDecimali = lInteri ? 0 : 2;
 
     if (righe.isEmpty()) {
         // A table without rows is still a whole table: one line says so, and the table is
@@ -253,7 +253,7 @@ QString RtfProspetto(int nColonne, int nFunzione, const QString& cTitolo, const 
             const Importo v = r.Colonna(aColonne[i]);
             aTotali[size_t(i)] += v;
             if (!lCelleVuote)
-                aCelle[i + 2] = TestoImportoRtf(v, lInteri ? 0 : 2);
+                aCelle[i + 2] = TestoImportoRtf(v, nDecimali);
         }
         s += RtfRigaDati(aCelle, d.aAllineamenti);
     }
@@ -261,7 +261,7 @@ QString RtfProspetto(int nColonne, int nFunzione, const QString& cTitolo, const 
         aCelle[1] = QStringLiteral("Totale");
         for (qsizetype i = 0; i < aColonne.size(); ++i)
             if (!lCelleVuote)
-                aCelle[i + 2] = TestoImportoRtf(aTotali[size_t(i)], lInteri ? 0 : 2);
+                aCelle[i + 2] = TestoImportoRtf(aTotali[size_t(i)], nDecimali);
         s += RtfGrassetto(1) + RtfRigaDati(aCelle, d.aAllineamenti) + RtfGrassetto(0);
     }
     return s + RtfFineParagrafo(true);
