@@ -138,9 +138,7 @@ void ScriviValoriNotaIntegrativa(IstanzaXbrl& x, QStringList* pAvvisi, const QSt
             proponi(i, [&] {
                 // A number with a fraction (an average headcount) keeps its two decimals.
                 const bool lFrazione = cUnita == unitPure && !lPercento && Arrotonda(imp, 0) != imp;
-                const QString cValore = lPercento  ? ValorePercentualeXbrl(imp)
-                                        : lFrazione ? TestoImportoIstanza(imp, 2)
-                                                    : TestoImportoIstanza(imp);
+                const QString cValore = lPercento ? ValorePercentualeXbrl(imp) : TestoImportoIstanza(imp, lFrazione ? 2 : 0);
                 return Fatto{nId, nCatalogo, i, lAuto, !imp.Zero(), r.Testo(1), contesto(i), cUnita, cValore, lFrazione ? 2 : nDecimali};
             });
         }

@@ -266,7 +266,7 @@ TEST_F(StampeAzienda, RendicontoELocazione)
     l.Ricalcola();
     DescrizioneStampaRighe dl;
     dl.cLavoro = QStringLiteral("Locazione Finanziaria");
-    dl.aTitoli = {QStringLiteral("Operazioni di locazione finanziaria (locatario)"), l.variante.cSottotitoloStampa, QString()};
+    dl.aTitoli = {QStringLiteral("Operazioni di locazione finanziaria (locatario)"), l.variante.cIntestazione, QString()};
     dl.aTestiAnni = {{QStringLiteral("Anno 2015"), 180}};
     dl.nLarghezzaDescrizione = 150;
     dl.aColonneImporti = {155};

@@ -6,10 +6,8 @@ VarianteLocazione VarianteDiLocazione(int nMetodo)
 {
     if (nMetodo == SCHEDA_LOCAZIONE_RISULTATO)
         return {SCHEDA_LOCAZIONE_RISULTATO, QStringLiteral("FlagRisu"), QStringLiteral("(effetto sul risultato d'esercizio)"),
-                QStringLiteral("(effetto sul risultato d'esercizio)"),
                 QStringLiteral("OperazioniLocazioneFinanziariaLocatario-EffettoRisultatoEsercizioProspetto")};
     return {SCHEDA_LOCAZIONE_PATRIMONIO, QStringLiteral("FlagPatri"), QStringLiteral("(effetto sul patrimonio netto)"),
-            QStringLiteral("(effetto sul patrimonio netto)"),
             QStringLiteral("OperazioniLocazioneFinanziariaLocatario-EffettoPatrimonioNettoProspetto")};
 }
 

@@ -10,12 +10,12 @@ namespace qv {
 inline constexpr int SCHEDA_LOCAZIONE_PATRIMONIO = 241;
 inline constexpr int SCHEDA_LOCAZIONE_RISULTATO = 242;
 
-// What changes with the variant: its template column, heading, printed subtitle and mark.
+// What changes with the variant: its template column, heading (on the card and as the print's
+// subtitle) and mark.
 struct VarianteLocazione {
     int nScheda = SCHEDA_LOCAZIONE_PATRIMONIO;
     QString cCampoFiltro;
     QString cIntestazione;
-    QString cSottotitoloStampa;
     QString cTagConferma;
 };
 // 242 the result, any other number the equity.

@@ -38,7 +38,6 @@ frmElenco::EsecutoreModale& Esecutore()
     return f;
 }
 
-
 // A box of another kind in place of the line edit the layout made.
 template <typename W>
 W* Sostituisci(QLineEdit* e)

@@ -151,7 +151,7 @@ void frmLocazione::StampaGriglia()
 {
     DescrizioneStampa d;
     d.cLavoro = QStringLiteral("Locazione Finanziaria");
-    d.aTitoli = {QStringLiteral("Operazioni di locazione finanziaria (locatario)"), m_modello.variante.cSottotitoloStampa, QString()};
+    d.aTitoli = {QStringLiteral("Operazioni di locazione finanziaria (locatario)"), m_modello.variante.cIntestazione, QString()};
     // The one amount column is the year's.
     d.aTestiAnni = {{QStringLiteral("Anno ") + DittaInLinea().dFineEsercizio.toString(QStringLiteral("yyyy")), 180}};
     d.nLarghezzaDescrizione = 150;
