@@ -76,7 +76,7 @@ private:
             if (w < 0 && errno == EINTR)
                 continue;
             if (w <= 0)
-                _exit(3);
+                _exit(ESITO_USCITA_NON_SCRITTA);
             n += size_t(w);
         }
         m_b.clear();
@@ -403,7 +403,7 @@ int main(int argc, char** argv)
     const int fd = dup(STDOUT_FILENO);
     const int nulla = open("/dev/null", O_WRONLY);
     if (fd < 0 || nulla < 0 || dup2(nulla, STDOUT_FILENO) < 0)
-        return 2;
+        return ESITO_USCITA_NON_APERTA;
     close(nulla);
     Uscita u(fd);
     if (argc < 2) {
