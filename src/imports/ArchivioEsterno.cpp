@@ -9,7 +9,6 @@
 #include "platform/kxFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -110,13 +109,21 @@ QString CartellaDatiEsterna(const QString& cProgramma)
     return ConBarraFinale(c);
 }
 
+namespace {
+
+// The year archive's path inside a program's data folder.
+QString PercorsoEsercizio(const QString& cCodice, const QString& cEsercizio)
+{
+    return QStringLiteral("DIT/") + cCodice.trimmed() + QStringLiteral("/Esercizio") + cEsercizio + QStringLiteral(".mdb");
+}
+
+} // namespace
+
 QString FileEsercizioInCartella(const QString& cCartella, const QString& cCodice, const QString& cEsercizio)
 {
     if (cCartella.isEmpty() || cCodice.trimmed().isEmpty() || cEsercizio.isEmpty())
         return QString();
-    const QString cFile = FileInCartella(ConBarraFinale(cCartella), QStringLiteral("DIT/") + cCodice.trimmed() +
-                                                                        QStringLiteral("/Esercizio") + cEsercizio +
-                                                                        QStringLiteral(".mdb"));
+    const QString cFile = FileInCartella(ConBarraFinale(cCartella), PercorsoEsercizio(cCodice, cEsercizio));
     return QFileInfo(cFile).isFile() ? cFile : QString();
 }
 
@@ -153,8 +160,7 @@ QString CercaEsercizioEsterno(const QString& cProgramma, const QString& cCodice,
     const QString cTrovato = FileEsercizioInCartella(cRegistrata, cCodice, cEsercizio);
     if (!cTrovato.isEmpty())
         return cTrovato;
-    const QString cArchivio =
-        QStringLiteral("DIT/") + cCodice.trimmed() + QStringLiteral("/Esercizio") + cEsercizio + QStringLiteral(".mdb");
+    const QString cArchivio = PercorsoEsercizio(cCodice, cEsercizio);
     QString cIniziale = cRegistrata;
     for (;;) {
         QString cScelta;

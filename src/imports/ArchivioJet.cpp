@@ -49,7 +49,7 @@ FineLettore Fine(QProcess::ExitStatus stato, int nCodice, const QByteArray& erro
     if (lMemoria)
         return {QStringLiteral("il lettore ha esaurito la memoria concessa")};
     if (stato == QProcess::NormalExit) {
-        if (nCodice == 2 || nCodice == 3)
+        if (nCodice == ESITO_USCITA_NON_APERTA || nCodice == ESITO_USCITA_NON_SCRITTA)
             return {QStringLiteral("il lettore non ha potuto consegnare i dati")};
         return {};
     }

@@ -11,9 +11,8 @@
 //   'R'  a row: per field asked, u8 0 (Null) or 1 followed by a text holding the value
 //   'F'  the end, after the whole catalogue or every row: u32 number of rows written
 //   'E'  an error, which ends the output: u8 kind (ErroreJet), text detail
-// The process ends with status 0 after the output, whatever it says; 2 when it could not set up
-// its output, 3 when its output could not be written. The library's complaints go to its
-// standard error.
+// The process ends with status 0 after the output, whatever it says, or with one of the
+// ESITO_ statuses below. The library's complaints go to its standard error.
 // A text is a u32 length and its bytes; numbers are little-endian. Values keep the file's own
 // form: texts and memos in UTF-8, a Yes/No as one byte 0 or 1, the other kinds as their bytes
 // in the row (byte, 16- and 32-bit integers, currency as a 64-bit count of ten-thousandths,
@@ -61,6 +60,10 @@ enum class ErroreJet : uint8_t {
                          // no text of its length (detail: the field)
     TestoTroppoLungo,    // detail: the field
 };
+
+// The process's exit statuses when its output did not get through.
+inline constexpr int ESITO_USCITA_NON_APERTA = 2;   // it could not set up its output
+inline constexpr int ESITO_USCITA_NON_SCRITTA = 3;  // its output could not be written
 
 // Memos longer than this (in UTF-8 bytes) are refused rather than cut; the environment variable
 // QVJ_MASSIMO_MEMO, when it holds a positive number, sets a smaller limit.

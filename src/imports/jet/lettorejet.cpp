@@ -36,6 +36,14 @@ namespace {
 
 using namespace qv::jet;
 
+// A text as the output holds it, appended to b: its u32 length and its bytes.
+void AccodaTesto(std::string& b, const void* p, size_t n)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(char((n >> (8 * i)) & 0xFF));
+    b.append(static_cast<const char*>(p), n);
+}
+
 // The output, written out in large pieces.
 class Uscita {
 public:
@@ -47,8 +55,7 @@ public:
     void U32(uint32_t n) { U16(uint16_t(n)); U16(uint16_t(n >> 16)); }
     void Testo(const void* p, size_t n)
     {
-        U32(uint32_t(n));
-        m_b.append(static_cast<const char*>(p), n);
+        AccodaTesto(m_b, p, n);
         if (m_b.size() >= (1u << 20))
             Scarica();
     }
@@ -76,7 +83,7 @@ private:
             if (w < 0 && errno == EINTR)
                 continue;
             if (w <= 0)
-                _exit(3);
+                _exit(ESITO_USCITA_NON_SCRITTA);
             n += size_t(w);
         }
         m_b.clear();
@@ -314,9 +321,7 @@ int Righe(MdbHandle* mdb, const char* cTabella, char** aCampi, int nCampi, Uscit
     const auto nullo = [&riga] { riga.push_back('\0'); };
     const auto valore = [&riga](const void* p, size_t nByte) {
         riga.push_back('\1');
-        for (int i = 0; i < 4; ++i)
-            riga.push_back(char((nByte >> (8 * i)) & 0xFF));
-        riga.append(static_cast<const char*>(p), nByte);
+        AccodaTesto(riga, p, nByte);
     };
     while (mdb_fetch_row(t.get())) {
         riga.clear();
@@ -403,7 +408,7 @@ int main(int argc, char** argv)
     const int fd = dup(STDOUT_FILENO);
     const int nulla = open("/dev/null", O_WRONLY);
     if (fd < 0 || nulla < 0 || dup2(nulla, STDOUT_FILENO) < 0)
-        return 2;
+        return ESITO_USCITA_NON_APERTA;
     close(nulla);
     Uscita u(fd);
     if (argc < 2) {

@@ -131,7 +131,9 @@ struct RigaInSospeso {
     int nScheda = 0;
     QVariant dati[3];    // by ColonnaNI
     bool lDato[3] = {};
-    bool lCambiata = false;
+
+    // Some value waits to be written.
+    bool Cambiata() const { return std::any_of(std::begin(lDato), std::end(lDato), [](bool l) { return l; }); }
 };
 
 // Writes the n values in one transaction; valore(i) is the i-th value, scheda(i) its schedule
@@ -161,9 +163,8 @@ void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Sch
     QHash<qint64, qsizetype> conId;   // the rows of sospese that exist, by ID
     const auto scrivi = [&] {
         for (RigaInSospeso& r : sospese) {
-            if (!r.lCambiata)
+            if (!r.Cambiata())
                 continue;
-            r.lCambiata = false;
             if (r.nId == 0) {
                 // The columns in the order of ColonnaNI.
                 conn.Esegui(QStringLiteral("INSERT INTO NIUfficiale (CodTagTo, NumeroScheda, Importo, ImportoPrec, Stringa) "
@@ -237,7 +238,6 @@ void ScriviInOrdine(const QString& cConnessione, qsizetype n, Valore valore, Sch
         r.dati[k] = v.colonna == ColonnaNI::Stringa ? QVariant(v.valore.toString())
                                                     : QVariant::fromValue(Importo::DaVariant(v.valore));
         r.lDato[k] = true;
-        r.lCambiata = true;
     }
     scrivi();
     t.Conferma();
