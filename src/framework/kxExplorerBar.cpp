@@ -617,6 +617,8 @@ bool kxExplorerBar::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
             objForm_Unload();
+        } else if (e->type() == QEvent::Show) {
+            ImpostaProprietario();
         } else if (e->type() == QEvent::Hide) {
             EseguiComandoSospeso();
         }

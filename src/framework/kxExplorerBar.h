@@ -169,7 +169,7 @@ public:
     long IDApertura() const { return m_nIDApertura; }
     // The browse list (nullptr until the form has connected it).
     kxElenco* ElencoDati() const;
-    // The form this one disabled when it was loaded.
+    // The form this one disabled when it was loaded, and the owner of its window.
     QWidget* FormPrecedente() const { return m_formPrecedente; }
 
     // ---- Seams ----
@@ -257,6 +257,7 @@ private:
     void objGrid_KeyUp(int nKey);
     void RilasciaForm();
     void EseguiComandoSospeso();
+    void ImpostaProprietario();
 
     // Views.
     void MostraSchedaInputN(uint8_t nScheda, QString& cTitolo);

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QWindow>
 #include <algorithm>
 #include <exception>
 
@@ -769,6 +770,11 @@ void kxExplorerBar::objForm_Load()
     m_formPrecedente = sotto;
     if (sotto)
         sotto->setEnabled(false);
+    // The window manager keeps the form above its owner (ImpostaProprietario); on X11 it is
+    // told the owner of a dialog-type window only: a plain window becomes one, its title-bar
+    // buttons kept.
+    if (m_host->isWindow() && m_host->windowType() == Qt::Window)
+        m_host->setWindowFlags((m_host->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     pila.append(m_host);
     m_lCaricato = true;
     qApp->installEventFilter(this);
@@ -821,6 +827,19 @@ void kxExplorerBar::objForm_Unload()
     // Run once the form has gone from the screen (EseguiComandoSospeso). The command's form
     // takes over: the form below stays disabled until that one closes.
     m_cComandoSospeso = cMenu;
+}
+
+// The form is owned by the window it disabled (the main window, or the form it was opened
+// from), whatever widget it was created under: a click on that window leaves the form above it.
+// Set as the form's window is about to appear, once it exists.
+void kxExplorerBar::ImpostaProprietario()
+{
+    QWindow* finestra = m_host && m_host->isWindow() ? m_host->windowHandle() : nullptr;
+    QWidget* proprietario = m_formPrecedente ? m_formPrecedente->window() : nullptr;
+    if (!finestra || !proprietario || proprietario == m_host)
+        return;
+    if (QWindow* p = proprietario->windowHandle())
+        finestra->setTransientParent(p);
 }
 
 void kxExplorerBar::EseguiComandoSospeso()

@@ -1,7 +1,8 @@
 // The record workflow of the framework control on the test host form over a temporary
 // database: the trace of host events for closing, confirming, deleting and new records, the
-// rights, the record heading, the form stack, the menu command run after unloading, the
-// picker, and the faults mended (a cancelled deletion, a failed save, hidden cards, a second OK).
+// rights, the record heading, the form stack and the owner of each form, the menu command run
+// after unloading, the picker, and the faults mended (a cancelled deletion, a failed save,
+// hidden cards, a second OK).
 #include <gtest/gtest.h>
 
 #include "common/supporto.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QWindow>
 
 using namespace qv;
 
@@ -422,6 +424,26 @@ TEST_F(Flusso, FormsFormAStack)
     EXPECT_FALSE(principale->isEnabled());
     delete c;
     EXPECT_TRUE(principale->isEnabled());
+}
+
+TEST_F(Flusso, EachFormIsOwnedByTheWindowItDisabled)
+{
+    // The window manager keeps a form above its owner: a click on the disabled window below
+    // does not hide the form. The forms here are made with no parent at all.
+    principale->show();
+    OspiteFlusso* a = Apri();
+    OspiteFlusso* b = Apri();
+    for (OspiteFlusso* f : {a, b}) {
+        // A dialog's type, the only one whose owner reaches an X11 window manager, with the
+        // title-bar buttons of the plain window it was made as.
+        EXPECT_EQ(f->windowType(), Qt::Dialog);
+        EXPECT_TRUE(f->windowFlags().testFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(f->windowFlags().testFlag(Qt::CustomizeWindowHint));
+    }
+    ASSERT_NE(a->windowHandle(), nullptr);
+    ASSERT_NE(b->windowHandle(), nullptr);
+    EXPECT_EQ(a->windowHandle()->transientParent(), principale->windowHandle());
+    EXPECT_EQ(b->windowHandle()->transientParent(), a->windowHandle());
 }
 
 TEST_F(Flusso, AMenuCommandOfThePageClosesTheFormAndThenRuns)
