@@ -144,14 +144,13 @@ void kxExplorerBar::RiduciFormAIcona()
         break;
     }
 
+    // The form leaves the screen by unloading, not through the window manager, which would
+    // minimise the main window that owns it along with it.
     const QPointer<kxExplorerBar> vivo(this);
-    m_host->showMinimized();
     ScaricaForm();
-    // Only a form that did unload goes to the strip.
-    if (vivo && m_lCaricato) {
-        m_host->showNormal();
+    // Only a form that did unload goes to the strip; one that refused stays as it was.
+    if (vivo && m_lCaricato)
         return;
-    }
     MinimizzaForm(cNome, cTitolo, nVista, nPosizione, nRecord, aDatiGlobali);
 }
 

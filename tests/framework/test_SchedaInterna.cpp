@@ -284,6 +284,21 @@ TEST_F(SchedaInterna, ThePrintCardPrintsThroughTheHostToAPdf)
     EXPECT_TRUE(h->c()->Enabled());
 }
 
+// Whether a form was ever put in the minimised state.
+class OsservaMinimizzata : public QObject {
+public:
+    explicit OsservaMinimizzata(QWidget* w) { w->installEventFilter(this); }
+    bool lMinimizzata = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowStateChange && static_cast<QWidget*>(o)->isMinimized())
+            lMinimizzata = true;
+        return false;
+    }
+};
+
 class Minimizza : public SchedaInterna {
 protected:
     void SetUp() override
@@ -343,9 +358,13 @@ TEST_F(Minimizza, ACardIsSavedMinimisedAndReopenedOnItsRecordAndCard)
     emit h->txtDescrizione()->textEdited("Prima voce ridotta");
     h->eventi.clear();
 
+    OsservaMinimizzata osservata(h);
     Clic(h->Immagine("imgMinimizza"));
     EXPECT_EQ(h->eventi, QStringList({"FormRiduciAIcona Prova del controllo"}));
     EXPECT_FALSE(h->isVisible());
+    // The form leaves by unloading: a window manager asked to minimise it would minimise the
+    // main window that owns it as well.
+    EXPECT_FALSE(osservata.lMinimizzata);
     EXPECT_TRUE(principale->isEnabled());
     EXPECT_EQ(Descrizione(10), "Prima voce ridotta");
     ASSERT_EQ(Minimize().colFormMinimizzati.size(), 1);
