@@ -1,6 +1,8 @@
 #include "core/kxGestioneStringheXML.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -21,6 +23,45 @@ bool CarattereDiControllo(char16_t c)
 bool NonAmmessoInXml(char32_t n)
 {
     return (n >= 0xD800 && n <= 0xDFFF) || n == 0xFFFE || n == 0xFFFF;
+}
+
+// Whether c is the text cModello with each %1, %2 … replaced by some text; those texts, by
+// number, in parti.
+bool CorrispondeAModello(const QString& c, const QString& cModello, QStringList& parti)
+{
+    static const QRegularExpression segnaposto(QStringLiteral("%([1-9])"));
+    QString cEspressione = QStringLiteral("^");
+    QList<int> numeri;
+    qsizetype nDa = 0;
+    for (QRegularExpressionMatchIterator it = segnaposto.globalMatch(cModello); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        cEspressione += QRegularExpression::escape(cModello.mid(nDa, m.capturedStart() - nDa)) + QStringLiteral("(.*)");
+        numeri.append(m.captured(1).toInt());
+        nDa = m.capturedEnd();
+    }
+    cEspressione += QRegularExpression::escape(cModello.mid(nDa)) + QStringLiteral("$");
+    const QRegularExpressionMatch m = QRegularExpression(cEspressione, QRegularExpression::DotMatchesEverythingOption).match(c);
+    if (!m.hasMatch())
+        return false;
+    parti.clear();
+    for (qsizetype i = 0; i < numeri.size(); ++i) {
+        if (parti.size() < numeri[i])
+            parti.resize(numeri[i]);
+        parti[numeri[i] - 1] = m.captured(int(i) + 1);
+    }
+    return true;
+}
+
+// A sentence of the reader written as a part of ours: no full stop at the end, and a small
+// first letter unless it opens an acronym.
+QString ComeDescrizione(QString c)
+{
+    c = c.trimmed();
+    if (c.endsWith(u'.'))
+        c.chop(1);
+    if (c.size() > 1 && c[0].isUpper() && !c[1].isUpper())
+        c[0] = c[0].toLower();
+    return c;
 }
 
 } // namespace
@@ -93,12 +134,13 @@ QString DescrizioneErroreXml(const QXmlStreamReader& x)
     case QXmlStreamReader::UnexpectedElementError: return QStringLiteral("elemento inatteso");
     case QXmlStreamReader::NotWellFormedError: break;
     }
-    // The reader's own texts, fixed ones first, then those with a name or a character in them.
+    // The reader's own texts: each as Qt writes it, with %1 and %2 where it puts a name or a
+    // character, and how the user reads it here (the same %n stand for what the reader put there).
     struct Testo {
         const char* cLettore;
         const char* cItaliano;
     };
-    static const Testo fissi[] = {
+    static const Testo testi[] = {
         {"Invalid document.", "documento non valido"},
         {"Extra content at end of document.", "contenuto in più dopo la fine del documento"},
         {"Self-referencing entity detected.", "entità che rimanda a sé stessa"},
@@ -121,29 +163,38 @@ QString DescrizioneErroreXml(const QXmlStreamReader& x)
         {"XML declaration not at start of document.", "dichiarazione XML non all'inizio del documento"},
         {"Invalid processing instruction name.", "nome di istruzione di elaborazione non valido"},
         {"Opening and ending tag mismatch.", "tag di chiusura diverso da quello di apertura"},
-    };
-    static const Testo variabili[] = {
-        {"^Expected .*, but got '(.*)'\\.$", "trovato '%1' al posto del contenuto atteso"},
-        {"^Unexpected '(.*)'\\.$", "'%1' inatteso"},
-        {"^Attribute '(.*)' redefined\\.$", "attributo '%1' ripetuto"},
-        {"^Encoding (.*) is unsupported$", "codifica %1 non gestita"},
-        {"^Namespace prefix '(.*)' not declared$", "prefisso '%1' non dichiarato"},
-        {"^Unexpected character '(.*)' in public id literal\\.$", "carattere '%1' inatteso nell'identificativo pubblico"},
-        {"^(.*) is an invalid encoding name\\.$", "%1 non è un nome di codifica valido"},
-        {"^Entity '(.*)' not declared\\.$", "entità '%1' non dichiarata"},
-        {"^(.*) is an invalid processing instruction name\\.$", "%1 non è un nome di istruzione di elaborazione valido"},
-        {"^(.*) is an invalid PUBLIC identifier\\.$", "%1 non è un identificativo PUBLIC valido"},
-        {"^Reference to unparsed entity '(.*)'\\.$", "riferimento all'entità non analizzata '%1'"},
-        {"^Reference to external entity '(.*)' in attribute value\\.$", "riferimento all'entità esterna '%1' nel valore di un attributo"},
+        {"Expected %1, but got '%2'.", "trovato '%2' al posto del contenuto atteso"},
+        {"Unexpected '%1'.", "'%1' inatteso"},
+        {"Attribute '%1' redefined.", "attributo '%1' ripetuto"},
+        {"Encoding %1 is unsupported", "codifica %1 non gestita"},
+        {"Namespace prefix '%1' not declared", "prefisso '%1' non dichiarato"},
+        {"Unexpected character '%1' in public id literal.", "carattere '%1' inatteso nell'identificativo pubblico"},
+        {"%1 is an invalid encoding name.", "%1 non è un nome di codifica valido"},
+        {"Entity '%1' not declared.", "entità '%1' non dichiarata"},
+        {"%1 is an invalid processing instruction name.", "%1 non è un nome di istruzione di elaborazione valido"},
+        {"%1 is an invalid PUBLIC identifier.", "%1 non è un identificativo PUBLIC valido"},
+        {"Reference to unparsed entity '%1'.", "riferimento all'entità non analizzata '%1'"},
+        {"Reference to external entity '%1' in attribute value.", "riferimento all'entità esterna '%1' nel valore di un attributo"},
     };
     const QString c = x.errorString();
-    for (const Testo& t : fissi)
-        if (c == QLatin1String(t.cLettore))
-            return QString::fromUtf8(t.cItaliano);
-    for (const Testo& t : variabili) {
-        const QRegularExpressionMatch m = QRegularExpression(QString::fromUtf8(t.cLettore)).match(c);
-        if (m.hasMatch())
-            return QString::fromUtf8(t.cItaliano).arg(m.captured(1));
+    // The reader asks the installed translators for each of its texts (context "QXmlStream").
+    // The text it gives back untranslated is put in Italian here; one a translator gave it is
+    // Italian already (the program loads only Qt's Italian translation) and is kept, written
+    // as the texts above are.
+    for (const Testo& t : testi) {
+        QStringList parti;
+        if (CorrispondeAModello(c, QLatin1StringView(t.cLettore), parti)) {
+            QString r = QString::fromUtf8(t.cItaliano);
+            for (qsizetype i = 0; i < parti.size(); ++i)
+                r.replace(QStringLiteral("%") + QString::number(i + 1), parti[i]);
+            return r;
+        }
+    }
+    for (const Testo& t : testi) {
+        const QString cTradotto = QCoreApplication::translate("QXmlStream", t.cLettore);
+        QStringList parti;
+        if (cTradotto != QLatin1StringView(t.cLettore) && CorrispondeAModello(c, cTradotto, parti))
+            return ComeDescrizione(c);
     }
     return QStringLiteral("documento XML non ben formato");
 }

@@ -21,8 +21,9 @@ QString TestoXml(QString& cTesto);
 inline QString TestoXml(QString&& cTesto) { return TestoXml(cTesto); }
 
 // What went wrong in the reading of x, in Italian, without the position (callers give the line
-// and column): "fine del documento inattesa". An error raised by our own code (raiseError)
-// is given as it was raised. Empty when x has no error.
+// and column): "fine del documento inattesa". The reader's text is put in Italian when it comes
+// untranslated and kept when Qt's Italian translation gave it. An error raised by our own code
+// (raiseError) is given as it was raised. Empty when x has no error.
 QString DescrizioneErroreXml(const QXmlStreamReader& x);
 
 } // namespace qv

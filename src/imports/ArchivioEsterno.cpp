@@ -233,6 +233,12 @@ ErroreDatabase ErroreArchivioDanneggiato(const QString& cFile, const QString& cD
                                               .arg(cFile, cDettaglio));
 }
 
+ErroreDatabase ErroreArchivioTroppoGrande(const QString& cFile, const QString& cMotivo)
+{
+    return ErroreDatabase(SQLITE_CORRUPT, QStringLiteral("L'archivio %1 è danneggiato o troppo grande per essere letto (%2).")
+                                              .arg(cFile, cMotivo));
+}
+
 ErroreDatabase ErroreLetturaInterrotta(const QString& cFile, const QString& cMotivo)
 {
     return ErroreDatabase(SQLITE_INTERRUPT, QStringLiteral("La lettura dell'archivio %1 si è interrotta (%2): l'archivio "

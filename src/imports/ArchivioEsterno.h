@@ -75,6 +75,8 @@ ErroreDatabase ErroreArchivioIlleggibile(const QString& cFile, const QString& cM
 ErroreDatabase ErroreNonArchivio(const QString& cFile);
 // The file is damaged: cDettaglio says what of it.
 ErroreDatabase ErroreArchivioDanneggiato(const QString& cFile, const QString& cDettaglio);
+// The reader stopped at one of its bounds (cMotivo): the file is damaged, or too large to be read.
+ErroreDatabase ErroreArchivioTroppoGrande(const QString& cFile, const QString& cMotivo);
 // The reading stopped for a reason that is not the file's (cMotivo): it may be tried again.
 ErroreDatabase ErroreLetturaInterrotta(const QString& cFile, const QString& cMotivo);
 

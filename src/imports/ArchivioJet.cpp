@@ -4,6 +4,7 @@
 #include "core/kxDatabase.h"
 #include "core/kxServizi.h"
 #include "imports/ProtocolloJet.h"
+#include "platform/Processi.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -13,10 +14,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <utility>
 
 namespace qv {
@@ -34,37 +37,54 @@ LimitiLettoreJet& Limiti()
 // What the reader's standard error keeps, from its end.
 constexpr qsizetype MASSIMO_ERRORE = 16 << 10;
 
-// How the reader process ended, when its output stopped short.
-struct FineLettore {
-    QString cInterruzione;   // a reason that is not the file's; empty when the file stopped it
+// Why the reader process stopped before the end of its output.
+enum class CausaFine {
+    Guasto,    // the file's bytes made it fail
+    Limite,    // the file made it reach one of its bounds: damaged, or too large to be read
+    Esterna,   // something that is not the file: the reading may be tried again
 };
 
+struct FineLettore {
+    CausaFine nCausa = CausaFine::Guasto;
+    QString cMotivo;   // what stopped it; empty for a failure
+};
+
+const QString cCalcoloEsaurito = QStringLiteral("il lettore ha esaurito il tempo di calcolo concesso");
+const QString cTroppiDati = QStringLiteral("il lettore ha dato più dati di quanti ne siano concessi");
+
 // The end of a process that did not finish its output: a crash on the file's bytes (a signal of
-// a fault, or the status of a checker that caught one), or a stop that is no fault of the file
-// (a limit of time or memory, an end from outside, an output that could not be written).
-FineLettore Fine(QProcess::ExitStatus stato, int nCodice, const QByteArray& errore)
+// a fault, or the status of a checker that caught one), one of its bounds reached (processor
+// time, memory, output size), or a stop that is no fault of the file (an end from outside, an
+// output that could not be written). SIGKILL comes from outside, or from the kernel when the
+// processor time passes its hard bound: lCalcoloEsaurito tells that the reader had used
+// up its processor time.
+FineLettore Fine(QProcess::ExitStatus stato, int nCodice, const QByteArray& errore, bool lCalcoloEsaurito)
 {
     const bool lMemoria = errore.contains("failed to allocate") || errore.contains("std::bad_alloc") ||
                           errore.contains("out of memory") || errore.contains("out-of-memory");
     if (lMemoria)
-        return {QStringLiteral("il lettore ha esaurito la memoria concessa")};
+        return {CausaFine::Limite, QStringLiteral("il lettore ha esaurito la memoria concessa")};
     if (stato == QProcess::NormalExit) {
         if (nCodice == ESITO_USCITA_NON_APERTA || nCodice == ESITO_USCITA_NON_SCRITTA)
-            return {QStringLiteral("il lettore non ha potuto consegnare i dati")};
+            return {CausaFine::Esterna, QStringLiteral("il lettore non ha potuto consegnare i dati")};
         return {};
     }
     switch (nCodice) {
     case SIGXCPU:
-        return {QStringLiteral("il lettore ha esaurito il tempo di calcolo concesso")};
+        return {CausaFine::Limite, cCalcoloEsaurito};
+    case SIGXFSZ:
+        return {CausaFine::Limite, cTroppiDati};
     case SIGKILL:
+        if (lCalcoloEsaurito)
+            return {CausaFine::Limite, cCalcoloEsaurito};
+        [[fallthrough]];
     case SIGTERM:
     case SIGINT:
     case SIGHUP:
     case SIGQUIT:
-        return {QStringLiteral("il lettore è stato terminato dall'esterno")};
+        return {CausaFine::Esterna, QStringLiteral("il lettore è stato terminato dall'esterno")};
     case SIGPIPE:
-    case SIGXFSZ:
-        return {QStringLiteral("il lettore non ha potuto consegnare i dati")};
+        return {CausaFine::Esterna, QStringLiteral("il lettore non ha potuto consegnare i dati")};
     default:
         return {};
     }
@@ -299,12 +319,14 @@ private:
         return nullptr;
     }
 
-    // The output stopped before its end: the reader could not go on with the file, or was
-    // stopped by something else, which its end tells.
+    // The output stopped before its end: the reader could not go on with the file, reached one
+    // of its bounds, or was stopped by something else, which its end tells.
     ErroreDatabase Interrotta(const QString& cTabella) const
     {
-        if (!m_fine.cInterruzione.isEmpty())
-            return ErroreLetturaInterrotta(m_cFile, m_fine.cInterruzione);
+        if (m_fine.nCausa == CausaFine::Esterna)
+            return ErroreLetturaInterrotta(m_cFile, m_fine.cMotivo);
+        if (m_fine.nCausa == CausaFine::Limite)
+            return ErroreArchivioTroppoGrande(m_cFile, m_fine.cMotivo);
         return ErroreArchivioDanneggiato(m_cFile, cTabella.isEmpty()
                                         ? QStringLiteral("la lettura si è interrotta")
                                         : QStringLiteral("la lettura della tabella %1 si è interrotta").arg(cTabella));
@@ -364,7 +386,7 @@ private:
     // The reader's output for the arguments after the file (none: the catalogue), from its
     // signature on. Whatever the process did after writing it, the output stands on its own:
     // the parsers accept it only when it is complete. When it is not, the way the process ended
-    // (m_fine) tells a damaged file from an interrupted reading.
+    // (m_fine) tells a damaged file, or one too large to read, from an interrupted reading.
     QByteArray Esegui(const QStringList& argomenti) const
     {
         const QString cTabella = argomenti.value(0);
@@ -385,6 +407,14 @@ private:
         ambiente.insert(QString::fromLatin1(AMBIENTE_MASSIMO_MEMO), QString::number(l.nMemo));
         p.setProcessEnvironment(ambiente);
         p.setStandardInputFile(QProcess::nullDevice());
+        // The bounds of processor time and memory, set in the child before the reader starts.
+        const rlimit calcolo{rlim_t(std::max(l.nCalcoloS, 1)), rlim_t(std::max(l.nCalcoloMassimoS, l.nCalcoloS))};
+        const rlimit memoria{rlim_t(l.nMemoria), rlim_t(l.nMemoria)};
+        p.setChildProcessModifier([calcolo, memoria] {
+            setrlimit(RLIMIT_CPU, &calcolo);
+            if constexpr (MEMORIA_LIMITABILE)
+                setrlimit(RLIMIT_AS, &memoria);
+        });
         p.start(QIODevice::ReadOnly);
         if (!p.waitForStarted())
             throw ErroreLetturaInterrotta(m_cFile, QStringLiteral("il lettore degli archivi Jet non si è avviato"));
@@ -398,24 +428,36 @@ private:
         };
         QElapsedTimer tempo;
         tempo.start();
+        // Our own bounds of time and output: the file made the reader reach them.
         const auto interrompi = [&](const QString& cPerche) {
             p.kill();
             p.waitForFinished();
             Riferisci(errore);
-            return ErroreLetturaInterrotta(m_cFile, cPerche);
+            return ErroreArchivioTroppoGrande(m_cFile, cPerche);
+        };
+        // The processor time the reader has used, read at every turn while it runs.
+        qint64 nCalcoloMs = 0;
+        const auto misura = [&] {
+            if (const qint64 pid = p.processId(); pid > 0)
+                nCalcoloMs = std::max(nCalcoloMs, TempoCalcoloMs(pid));
         };
         while (p.state() != QProcess::NotRunning) {
+            misura();
             p.waitForReadyRead(100);
+            misura();
             leggi();
             if (b.size() > l.nUscita)
-                throw interrompi(QStringLiteral("il lettore ha dato più dati di quanti ne siano concessi"));
+                throw interrompi(cTroppiDati);
             if (tempo.elapsed() > l.nTempoMs)
                 throw interrompi(QStringLiteral("il lettore non ha finito nel tempo concesso"));
             LasciaPassareEventi();
         }
         leggi();
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            m_fine = Fine(p.exitStatus(), p.exitCode(), errore);
+            // Read every tenth of a second, the time used comes within half a second of the
+            // bound when the bound stopped the reader.
+            const bool lCalcoloEsaurito = nCalcoloMs >= qint64(calcolo.rlim_cur) * 1000 - 500;
+            m_fine = Fine(p.exitStatus(), p.exitCode(), errore, lCalcoloEsaurito);
             Riferisci(errore);
         }
         if (!b.startsWith(QByteArray(FIRMA)))

@@ -11,8 +11,9 @@
 namespace qv {
 
 // The Jet file cFile, its catalogue read. Throws ErroreDatabase when the file cannot be read
-// or is damaged, or when the reading is interrupted (the reader process ended by a limit or
-// from outside, or could not start): then the message says that it may be tried again.
+// or is damaged, or too large to be read (the reader process stopped at one of its bounds), or
+// when the reading is interrupted (the reader ended from outside, or could not start or hand
+// its data over): only then does the message say that it may be tried again.
 std::unique_ptr<ArchivioEsterno> ApriArchivioJet(const QString& cFile);
 
 // The bounds of one reading by the reader process.
@@ -21,6 +22,9 @@ struct LimitiLettoreJet {
     qint64 nTempoMs = 90 * 1000;               // the time it may take
     qsizetype nUscita = qsizetype(512) << 20;  // the output it may give, in bytes
     int nMemo = jet::MASSIMO_MEMO;             // the longest memo it hands over, in UTF-8 bytes
+    int nCalcoloS = jet::TEMPO_CALCOLO_S;      // its processor time: past it, SIGXCPU
+    int nCalcoloMassimoS = jet::TEMPO_CALCOLO_MASSIMO_S;   // past it, SIGKILL
+    qint64 nMemoria = jet::MEMORIA;            // its address space (not under the address sanitizer)
 };
 // The bounds in use, and their replacement (tests make them small); the previous ones are
 // given back.

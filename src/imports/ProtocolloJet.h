@@ -13,6 +13,9 @@
 //   'E'  an error, which ends the output: u8 kind (ErroreJet), text detail
 // The process ends with status 0 after the output, whatever it says, or with one of the
 // ESITO_ statuses below. The library's complaints go to its standard error.
+// The program starts the reader with its bounds of processor time (RLIMIT_CPU) and memory
+// (RLIMIT_AS) already set, and tells by them why it stopped; started without bounds (by hand),
+// the reader sets the ones below itself.
 // A text is a u32 length and its bytes; numbers are little-endian. Values keep the file's own
 // form: texts and memos in UTF-8, a Yes/No as one byte 0 or 1, the other kinds as their bytes
 // in the row (byte, 16- and 32-bit integers, currency as a 64-bit count of ten-thousandths,
@@ -69,5 +72,23 @@ inline constexpr int ESITO_USCITA_NON_SCRITTA = 3;  // its output could not be w
 // QVJ_MASSIMO_MEMO, when it holds a positive number, sets a smaller limit.
 inline constexpr int MASSIMO_MEMO = 256 << 10;
 inline constexpr char AMBIENTE_MASSIMO_MEMO[] = "QVJ_MASSIMO_MEMO";
+
+// Processor seconds after which the reader is sent SIGXCPU, and after which SIGKILL.
+inline constexpr int TEMPO_CALCOLO_S = 30;
+inline constexpr int TEMPO_CALCOLO_MASSIMO_S = 35;
+// Address space of the reader, in bytes. The address sanitizer reserves more than any such
+// bound: a reader built with it has no bound of memory.
+inline constexpr long long MEMORIA = 2LL << 30;
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool MEMORIA_LIMITABILE = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool MEMORIA_LIMITABILE = false;
+#else
+inline constexpr bool MEMORIA_LIMITABILE = true;
+#endif
+#else
+inline constexpr bool MEMORIA_LIMITABILE = true;
+#endif
 
 } // namespace qv::jet

@@ -76,6 +76,28 @@ bool TerminaPid(qint64 nPid)
     return ::kill(pid_t(nPid), SIGTERM) == 0;
 }
 
+qint64 TempoCalcoloMs(qint64 nPid)
+{
+    if (nPid <= 0)
+        return -1;
+    // After the name in brackets: the state (field 3) ... utime and stime (fields 14 and 15),
+    // in clock ticks.
+    const QByteArray stat = LeggiFile(QStringLiteral("/proc/%1/stat").arg(nPid));
+    const qsizetype chiusa = stat.lastIndexOf(')');
+    if (chiusa < 0)
+        return -1;
+    const QList<QByteArray> campi = stat.mid(chiusa + 2).split(' ');
+    if (campi.size() < 13)
+        return -1;
+    bool lUtente = false;
+    bool lSistema = false;
+    const qint64 nTick = campi[11].toLongLong(&lUtente) + campi[12].toLongLong(&lSistema);
+    const long nAlSecondo = sysconf(_SC_CLK_TCK);
+    if (!lUtente || !lSistema || nAlSecondo <= 0)
+        return -1;
+    return nTick * 1000 / nAlSecondo;
+}
+
 qint64 PidCorrente() { return qint64(::getpid()); }
 
 } // namespace qv

@@ -19,6 +19,10 @@ QList<ProcessoInEsecuzione> ElencoProcessi();
 // Asks the process to end (SIGTERM); true when the request was delivered.
 bool TerminaPid(qint64 nPid);
 
+// The processor time (user and system) the process nPid has used so far, in milliseconds; -1
+// when it cannot be read (no such process).
+qint64 TempoCalcoloMs(qint64 nPid);
+
 // The id of this process.
 qint64 PidCorrente();
 

@@ -1,5 +1,9 @@
 #include "core/kxGestioneStringheXML.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -148,4 +152,67 @@ TEST(ErroreXml, IlLettoreParlaItaliano)
     EXPECT_EQ(DescrizioneErroreXml(buono), QString());
     buono.raiseError(QStringLiteral("elemento radice non previsto"));
     EXPECT_EQ(DescrizioneErroreXml(buono), QStringLiteral("elemento radice non previsto"));
+}
+
+namespace {
+std::string ErroreDi(const char* cDocumento)
+{
+    QXmlStreamReader x{QByteArray(cDocumento)};
+    while (!x.atEnd())
+        x.readNext();
+    return x.hasError() ? DescrizioneErroreXml(x).toStdString() : std::string("(nessun errore)");
+}
+
+// Qt's Italian translation, loaded the way the program loads it at start-up.
+class TraduzioneQt
+{
+public:
+    TraduzioneQt()
+    {
+        m_lCaricata = m_t.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qt"), QStringLiteral("_"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+                      QCoreApplication::installTranslator(&m_t);
+    }
+    ~TraduzioneQt()
+    {
+        if (m_lCaricata)
+            QCoreApplication::removeTranslator(&m_t);
+    }
+    bool Caricata() const { return m_lCaricata; }
+
+private:
+    QTranslator m_t;
+    bool m_lCaricata = false;
+};
+} // namespace
+
+// The program runs with Qt's Italian translation: the reader's texts come translated (most of
+// them; what the translation lacks comes in English) and the reason must reach the user all the
+// same, in Italian, with the names from the document.
+TEST(ErroreXml, ConLaTraduzioneDiQtLaRagioneResta)
+{
+    struct CasoTradotto {
+        const char* cIngresso;
+        const char* cSenzaTraduzione;
+        const char* cConTraduzione;
+    };
+    const CasoTradotto casi[] = {
+        {"<a><b></a>", "tag di chiusura diverso da quello di apertura", "apertura e chiusura del tag non corrispondenti"},
+        {"<a>&sconosciuta;</a>", "entità 'sconosciuta' non dichiarata", "l'entità 'sconosciuta' non è stata dichiarata"},
+        {"<a b='1' b='2'/>", "attributo 'b' ripetuto", "attributo 'b' ridefinito"},
+        {"<a/><b/>", "contenuto in più dopo la fine del documento", "contenuti aggiuntivi alla fine del documento"},
+        {"<x:a/>", "prefisso 'x' non dichiarato", "il prefisso 'x' del namespace non è stato dichiarato"},
+        // Not in Qt's translation: the reader says it in English, the table in Italian.
+        {"<a>Rossi & Figli</a>", "trovato ' ' al posto del contenuto atteso", "trovato ' ' al posto del contenuto atteso"},
+    };
+    for (const CasoTradotto& c : casi)
+        EXPECT_EQ(ErroreDi(c.cIngresso), c.cSenzaTraduzione) << c.cIngresso;
+    {
+        TraduzioneQt traduzione;
+        ASSERT_TRUE(traduzione.Caricata()) << "Qt's Italian translation is not installed";
+        for (const CasoTradotto& c : casi)
+            EXPECT_EQ(ErroreDi(c.cIngresso), c.cConTraduzione) << c.cIngresso;
+    }
+    // Taken away again, the reader speaks English once more and the table answers.
+    EXPECT_EQ(ErroreDi("<a><b></a>"), "tag di chiusura diverso da quello di apertura");
 }

@@ -411,40 +411,56 @@ QString LettoreFinto(const CartellaProva& cartella, const QString& cNome, const 
     return f;
 }
 
-TEST_F(ArchivioEsternoProva, UnaLetturaInterrottaNonEUnArchivioDanneggiato)
+TEST_F(ArchivioEsternoProva, IlLettoreFermatoDalFileODallEsterno)
 {
     const QString cJet = JetTipi("j.mdb");
     const QString cRipeti = QStringLiteral("La lettura dell'archivio %1 si è interrotta (%2): l'archivio non risulta "
                                            "danneggiato e la lettura si può ripetere.");
+    const QString cTroppoGrande = QStringLiteral("L'archivio %1 è danneggiato o troppo grande per essere letto (%2).");
     const QString cDanneggiato = QStringLiteral("L'archivio %1 è incompleto o danneggiato: la lettura si è interrotta.");
+    const char* const cCalcolo = "il lettore ha esaurito il tempo di calcolo concesso";
+    const char* const cEsterno = "il lettore è stato terminato dall'esterno";
+    enum Esito { Ripeti, TroppoGrande, Danneggiato };
     struct Caso {
         const char* nome;
         const char* corpo;
-        const char* motivo;   // nullptr: the file is damaged
+        Esito nEsito;
+        const char* motivo;
+        qint64 nTempoMs = 20000;
     };
+    // The stand-in runs with one second of processor time, two before SIGKILL.
     const Caso casi[] = {
-        {"fuori tempo", "exec sleep 30", "il lettore non ha finito nel tempo concesso"},
-        {"terminato", "printf QVJ1T; kill -KILL $$", "il lettore è stato terminato dall'esterno"},
-        {"tempo di calcolo", "kill -XCPU $$", "il lettore ha esaurito il tempo di calcolo concesso"},
-        {"memoria", "echo 'GLib-ERROR **: failed to allocate 65536 bytes' >&2; kill -TRAP $$",
+        // A bound the file made the reader reach.
+        {"fuori tempo", "exec sleep 30", TroppoGrande, "il lettore non ha finito nel tempo concesso", 500},
+        {"tempo di calcolo", "printf QVJ1T; while :; do :; done", TroppoGrande, cCalcolo},
+        {"tempo di calcolo, SIGXCPU ignorato", "trap '' XCPU; printf QVJ1T; while :; do :; done", TroppoGrande, cCalcolo},
+        {"memoria", "echo 'GLib-ERROR **: failed to allocate 65536 bytes' >&2; kill -TRAP $$", TroppoGrande,
          "il lettore ha esaurito la memoria concessa"},
-        {"uscita non scritta", "printf QVJ1T; exit 3", "il lettore non ha potuto consegnare i dati"},
+        // A stop from outside the reader.
+        {"terminato", "printf QVJ1T; kill -KILL $$", Ripeti, cEsterno},
+        {"terminato mentre calcola", "(sleep 0.1; kill -KILL $$) & while :; do :; done", Ripeti, cEsterno},
+        {"chiuso", "printf QVJ1T; kill -TERM $$", Ripeti, cEsterno},
+        {"uscita non scritta", "printf QVJ1T; exit 3", Ripeti, "il lettore non ha potuto consegnare i dati"},
         // The file's bytes made the library fail: as a crash, or as the status of a checker
         // that caught the fault.
-        {"guasto", "printf QVJ1T; kill -SEGV $$", nullptr},
-        {"guasto visto dal controllo", "echo 'ERROR: AddressSanitizer: SEGV' >&2; exit 1", nullptr},
+        {"guasto", "printf QVJ1T; kill -SEGV $$", Danneggiato, nullptr},
+        {"guasto visto dal controllo", "echo 'ERROR: AddressSanitizer: SEGV' >&2; exit 1", Danneggiato, nullptr},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         LimitiLettoreJet l;
         l.cLettore = LettoreFinto(cartella, QStringLiteral("lettore.sh"), c.corpo);
-        l.nTempoMs = 500;
+        l.nTempoMs = c.nTempoMs;
+        l.nCalcoloS = 1;
+        l.nCalcoloMassimoS = 2;
         Limiti(l);
         QElapsedTimer tempo;
         tempo.start();
+        const QString cMotivo = QString::fromUtf8(c.motivo);
         EXPECT_EQ(Errore([&] { ApriArchivioJet(cJet); }),
-                  c.motivo ? cRipeti.arg(cJet, QString::fromUtf8(c.motivo)) : cDanneggiato.arg(cJet));
-        EXPECT_LT(tempo.elapsed(), 10000);
+                  c.nEsito == Ripeti ? cRipeti.arg(cJet, cMotivo)
+                                     : c.nEsito == TroppoGrande ? cTroppoGrande.arg(cJet, cMotivo) : cDanneggiato.arg(cJet));
+        EXPECT_LT(tempo.elapsed(), c.nTempoMs + 5000);
     }
 
     // The real reader within smaller bounds: the output it may give, the longest memo.
@@ -452,7 +468,7 @@ TEST_F(ArchivioEsternoProva, UnaLetturaInterrottaNonEUnArchivioDanneggiato)
     l.nUscita = 64;
     Limiti(l);
     EXPECT_EQ(Errore([&] { ApriArchivioJet(cJet); }),
-              cRipeti.arg(cJet, "il lettore ha dato più dati di quanti ne siano concessi"));
+              cTroppoGrande.arg(cJet, "il lettore ha dato più dati di quanti ne siano concessi"));
     l.nUscita = LimitiLettoreJet().nUscita;
     l.nMemo = 17;   // "riga uno\r\nriga due" is 18 bytes
     Limiti(l);

@@ -1,7 +1,7 @@
 // The Jet reader process: reads a Jet 3/4 file through libmdb and writes the catalogue or the
 // rows of one table on its standard output (imports/ProtocolloJet.h). It runs apart from the
-// program because libmdb may crash or loop on a damaged file; it limits its own time and
-// memory, and writes no core file.
+// program because libmdb may crash or loop on a damaged file; its time and memory are bounded,
+// and it writes no core file.
 #include "imports/ProtocolloJet.h"
 
 // The library's header includes glib inside its extern "C" block; glib's C++ parts must be
@@ -23,14 +23,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QV_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV_ASAN 1
-#endif
-#endif
 
 namespace {
 
@@ -385,18 +377,27 @@ int Righe(MdbHandle* mdb, const char* cTabella, char** aCampi, int nCampi, Uscit
     return 0;
 }
 
+// Sets a bound where the process has none; one set by whoever started it stays.
+void Limita(int nRisorsa, rlim_t nMorbido, rlim_t nMassimo)
+{
+    rlimit r{};
+    if (getrlimit(nRisorsa, &r) == 0 && r.rlim_cur == RLIM_INFINITY && r.rlim_max == RLIM_INFINITY) {
+        r = {nMorbido, nMassimo};
+        setrlimit(nRisorsa, &r);
+    }
+}
+
 // Only the file's bytes and the system's resources can stop the reading: no core file, a
-// bounded time and, where the address space is not the sanitizer's, bounded memory.
+// bounded time and, where the address space is not the sanitizer's, bounded memory. The
+// program sets the bounds of time and memory when it starts the reader; these are for a
+// reader started without them.
 void Limiti()
 {
     const rlimit nessuno{0, 0};
     setrlimit(RLIMIT_CORE, &nessuno);
-    const rlimit tempo{30, 35};
-    setrlimit(RLIMIT_CPU, &tempo);
-#ifndef QV_ASAN
-    const rlimit memoria{rlim_t(2) << 30, rlim_t(2) << 30};
-    setrlimit(RLIMIT_AS, &memoria);
-#endif
+    Limita(RLIMIT_CPU, TEMPO_CALCOLO_S, TEMPO_CALCOLO_MASSIMO_S);
+    if constexpr (MEMORIA_LIMITABILE)
+        Limita(RLIMIT_AS, rlim_t(MEMORIA), rlim_t(MEMORIA));
 }
 
 } // namespace
