@@ -624,6 +624,18 @@ bool kxExplorerBar::eventFilter(QObject* o, QEvent* e)
         }
         return QWidget::eventFilter(o, e);
     }
+    // A click on the window this form disabled makes that window active, though nothing in it
+    // answers: the form takes the activation back, so that the keys go where the user works.
+    if (e->type() == QEvent::WindowActivate && m_lCaricato && m_host && m_formPrecedente
+        && o == m_formPrecedente->window() && !m_formPrecedente->isEnabled() && m_host->isVisible()
+        && !m_host->isMinimized()) {
+        QTimer::singleShot(0, m_host, [h = QPointer<QWidget>(m_host), sotto = m_formPrecedente] {
+            if (h && h->isVisible() && sotto && !sotto->isEnabled()) {
+                h->raise();
+                h->activateWindow();
+            }
+        });
+    }
     if ((o == m_imgChiudi || o == m_imgMinimizza) && e->type() == QEvent::MouseButtonRelease
         && static_cast<QWidget*>(o)->isEnabled()) {
         if (o == m_imgChiudi)
