@@ -169,23 +169,6 @@ const SchedaProspetto* SchedaDelProspetto(const QString& cCodice, int nFunzione)
     return nullptr;
 }
 
-// How each field of a schedule moves its line, as the schedule's check against the balance
-// counts it: +1 raises the line, -1 lowers it.
-QList<int> SegniCampi(TipoMovimenti t)
-{
-    switch (t) {
-    case TipoMovimenti::Patrimonio:
-        // dividends, other destinations, increases, decreases, reclassifications
-        return {-1, 1, 1, -1, 1};
-    case TipoMovimenti::Fondi:
-        // accrual, use, other changes
-        return {1, -1, 1};
-    case TipoMovimenti::Immobilizzazioni:
-        break;
-    }
-    return {};
-}
-
 // The line as the schedule holds it (the card's fields and their values).
 MotoreMovimenti VoceScheda(const SchedaProspetto& s, const QString& cCodice)
 {
@@ -228,7 +211,8 @@ std::optional<std::array<Importo, 10>> ImmobilizzazioniDaScheda(const SchedaPros
 std::optional<std::pair<Importo, Importo>> MovimentiDaScheda(const SchedaProspetto& s, const QString& cConto, int nLivello,
                                                              const QHash<QString, ImportoVoce>& importi)
 {
-    const QList<int> segni = SegniCampi(s.tipo);
+    // How each field moves the line, as the schedule's check counts it.
+    const QList<int>& segni = DefinizioneMovimentiDi(s.tipo).aSegni;
     QStringList voci{cConto};
     // The row's own line, loaded once: kept when it is the row's only schedule line.
     std::optional<MotoreMovimenti> proprio = VoceScheda(s, cConto);
