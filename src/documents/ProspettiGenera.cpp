@@ -75,6 +75,7 @@ struct VoceProspetto {
     QString cCodice, cDenominazione, cTipo;
     int nLivello = 0;
     bool lCompleto = false, lAbbreviato = false;
+    int nSegno = 1;   // the chart's Segno: -1 on a line its total subtracts
 };
 
 // The chart's lines whose code is cCodice, or (lSotto) begins with cCodice, compared without
@@ -84,12 +85,13 @@ QList<VoceProspetto> VociDelPiano(const QString& cCodice, bool lSotto = false)
     QList<VoceProspetto> l;
     for (const RigaCampi& r : LeggiRigheCampi(
              DB_ESERCIZIO,
-             QStringLiteral("SELECT CodiceCee, Denominazione, Tipo, Livello, Completo, Abbreviato FROM PianoContiCee "
-                            "WHERE %1 ORDER BY ifnull(Classe, '') || ifnull(CodiceCee, '')")
+             QStringLiteral("SELECT CodiceCee, Denominazione, Tipo, Livello, Completo, Abbreviato, ifnull(Segno, 1) AS Segno "
+                            "FROM PianoContiCee WHERE %1 ORDER BY ifnull(Classe, '') || ifnull(CodiceCee, '')")
                  .arg(lSotto ? QStringLiteral("substr(CodiceCee, 1, ?) = ? COLLATE NOCASE") : QStringLiteral("CodiceCee = ? COLLATE NOCASE")),
              lSotto ? QVariantList{int(cCodice.size()), cCodice} : QVariantList{cCodice}))
         l.append({r.Testo(QStringLiteral("CodiceCee")), r.Testo(QStringLiteral("Denominazione")), r.Testo(QStringLiteral("Tipo")),
-                  r[QStringLiteral("Livello")].toInt(), r.Vero(QStringLiteral("Completo")), r.Vero(QStringLiteral("Abbreviato"))});
+                  r[QStringLiteral("Livello")].toInt(), r.Vero(QStringLiteral("Completo")), r.Vero(QStringLiteral("Abbreviato")),
+                  r[QStringLiteral("Segno")].toInt() < 0 ? -1 : 1});
     return l;
 }
 
@@ -129,6 +131,7 @@ bool ImmobilizzazioniAbbreviato(const QString& cCodice, long nIDMacro)
 struct ContoProspetto {
     QString cCodice, cDenominazione, cTipo;
     int nLivello = 0;
+    int nSegno = 1;   // how the account counts in the table's total: +1 added, -1 subtracted
     Importo a, p;
     // The figures of the table's movement schedule, where it holds data for the account.
     std::optional<std::array<Importo, 10>> immobilizzazioni;
@@ -261,6 +264,20 @@ std::optional<std::pair<Importo, Importo>> MovimentiDaScheda(const SchedaProspet
     return std::pair{aumenti, diminuzioni};
 }
 
+// A row as its account counts in the table's total. The balance sums a total as its Segno
+// times the sum of its lines, each times its own Segno: a line whose Segno differs from its
+// total's (the extraordinary charges under EC.E, the income from tax consolidation under E.22)
+// lowers the total. Its amounts are stored negated, so that the row reads in brackets and the
+// plain sum of the rows, the table's Totale, is the statement's figure. The fixed-asset blocks
+// have no total and keep their movements as they are.
+void SegnoRiga(RigaProspetto& r, int nSegno, int nFunzione)
+{
+    if (nSegno >= 0 || nFunzione == fpImmobilizzazioni)
+        return;
+    for (Importo& v : r.aColonne)
+        v = -v;
+}
+
 // The rows of a family built from the sub-accounts of cCodice; false when none was written.
 bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
 {
@@ -290,6 +307,7 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
 
     const QList<VoceProspetto> voce = VociDelPiano(cCodice);
     const int nLivello = voce.isEmpty() ? 0 : voce.first().nLivello;
+    const int nSegnoTotale = voce.isEmpty() ? 1 : voce.first().nSegno;
     const QHash<QString, ImportoVoce> importi = LeggiImportiBilancio();
     const SchedaProspetto* scheda = SchedaDelProspetto(cCodice, nFunzione);
     QList<ContoProspetto> conti;
@@ -297,7 +315,7 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
         const auto it = importi.constFind(v.cCodice.toUpper());
         if (!v.lCompleto || v.nLivello != nLivello + 1 || it == importi.constEnd())
             continue;
-        ContoProspetto c{v.cCodice, v.cDenominazione, v.cTipo, v.nLivello, it->attuale.value_or(Importo()),
+        ContoProspetto c{v.cCodice, v.cDenominazione, v.cTipo, v.nLivello, v.nSegno * nSegnoTotale, it->attuale.value_or(Importo()),
                          it->precedente.value_or(Importo()), std::nullopt, std::nullopt};
         if (scheda && nFunzione == fpImmobilizzazioni)
             c.immobilizzazioni = ImmobilizzazioniDaScheda(*scheda, c.cCodice);
@@ -373,6 +391,7 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
         default:
             break;
         }
+        SegnoRiga(r, c.nSegno, nFunzione);
         righe.append(r);
     }
     ScriviRighe(nIDMacro, righe);
