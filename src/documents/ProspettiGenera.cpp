@@ -21,8 +21,6 @@ namespace qv {
 
 namespace {
 
-constexpr int LUNGHEZZA_DESCRIZIONE = 80;
-
 QVariant V(Importo v) { return QVariant::fromValue(v); }
 
 // The amounts of a balance line, 0 without a row.
@@ -52,7 +50,7 @@ void ScriviRighe(long nIDMacro, const QList<RigaProspetto>& righe)
     for (const RigaProspetto& r : righe) {
         if (r.nSequenza > MAX_RIGHE_PROSPETTO)
             throw ErroreDatabase(edOverflow, QStringLiteral("Il prospetto avrebbe più di %1 righe.").arg(MAX_RIGHE_PROSPETTO));
-        v << qlonglong(nIDMacro) << r.nSequenza << r.cDescrizione.left(LUNGHEZZA_DESCRIZIONE);
+        v << qlonglong(nIDMacro) << r.nSequenza << r.cDescrizione.left(MAX_DESCRIZIONE_PROSPETTO);
         for (const Importo& c : r.aColonne)
             v << V(c);
         v << qBound(0, r.nLivello, 255) << r.cTipo.left(1);

@@ -198,7 +198,7 @@ void frmProspetti::InizializzaInput(ArrayDati& aDati)
         d.ImpostaCaption(QString::fromUtf8(ETICHETTE_CAMPI[i]));
         if (i == cpDescrizione) {
             d.ImpostaTipo(tdTesto);
-            d.ImpostaLunghezzaMassima(60);
+            d.ImpostaLunghezzaMassima(MAX_DESCRIZIONE_PROSPETTO);
             continue;
         }
         d.ImpostaTipo(tdNumero);

@@ -173,6 +173,27 @@ TEST_F(FormProspetti, ComandoGeneraApreECambiaUnaRiga)
     EXPECT_EQ(messaggi.Mostrati()[2].cTitolo, f->windowTitle());
 }
 
+// A generated row's description longer than the card's box used to hold stays whole through
+// the card: shown whole, stored whole when the row is confirmed.
+TEST_F(FormProspetti, LaDescrizioneLungaPassaInteraPerLaScheda)
+{
+    ASSERT_TRUE(VerificaGeneraProspetti(true));
+    const QString cNome = QStringLiteral("proventi (oneri) da adesione al regime di consolidato fiscale / trasparenza fiscale");
+    const long nID = IdDi("E.22");
+    const QList<RigaProspetto> righe = LeggiRigheProspetto(nID);
+    const auto it = std::find_if(righe.begin(), righe.end(), [&](const RigaProspetto& r) { return r.cDescrizione == cNome; });
+    ASSERT_NE(it, righe.end());
+    Apri();
+    f->kxExplorerBar1()->ModificaScheda(nID);
+    f->grdInput0()->ImpostaRigaSelezionata(int(it - righe.begin()) + 1);
+    f->kxExplorerBar1()->ModificaSchedaInterna();
+    ASSERT_TRUE(f->corScheda0()->isVisible());
+    EXPECT_EQ(f->Campo(cpDescrizione)->text(), cNome);
+    f->kxExplorerBar1()->Conferma();
+    ASSERT_FALSE(f->corScheda0()->isVisible());
+    EXPECT_EQ(LeggiRigheProspetto(nID)[int(it - righe.begin())].cDescrizione, cNome);
+}
+
 TEST_F(FormProspetti, EliminaRigaEProspettoManuale)
 {
     ASSERT_TRUE(VerificaGeneraProspetti(true));

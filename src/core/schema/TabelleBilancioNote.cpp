@@ -72,7 +72,7 @@ const QList<TabellaDichiarata>& TabelleBilancioNote()
             {"ID",          Contatore, 0,  No, "", "",            ""},
             {"IDMacro",     Long,      0,  Si, "", "ID macro",    ""},
             {"Sequenza",    Byte,      0,  No, "", "Sequenza",    ""},
-            {"Descrizione", Testo,     80, No, "", "Descrizione", ""},
+            {"Descrizione", Testo,     255, No, "", "Descrizione", ""},
             {"Colonna1",    Currency,  0,  No, "", "Colonna1",    ""},
             {"Colonna2",    Currency,  0,  No, "", "Colonna2",    ""},
             {"Colonna3",    Currency,  0,  No, "", "Colonna3",    ""},
