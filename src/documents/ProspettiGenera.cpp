@@ -46,7 +46,7 @@ void ScriviRighe(long nIDMacro, const QList<RigaProspetto>& righe)
     if (righe.isEmpty())
         return;
     QVariantList v;
-    v.reserve(righe.size() * 15);
+    v.reserve(righe.size() * 16);
     for (const RigaProspetto& r : righe) {
         if (r.nSequenza > MAX_RIGHE_PROSPETTO)
             throw ErroreDatabase(edOverflow, QStringLiteral("Il prospetto avrebbe più di %1 righe.").arg(MAX_RIGHE_PROSPETTO));
@@ -55,10 +55,10 @@ void ScriviRighe(long nIDMacro, const QList<RigaProspetto>& righe)
             v << V(c);
         v << qBound(0, r.nLivello, 255) << r.cTipo.left(1);
     }
-    const QString cRiga = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString cRiga = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     EseguiSQL(DB_ESERCIZIO,
               QStringLiteral("INSERT INTO MacroDettagli (IDMacro, Sequenza, Descrizione, Colonna1, Colonna2, Colonna3, Colonna4, "
-                             "Colonna5, Colonna6, Colonna7, Colonna8, Colonna9, Colonna10, Livello, Tipo) VALUES ")
+                             "Colonna5, Colonna6, Colonna7, Colonna8, Colonna9, Colonna10, Colonna11, Livello, Tipo) VALUES ")
                   + (cRiga + u',').repeated(righe.size() - 1) + cRiga,
               v);
 }
@@ -132,7 +132,7 @@ struct ContoProspetto {
     int nSegno = 1;   // how the account counts in the table's total: +1 added, -1 subtracted
     Importo a, p;
     // The figures of the table's movement schedule, where it holds data for the account.
-    std::optional<std::array<Importo, 10>> immobilizzazioni;
+    std::optional<std::array<Importo, 11>> immobilizzazioni;
     std::optional<std::pair<Importo, Importo>> movimenti;
 };
 
@@ -187,19 +187,17 @@ std::optional<MotoreMovimenti> MovimentiVoce(const SchedaProspetto& s, const QSt
     return m;
 }
 
-// A fixed-asset row from the schedule: the values at the start of the year and the year's
-// movements as typed. The table has no column of the other changes: like the reclassifications
-// they move the value without an acquisition or a disposal, and go with them, so that the row
-// ends on the schedule's closing value.
-std::optional<std::array<Importo, 10>> ImmobilizzazioniDaScheda(const SchedaProspetto& s, const QString& cConto)
+// A fixed-asset row from the schedule: the values at the start of the year, the year's
+// movements and its other changes as typed; the row's columns are the schedule's fields in
+// their order, so that the row ends on the schedule's closing value.
+std::optional<std::array<Importo, 11>> ImmobilizzazioniDaScheda(const SchedaProspetto& s, const QString& cConto)
 {
     const auto m = MovimentiVoce(s, cConto);
     if (!m)
         return std::nullopt;
-    std::array<Importo, 10> k{};
-    for (int i = 0; i < 10; ++i)
+    std::array<Importo, 11> k{};
+    for (int i = 0; i < int(k.size()); ++i)
         k[size_t(i)] = m->Valore(i);
-    k[5] += m->Valore(10);
     return k;
 }
 

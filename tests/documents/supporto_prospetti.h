@@ -80,7 +80,7 @@ protected:
         QStringList r;
         for (const qv::RigaProspetto& p : qv::LeggiRigheProspetto(nID)) {
             QString c = QString::number(p.nSequenza) + u' ' + p.cDescrizione;
-            for (int i = 1; i <= 10; ++i)
+            for (int i = 1; i <= int(p.aColonne.size()); ++i)
                 if (!p.Colonna(i).Zero())
                     c += QStringLiteral("|%1=%2").arg(i).arg(p.Colonna(i).Testo());
             r << c;
