@@ -90,7 +90,8 @@ DisposizioneScheda DisposizioneRiga()
         d << etichetta(aEtichetteBanda[i], {SINISTRE_BANDA[i], 480, 1635, 285}, "", scDestra);
         d << casella(cpImporto1 + i, {SINISTRE_BANDA[i], 780, 1635, 285});
     }
-    // The fixed-asset card.
+    // The fixed-asset card. The year's column stands closer than the previous years': its seven
+    // boxes and the closing value fit the card's height.
     d << etichetta(10, {180, 660, 3420, 285}, "Variazioni esercizi precedenti", 0, BLU);
     d << etichetta(11, {4200, 660, 3420, 285}, "Variazioni dell'esercizio", 0, BLU);
     const struct {
