@@ -245,8 +245,8 @@ long SalvaRigaProspetto(long nIDMacro, const RigaProspetto& r)
         v.prepend(qlonglong(nIDMacro));
         EseguiSQL(DB_ESERCIZIO,
                   QStringLiteral("INSERT INTO MacroDettagli (IDMacro, Sequenza, Descrizione, Colonna1, Colonna2, Colonna3, Colonna4, "
-                                 "Colonna5, Colonna6, Colonna7, Colonna8, Colonna9, Colonna10, Livello, Tipo) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                 "Colonna5, Colonna6, Colonna7, Colonna8, Colonna9, Colonna10, Colonna11, Livello, Tipo) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   v);
         nID = long(LeggiRighe(DB_ESERCIZIO, QStringLiteral("SELECT last_insert_rowid()")).value(0).value(0).toLongLong());
     } else {
@@ -254,7 +254,7 @@ long SalvaRigaProspetto(long nIDMacro, const RigaProspetto& r)
         if (EseguiSQL(DB_ESERCIZIO,
                       QStringLiteral("UPDATE MacroDettagli SET Sequenza = ?, Descrizione = ?, Colonna1 = ?, Colonna2 = ?, "
                                      "Colonna3 = ?, Colonna4 = ?, Colonna5 = ?, Colonna6 = ?, Colonna7 = ?, Colonna8 = ?, "
-                                     "Colonna9 = ?, Colonna10 = ?, Livello = ?, Tipo = ? WHERE ID = ? AND IDMacro = ?"),
+                                     "Colonna9 = ?, Colonna10 = ?, Colonna11 = ?, Livello = ?, Tipo = ? WHERE ID = ? AND IDMacro = ?"),
                       v) == 0)
             throw ErroreDatabase(edRigaNonTrovata, QStringLiteral("La riga del prospetto non esiste più."));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // What the notes-table editor computes without a window: the grid's headings and cell texts by
 // family, the row card's amount band by family, the values the card computes while the user
-// types, the balancing hint, the mapping between the card's sixteen fields and a row, the next
+// types, the balancing hint, the mapping between the card's seventeen fields and a row, the next
 // row number, the state of the regeneration link, and the stores. Each store of a row, delete
 // of a row, confirm of a table or regeneration of one table is one transaction on dbEsercizio
 // that writes the row, the table's has-rows flag and its rendering together; on a failure it
@@ -20,17 +20,17 @@ enum CampoProspetto : int {
     cpSequenza = 0,
     cpDescrizione = 1,
     cpImporto1 = 2,      // the four amount boxes: 2 to 5
-    cpCosto = 6,         // the ten fixed-asset boxes: 6 to 15, Colonna1 to Colonna10
-    cpCampi = 16
+    cpCosto = 6,         // the eleven fixed-asset boxes: 6 to 16, Colonna1 to Colonna11
+    cpCampi = 17
 };
 
-// The amounts of the card's boxes: index 0 Importo 1 ... 3 Importo 4 (fields 2 to 5), then the
-// ten fixed-asset boxes (fields 6 to 15) at 4 to 13.
+// The amounts of the card's boxes: the four amount boxes (fields 2 to 5), then the eleven
+// fixed-asset boxes (fields 6 to 16).
 struct SchedaRigaProspetto {
     int nSequenza = 1;
     QString cDescrizione;
     std::array<Importo, 4> aImporti{};
-    std::array<Importo, 10> aImmobilizzazioni{};
+    std::array<Importo, 11> aImmobilizzazioni{};
 };
 
 // Headings of the grid's amount columns Colonna1 to Colonna4 (index 0 to 3).

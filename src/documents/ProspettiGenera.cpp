@@ -21,8 +21,6 @@ namespace qv {
 
 namespace {
 
-constexpr int LUNGHEZZA_DESCRIZIONE = 80;
-
 QVariant V(Importo v) { return QVariant::fromValue(v); }
 
 // The amounts of a balance line, 0 without a row.
@@ -48,19 +46,19 @@ void ScriviRighe(long nIDMacro, const QList<RigaProspetto>& righe)
     if (righe.isEmpty())
         return;
     QVariantList v;
-    v.reserve(righe.size() * 15);
+    v.reserve(righe.size() * 16);
     for (const RigaProspetto& r : righe) {
         if (r.nSequenza > MAX_RIGHE_PROSPETTO)
             throw ErroreDatabase(edOverflow, QStringLiteral("Il prospetto avrebbe più di %1 righe.").arg(MAX_RIGHE_PROSPETTO));
-        v << qlonglong(nIDMacro) << r.nSequenza << r.cDescrizione.left(LUNGHEZZA_DESCRIZIONE);
+        v << qlonglong(nIDMacro) << r.nSequenza << r.cDescrizione.left(MAX_DESCRIZIONE_PROSPETTO);
         for (const Importo& c : r.aColonne)
             v << V(c);
         v << qBound(0, r.nLivello, 255) << r.cTipo.left(1);
     }
-    const QString cRiga = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString cRiga = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     EseguiSQL(DB_ESERCIZIO,
               QStringLiteral("INSERT INTO MacroDettagli (IDMacro, Sequenza, Descrizione, Colonna1, Colonna2, Colonna3, Colonna4, "
-                             "Colonna5, Colonna6, Colonna7, Colonna8, Colonna9, Colonna10, Livello, Tipo) VALUES ")
+                             "Colonna5, Colonna6, Colonna7, Colonna8, Colonna9, Colonna10, Colonna11, Livello, Tipo) VALUES ")
                   + (cRiga + u',').repeated(righe.size() - 1) + cRiga,
               v);
 }
@@ -75,6 +73,7 @@ struct VoceProspetto {
     QString cCodice, cDenominazione, cTipo;
     int nLivello = 0;
     bool lCompleto = false, lAbbreviato = false;
+    int nSegno = 1;   // the chart's Segno: -1 on a line its total subtracts
 };
 
 // The chart's lines whose code is cCodice, or (lSotto) begins with cCodice, compared without
@@ -84,12 +83,13 @@ QList<VoceProspetto> VociDelPiano(const QString& cCodice, bool lSotto = false)
     QList<VoceProspetto> l;
     for (const RigaCampi& r : LeggiRigheCampi(
              DB_ESERCIZIO,
-             QStringLiteral("SELECT CodiceCee, Denominazione, Tipo, Livello, Completo, Abbreviato FROM PianoContiCee "
-                            "WHERE %1 ORDER BY ifnull(Classe, '') || ifnull(CodiceCee, '')")
+             QStringLiteral("SELECT CodiceCee, Denominazione, Tipo, Livello, Completo, Abbreviato, ifnull(Segno, 1) AS Segno "
+                            "FROM PianoContiCee WHERE %1 ORDER BY ifnull(Classe, '') || ifnull(CodiceCee, '')")
                  .arg(lSotto ? QStringLiteral("substr(CodiceCee, 1, ?) = ? COLLATE NOCASE") : QStringLiteral("CodiceCee = ? COLLATE NOCASE")),
              lSotto ? QVariantList{int(cCodice.size()), cCodice} : QVariantList{cCodice}))
         l.append({r.Testo(QStringLiteral("CodiceCee")), r.Testo(QStringLiteral("Denominazione")), r.Testo(QStringLiteral("Tipo")),
-                  r[QStringLiteral("Livello")].toInt(), r.Vero(QStringLiteral("Completo")), r.Vero(QStringLiteral("Abbreviato"))});
+                  r[QStringLiteral("Livello")].toInt(), r.Vero(QStringLiteral("Completo")), r.Vero(QStringLiteral("Abbreviato")),
+                  r[QStringLiteral("Segno")].toInt() < 0 ? -1 : 1});
     return l;
 }
 
@@ -129,9 +129,10 @@ bool ImmobilizzazioniAbbreviato(const QString& cCodice, long nIDMacro)
 struct ContoProspetto {
     QString cCodice, cDenominazione, cTipo;
     int nLivello = 0;
+    int nSegno = 1;   // how the account counts in the table's total: +1 added, -1 subtracted
     Importo a, p;
     // The figures of the table's movement schedule, where it holds data for the account.
-    std::optional<std::array<Importo, 10>> immobilizzazioni;
+    std::optional<std::array<Importo, 11>> immobilizzazioni;
     std::optional<std::pair<Importo, Importo>> movimenti;
 };
 
@@ -169,23 +170,6 @@ const SchedaProspetto* SchedaDelProspetto(const QString& cCodice, int nFunzione)
     return nullptr;
 }
 
-// How each field of a schedule moves its line, as the schedule's check against the balance
-// counts it: +1 raises the line, -1 lowers it.
-QList<int> SegniCampi(TipoMovimenti t)
-{
-    switch (t) {
-    case TipoMovimenti::Patrimonio:
-        // dividends, other destinations, increases, decreases, reclassifications
-        return {-1, 1, 1, -1, 1};
-    case TipoMovimenti::Fondi:
-        // accrual, use, other changes
-        return {1, -1, 1};
-    case TipoMovimenti::Immobilizzazioni:
-        break;
-    }
-    return {};
-}
-
 // The line as the schedule holds it (the card's fields and their values).
 MotoreMovimenti VoceScheda(const SchedaProspetto& s, const QString& cCodice)
 {
@@ -203,19 +187,17 @@ std::optional<MotoreMovimenti> MovimentiVoce(const SchedaProspetto& s, const QSt
     return m;
 }
 
-// A fixed-asset row from the schedule: the values at the start of the year and the year's
-// movements as typed. The table has no column of the other changes: like the reclassifications
-// they move the value without an acquisition or a disposal, and go with them, so that the row
-// ends on the schedule's closing value.
-std::optional<std::array<Importo, 10>> ImmobilizzazioniDaScheda(const SchedaProspetto& s, const QString& cConto)
+// A fixed-asset row from the schedule: the values at the start of the year, the year's
+// movements and its other changes as typed; the row's columns are the schedule's fields in
+// their order, so that the row ends on the schedule's closing value.
+std::optional<std::array<Importo, 11>> ImmobilizzazioniDaScheda(const SchedaProspetto& s, const QString& cConto)
 {
     const auto m = MovimentiVoce(s, cConto);
     if (!m)
         return std::nullopt;
-    std::array<Importo, 10> k{};
-    for (int i = 0; i < 10; ++i)
+    std::array<Importo, 11> k{};
+    for (int i = 0; i < int(k.size()); ++i)
         k[size_t(i)] = m->Valore(i);
-    k[5] += m->Valore(10);
     return k;
 }
 
@@ -228,7 +210,8 @@ std::optional<std::array<Importo, 10>> ImmobilizzazioniDaScheda(const SchedaPros
 std::optional<std::pair<Importo, Importo>> MovimentiDaScheda(const SchedaProspetto& s, const QString& cConto, int nLivello,
                                                              const QHash<QString, ImportoVoce>& importi)
 {
-    const QList<int> segni = SegniCampi(s.tipo);
+    // How each field moves the line, as the schedule's check counts it.
+    const QList<int>& segni = DefinizioneMovimentiDi(s.tipo).aSegni;
     QStringList voci{cConto};
     // The row's own line, loaded once: kept when it is the row's only schedule line.
     std::optional<MotoreMovimenti> proprio = VoceScheda(s, cConto);
@@ -277,6 +260,20 @@ std::optional<std::pair<Importo, Importo>> MovimentiDaScheda(const SchedaProspet
     return std::pair{aumenti, diminuzioni};
 }
 
+// A row as its account counts in the table's total. The balance sums a total as its Segno
+// times the sum of its lines, each times its own Segno: a line whose Segno differs from its
+// total's (the extraordinary charges under EC.E, the income from tax consolidation under E.22)
+// lowers the total. Its amounts are stored negated, so that the row reads in brackets and the
+// plain sum of the rows, the table's Totale, is the statement's figure. The fixed-asset blocks
+// have no total and keep their movements as they are.
+void SegnoRiga(RigaProspetto& r, int nSegno, int nFunzione)
+{
+    if (nSegno >= 0 || nFunzione == fpImmobilizzazioni)
+        return;
+    for (Importo& v : r.aColonne)
+        v = -v;
+}
+
 // The rows of a family built from the sub-accounts of cCodice; false when none was written.
 bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
 {
@@ -306,6 +303,7 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
 
     const QList<VoceProspetto> voce = VociDelPiano(cCodice);
     const int nLivello = voce.isEmpty() ? 0 : voce.first().nLivello;
+    const int nSegnoTotale = voce.isEmpty() ? 1 : voce.first().nSegno;
     const QHash<QString, ImportoVoce> importi = LeggiImportiBilancio();
     const SchedaProspetto* scheda = SchedaDelProspetto(cCodice, nFunzione);
     QList<ContoProspetto> conti;
@@ -313,7 +311,7 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
         const auto it = importi.constFind(v.cCodice.toUpper());
         if (!v.lCompleto || v.nLivello != nLivello + 1 || it == importi.constEnd())
             continue;
-        ContoProspetto c{v.cCodice, v.cDenominazione, v.cTipo, v.nLivello, it->attuale.value_or(Importo()),
+        ContoProspetto c{v.cCodice, v.cDenominazione, v.cTipo, v.nLivello, v.nSegno * nSegnoTotale, it->attuale.value_or(Importo()),
                          it->precedente.value_or(Importo()), std::nullopt, std::nullopt};
         if (scheda && nFunzione == fpImmobilizzazioni)
             c.immobilizzazioni = ImmobilizzazioniDaScheda(*scheda, c.cCodice);
@@ -389,6 +387,7 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
         default:
             break;
         }
+        SegnoRiga(r, c.nSegno, nFunzione);
         righe.append(r);
     }
     ScriviRighe(nIDMacro, righe);

@@ -12,6 +12,9 @@ namespace qv {
 
 // The most rows a table holds (its row number is a byte).
 inline constexpr int MAX_RIGHE_PROSPETTO = 255;
+// The most characters of a row's description: as many as a chart line's name holds, so that a
+// generated row carries its line's name whole.
+inline constexpr int MAX_DESCRIZIONE_PROSPETTO = 255;
 
 // The description of a row of the receivables or payables by maturity: the item's name in
 // capitals and the account's, without the item's word repeated: "CREDITI - verso clienti",

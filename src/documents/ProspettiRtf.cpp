@@ -152,7 +152,7 @@ QString BloccoImmobilizzazioni(const RigaProspetto& r, const DateProspetto& date
         aInizio << TestoImportoRtf(r.Colonna(i), nDecimali);
     aInizio << TestoImportoRtf(v0, nDecimali);
     QStringList aAnno{TestoImportoRtf(v0, nDecimali)};
-    for (int i = 5; i <= 10; ++i)
+    for (int i = 5; i <= 11; ++i)
         aAnno << TestoImportoRtf(r.Colonna(i), nDecimali);
     aAnno << TestoImportoRtf(ValoreFineImmobilizzazioni(r), nDecimali);
     const QStringList aCelle{
@@ -162,7 +162,7 @@ QString BloccoImmobilizzazioni(const RigaProspetto& r, const DateProspetto& date
         Righe(aInizio),
         Righe({QStringLiteral("Valore al ") + date.cInizio, QStringLiteral("Acquisizioni"), QStringLiteral("Spostamenti"),
                QStringLiteral("Alienazioni"), QStringLiteral("Rivalutazioni"), QStringLiteral("Ammortamenti"),
-               QStringLiteral("Svalutazioni"), QStringLiteral("Valore al ") + date.cFine}),
+               QStringLiteral("Svalutazioni"), QStringLiteral("Altre variazioni"), QStringLiteral("Valore al ") + date.cFine}),
         Righe(aAnno)};
     s += RigaRtf(aCelle, aAllineamenti);
     s += RtfFineParagrafo(true);
@@ -175,7 +175,7 @@ RigaProspetto RigaDa(const RigaCampi& c)
     r.nID = c[QStringLiteral("ID")].toLongLong();
     r.nSequenza = c[QStringLiteral("Sequenza")].toInt();
     r.cDescrizione = c.Testo(QStringLiteral("Descrizione"));
-    for (int i = 1; i <= 10; ++i)
+    for (int i = 1; i <= int(r.aColonne.size()); ++i)
         r.aColonne[size_t(i - 1)] = c.Ammontare(QStringLiteral("Colonna%1").arg(i));
     r.nLivello = c[QStringLiteral("Livello")].toInt();
     r.cTipo = c.Testo(QStringLiteral("Tipo"));
@@ -203,7 +203,7 @@ Importo ValoreInizioImmobilizzazioni(const RigaProspetto& r)
 Importo ValoreFineImmobilizzazioni(const RigaProspetto& r)
 {
     return ValoreInizioImmobilizzazioni(r) + r.Colonna(5) + r.Colonna(6) - r.Colonna(7) + r.Colonna(8) - r.Colonna(9)
-           - r.Colonna(10);
+           - r.Colonna(10) + r.Colonna(11);
 }
 
 QString RtfProspetto(int nColonne, int nFunzione, const QString& cTitolo, const QList<RigaProspetto>& righe,

@@ -25,7 +25,7 @@ enum FamigliaProspetto : int {
     fpTriplo = 33,            // four fixed rows, three years before the current one
     fpMovimenti = 41,         // previous year, increases, decreases, current year
     fpScadenze = 42,          // within 12 months, after 12 months, after 5 years, total
-    fpImmobilizzazioni = 51,  // the ten movements of a fixed-asset class
+    fpImmobilizzazioni = 51,  // the movements of a fixed-asset class and its other changes
     fpCinqueColonne = 52      // value, previous value, increases, decreases, clean-up
 };
 
@@ -43,7 +43,8 @@ struct RigaProspetto {
     long nID = 0;
     int nSequenza = 0;
     QString cDescrizione;
-    std::array<Importo, 10> aColonne{};   // Colonna1 to Colonna10
+    // Colonna1 to Colonna11; Colonna11 only in the fixed-asset family (its other changes).
+    std::array<Importo, 11> aColonne{};
     int nLivello = 0;
     QString cTipo;
 
@@ -62,7 +63,7 @@ struct TestaProspetto {
 };
 
 // The values of a fixed-asset row: at the start of the year (= end of the previous one) and
-// at its end.
+// at its end, after the year's movements and other changes.
 Importo ValoreInizioImmobilizzazioni(const RigaProspetto& r);
 Importo ValoreFineImmobilizzazioni(const RigaProspetto& r);
 

@@ -37,11 +37,12 @@ constexpr int ALTEZZA_MINIMA = 17;
 const char* const NOMI_CAMPI[cpCampi] = {
     "txtSequenza", "txtDescrizione", "txtImporto1", "txtImporto2", "txtImporto3", "txtImporto4",
     "txtCosto", "txtRivalutazioni", "txtAmmortamenti", "txtSvalutazioni", "txtAcquisizioni", "txtSpostamenti",
-    "txtAlienazioni", "txtRivalutazioni2", "txtAmmortamenti2", "txtSvalutazioni2"};
+    "txtAlienazioni", "txtRivalutazioni2", "txtAmmortamenti2", "txtSvalutazioni2", "txtAltreVariazioni"};
 const char* const ETICHETTE_CAMPI[cpCampi] = {
     "Sequenza", "Descrizione", "Importo 1", "Importo 2", "Importo 3", "Importo 4", "Costo storico",
     "Rivalutazioni anno precedente", "Ammortamenti anno precedente", "Svalutazioni anno precedente", "Acquisizioni",
-    "Spostamenti", "Alienazioni", "Rivalutazioni anno attuale", "Ammortamenti anno attuale", "Svalutazioni anno attuale"};
+    "Spostamenti", "Alienazioni", "Rivalutazioni anno attuale", "Ammortamenti anno attuale", "Svalutazioni anno attuale",
+    "Altre variazioni"};
 
 // Lefts of the four amount boxes of the band.
 constexpr int SINISTRE_BANDA[4] = {180, 1980, 3780, 5580};
@@ -89,7 +90,8 @@ DisposizioneScheda DisposizioneRiga()
         d << etichetta(aEtichetteBanda[i], {SINISTRE_BANDA[i], 480, 1635, 285}, "", scDestra);
         d << casella(cpImporto1 + i, {SINISTRE_BANDA[i], 780, 1635, 285});
     }
-    // The fixed-asset card.
+    // The fixed-asset card. The year's column stands closer than the previous years': its seven
+    // boxes and the closing value fit the card's height.
     d << etichetta(10, {180, 660, 3420, 285}, "Variazioni esercizi precedenti", 0, BLU);
     d << etichetta(11, {4200, 660, 3420, 285}, "Variazioni dell'esercizio", 0, BLU);
     const struct {
@@ -97,8 +99,9 @@ DisposizioneScheda DisposizioneRiga()
         const char* c;
     } sinistra[] = {{9, 6, 960, "Costo storico"}, {13, 7, 1440, "Rivalutazioni"}, {12, 8, 1920, "Ammortamenti"},
                     {14, 9, 2400, "Svalutazioni"}},
-      destra[] = {{16, 10, 1380, "Acquisizioni"}, {18, 11, 1740, "Spostamenti"}, {17, 12, 2100, "Alienazioni"},
-                  {22, 13, 2460, "Rivalutazioni"}, {21, 14, 2820, "Ammortamenti"}, {19, 15, 3180, "Svalutazioni"}};
+      destra[] = {{16, 10, 1290, "Acquisizioni"}, {18, 11, 1620, "Spostamenti"}, {17, 12, 1950, "Alienazioni"},
+                  {22, 13, 2280, "Rivalutazioni"}, {21, 14, 2610, "Ammortamenti"}, {19, 15, 2940, "Svalutazioni"},
+                  {29, 16, 3270, "Altre variazioni"}};
     for (const auto& s : sinistra) {
         d << etichetta(s.nEtichetta, {180, s.nCima, 1700, 285}, s.c);
         d << casella(s.nCampo, {1920, s.nCima, 1635, 285});
@@ -108,13 +111,13 @@ DisposizioneScheda DisposizioneRiga()
         d << casella(s.nCampo, {6180, s.nCima, 1635, 285});
     }
     d << voce(QStringLiteral("Line1"), T::Linea, {180, 2820, 3420, 15});
-    d << voce(QStringLiteral("Line2"), T::Linea, {4260, 3525, 3600, 15});
+    d << voce(QStringLiteral("Line2"), T::Linea, {4260, 3615, 3600, 15});
     d << etichetta(15, {180, 3000, 1700, 285}, "Valore al");
     d << etichetta(24, {1920, 2940, 1635, 285}, "", scDestra | scSfondo, BLU);
-    d << etichetta(23, {4260, 1020, 1900, 285}, "Valore al");
-    d << etichetta(25, {6180, 1020, 1635, 285}, "", scDestra | scSfondo, BLU);
-    d << etichetta(20, {4320, 3660, 1840, 285}, "Valore al");
-    d << etichetta(26, {6180, 3600, 1635, 285}, "", scDestra | scSfondo, BLU);
+    d << etichetta(23, {4260, 960, 1900, 285}, "Valore al");
+    d << etichetta(25, {6180, 960, 1635, 285}, "", scDestra | scSfondo, BLU);
+    d << etichetta(20, {4320, 3750, 1840, 285}, "Valore al");
+    d << etichetta(26, {6180, 3690, 1635, 285}, "", scDestra | scSfondo, BLU);
     return d;
 }
 
@@ -166,11 +169,11 @@ frmProspetti::frmProspetti(QWidget* parent) : QWidget(parent, Qt::Window | Qt::M
         m_aCampi[size_t(i)]->installEventFilter(this);
         connect(m_aCampi[size_t(i)], &QLineEdit::textEdited, this, [this] { AggiornaCalcoli(); });
     }
-    for (int n = 0; n <= 28; ++n)
+    for (int n = 0; n <= 29; ++n)
         if (auto* l = scheda.Controllo<QLabel>(QStringLiteral("etcLabel_%1").arg(n)))
             m_etcLabel.insert(n, l);
-    for (int n = 9; n <= 26; ++n)
-        if (m_etcLabel.contains(n))
+    for (int n = 9; n <= 29; ++n)
+        if (m_etcLabel.contains(n) && n != 27 && n != 28)
             m_immobilizzazioni << m_etcLabel[n];
     for (int i = cpCosto; i < cpCampi; ++i)
         m_immobilizzazioni << m_aCampi[size_t(i)];
@@ -198,7 +201,7 @@ void frmProspetti::InizializzaInput(ArrayDati& aDati)
         d.ImpostaCaption(QString::fromUtf8(ETICHETTE_CAMPI[i]));
         if (i == cpDescrizione) {
             d.ImpostaTipo(tdTesto);
-            d.ImpostaLunghezzaMassima(60);
+            d.ImpostaLunghezzaMassima(MAX_DESCRIZIONE_PROSPETTO);
             continue;
         }
         d.ImpostaTipo(tdNumero);
@@ -415,8 +418,8 @@ void frmProspetti::AggiornaCalcoli()
 {
     if (m_testa.nFunzione == fpImmobilizzazioni) {
         RigaProspetto r;
-        for (int i = 0; i < 10; ++i)
-            r.aColonne[size_t(i)] = m_kxExplorerBar1->aDati(uint8_t(cpCosto + i)).ValoreImporto();
+        for (int i = cpCosto; i < cpCampi; ++i)
+            r.aColonne[size_t(i - cpCosto)] = m_kxExplorerBar1->aDati(uint8_t(i)).ValoreImporto();
         const QString cInizio = TestoCalcolato(ValoreInizioImmobilizzazioni(r), false);
         m_etcLabel[24]->setText(cInizio);
         m_etcLabel[25]->setText(cInizio);
@@ -466,8 +469,8 @@ void frmProspetti::SchedaInternaVisualizza(ArrayDati& aDati, uint8_t& nScheda, i
     aDati[cpDescrizione]->ImpostaValore(s.cDescrizione);
     for (int i = 0; i < 4; ++i)
         aDati[size_t(cpImporto1 + i)]->ImpostaValore(QVariant::fromValue(s.aImporti[size_t(i)]));
-    for (int i = 0; i < 10; ++i)
-        aDati[size_t(cpCosto + i)]->ImpostaValore(QVariant::fromValue(s.aImmobilizzazioni[size_t(i)]));
+    for (int i = cpCosto; i < cpCampi; ++i)
+        aDati[size_t(i)]->ImpostaValore(QVariant::fromValue(s.aImmobilizzazioni[size_t(i - cpCosto)]));
     AggiornaCalcoli();
 }
 
@@ -491,8 +494,8 @@ void frmProspetti::SchedaInternaConferma(ArrayDati& aDati, uint8_t& nScheda, int
     s.cDescrizione = aDati[cpDescrizione]->ValoreTesto();
     for (int i = 0; i < 4; ++i)
         s.aImporti[size_t(i)] = aDati[size_t(cpImporto1 + i)]->ValoreImporto();
-    for (int i = 0; i < 10; ++i)
-        s.aImmobilizzazioni[size_t(i)] = aDati[size_t(cpCosto + i)]->ValoreImporto();
+    for (int i = cpCosto; i < cpCampi; ++i)
+        s.aImmobilizzazioni[size_t(i - cpCosto)] = aDati[size_t(i)]->ValoreImporto();
     const RigaProspetto r = RigaDaScheda(m_testa.nFunzione, s, m_rigaScheda);
     long nID = 0;
     try {

@@ -123,7 +123,7 @@ TEST(SchemaDichiarazioni, TabelleComeLeParti)
         {"DatiDitta", 6, "FineEsercizio"}, {"DatiDittaPersone", 10, "Telefono"}, {"DatiDittaSedi", 8, "RecapitoPostale"},
         {"DatiDittaDocumenti", 5, "Note"}, {"DatiDittaCee", 42, "NiPersonalizzata"},
         {"BilancioUfficiale", 4, "ImportoAnnoAttuale"}, {"NIUfficiale", 9, "FlagOstrel"}, {"NIConferma", 3, "Conferma"},
-        {"NIEccezioni", 4, "Importo"}, {"MacroDettagli", 16, "Tipo"}, {"ProspettiGenerici", 11, "FlagAttivo"},
+        {"NIEccezioni", 4, "Importo"}, {"MacroDettagli", 17, "Colonna11"}, {"ProspettiGenerici", 11, "FlagAttivo"},
         {"AreaCreditiImmobilizzati", 9, "Abbreviato"}, {"AreaCreditiCircolante", 12, "Abbreviato"},
         {"NIElenco", 4, "Tipo"}, {"AreaDebiti", 19, "Abbreviato"}, {"Azioni", 8, "ConsistenzaFinaleValore"},
         {"ValueDettagli", 5, "Fair"}, {"Strumenti", 7, "Principali"}, {"NIDifferenze", 10, "Tipo"},

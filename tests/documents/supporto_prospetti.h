@@ -21,7 +21,7 @@ protected:
                "FlagElencoMacro YESNO, FlagTestoBase YESNO, FlagGeneraProspetto YESNO, ProspettoRtf MEMO, PresenzaRighe YESNO)");
         Esegui("DROP TABLE IF EXISTS PianoContiCee");
         Esegui("CREATE TABLE PianoContiCee (ID INTEGER PRIMARY KEY AUTOINCREMENT, Classe BYTE, CodiceCee TEXT(50) COLLATE NOCASE, "
-               "Tipo TEXT(1), Livello BYTE, Denominazione TEXT(255), Completo YESNO, Abbreviato YESNO)");
+               "Tipo TEXT(1), Livello BYTE, Denominazione TEXT(255), Segno INTEGER DEFAULT 1, Completo YESNO, Abbreviato YESNO)");
         // code, type, level, complete, abridged, name
         const struct {
             const char *c, *t;
@@ -80,7 +80,7 @@ protected:
         QStringList r;
         for (const qv::RigaProspetto& p : qv::LeggiRigheProspetto(nID)) {
             QString c = QString::number(p.nSequenza) + u' ' + p.cDescrizione;
-            for (int i = 1; i <= 10; ++i)
+            for (int i = 1; i <= int(p.aColonne.size()); ++i)
                 if (!p.Colonna(i).Zero())
                     c += QStringLiteral("|%1=%2").arg(i).arg(p.Colonna(i).Testo());
             r << c;

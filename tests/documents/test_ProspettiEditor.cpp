@@ -86,7 +86,7 @@ TEST(ProspettiEditor, SchedaERigaPerFamiglia)
     s.nSequenza = 7;
     s.cDescrizione = QStringLiteral("Riga");
     s.aImporti = Q("100", "30", "10", "5");
-    for (int k = 0; k < 10; ++k)
+    for (int k = 0; k < 11; ++k)
         s.aImmobilizzazioni[size_t(k)] = qv::Importo::DaUnita(k + 1);
     RigaProspetto base;
     base.nLivello = 5;
@@ -94,14 +94,14 @@ TEST(ProspettiEditor, SchedaERigaPerFamiglia)
     base.aColonne[7] = I("99");   // a stale value of another layout
     const struct {
         int nFunzione;
-        const char* cColonne;   // Colonna1..Colonna10 as plain amounts
+        const char* cColonne;   // Colonna1..Colonna11 as plain amounts
     } casi[] = {
-        {11, "100 30 10 5 0 0 0 0 0 0"},
-        {31, "100 30 70 5 0 0 0 0 0 0"},
-        {32, "100 30 70 5 0 0 0 0 0 0"},
-        {42, "100 30 10 140 0 0 0 0 0 0"},
-        {52, "125 100 30 10 5 0 0 0 0 0"},
-        {51, "1 2 3 4 5 6 7 8 9 10"},
+        {11, "100 30 10 5 0 0 0 0 0 0 0"},
+        {31, "100 30 70 5 0 0 0 0 0 0 0"},
+        {32, "100 30 70 5 0 0 0 0 0 0 0"},
+        {42, "100 30 10 140 0 0 0 0 0 0 0"},
+        {52, "125 100 30 10 5 0 0 0 0 0 0"},
+        {51, "1 2 3 4 5 6 7 8 9 10 11"},
     };
     for (const auto& c : casi) {
         const RigaProspetto r = RigaDaScheda(c.nFunzione, s, base);

@@ -71,6 +71,65 @@ TEST_F(ProspettiGenera, RighePerFamiglia)
     EXPECT_EQ(Transazioni(), 0);
 }
 
+// A line whose Segno differs from its total's lowers the total: its row reads in brackets and
+// the table's Totale is the total's figure, in every family that has one. Two negatives make a
+// line that adds (the write-downs under a write-down total).
+TEST_F(ProspettiGenera, LaVoceCheIlTotaleSottraeNeAbbassaIlTotale)
+{
+    const struct {
+        const char* c;
+        int nLivello, nSegno;
+        const char* d;
+    } piano[] = {
+        {"E.22", 1, 1, "imposte sul reddito dell'esercizio"},
+        {"E.22.a", 2, 1, "imposte correnti"},
+        {"E.22.d", 2, -1, "proventi da consolidato"},
+        {"EC.D.19", 2, -1, "svalutazioni"},
+        {"EC.D.19.a", 3, -1, "di partecipazioni"},
+        {"EC.D.19.b", 3, -1, "di titoli"},
+    };
+    for (const auto& p : piano)
+        Esegui("INSERT INTO PianoContiCee (Classe, CodiceCee, Tipo, Livello, Denominazione, Segno, Completo, Abbreviato) "
+               "VALUES (5, ?, '', ?, ?, ?, 1, 1)",
+               {QString::fromUtf8(p.c), p.nLivello, QString::fromUtf8(p.d), p.nSegno});
+    Importo("E.22.a", "45000", "30000");
+    Importo("E.22.d", "5000", "2000");
+    Importo("EC.D.19.a", "300", "0");
+    Importo("EC.D.19.b", "200", "100");
+    const struct {
+        const char* cCodice;
+        int nFunzione, nColonne;
+        QStringList righe;
+        const char* cTotale;   // the cells of the Totale row
+    } casi[] = {
+        {"E.22", 11, 1, {"1 imposte correnti|1=45000", "2 proventi da consolidato|1=-5000"}, "40.000"},
+        {"E.22", 21, 2, {"1 imposte correnti|1=45000|2=30000", "2 proventi da consolidato|1=-5000|2=-2000"}, "40.000|28.000"},
+        {"E.22", 31, 3,
+         {"1 imposte correnti|1=45000|2=30000|3=15000", "2 proventi da consolidato|1=-5000|2=-2000|3=-3000"},
+         "40.000|28.000|12.000"},
+        // The previous year, the change and the current year, all with the line's sign.
+        {"E.22", 41, 4,
+         {"1 imposte correnti|1=30000|2=15000|4=45000", "2 proventi da consolidato|1=-2000|2=-3000|4=-5000"},
+         "28.000|12.000|0|40.000"},
+        {"EC.D.19", 21, 2, {"1 di partecipazioni|1=300", "2 di titoli|1=200|2=100"}, "500|100"},
+    };
+    for (const auto& c : casi) {
+        const long nID = Tabella(c.cCodice, c.nFunzione, c.nColonne);
+        GeneraProspetto(QString::fromUtf8(c.cCodice), nID);
+        EXPECT_EQ(Righe(nID), c.righe) << c.cCodice << " " << c.nFunzione;
+        const QString cRtf = Campo(nID, "ProspettoRtf").toString();
+        QString cTotale = QStringLiteral("\\ql Totale\\cell");
+        for (const QString& v : QString::fromUtf8(c.cTotale).split(u'|'))
+            cTotale += QStringLiteral("\r\n\\qr ") + v + QStringLiteral("\\cell");
+        EXPECT_TRUE(cRtf.contains(cTotale)) << c.cCodice << " " << c.nFunzione << "\n" << cRtf.toStdString();
+    }
+    // The subtracted row in brackets.
+    const long nImposte = Tabella("E.22", 21, 2);
+    GeneraProspetto(QStringLiteral("E.22"), nImposte);
+    EXPECT_TRUE(Campo(nImposte, "ProspettoRtf").toString().contains(
+        QStringLiteral("\\ql proventi da consolidato\\cell\r\n\\qr (5.000)\\cell\r\n\\qr (2.000)\\cell")));
+}
+
 TEST_F(ProspettiGenera, ImmobilizzazioniDelBilancioAbbreviato)
 {
     DittaInLinea().lBilancioAbbreviato = true;

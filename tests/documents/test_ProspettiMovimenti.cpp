@@ -66,7 +66,7 @@ protected:
         QStringList r;
         for (const RigaProspetto& p : LeggiRigheProspetto(Tabella(cCodice))) {
             QString c = p.cDescrizione;
-            for (int i = 1; i <= 10; ++i)
+            for (int i = 1; i <= int(p.aColonne.size()); ++i)
                 if (!p.Colonna(i).Zero())
                     c += QStringLiteral("|%1=%2").arg(i).arg(qlonglong(p.Colonna(i).Decimillesimi() / Importo::SCALA));
             r << c;
@@ -135,7 +135,7 @@ TEST_F(ProspettiMovimenti, LeRigheConLaSchedaCompilataNeRiportanoIMovimenti)
         const char* cTabella;
         QStringList righe;
     } casi[] = {
-        {"AT.B.I", {"costi di impianto e di ampliamento|1=10000|6=-500|9=2000", "avviamento|1=3000|9=500"}},
+        {"AT.B.I", {"costi di impianto e di ampliamento|1=10000|9=2000|11=-500", "avviamento|1=3000|9=500"}},
         {"AT.B.II",
          {"terreni e fabbricati|1=300000|3=90000", "impianti e macchinario|5=30000|9=20000",
           "attrezzature industriali e commerciali|1=5000|3=5000", "altri beni|1=5000|9=1000"}},
@@ -152,6 +152,20 @@ TEST_F(ProspettiMovimenti, LeRigheConLaSchedaCompilataNeRiportanoIMovimenti)
     // The rendered table is the one of the rows.
     const long nMateriali = Tabella("AT.B.II");
     EXPECT_EQ(Colonna("SELECT ProspettoRtf FROM Macro WHERE ID = ?", {qlonglong(nMateriali)}).value(0), CreaProspettoRtf(nMateriali));
+    // The other changes stand on a line of their own, and the block closes on the value the
+    // schedule closes on.
+    {
+        const QString cRtf = Colonna("SELECT ProspettoRtf FROM Macro WHERE ID = ?", {qlonglong(Tabella("AT.B.I"))}).value(0);
+        const QString P = QStringLiteral(" \\par\r\n");
+        EXPECT_TRUE(cRtf.contains(QStringLiteral("Svalutazioni") + P + "Altre variazioni" + P + "Valore al 31/12/"))
+            << cRtf.toStdString();
+        EXPECT_TRUE(cRtf.contains(QStringLiteral("2.000") + P + "0" + P + "(500)" + P + "7.500\\cell")) << cRtf.toStdString();
+        const long nId = Colonna("SELECT ID FROM Immobilizzazioni WHERE CodiceCee = 'AT.B.I.1'").value(0).toLong();
+        MotoreMovimenti m(TipoMovimenti::Immobilizzazioni, 50, QStringLiteral("AT.B.I"));
+        m.Carica(nId);
+        EXPECT_EQ(m.Verifica().chiusura, Euro(7500));
+        EXPECT_EQ(ValoreFineImmobilizzazioni(LeggiRigheProspetto(Tabella("AT.B.I")).value(0)), Euro(7500));
+    }
 
     // The instance files the same figures.
     const QHash<QString, QString> f = FattiIstanza();

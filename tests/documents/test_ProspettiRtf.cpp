@@ -176,7 +176,8 @@ TEST(ProspettiRtf, RigheETotaliPerFamiglia)
 
 TEST(ProspettiRtf, BloccoImmobilizzazioni)
 {
-    RigaProspetto r = Riga("Impianti", {"1000", "200", "300", "100", "50", "-20", "30", "0", "100", "0"});
+    // Other changes of -40, on a line of their own.
+    RigaProspetto r = Riga("Impianti", {"1000", "200", "300", "100", "50", "-20", "30", "0", "100", "0", "-40"});
     const QString cRtf = RtfProspetto(2, fpImmobilizzazioni, QString(), {r}, Date2015());
     const QStringList celle = Celle(cRtf);
     ASSERT_EQ(celle.size(), 3);
@@ -189,8 +190,10 @@ TEST(ProspettiRtf, BloccoImmobilizzazioni)
     EXPECT_EQ(celle[2], QStringLiteral("\\ql Costo storico") + P + "Rivalutazioni" + P + "Ammortamenti" + P + "Svalutazioni" + P
                             + "Valore al 31/12/2014|\\qr 1.000" + P + "200" + P + "300" + P + "100" + P + "800"
                             + "|\\ql Valore al 01/01/2015" + P + "Acquisizioni" + P + "Spostamenti" + P + "Alienazioni" + P
-                            + "Rivalutazioni" + P + "Ammortamenti" + P + "Svalutazioni" + P + "Valore al 31/12/2015"
-                            + "|\\qr 800" + P + "50" + P + "(20)" + P + "30" + P + "0" + P + "100" + P + "0" + P + "700");
+                            + "Rivalutazioni" + P + "Ammortamenti" + P + "Svalutazioni" + P + "Altre variazioni" + P
+                            + "Valore al 31/12/2015"
+                            + "|\\qr 800" + P + "50" + P + "(20)" + P + "30" + P + "0" + P + "100" + P + "0" + P + "(40)" + P
+                            + "660");
     static const QRegularExpression re(QStringLiteral("\\\\cellx(\\d+)"));
     QStringList bordi;
     for (auto m = re.globalMatch(cRtf); m.hasNext();)
@@ -202,7 +205,7 @@ TEST(ProspettiRtf, BloccoImmobilizzazioni)
     // No rows, no text.
     EXPECT_EQ(RtfProspetto(2, fpImmobilizzazioni, QString(), {}, Date2015()), QString());
     EXPECT_EQ(ValoreInizioImmobilizzazioni(r), I("800"));
-    EXPECT_EQ(ValoreFineImmobilizzazioni(r), I("700"));
+    EXPECT_EQ(ValoreFineImmobilizzazioni(r), I("660"));
 }
 
 TEST(ProspettiRtf, TestiDeiDatiNonCambianoLaStrutturaRtf)

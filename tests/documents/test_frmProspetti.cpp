@@ -4,6 +4,7 @@
 // deleted, the preview writes its file and hands it to the opener.
 #include "notes/supporto_note.h"
 
+#include "core/kxGestioneStringhe.h"
 #include "core/kxRighe.h"
 #include "documents/ProspettiEditor.h"
 #include "documents/ProspettiGenera.h"
@@ -171,6 +172,62 @@ TEST_F(FormProspetti, ComandoGeneraApreECambiaUnaRiga)
     ASSERT_EQ(messaggi.Quanti(), 3);
     EXPECT_EQ(messaggi.Testi()[2], "Impossibile aprire '" + apritore.Richieste()[0] + "': nessun programma associato.");
     EXPECT_EQ(messaggi.Mostrati()[2].cTitolo, f->windowTitle());
+}
+
+// A generated row's description longer than the card's box used to hold stays whole through
+// the card: shown whole, stored whole when the row is confirmed.
+TEST_F(FormProspetti, LaDescrizioneLungaPassaInteraPerLaScheda)
+{
+    ASSERT_TRUE(VerificaGeneraProspetti(true));
+    const QString cNome = QStringLiteral("proventi (oneri) da adesione al regime di consolidato fiscale / trasparenza fiscale");
+    const long nID = IdDi("E.22");
+    const QList<RigaProspetto> righe = LeggiRigheProspetto(nID);
+    const auto it = std::find_if(righe.begin(), righe.end(), [&](const RigaProspetto& r) { return r.cDescrizione == cNome; });
+    ASSERT_NE(it, righe.end());
+    Apri();
+    f->kxExplorerBar1()->ModificaScheda(nID);
+    f->grdInput0()->ImpostaRigaSelezionata(int(it - righe.begin()) + 1);
+    f->kxExplorerBar1()->ModificaSchedaInterna();
+    ASSERT_TRUE(f->corScheda0()->isVisible());
+    EXPECT_EQ(f->Campo(cpDescrizione)->text(), cNome);
+    f->kxExplorerBar1()->Conferma();
+    ASSERT_FALSE(f->corScheda0()->isVisible());
+    EXPECT_EQ(LeggiRigheProspetto(nID)[int(it - righe.begin())].cDescrizione, cNome);
+}
+
+// The fixed-asset card has a box for the other changes of the year: the closing value counts
+// them, the row stores them, the table prints them on their own line.
+TEST_F(FormProspetti, LaSchedaImmobilizzazioniHaLeAltreVariazioni)
+{
+    ASSERT_TRUE(VerificaGeneraProspetti(true));
+    const long nID = IdDi("AT.B.II");
+    const RigaProspetto prima = LeggiRigheProspetto(nID).value(0);
+    Apri();
+    f->kxExplorerBar1()->ModificaScheda(nID);
+    f->grdInput0()->ImpostaRigaSelezionata(1);
+    f->kxExplorerBar1()->ModificaSchedaInterna();
+    ASSERT_TRUE(f->corScheda0()->isVisible());
+    QLineEdit* altre = f->Campo(cpCampi - 1);
+    EXPECT_EQ(altre->objectName(), QStringLiteral("txtAltreVariazioni"));
+    EXPECT_TRUE(altre->isVisible());
+    const auto* didascalia = f->findChild<QLabel*>(QStringLiteral("etcLabel_29"));
+    ASSERT_NE(didascalia, nullptr);
+    EXPECT_EQ(didascalia->text(), QStringLiteral("Altre variazioni"));
+    EXPECT_TRUE(didascalia->isVisible());
+    // Every box and caption of the card inside it.
+    for (QWidget* w : f->corScheda0()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isVisible()) {
+            EXPECT_TRUE(f->corScheda0()->rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
+    }
+    Digita(altre, QStringLiteral("-500"));
+    RigaProspetto attesa = prima;
+    attesa.aColonne[10] = qv::Importo::DaUnita(-500);
+    EXPECT_EQ(f->etcLabel(26)->text(), FormattaNumero(ValoreFineImmobilizzazioni(attesa), QStringLiteral("#,##0.00 ")));
+    f->kxExplorerBar1()->Conferma();
+    ASSERT_FALSE(f->corScheda0()->isVisible());
+    EXPECT_EQ(LeggiRigheProspetto(nID).value(0).Colonna(11), qv::Importo::DaUnita(-500));
+    EXPECT_TRUE(Rtf(nID).contains(QStringLiteral("Altre variazioni")));
 }
 
 TEST_F(FormProspetti, EliminaRigaEProspettoManuale)

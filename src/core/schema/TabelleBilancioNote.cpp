@@ -72,7 +72,7 @@ const QList<TabellaDichiarata>& TabelleBilancioNote()
             {"ID",          Contatore, 0,  No, "", "",            ""},
             {"IDMacro",     Long,      0,  Si, "", "ID macro",    ""},
             {"Sequenza",    Byte,      0,  No, "", "Sequenza",    ""},
-            {"Descrizione", Testo,     80, No, "", "Descrizione", ""},
+            {"Descrizione", Testo,     255, No, "", "Descrizione", ""},
             {"Colonna1",    Currency,  0,  No, "", "Colonna1",    ""},
             {"Colonna2",    Currency,  0,  No, "", "Colonna2",    ""},
             {"Colonna3",    Currency,  0,  No, "", "Colonna3",    ""},
@@ -85,6 +85,9 @@ const QList<TabellaDichiarata>& TabelleBilancioNote()
             {"Colonna10",   Currency,  0,  No, "", "Colonna10",   ""},
             {"Livello",     Byte,      0,  No, "", "Livello",     ""},
             {"Tipo",        Testo,     1,  No, "", "Tipo",        ""},
+            // Added after the others, where the structure check adds it to an older file: the
+            // other changes of the year of a fixed-asset row.
+            {"Colonna11",   Currency,  0,  No, "", "Colonna11",   ""},
         }, {}},
         {"ProspettiGenerici", {
             {"ID",           Contatore, 0,  No, "", "ID",                            ""},

@@ -40,7 +40,11 @@ QList<DefinizioneMovimenti> Definizioni()
                                  S(T::Campo, "txtSvalutazioni2", "Svalutazioni anno attuale", "Svalutazioni effettuate nell'esercizio"),
                                  S(T::Campo, "txtAltre", "Altre Variazioni anno attuale", "Altre Variazioni"),
                                  S(T::Etichetta, "etcLabel_11", "", "Totale Variazioni"),
-                             }};
+                             },
+                             // cost, revaluations, depreciation, write-downs; acquisitions,
+                             // reclassifications, disposals, revaluations, depreciation,
+                             // write-downs and other changes of the year
+                             {1, 1, -1, -1, 1, 1, -1, 1, -1, -1, 1}};
     DefinizioneMovimenti pat{TipoMovimenti::Patrimonio,
                              QStringLiteral("frmSchedaPatrimonio"),
                              QStringLiteral("Scheda Patrimonio netto"),
@@ -53,7 +57,10 @@ QList<DefinizioneMovimenti> Definizioni()
                                  S(T::Campo, "txtIncrementi", "Incrementi", "Incrementi"),
                                  S(T::Campo, "txtDecrementi", "Decrementi", "Decrementi"),
                                  S(T::Campo, "txtRiclassifiche", "Riclassifiche", "Riclassifiche"),
-                             }};
+                             },
+                             // Dividends and decreases lower the line; other destinations and
+                             // reclassifications are amounts with their own sign.
+                             {-1, 1, 1, -1, 1}};
     DefinizioneMovimenti fon{TipoMovimenti::Fondi,
                              QStringLiteral("frmSchedaFondi"),
                              QStringLiteral("Scheda Fondi"),
@@ -65,7 +72,9 @@ QList<DefinizioneMovimenti> Definizioni()
                                  S(T::Campo, "txtUtilizzo", "Utilizzo nell'esercizio", "Utilizzo nell'esercizio"),
                                  S(T::Campo, "txtAltre", "Altre variazioni", "Altre Variazioni"),
                                  S(T::Etichetta, "etcLabel_3", "", "Totale Variazioni"),
-                             }};
+                             },
+                             // accrual, use, other changes
+                             {1, -1, 1}};
     return {imm, pat, fon};
 }
 
@@ -199,11 +208,18 @@ void MotoreMovimenti::ImpostaBilancio(Importo precedente, Importo attuale)
 VerificaMovimenti MotoreMovimenti::Verifica()
 {
     const auto a = [this](int i) { return Valore(i); };
+    // The fields nDa to nA - 1, each with the sign it moves the line by.
+    const auto somma = [this](int nDa, int nA) {
+        Importo t;
+        for (int i = nDa; i < nA; ++i)
+            t += m_def.aSegni.value(i) < 0 ? -Valore(i) : Valore(i);
+        return t;
+    };
     VerificaMovimenti v;
     switch (m_def.tipo) {
     case TipoMovimenti::Immobilizzazioni:
-        v.apertura = a(0) + a(1) - a(2) - a(3);
-        v.totale = a(4) + a(5) - a(6) + a(7) - a(8) - a(9) + a(10);
+        v.apertura = somma(0, 4);
+        v.totale = somma(4, m_def.nCampi);
         v.chiusura = v.apertura + v.totale;
         v.lAvvisoPrecedente = m_precedente != v.apertura;
         v.lAvvisoAttuale = m_attuale != v.chiusura;
@@ -214,13 +230,11 @@ VerificaMovimenti MotoreMovimenti::Verifica()
         m_aEtichette[11] = v.totale;
         break;
     case TipoMovimenti::Patrimonio:
-        // Signed as the elements are: dividends and decreases lower the line, other
-        // destinations and reclassifications are amounts with their own sign.
-        v.chiusura = m_precedente - a(0) + a(1) + a(2) - a(3) + a(4);
+        v.chiusura = m_precedente + somma(0, m_def.nCampi);
         v.lAvvisoAttuale = m_attuale != v.chiusura;
         break;
     case TipoMovimenti::Fondi:
-        v.totale = a(0) - a(1) + a(2);
+        v.totale = somma(0, m_def.nCampi);
         v.chiusura = m_precedente + v.totale;
         v.lAvvisoAttuale = m_attuale != v.chiusura;
         m_aEtichette[3] = v.totale;

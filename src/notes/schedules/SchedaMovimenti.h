@@ -40,6 +40,11 @@ struct DefinizioneMovimenti {
     QString cTabella;     // the line catalogue of the year database
     int nCampi = 0;       // input fields: slots 0 to nCampi - 1
     QList<SlotMovimenti> slot;
+    // How each input field counts in the line's value, as the check against the balance counts
+    // it: +1 raises the line, -1 lowers it. Fixed assets: the first four fields make the value
+    // at the start of the year, the others are the year's changes; equity and provisions: every
+    // field is a change of the year.
+    QList<int> aSegni;
 };
 
 const DefinizioneMovimenti& DefinizioneMovimentiDi(TipoMovimenti t);
