@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QUrl>
@@ -149,6 +150,7 @@ void frmIndici::SchedaCarica(ArrayDati&, long&, QString&, uint8_t&)
     } catch (const ErroreDatabase& e) {
         MostraMessaggio(QStringLiteral("Errore: ") + e.Descrizione(), msErrore, windowTitle());
     }
+    AdattaLarghezza();
 }
 
 void frmIndici::CalcolaIndici()
@@ -189,33 +191,68 @@ void frmIndici::CalcolaIndici()
     g->Ridisegna(true);
 }
 
+int frmIndici::LarghezzaTesti(int nColonna) const
+{
+    // At least 270 pixels for the name, 100 for the formula, 70 for a year.
+    const int nMinima = nColonna == colDescrizione ? 270 : nColonna == colFormula ? 100 : 70;
+    const kxGriglia* g = m_grdInput0;
+    constexpr int MARGINE = 12;
+    int n = std::max({nMinima,
+                      QFontMetrics(g->horizontalHeader()->font()).horizontalAdvance(m_modello.Colonna(nColonna).cIntestazione) + MARGINE,
+                      g->horizontalHeader()->sectionSizeHint(nColonna - 1)});
+    for (int r = 1; r <= m_modello.NumeroRighe(); ++r) {
+        // A heading in its own font.
+        QFont f = g->font();
+        if (const QString& cFont = m_modello.Cella(r, nColonna).cFont; !cFont.isEmpty())
+            f.fromString(cFont);
+        n = qMax(n, QFontMetrics(f).horizontalAdvance(m_modello.Testo(r, nColonna)) + MARGINE);
+    }
+    return n;
+}
+
 void frmIndici::AdattaColonne()
 {
-    // The two years' columns as wide as their dates and their values on one line (at least 70
-    // pixels), the ratio's name and its formula each on one line too: the formula takes what is
-    // left, and the grid scrolls sideways when that is not enough.
+    // The two years' columns as wide as their dates and their values on one line, the ratio's
+    // name and its formula each on one line too: the formula takes what is left, and the grid
+    // scrolls sideways when that is not enough.
     kxGriglia* g = m_grdInput0;
-    const QFontMetrics fmIntestazione(g->horizontalHeader()->font());
-    constexpr int MARGINE = 12;
-    const auto larghezza = [&](int c, int nMinima) {
-        int n = std::max({nMinima, fmIntestazione.horizontalAdvance(m_modello.Colonna(c).cIntestazione) + MARGINE,
-                          g->horizontalHeader()->sectionSizeHint(c - 1)});
-        for (int r = 1; r <= m_modello.NumeroRighe(); ++r) {
-            // A heading in its own font.
-            QFont f = g->font();
-            if (const QString& cFont = m_modello.Cella(r, c).cFont; !cFont.isEmpty())
-                f.fromString(cFont);
-            n = qMax(n, QFontMetrics(f).horizontalAdvance(m_modello.Testo(r, c)) + MARGINE);
-        }
-        return n;
-    };
     int nAltre = 30;
     for (const int c : {int(colDescrizione), int(colAttuale), int(colPrecedente)}) {
-        const int n = larghezza(c, c == colDescrizione ? 270 : 70);
+        const int n = LarghezzaTesti(c);
         g->ImpostaLarghezzaColonna(c, n);
         nAltre += n;
     }
-    g->ImpostaLarghezzaColonna(colFormula, qMax(larghezza(colFormula, 100), g->LarghezzaUtile() - nAltre));
+    g->ImpostaLarghezzaColonna(colFormula, qMax(LarghezzaTesti(colFormula), g->LarghezzaUtile() - nAltre));
+}
+
+void frmIndici::AdattaLarghezza()
+{
+    // Wide enough for every column with its texts on one line and the vertical scroll bar, so
+    // that the years show without scrolling sideways; never narrower than it is, unless that is
+    // wider than the screen. Measured from the grid's outer width, which is settled before its
+    // viewport is.
+    kxGriglia* g = m_grdInput0;
+    if (QLayout* l = g->parentWidget()->layout())
+        l->activate();
+    int nColonne = 0;
+    for (int c = 1; c <= g->NumeroColonne(); ++c)
+        if (g->ColonnaVisibile(c))
+            nColonne += c == colFormula ? LarghezzaTesti(c) : g->LarghezzaColonna(c);
+    const int nBordi = g->width() - g->maximumViewportSize().width()
+                       + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    int nLarghezza = std::max(width(), width() - g->width() + nBordi + nColonne);
+    if (const QScreen* s = screen()) {
+        const QRect a = s->availableGeometry();
+        const int nCornice = frameGeometry().width() - width();
+        nLarghezza = std::min(nLarghezza, a.width() - nCornice);
+        resize(nLarghezza, height());
+        // The right edge kept on the screen.
+        QPoint p = pos();
+        p.setX(std::clamp(p.x(), a.left(), std::max(a.left(), a.right() + 1 - nLarghezza - nCornice)));
+        move(p);
+    } else {
+        resize(nLarghezza, height());
+    }
 }
 
 QString frmIndici::Suggerimento(int nRiga, int nColonna) const
@@ -310,6 +347,7 @@ void frmIndici::MenuComando(int& nTipo, QString& cComando, uint8_t&, bool&)
         ImpostaParametro(INDICI, cTitolo);
         MostraTitolo();
         CalcolaIndici();
+        AdattaLarghezza();
         return;
     }
 }

@@ -42,6 +42,9 @@ public:
     void MostraTitolo();
     // The widths of the value columns from their texts, and of the formula from the rest.
     void AdattaColonne();
+    // The window as wide as its columns need, within the screen (at opening and when the
+    // group changes).
+    void AdattaLarghezza();
     // The tooltip over the cell (row, column): the calculation of a value, or the link's text.
     QString Suggerimento(int nRiga, int nColonna) const;
     // Fills the row's calculation development and opens its page; false on a row without link.
@@ -58,6 +61,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The width a column needs for its heading and every text on one line.
+    int LarghezzaTesti(int nColonna) const;
+
     kxExplorerBar* m_kxExplorerBar1 = nullptr;
     kxGriglia* m_grdInput0 = nullptr;
     ModelloGriglia m_modello;

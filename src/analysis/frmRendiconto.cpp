@@ -44,28 +44,31 @@ DisposizioneScheda DisposizioneQuadratura()
                  {15, 5, 1080, "Flussi Finanziari derivanti dall'Attività di Investimento (B)", false},
                  {21, 6, 1440, "Flussi finanziari derivanti dall'Attività di Finanziamento (C)", false},
                  {24, 7, 1920, "Incremento (decremento) disponibilità liquide (A+B+C)", true},
-                 {11, 1, 3180, "", false},
-                 {17, 2, 3540, "", false},
-                 {34, 3, 4020, "Variazione delle disponibilità liquide", true}};
-    // The values take room for nine digits with their sign; "OK" stands after them.
+                 // The statement's exchange effect on cash, which the check adds to A + B + C.
+                 {25, 10, 2280, "Effetto cambi sulle disponibilità liquide", false},
+                 {11, 1, 3420, "", false},
+                 {17, 2, 3780, "", false},
+                 {34, 3, 4260, "Variazione delle disponibilità liquide", true}};
+    // The values take room for nine digits with their sign; "OK" stands after the last figure
+    // the check adds, the exchange effect.
     constexpr int nXValore = 7950, nFineValore = 9500;
     for (const auto& r : righe) {
         const int g = r.lGrassetto ? scGrassetto : 0;
         etichetta(r.nDidascalia, {120, r.y, 7800, 300}, g, 12, QString::fromUtf8(r.cTesto));
         etichetta(r.nValore, {nXValore, r.y, nFineValore - nXValore, 300}, g | scDestra, 9.75);
     }
-    etichetta(9, {nFineValore + 50, 1890, 450, 330}, scGrassetto, 13.5, QStringLiteral("OK"), 0x00C000);
+    etichetta(9, {nFineValore + 50, 2250, 540, 330}, scGrassetto, 13.5, QStringLiteral("OK"), 0x00C000);
     ControlloScheda linea;
     linea.cNome = QStringLiteral("Line1");
     linea.nTipo = TipoControllo::Linea;
-    linea.rettangolo = {120, 2500, 9800, 15};
+    linea.rettangolo = {120, 2740, 9800, 15};
     d << linea;
-    etichetta(0, {120, 2700, 9800, 330}, scGrassetto | scCentro, 12, QStringLiteral("Valori del Bilancio"));
+    etichetta(0, {120, 2940, 9800, 330}, scGrassetto | scCentro, 12, QStringLiteral("Valori del Bilancio"));
     // The warning takes the whole line; the difference, in its large type, the line below it,
     // ending under the values.
-    etichetta(26, {120, 4680, 7800, 330}, scGrassetto, 13.5, QStringLiteral("ATTENZIONE! Differenza tra Bilancio e Rendiconto:"),
+    etichetta(26, {120, 4920, 7800, 330}, scGrassetto, 13.5, QStringLiteral("ATTENZIONE! Differenza tra Bilancio e Rendiconto:"),
               coloreRosso);
-    etichetta(8, {120, 5040, nFineValore - 120, 330}, scGrassetto | scDestra, 13.5, QString(), coloreRosso);
+    etichetta(8, {120, 5280, nFineValore - 120, 330}, scGrassetto | scDestra, 13.5, QString(), coloreRosso);
     return d;
 }
 
@@ -78,7 +81,7 @@ frmRendiconto::frmRendiconto(int nMetodo, bool lAperturaDaMenu, QWidget* parent)
     resize(PixelDa(13800), PixelDa(7995));
     QFrame* c1 = CorniceColorata(QStringLiteral("corInput_1"), this, 0xC0C0FF);
     const SchedaCostruita s = CostruisciScheda(c1, DisposizioneQuadratura());
-    for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15, 17, 21, 24, 26, 34})
+    for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 17, 21, 24, 25, 26, 34})
         m_etcLabel[n] = s.Controllo<QLabel>(QStringLiteral("etcLabel_%1").arg(n));
 }
 
@@ -199,8 +202,9 @@ void frmRendiconto::AggiornaQuadratura()
     const struct {
         int n;
         Importo v;
-    } valori[] = {{4, m.flussoA[0]}, {5, m.flussoB[0]}, {6, m.flussoC[0]}, {7, m.TotaleFlussi()}, {8, m.Differenza()},
-                  {1, m.nCassaInizio}, {2, m.nCassaFine}, {3, m.VariazioneLiquidita()}};
+    } valori[] = {{4, m.flussoA[0]},   {5, m.flussoB[0]},   {6, m.flussoC[0]}, {7, m.TotaleFlussi()},
+                  {10, m.EffettoCambi()}, {8, m.Differenza()}, {1, m.nCassaInizio}, {2, m.nCassaFine},
+                  {3, m.VariazioneLiquidita()}};
     for (const auto& v : valori)
         m_etcLabel[v.n]->setText(TestoImportoGriglia(v.v) + u' ');
     const bool lQuadra = m.Quadra();

@@ -41,7 +41,7 @@ const QList<CampoCee>& Campi()
         {1, "txtA", 0, 0, 1, "al", "Data fine esercizio", tdData, 0},
         {8, "chkBilancioNormale", 0, 1, 0, "Esteso", "Bilancio Normale", -1, 0},
         {9, "chkBilancioAbbreviato", 0, 1, 1, "Abbreviato", "Bilancio Abbreviato", -1, 0},
-        {2, "txtCapSottoscritto", 0, 2, 0, "Capitale Sottoscritto", "Capitale sottocritto", tdNumero, 12},
+        {2, "txtCapSottoscritto", 0, 2, 0, "Capitale Sottoscritto", "Capitale sottoscritto", tdNumero, 12},
         {3, "txtCapVersato", 0, 2, 1, "Capitale Versato", "Capitale versato", tdNumero, 12},
         {4, "txtRegistro", 0, 3, 0, "Reg. imprese di", "Registro imprese di", tdTesto, 30},
         {5, "txtREA", 0, 3, 1, "Codice CCIAA", "Codice CCIAA", tdTesto, 30},

@@ -147,7 +147,7 @@ LayoutMessaggio CalcolaLayoutMessaggio(int nCodice, const ClasseSchermo& schermo
     l.nLarghezzaTesto = LarghezzaTestoMessaggio(l.nLarghezza);
     l.nRighe = misure.RigheA ? misure.RigheA(l.nLarghezzaTesto) : 1;
     l.nAltezza = AltezzaFinestraMessaggio(l.nRighe, misure.nAltezzaRiga);
-    l.lTestoASinistra = misure.nRigheScritte >= nRigheElencoMessaggio;
+    l.lTestoASinistra = l.nRighe >= nRigheElencoMessaggio;
 
     const int w = l.nLarghezza;
     const int h = l.nAltezza;

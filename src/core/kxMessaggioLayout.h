@@ -76,14 +76,14 @@ struct MisureMessaggio {
     int nLarghezzaTitolo = 0;    // title on one line, bold
     int nLarghezzaMessaggio = 0; // message on one line (its widest line)
     int nAltezzaRiga = 0;        // height of one line of the message font
-    // Number of lines of the message wrapped to a width.
+    // Number of lines of the message wrapped to a width: its own line breaks (a "\r\n", "\n"
+    // or "\r" each) and the wraps of its long lines.
     std::function<int(int nLarghezza)> RigheA;
-    // Lines of the message as written (its line breaks plus one).
-    int nRigheScritte = 1;
 };
 
-// From this many lines as written a message is a list: its lines start at the left edge
-// instead of each being centred.
+// From this many lines on screen a message is a list: its lines start at the left edge
+// instead of each being centred. The lines are counted as the window shows them, wraps
+// included, whatever breaks them.
 constexpr int nRigheElencoMessaggio = 4;
 
 struct PulsanteDisposto {
@@ -99,7 +99,7 @@ struct LayoutMessaggio {
     int nAltezza = 0;
     int nLarghezzaTesto = 0;     // message text
     int nRighe = 0;
-    bool lTestoASinistra = false; // a list: left-aligned, else every line centred
+    bool lTestoASinistra = false; // nRighe makes a list: left-aligned, else every line centred
     QRect rectTitolo;
     QRect rectMessaggio;
     QRect rectImmagine;          // empty when no picture is shown

@@ -110,7 +110,6 @@ frmFinestraMessaggio::frmFinestraMessaggio(QWidget* parent)
     misure.RigheA = [&](int nLarghezza) {
         return RigheTestoAvvolto(cMessaggio, fontMessaggio, PixelDaTwip(nLarghezza));
     };
-    misure.nRigheScritte = int(cMessaggio.count(QLatin1Char('\n'))) + 1;
     const QScreen* schermo = screen() ? screen() : QGuiApplication::primaryScreen();
     const QSize sz = schermo ? schermo->size() : QSize(1024, 768);
     m_layout = CalcolaLayoutMessaggio(dati.nCodice, ClasseSchermoMessaggio(sz.width(), sz.height()), misure);

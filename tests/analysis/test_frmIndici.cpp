@@ -190,4 +190,30 @@ TEST_F(FormIndici, TheRolKeyOpensTheWorksheet)
     }
 }
 
+// Each group opens as wide as its columns need, the years in sight without scrolling sideways;
+// on a screen too narrow for that, as wide as the screen and no wider.
+TEST_F(FormIndici, TheWindowOpensWideEnoughForTheYearColumnsWithinTheScreen)
+{
+    RegistraAnalisi();
+    for (const char* cChiave : {"ComposizioneImpieghiFonti", "Solidita", "EquilibrioFinanziario", "Redditivita"}) {
+        EseguiOpzione(QLatin1String(cChiave));
+        frmIndici* f = Aperto();
+        ASSERT_NE(f, nullptr) << cChiave;
+        QCoreApplication::processEvents();
+        const kxGriglia* g = f->grdInput0();
+        bool lTutte = true;
+        for (int c = 1; c <= g->NumeroColonne(); ++c)
+            if (g->ColonnaVisibile(c))
+                lTutte = lTutte && g->columnViewportPosition(c - 1) >= 0
+                         && g->columnViewportPosition(c - 1) + g->LarghezzaColonna(c) <= g->LarghezzaUtile();
+        const QRect schermo = f->screen()->availableGeometry();
+        EXPECT_TRUE(lTutte || f->frameGeometry().width() == schermo.width())
+            << cChiave << ": " << f->frameGeometry().width() << " of " << schermo.width();
+        EXPECT_GE(f->frameGeometry().left(), schermo.left()) << cChiave;
+        EXPECT_LE(f->frameGeometry().right(), schermo.right()) << cChiave;
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace

@@ -100,9 +100,42 @@ TEST_F(FormRendiconto, IlPannelloDiControlloMostraPerInteroAncheImportiGrandi)
     for (const qint64 n : {-123456789LL, 98765432LL}) {
         Scrivi(f, "A.4.2", n);
         ASSERT_FALSE(f->etcLabel(8)->isHidden());
-        for (const int k : {4, 7, 8, 9, 26})
+        for (const int k : {4, 7, 8, 9, 10, 25, 26})
             EXPECT_TRUE(pannello->rect().contains(QRect(f->etcLabel(k)->mapTo(pannello, QPoint()), f->etcLabel(k)->size()))) << k;
         EXPECT_EQ(TestiTagliati(pannello).join(u'\n').toStdString(), "") << n;
+    }
+}
+
+TEST_F(FormRendiconto, IlPannelloMostraLEffettoCambiCheIlControlloSomma)
+{
+    // Cash from 500 to 800. The panel's figures must add up: A + B + C and the exchange effect
+    // make the change in cash when it says "OK", and miss it by the red difference otherwise.
+    const auto numero = [](const QLabel* l) { return l->text().remove(u'.').trimmed().toLongLong(); };
+    const struct {
+        qint64 nFlussi, nCambi;
+    } casi[] = {{-700, 1000}, {300, 0}, {1300, -1000}, {-700, 0}, {300, 250}};
+    for (const auto& c : casi) {
+        frmRendiconto* f = Apri(252, true);
+        // A.1.1 and A.1.2 bring 1.300 from the balance sheet.
+        Scrivi(f, "A.4.2", c.nFlussi - 1300);
+        Scrivi(f, "DC", c.nCambi);
+        Comando(f, "mnuScheda2");
+        const QWidget* pannello = f->findChild<QWidget*>(QStringLiteral("corInput_1"));
+        ASSERT_TRUE(pannello && pannello->isVisible());
+        EXPECT_TRUE(f->etcLabel(25)->isVisible());
+        EXPECT_EQ(f->etcLabel(25)->text(), QStringLiteral("Effetto cambi sulle disponibilità liquide"));
+        const qint64 nTotale = numero(f->etcLabel(7)), nCambi = numero(f->etcLabel(10)), nVariazione = numero(f->etcLabel(3));
+        EXPECT_EQ(numero(f->etcLabel(4)) + numero(f->etcLabel(5)) + numero(f->etcLabel(6)), nTotale);
+        EXPECT_EQ(nTotale, c.nFlussi);
+        EXPECT_EQ(nCambi, c.nCambi);
+        EXPECT_EQ(nVariazione, 300);
+        const bool lQuadra = c.nFlussi + c.nCambi == 300;
+        EXPECT_EQ(f->etcLabel(9)->isVisible(), lQuadra) << c.nFlussi << " " << c.nCambi;
+        EXPECT_EQ(f->etcLabel(8)->isVisible(), !lQuadra);
+        EXPECT_EQ(nTotale + nCambi + (lQuadra ? 0 : -numero(f->etcLabel(8))), nVariazione) << c.nFlussi << " " << c.nCambi;
+        // "OK" stands on the line of the last figure the check adds.
+        EXPECT_EQ(f->etcLabel(9)->geometry().center().y() / 4, f->etcLabel(10)->geometry().center().y() / 4);
+        EXPECT_EQ(TestiTagliati(pannello).join(u'\n').toStdString(), "");
     }
 }
 

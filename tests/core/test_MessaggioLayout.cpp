@@ -175,6 +175,7 @@ TEST(LayoutMessaggio, LayoutCompletoDiUnaDomanda)
     EXPECT_EQ(nLarghezzaChiesta, 5300);    // lines counted at the message width
     EXPECT_EQ(l.nRighe, 5);
     EXPECT_EQ(l.nAltezza, 5 * 240 + 2100); // no upper limit
+    EXPECT_TRUE(l.lTestoASinistra);        // five lines on screen are a list
     EXPECT_EQ(l.rectTitolo, QRect(60, 60, 6800, 585));
     EXPECT_EQ(l.rectMessaggio, QRect(855, 690, 5300, 1200));
     EXPECT_EQ(l.rectImmagine, QRect(100, 590, 615, 645));
@@ -190,6 +191,8 @@ TEST(LayoutMessaggio, LayoutCompletoDiUnaDomanda)
     m.nLarghezzaMessaggio = 600;
     const LayoutMessaggio t = CalcolaLayoutMessaggio(3, ClasseSchermoMessaggio(800, 600), m);
     EXPECT_TRUE(t.rectImmagine.isNull());
+    m.RigheA = [](int) { return 3; };
+    EXPECT_FALSE(CalcolaLayoutMessaggio(3, ClasseSchermoMessaggio(800, 600), m).lTestoASinistra);
     ASSERT_EQ(t.pulsanti.size(), 3);
     EXPECT_EQ(t.pulsanti[0].rect.left(), 565);
     EXPECT_EQ(t.pulsanti[1].rect.left(), 2175);

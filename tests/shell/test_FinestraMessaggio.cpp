@@ -196,6 +196,41 @@ TEST_F(FinestraMessaggio, UnElencoVieneAllineatoASinistra)
     }
 }
 
+TEST_F(FinestraMessaggio, QuattroRigheAVideoSonoUnElencoComunqueVadanoACapo)
+{
+    // One rule for every message: four or more lines on screen start at the left edge, whether
+    // the text breaks them itself or they wrap; fewer stay centred.
+    const QString cLunga = QStringLiteral("Vuoi rigenerarli adesso? Le modifiche operate manualmente dall'utente su questi "
+                                          "prospetti verranno eliminate; i prospetti compilati a mano non vengono toccati.");
+    const struct {
+        const char* cCaso;
+        QString cMessaggio;
+        int nStile;
+        bool lASinistra;
+    } casi[] = {
+        {"offerta di rigenerare un prospetto",
+         QStringLiteral("Questi prospetti, generati dal bilancio, non ne riportano gli importi attuali:\r\n- Imposte sul "
+                        "reddito dell'esercizio\r\n")
+             + cLunga,
+         msSINO | msDomanda, true},
+        {"domanda di sovrascrittura",
+         QStringLiteral("La precedente Nota Integrativa (/home/utente/Documenti/Quadrelvisto/Dati/DITTA01/2023/Documenti/"
+                        "Nota__Integrativa__DITTA01.rtf) verrà sovrascritta.\r\nVuoi continuare?"),
+         msSINO | msDomanda | msSecondoPulsante, true},
+        {"un solo capoverso lungo", cLunga + u' ' + cLunga, msAttenzione, true},
+        {"righe separate solo da \\n", QStringLiteral("uno\ndue\ntre\nquattro"), msInformazione, true},
+        {"righe separate solo da \\r", QStringLiteral("uno\rdue\rtre\rquattro"), msInformazione, true},
+        {"tre righe brevi", QStringLiteral("uno\r\ndue\r\ntre"), msInformazione, false},
+        {"una riga che va a capo una volta", cLunga.left(120), msAttenzione, false},
+    };
+    for (const auto& c : casi) {
+        auto& f = Apri(c.cMessaggio, c.nStile, QStringLiteral("Prospetti"));
+        const QLabel* l = f.findChild<QLabel*>("etcTestoMessaggio");
+        EXPECT_EQ(f.Layout().nRighe >= 4, c.lASinistra) << c.cCaso << ": " << f.Layout().nRighe;
+        EXPECT_EQ(l->alignment() & Qt::AlignHorizontal_Mask, c.lASinistra ? Qt::AlignLeft : Qt::AlignHCenter) << c.cCaso;
+    }
+}
+
 TEST_F(FinestraMessaggio, TitoloDiProgettazioneEdEcommerciale)
 {
     auto& f = Apri("Rossi & Bianchi <b>srl</b>", 0, "Gestione Bilancio - frmGestioneBilancio");

@@ -100,8 +100,9 @@ frmElenco::frmElenco(const DefinizioneElenco& d, ContestoElenco ctx, QWidget* pa
                 || c.cControllo == QLatin1String("txtAttuale"))
                 connect(e, &QLineEdit::editingFinished, this, [this, i] { LasciaCampo(i); });
         }
-        // The first box typed in takes the focus when the card opens.
-        if (i == (m_d.campi[0].genere == GenereCampo::Scelta ? 1 : 0))
+        // The top box takes the focus when the card opens, a drop-down list too: the cursor
+        // then goes down the boxes in their order.
+        if (i == 0)
             ImpostaTag(w, QStringLiteral("*"));
         m_caselle.insert(i, w);
         m_controlli.insert(c.cControllo, w);

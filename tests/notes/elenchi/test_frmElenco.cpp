@@ -479,6 +479,45 @@ TEST_F(FormElenchi, OgniPercentualeDigitataPrendeDaZeroACento)
     }
 }
 
+// The holdings card as the user meets it: a new one with the cursor in the top box; new or
+// opened from the list (where the close button has the focus), Tab going down the boxes one by
+// one.
+TEST_F(FormElenchi, LaSchedaDellePartecipazioniSiPercorreDallAltoInBasso)
+{
+    Esegui("INSERT INTO Partecipazioni (Tipo, RagioneSociale) VALUES (1, 'Alfa S.r.l.')");
+    ApriAttivo("frmPartecipazioni");
+    const QList<CampoElenco>& campi = Def("frmPartecipazioni").campi;
+    const auto altezza = [this](QWidget* w) { return w->mapTo(f, QPoint()).y(); };
+    for (const bool lNuova : {true, false}) {
+        SCOPED_TRACE(lNuova ? "nuova" : "aperta dall'elenco");
+        if (lNuova)
+            Barra()->NuovoRecord();
+        else
+            Barra()->ApriRecord(0);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Barra()->Visualizza(), vsScheda);
+        if (lNuova) {
+            EXPECT_EQ(QApplication::focusWidget(), f->Casella(0)) << QApplication::focusWidget()->objectName().toStdString();
+            // The required name filled: left empty it keeps the cursor.
+            Digita("txtRagSoc", QStringLiteral("Beta S.p.A."));
+        }
+        // Tab from each box reaches the next one below it.
+        for (int i = 0; i + 1 < campi.size(); ++i) {
+            QWidget* w = f->Casella(i);
+            w->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            QTest::keyClick(w, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            QWidget* dopo = QApplication::focusWidget();
+            ASSERT_EQ(dopo, f->Casella(i + 1)) << campi[i].cControllo.toStdString() << " -> "
+                                                << (dopo ? dopo->objectName().toStdString() : "nessuno");
+            EXPECT_GT(altezza(dopo), altezza(w)) << campi[i].cControllo.toStdString();
+        }
+        Barra()->ChiudiScheda(1, false, false);
+        QCoreApplication::processEvents();
+    }
+}
+
 // A card opened again and left empty closes at the first Annulla: the required name is not
 // checked on the way out.
 TEST_F(FormElenchi, LaSchedaVuotaSiAnnullaAlPrimoClic)
