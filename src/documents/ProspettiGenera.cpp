@@ -11,6 +11,7 @@
 #include "documents/ProspettoDipendenti.h"
 #include "documents/ProspettiRtf.h"
 #include "notes/schedules/SchedaMovimenti.h"
+#include "notes/schedules/ValoriNote.h"
 
 #include <QVariant>
 
@@ -160,12 +161,13 @@ const QString cVoceRisultato = QStringLiteral("PA.A.XX");
 
 // The schedule of table cCodice of family nFunzione; nullptr when none. The schedules bind their
 // fields through the reference tag catalogue: without it open (no program folder) no line has
-// schedule data, as no schedule can be opened.
+// schedule data, as no schedule can be opened; nor in a year whose notes hold no amount, whose
+// lines are then not looked up.
 const SchedaProspetto* SchedaDelProspetto(const QString& cCodice, int nFunzione)
 {
     for (const SchedaProspetto& s : aSchedeProspetti)
         if (s.nFunzione == nFunzione && cCodice.compare(QLatin1String(s.cCodice), Qt::CaseInsensitive) == 0)
-            return DatabaseAperto(DB_TABELLE) ? &s : nullptr;
+            return DatabaseAperto(DB_TABELLE) && ImportiNIPresenti(DB_ESERCIZIO) ? &s : nullptr;
     return nullptr;
 }
 
