@@ -34,6 +34,24 @@ protected:
     }
 
     static int Transazioni() { return colDatabase(QStringLiteral("dbEsercizio")).LivelloTransazione(); }
+
+    // Every field of each row but its ID: what the check compares.
+    static QStringList Campi(const QList<RigaProspetto>& righe)
+    {
+        QStringList l;
+        for (const RigaProspetto& r : righe) {
+            QString c = QStringLiteral("%1|%2|%3|%4").arg(r.nSequenza).arg(r.cDescrizione).arg(r.nLivello).arg(r.cTipo);
+            for (const qv::Importo& v : r.aColonne)
+                c += u'|' + v.Testo();
+            l << c;
+        }
+        return l;
+    }
+    // The rows a generation of the table would give now, without writing them.
+    static QStringList Calcolate(const char* cCodice, long nID)
+    {
+        return Campi(CalcoloProspetti().Righe(QString::fromUtf8(cCodice), nID));
+    }
 };
 
 TEST_F(ProspettiGenera, RighePerFamiglia)
@@ -62,6 +80,8 @@ TEST_F(ProspettiGenera, RighePerFamiglia)
         Esegui("INSERT INTO MacroDettagli (IDMacro, Sequenza, Descrizione) VALUES (?, 1, 'a mano')", {qlonglong(nID)});
         GeneraProspetto(QString::fromUtf8(c.cCodice), nID);
         EXPECT_EQ(Righe(nID), c.righe) << c.cCodice << " " << c.nFunzione;
+        // Worked out without writing, the same rows to the last field.
+        EXPECT_EQ(Calcolate(c.cCodice, nID), Campi(LeggiRigheProspetto(nID))) << c.nFunzione;
         EXPECT_EQ(Campo(nID, "PresenzaRighe").toBool(), !c.righe.isEmpty()) << c.nFunzione;
         EXPECT_EQ(Campo(nID, "ProspettoRtf").toString(), CreaProspettoRtf(nID)) << c.nFunzione;
         // Again: the same rows.
@@ -85,6 +105,7 @@ TEST_F(ProspettiGenera, ImmobilizzazioniDelBilancioAbbreviato)
     const long nID = Tabella("AT.B.II", 51, 2);
     GeneraProspetto(QStringLiteral("AT.B.II"), nID);
     EXPECT_EQ(Righe(nID), QStringList{"1 Immobilizzazioni materiali|1=10000|3=3000|4=500|5=1500|9=900|10=100"});
+    EXPECT_EQ(Calcolate("AT.B.II", nID), Campi(LeggiRigheProspetto(nID)));
     Esegui("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ? WHERE codPianoContiCee = 'AT.B.II'",
            {QVariant::fromValue(ValoreImporto(QStringLiteral("5000")))});
     GeneraProspetto(QStringLiteral("AT.B.II"), nID);
