@@ -1,13 +1,15 @@
 // Every notes table of the shipped catalogue generated for one year of the demonstration
 // company, an amount on every line of the full chart (a few hundred rows, rendered and
 // stored), against the plain queries that write the same rows: one INSERT ... SELECT per table
-// on the engine, in one transaction. On the same year, the ratios of the four groups against
-// the grouped sums by analysis code they stand on, with the statements each runs.
+// on the engine, in one transaction; and the notes document's check of the same tables against
+// the balance. On the same year, the ratios of the four groups against the grouped sums by
+// analysis code they stand on, with the statements each runs.
 #include "notes/supporto_note.h"
 
 #include "analysis/IndiciBilancio.h"
 #include "core/kxDatabase.h"
 #include "core/kxRighe.h"
+#include "documents/NotaIntegrativaRtf.h"
 #include "documents/ProspettiGenera.h"
 
 #include "ContaIstruzioni.h"
@@ -90,6 +92,23 @@ void BM_QueryDelleStesseRighe(benchmark::State& state)
     state.counters["righe"] = RigheScritte();
 }
 BENCHMARK(BM_QueryDelleStesseRighe)->Unit(benchmark::kMillisecond);
+
+// The notes document's check of the same tables, stored as generated, against the rows a
+// generation would give now: worked out without writing or rendering.
+void BM_VerificaProspetti(benchmark::State& state)
+{
+    DittaProva();
+    if (!qv::RigeneraProspetti())
+        std::abort();
+    const ContaIstruzioni conta(qv::interno::Sqlite(QStringLiteral("dbEsercizio")));
+    qsizetype n = 0;
+    for (auto _ : state)
+        n += qv::ProspettiDaAggiornare().size();
+    if (n != 0)
+        std::abort();
+    state.counters["istruzioni"] = double(conta.Quante()) / double(state.iterations());
+}
+BENCHMARK(BM_VerificaProspetti)->Unit(benchmark::kMillisecond);
 
 // The rows of the four groups of ratios with both years, as the ratios form fills them.
 void BM_IndiciQuattroGruppi(benchmark::State& state)

@@ -153,7 +153,10 @@ const QList<TabellaDichiarata>& TabelleDatabaseRiferimento()
             {"SequenzaAbb",        Long,      0,   No, "", "Sequenza abbreviato", ""},
             {"Periodo",            Testo,     20,  No, "", "Tipo periodo (instant, duration)", ""},
             {"TipoDato",           Testo,     30,  No, "", "Tipo dato", ""},
-        }, {}},
+        }, {
+            // The schedules look up the tags of a line by its code.
+            {"OldCodiceCee", false, "", false},
+        }},
         {"_TagRendi", {
             {"ID",                      Contatore, 0,   No, "", "ID", ""},
             {"Sequenza",                Long,      0,   No, "", "Sequenza", ""},

@@ -83,6 +83,19 @@ bool ContenutoSezione(const RigaCampi& r)
     return false;
 }
 
+// A table as the messages name it: its title, else its code.
+QString TitoloProspetto(const ProspettoDaAggiornare& p)
+{
+    const QString c = p.cTitolo.trimmed();
+    return c.isEmpty() ? p.cCodice.trimmed() : c;
+}
+
+QString MessaggioErroreVerifica(const QString& cMotivo)
+{
+    return QStringLiteral("Impossibile verificare se i prospetti generati dal bilancio sono aggiornati:\r\n") + cMotivo
+           + QStringLiteral("\r\nLa nota integrativa non è stata creata.");
+}
+
 bool RigheUguali(const QList<RigaProspetto>& a, const QList<RigaProspetto>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RigaProspetto& x, const RigaProspetto& y) {
@@ -107,31 +120,29 @@ bool SenzaProspetto(const QString& cCodice, const QString& cCorpo)
 QList<ProspettoDaAggiornare> ProspettiDaAggiornare(const QStringList& cCodici)
 {
     QList<ProspettoDaAggiornare> l;
-    QList<ProspettoDaAggiornare> tabelle;
-    for (const RigaCampi& r : LeggiRigheCampi(DB_ESERCIZIO, cSqlGenerati)) {
+    CalcoloProspetti calcolo;
+    // Each table's rows worked out as a generation would, without writing or rendering them,
+    // against the stored ones. The tables are checked while their list is read, so the reads
+    // of the whole check are one read of the file: its lock taken once, the balance of one moment.
+    LeggiRigaPerRiga(DB_ESERCIZIO, cSqlGenerati, {}, [&](const RigaInLettura& r) {
         ProspettoDaAggiornare p;
-        p.nID = long(r[QStringLiteral("ID")].toLongLong());
-        p.cCodice = r.Testo(QStringLiteral("CodiceMacro"));
-        p.cTitolo = r.Testo(QStringLiteral("Titolo"));
-        if (cCodici.isEmpty() || cCodici.contains(p.cCodice.trimmed(), Qt::CaseInsensitive))
-            tabelle << p;
-    }
-    if (tabelle.isEmpty())
-        return l;
-    // Each table built again inside a transaction that is then undone.
-    Transazione t(DB_ESERCIZIO);
-    for (const ProspettoDaAggiornare& p : tabelle) {
-        const QList<RigaProspetto> prima = LeggiRigheProspetto(p.nID);
+        p.nID = long(r.Intero(0));
+        p.cCodice = r.Testo(1);
+        p.cTitolo = r.Testo(2);
+        if (!cCodici.isEmpty() && !cCodici.contains(p.cCodice.trimmed(), Qt::CaseInsensitive))
+            return;
+        QList<RigaProspetto> righe;
         try {
-            GeneraProspetto(p.cCodice, p.nID);
-        } catch (const ErroreDatabase&) {
-            // A table that cannot be built (too many accounts) stays as it is.
-            continue;
+            righe = calcolo.Righe(p.cCodice, p.nID);
+        } catch (const ErroreDatabase& e) {
+            // A table with more accounts than it has rows cannot be built: it stays as it is.
+            if (e.Numero() == edOverflow)
+                return;
+            throw ErroreDatabase(e.Numero(), TitoloProspetto(p) + QStringLiteral(": ") + e.Descrizione());
         }
-        if (!RigheUguali(prima, LeggiRigheProspetto(p.nID)))
+        if (!RigheUguali(LeggiRigheProspetto(p.nID), righe))
             l << p;
-    }
-    t.Annulla();
+    });
     return l;
 }
 
@@ -142,11 +153,21 @@ bool PreparaProspettiNota(const QStringList& cCodici)
         for (const QVariantList& r : LeggiRighe(DB_ESERCIZIO, cSqlGenerati))
             lGenerati = lGenerati || cCodici.contains(r.value(1).toString().trimmed(), Qt::CaseInsensitive);
         if (lGenerati) {
+            QList<ProspettoDaAggiornare> l;
             if (!ProspettiGeneratiConRighe()) {
                 // Yes is the default: the document quotes the tables.
                 if (ChiediGeneraProspetti() && !VerificaGeneraProspetti(true))
                     return false;
-            } else if (const QList<ProspettoDaAggiornare> l = ProspettiDaAggiornare(cCodici); !l.isEmpty()) {
+            } else {
+                try {
+                    l = ProspettiDaAggiornare(cCodici);
+                } catch (const std::exception& e) {
+                    // A table that could not be checked is not quoted as it stands.
+                    MostraMessaggio(MessaggioErroreVerifica(TestoEccezione(e)), msOK | msErrore, TITOLO_PROSPETTI);
+                    return false;
+                }
+            }
+            if (!l.isEmpty()) {
                 QStringList aTitoli;
                 for (const ProspettoDaAggiornare& p : l)
                     aTitoli << p.cTitolo;

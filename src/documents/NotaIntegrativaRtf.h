@@ -30,11 +30,13 @@ QList<SezioneNota> SezioniNotaIntegrativa();
 // yet, the editor's question and the generation of them all; otherwise, when some of them no
 // longer give what the balance gives now, those named and the offer to build them again
 // (tables typed in are never touched); then the four-row and headcount tables completed.
-// False after a message when a generation failed.
+// False after a message when a generation failed or a table could not be checked.
 bool PreparaProspettiNota(const QStringList& cCodici);
 
 // The tables built from the balance, among cCodici (empty: all of them), whose rows differ
-// from the ones a generation would give now. Nothing is written. Throws ErroreDatabase.
+// from the ones a generation would give now, worked out table by table without writing. A
+// table with more accounts than rows it can hold is left out; any other failure throws
+// ErroreDatabase with the table's title before its reason.
 struct ProspettoDaAggiornare {
     long nID = 0;
     QString cCodice;

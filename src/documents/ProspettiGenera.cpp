@@ -11,6 +11,7 @@
 #include "documents/ProspettoDipendenti.h"
 #include "documents/ProspettiRtf.h"
 #include "notes/schedules/SchedaMovimenti.h"
+#include "notes/schedules/ValoriNote.h"
 
 #include <QVariant>
 
@@ -40,6 +41,15 @@ QString DescrizioneScadenza(const QString& cVoce, const QString& cDenominazione)
 
 namespace {
 
+// A row as the table holds it: the description, the level and the type cut to their columns.
+RigaProspetto RigaMemorizzata(RigaProspetto r)
+{
+    r.cDescrizione = r.cDescrizione.left(MAX_DESCRIZIONE_PROSPETTO);
+    r.nLivello = qBound(0, r.nLivello, 255);
+    r.cTipo = r.cTipo.left(1);
+    return r;
+}
+
 // The rows of a table, written with one statement.
 void ScriviRighe(long nIDMacro, const QList<RigaProspetto>& righe)
 {
@@ -47,13 +57,14 @@ void ScriviRighe(long nIDMacro, const QList<RigaProspetto>& righe)
         return;
     QVariantList v;
     v.reserve(righe.size() * 16);
-    for (const RigaProspetto& r : righe) {
-        if (r.nSequenza > MAX_RIGHE_PROSPETTO)
+    for (const RigaProspetto& riga : righe) {
+        if (riga.nSequenza > MAX_RIGHE_PROSPETTO)
             throw ErroreDatabase(edOverflow, QStringLiteral("Il prospetto avrebbe più di %1 righe.").arg(MAX_RIGHE_PROSPETTO));
-        v << qlonglong(nIDMacro) << r.nSequenza << r.cDescrizione.left(MAX_DESCRIZIONE_PROSPETTO);
+        const RigaProspetto r = RigaMemorizzata(riga);
+        v << qlonglong(nIDMacro) << r.nSequenza << r.cDescrizione;
         for (const Importo& c : r.aColonne)
             v << V(c);
-        v << qBound(0, r.nLivello, 255) << r.cTipo.left(1);
+        v << r.nLivello << r.cTipo;
     }
     const QString cRiga = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     EseguiSQL(DB_ESERCIZIO,
@@ -93,15 +104,15 @@ QList<VoceProspetto> VociDelPiano(const QString& cCodice, bool lSotto = false)
     return l;
 }
 
-// The one row of the fixed-asset table of an abridged balance sheet; false when the item is no
+// The one row of the fixed-asset table of an abridged balance sheet; none when the item is no
 // line of the abridged layout or has both amounts 0.
-bool ImmobilizzazioniAbbreviato(const QString& cCodice, long nIDMacro)
+QList<RigaProspetto> ImmobilizzazioniAbbreviato(const QString& cCodice)
 {
     const QList<VoceProspetto> voci = VociDelPiano(cCodice);
     const VoceProspetto* voce = voci.isEmpty() ? nullptr : &voci.first();
     const auto importi = ImportiVoce(cCodice);
     if (!voce || !voce->lAbbreviato || !importi || (importi->first.Zero() && importi->second.Zero()))
-        return false;
+        return {};
     RigaProspetto r;
     r.nSequenza = 1;
     r.cDescrizione = voce->cDenominazione;
@@ -121,8 +132,7 @@ bool ImmobilizzazioniAbbreviato(const QString& cCodice, long nIDMacro)
         r.aColonne[6] = d.Assoluto();
     r.cTipo = voce->cTipo;
     r.nLivello = voce->nLivello;
-    ScriviRighe(nIDMacro, {r});
-    return true;
+    return {r};
 }
 
 // A sub-account of a family's rows with its stored amounts.
@@ -161,12 +171,13 @@ const QString cVoceRisultato = QStringLiteral("PA.A.XX");
 
 // The schedule of table cCodice of family nFunzione; nullptr when none. The schedules bind their
 // fields through the reference tag catalogue: without it open (no program folder) no line has
-// schedule data, as no schedule can be opened.
+// schedule data, as no schedule can be opened; nor in a year whose notes hold no amount, whose
+// lines are then not looked up.
 const SchedaProspetto* SchedaDelProspetto(const QString& cCodice, int nFunzione)
 {
     for (const SchedaProspetto& s : aSchedeProspetti)
         if (s.nFunzione == nFunzione && cCodice.compare(QLatin1String(s.cCodice), Qt::CaseInsensitive) == 0)
-            return DatabaseAperto(DB_TABELLE) ? &s : nullptr;
+            return DatabaseAperto(DB_TABELLE) && ImportiNIPresenti(DB_ESERCIZIO) ? &s : nullptr;
     return nullptr;
 }
 
@@ -274,8 +285,10 @@ void SegnoRiga(RigaProspetto& r, int nSegno, int nFunzione)
         v = -v;
 }
 
-// The rows of a family built from the sub-accounts of cCodice; false when none was written.
-bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
+// The rows of a family built from the sub-accounts of cCodice; leggiImporti() gives the balance's
+// amounts.
+QList<RigaProspetto> RigheDaBilancio(const QString& cCodice, int nFunzione,
+                                     const std::function<const QHash<QString, ImportoVoce>&()>& leggiImporti)
 {
     // Which sub-accounts take part, by their amounts.
     std::function<bool(const ContoProspetto&)> filtro;
@@ -296,15 +309,15 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
         };
         break;
     default:
-        return false;
+        return {};
     }
     if (nFunzione == fpImmobilizzazioni && DittaInLinea().lBilancioAbbreviato)
-        return ImmobilizzazioniAbbreviato(cCodice, nIDMacro);
+        return ImmobilizzazioniAbbreviato(cCodice);
 
     const QList<VoceProspetto> voce = VociDelPiano(cCodice);
     const int nLivello = voce.isEmpty() ? 0 : voce.first().nLivello;
     const int nSegnoTotale = voce.isEmpty() ? 1 : voce.first().nSegno;
-    const QHash<QString, ImportoVoce> importi = LeggiImportiBilancio();
+    const QHash<QString, ImportoVoce>& importi = leggiImporti();
     const SchedaProspetto* scheda = SchedaDelProspetto(cCodice, nFunzione);
     QList<ContoProspetto> conti;
     for (const VoceProspetto& v : VociDelPiano(cCodice + u'.', true)) {
@@ -390,8 +403,7 @@ bool RigheDaBilancio(const QString& cCodice, long nIDMacro, int nFunzione)
         SegnoRiga(r, c.nSegno, nFunzione);
         righe.append(r);
     }
-    ScriviRighe(nIDMacro, righe);
-    return nSequenza > 0;
+    return righe;
 }
 
 void StoreRigaMacro(long nIDMacro, bool lPresenzaRighe, const QString& cRtf)
@@ -427,10 +439,22 @@ const QString cSqlGenerati = QStringLiteral(
     "SELECT ID, CodiceMacro FROM Macro WHERE ifnull(FlagProspetto, 0) <> 0 AND ifnull(FlagGeneraProspetto, 0) <> 0 "
     "ORDER BY Sequenza, ID");
 
+void Genera(const QString& cCodiceMacro, long nIDMacro, CalcoloProspetti& calcolo)
+{
+    const QList<RigaProspetto> righe = calcolo.Righe(cCodiceMacro, nIDMacro);
+    Transazione t(DB_ESERCIZIO);
+    CancellaRighe(nIDMacro);
+    ScriviRighe(nIDMacro, righe);
+    StoreRigaMacro(nIDMacro, !righe.isEmpty(), CreaProspettoRtf(nIDMacro));
+    t.Conferma();
+}
+
 void GeneraTutti()
 {
+    // Generating writes no amount: the balance is read once for all the tables.
+    CalcoloProspetti calcolo;
     for (const QVariantList& r : LeggiRighe(DB_ESERCIZIO, cSqlGenerati))
-        GeneraProspetto(r.value(1).toString(), long(r.value(0).toLongLong()));
+        Genera(r.value(1).toString(), long(r.value(0).toLongLong()), calcolo);
 }
 
 void CompletaTripli()
@@ -439,6 +463,18 @@ void CompletaTripli()
                                                                          "ORDER BY Sequenza, ID"),
                                             {int(fpTriplo)}))
         AzzeraProspettoTriplo(r.value(1).toString(), long(r.value(0).toLongLong()), true);
+}
+
+// The family of notes table nIDMacro with code cCodiceMacro; throws when there is no such table.
+int FunzioneProspetto(const QString& cCodiceMacro, long nIDMacro)
+{
+    const auto f = LeggiPrimaRiga(DB_ESERCIZIO,
+                                  QStringLiteral("SELECT TipoFunzione FROM Macro WHERE ifnull(FlagProspetto, 0) <> 0 AND ID = ? "
+                                                 "AND CodiceMacro = ? COLLATE NOCASE"),
+                                  {qlonglong(nIDMacro), cCodiceMacro});
+    if (!f)
+        throw ErroreDatabase(edRigaNonTrovata, QStringLiteral("Il prospetto %1 non esiste nel catalogo.").arg(cCodiceMacro));
+    return (*f)[QStringLiteral("TipoFunzione")].toInt();
 }
 
 bool EseguiOperazione(const std::function<void()>& f)
@@ -463,18 +499,21 @@ QString MessaggioErroreGenerazione(const QString& cMotivo)
 
 void GeneraProspetto(const QString& cCodiceMacro, long nIDMacro)
 {
-    const auto f = LeggiPrimaRiga(DB_ESERCIZIO,
-                                  QStringLiteral("SELECT TipoFunzione FROM Macro WHERE ifnull(FlagProspetto, 0) <> 0 AND ID = ? "
-                                                 "AND CodiceMacro = ? COLLATE NOCASE"),
-                                  {qlonglong(nIDMacro), cCodiceMacro});
-    if (!f)
-        throw ErroreDatabase(edRigaNonTrovata, QStringLiteral("Il prospetto %1 non esiste nel catalogo.").arg(cCodiceMacro));
-    const int nFunzione = (*f)[QStringLiteral("TipoFunzione")].toInt();
-    Transazione t(DB_ESERCIZIO);
-    CancellaRighe(nIDMacro);
-    const bool lRighe = RigheDaBilancio(cCodiceMacro, nIDMacro, nFunzione);
-    StoreRigaMacro(nIDMacro, lRighe, CreaProspettoRtf(nIDMacro));
-    t.Conferma();
+    CalcoloProspetti calcolo;
+    Genera(cCodiceMacro, nIDMacro, calcolo);
+}
+
+QList<RigaProspetto> CalcoloProspetti::Righe(const QString& cCodiceMacro, long nIDMacro)
+{
+    QList<RigaProspetto> righe = RigheDaBilancio(cCodiceMacro, FunzioneProspetto(cCodiceMacro, nIDMacro),
+                                                 [this]() -> const QHash<QString, ImportoVoce>& {
+                                                     if (!m_importi)
+                                                         m_importi = LeggiImportiBilancio();
+                                                     return *m_importi;
+                                                 });
+    for (RigaProspetto& r : righe)
+        r = RigaMemorizzata(r);
+    return righe;
 }
 
 bool ProspettiGeneratiConRighe()

@@ -6,7 +6,14 @@
 // FlagGeneraProspetto; other catalogue rows, such as the balance sheet kept by its own code,
 // are never touched.
 
+#include "balance/BilancioImportato.h"
+#include "documents/ProspettiRtf.h"
+
+#include <QHash>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace qv {
 
@@ -25,6 +32,20 @@ QString DescrizioneScadenza(const QString& cVoce, const QString& cDenominazione)
 // has-rows flag and rendering. Throws ErroreDatabase (the table as it was) on a failure, on a
 // code that is no notes table, or when more than 255 accounts would become rows.
 void GeneraProspetto(const QString& cCodiceMacro, long nIDMacro);
+
+// The rows a generation gives now, table by table, for one run over many tables that writes no
+// amount (the bulk generation, the check of the notes document): the balance is read once, when
+// a table first needs it.
+class CalcoloProspetti {
+public:
+    // The rows GeneraProspetto would write now for table nIDMacro, as the table would hold
+    // them; nothing is written and nothing rendered. Throws ErroreDatabase as GeneraProspetto
+    // does (edOverflow when more than 255 accounts would become rows).
+    QList<RigaProspetto> Righe(const QString& cCodiceMacro, long nIDMacro);
+
+private:
+    std::optional<QHash<QString, ImportoVoce>> m_importi;
+};
 
 // Whether some generated table has a row. Throws ErroreDatabase.
 bool ProspettiGeneratiConRighe();

@@ -1,10 +1,20 @@
 // Notes tables generated from the balance sheet of a small chart, family by family; the bulk
 // generation with its question; the four-row tables; failures that leave everything as it was.
+// The notes document's check of the generated tables against the balance, and its failures.
 #include "supporto_prospetti.h"
 
 #include "core/kxDatabase.h"
+#include "core/kxDatabaseInterno.h"
 #include "core/kxMessaggio.h"
+#include "documents/NotaIntegrativaRtf.h"
 #include "documents/ProspettiGenera.h"
+#include "documents/frmNotaIntegrativaCreazione.h"
+
+#include <QFile>
+
+#include <optional>
+
+#include <sqlite3.h>
 
 using namespace qv;
 using namespace qvtest;
@@ -34,6 +44,24 @@ protected:
     }
 
     static int Transazioni() { return colDatabase(QStringLiteral("dbEsercizio")).LivelloTransazione(); }
+
+    // Every field of each row but its ID: what the check compares.
+    static QStringList Campi(const QList<RigaProspetto>& righe)
+    {
+        QStringList l;
+        for (const RigaProspetto& r : righe) {
+            QString c = QStringLiteral("%1|%2|%3|%4").arg(r.nSequenza).arg(r.cDescrizione).arg(r.nLivello).arg(r.cTipo);
+            for (const qv::Importo& v : r.aColonne)
+                c += u'|' + v.Testo();
+            l << c;
+        }
+        return l;
+    }
+    // The rows a generation of the table would give now, without writing them.
+    static QStringList Calcolate(const char* cCodice, long nID)
+    {
+        return Campi(CalcoloProspetti().Righe(QString::fromUtf8(cCodice), nID));
+    }
 };
 
 TEST_F(ProspettiGenera, RighePerFamiglia)
@@ -62,6 +90,8 @@ TEST_F(ProspettiGenera, RighePerFamiglia)
         Esegui("INSERT INTO MacroDettagli (IDMacro, Sequenza, Descrizione) VALUES (?, 1, 'a mano')", {qlonglong(nID)});
         GeneraProspetto(QString::fromUtf8(c.cCodice), nID);
         EXPECT_EQ(Righe(nID), c.righe) << c.cCodice << " " << c.nFunzione;
+        // Worked out without writing, the same rows to the last field.
+        EXPECT_EQ(Calcolate(c.cCodice, nID), Campi(LeggiRigheProspetto(nID))) << c.nFunzione;
         EXPECT_EQ(Campo(nID, "PresenzaRighe").toBool(), !c.righe.isEmpty()) << c.nFunzione;
         EXPECT_EQ(Campo(nID, "ProspettoRtf").toString(), CreaProspettoRtf(nID)) << c.nFunzione;
         // Again: the same rows.
@@ -144,6 +174,7 @@ TEST_F(ProspettiGenera, ImmobilizzazioniDelBilancioAbbreviato)
     const long nID = Tabella("AT.B.II", 51, 2);
     GeneraProspetto(QStringLiteral("AT.B.II"), nID);
     EXPECT_EQ(Righe(nID), QStringList{"1 Immobilizzazioni materiali|1=10000|3=3000|4=500|5=1500|9=900|10=100"});
+    EXPECT_EQ(Calcolate("AT.B.II", nID), Campi(LeggiRigheProspetto(nID)));
     Esegui("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = ? WHERE codPianoContiCee = 'AT.B.II'",
            {QVariant::fromValue(ValoreImporto(QStringLiteral("5000")))});
     GeneraProspetto(QStringLiteral("AT.B.II"), nID);
@@ -294,6 +325,115 @@ TEST_F(ProspettiGenera, RigeneraTuttoInUnaTransazione)
     EXPECT_EQ(Righe(nA), prima);
     EXPECT_EQ(Transazioni(), 0);
     EXPECT_EQ(messaggi.Quanti(), 1);
+}
+
+TEST_F(ProspettiGenera, IlControlloDellaNotaTrovaIProspettiVecchiSenzaScrivere)
+{
+    const long nA = Tabella("AT.B.I", 21, 2, true, "Immateriali");
+    const long nB = Tabella("PA.D", 41, 4, true, "Debiti");
+    // A name longer than a row's description: cut alike in the table and in the check.
+    Esegui("UPDATE PianoContiCee SET Denominazione = ? WHERE CodiceCee = 'AT.B.I.2'",
+           {QStringLiteral("Costi di sviluppo, ") + QString(100, u'x')});
+    ASSERT_TRUE(VerificaGeneraProspetti(true));
+    EXPECT_TRUE(ProspettiDaAggiornare().isEmpty());
+    // A table with more accounts than rows, added afterwards: it cannot be built and is left
+    // out without a word.
+    Esegui("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 270) "
+           "INSERT INTO PianoContiCee (Classe, CodiceCee, Livello, Denominazione, Completo) "
+           "SELECT 1, 'AT.C.II.' || i, 3, 'x', 1 FROM n");
+    Esegui("INSERT INTO BilancioUfficiale (codPianoContiCee, ImportoAnnoAttuale, ImportoAnnoPrecedente) "
+           "SELECT CodiceCee, 10000, 0 FROM PianoContiCee WHERE Denominazione = 'x'");
+    Tabella("AT.C.II", 11, 1, true, "Crediti");
+    EXPECT_TRUE(ProspettiDaAggiornare().isEmpty());
+
+    // The balance changes under the intangibles: that table is named, nothing is written.
+    Esegui("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = 150 WHERE codPianoContiCee = 'AT.B.I.1'");
+    sqlite3* db = interno::Sqlite(QStringLiteral("dbEsercizio"));
+    const int nScritture = sqlite3_total_changes(db);
+    const QStringList prima = Righe(nA);
+    const QString cRtf = Campo(nA, "ProspettoRtf").toString();
+    const QList<ProspettoDaAggiornare> l = ProspettiDaAggiornare();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].nID, nA);
+    EXPECT_EQ(l[0].cTitolo, QStringLiteral("Immateriali"));
+    EXPECT_TRUE(ProspettiDaAggiornare({QStringLiteral("PA.D")}).isEmpty());
+    EXPECT_EQ(sqlite3_total_changes(db), nScritture);
+    EXPECT_EQ(Transazioni(), 0);
+    EXPECT_EQ(Righe(nA), prima);
+    EXPECT_EQ(Campo(nA, "ProspettoRtf").toString(), cRtf);
+
+    // The notes document offers to build it again, and only it; declined, it stays as it was.
+    messaggi.Aggiungi(mrNO);
+    EXPECT_TRUE(PreparaProspettiNota({QStringLiteral("AT.B.I"), QStringLiteral("PA.D"), QStringLiteral("AT.C.II")}));
+    ASSERT_EQ(messaggi.Quanti(), 1);
+    EXPECT_TRUE(messaggi.Testi()[0].contains(QStringLiteral("\r\n- Immateriali\r\nVuoi rigenerarli adesso?")))
+        << messaggi.Testi()[0].toStdString();
+    EXPECT_FALSE(messaggi.Testi()[0].contains(QStringLiteral("Crediti")));
+    EXPECT_EQ(Righe(nA), prima);
+    EXPECT_EQ(Righe(nB).size(), 2);
+}
+
+TEST_F(ProspettiGenera, UnProspettoCheNonSiPuoControllareFermaLaNota)
+{
+    OrologioProva orologio;
+    // Another user writing the year file, holding it for longer than the wait.
+    struct AltroUtente {
+        sqlite3* db = nullptr;
+        explicit AltroUtente(const QString& cFile)
+        {
+            sqlite3_open_v2(QFile::encodeName(cFile).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        }
+        ~AltroUtente()
+        {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+    };
+    const struct {
+        const char* cCaso;
+        bool lBloccato;
+        const char* cGuasto;   // else a statement that damages the year
+        QString cMotivo;
+    } casi[] = {
+        {"a table of the balance gone", false, "DROP TABLE BilancioUfficiale",
+         QStringLiteral("Impossibile verificare se i prospetti generati dal bilancio sono aggiornati:\r\nImmateriali: "
+                        "tabella mancante nell'archivio (BilancioUfficiale)\r\nLa nota integrativa non è stata creata.")},
+        {"the file held by another user", true, "", QStringLiteral("archivio in uso da un altro utente")},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cCaso);
+        Esegui("DELETE FROM Macro");
+        Esegui("DELETE FROM MacroDettagli");
+        const long nA = Tabella("AT.B.I", 21, 2, true, "Immateriali");
+        Tabella("PA.D", 41, 4, true, "Debiti");
+        Esegui("UPDATE Macro SET FlagTestoBase = 1");
+        ASSERT_TRUE(VerificaGeneraProspetti(true));
+        const QStringList prima = Righe(nA);
+        frmNotaIntegrativaCreazione f;
+        f.Seleziona(true);
+        const int nMessaggi = messaggi.Quanti();
+        {
+            // The damage is undone afterwards with the transaction it is made in.
+            std::optional<Transazione> t;
+            std::optional<AltroUtente> altro;
+            if (c.lBloccato) {
+                altro.emplace(FileDatabase(QStringLiteral("dbEsercizio")));
+            } else {
+                t.emplace(QStringLiteral("dbEsercizio"));
+                Esegui(c.cGuasto);
+            }
+            EXPECT_FALSE(f.Conferma());
+            ASSERT_EQ(messaggi.Quanti(), nMessaggi + 1);
+            EXPECT_TRUE(messaggi.Testi().last().contains(c.cMotivo)) << messaggi.Testi().last().toStdString();
+            EXPECT_EQ(messaggi.Mostrati().last().nStile, msOK | msErrore);
+            EXPECT_FALSE(QFile::exists(FileNotaIntegrativa()));
+            if (t)
+                t->Annulla();
+        }
+        EXPECT_EQ(Righe(nA), prima);
+        EXPECT_EQ(Transazioni(), 0);
+    }
 }
 
 } // namespace

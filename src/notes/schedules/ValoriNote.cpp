@@ -50,6 +50,13 @@ QString CondizioneRigaUtenteNI()
                           "WHERE u.CodTagTo = n.CodTagTo AND ifnull(u.Automatico, 0) = 0)");
 }
 
+bool ImportiNIPresenti(const QString& cConnessione)
+{
+    return !LeggiRighe(cConnessione, QStringLiteral("SELECT 1 FROM NIUfficiale WHERE ifnull(Importo, 0) <> 0 "
+                                                    "OR ifnull(ImportoPrec, 0) <> 0 LIMIT 1"))
+                .isEmpty();
+}
+
 std::optional<RigaNI> LeggiRigaNI(const QString& cConnessione, const QString& cTag)
 {
     if (cTag.isEmpty())

@@ -27,6 +27,10 @@ QString NomeColonnaNI(ColonnaNI c);
 // statements that pick rows by tag in bulk.
 QString CondizioneRigaUtenteNI();
 
+// Whether some row of NIUfficiale holds an amount other than 0, in either year: without one no
+// schedule holds data. Throws ErroreDatabase.
+bool ImportiNIPresenti(const QString& cConnessione);
+
 // The ID of the user's row of cTag; nothing when the tag has none. Throws ErroreDatabase.
 std::optional<qint64> RigaUtenteNI(const QString& cConnessione, const QString& cTag);
 
