@@ -5,22 +5,12 @@
 // modal form is looked at and closed from inside its own loop.
 #include "common/AmbienteDati.h"
 #include "common/supporto.h"
+#include "RegistraProgramma.h"
 
-#include "analysis/RegistraAnalisi.h"
-#include "balance/RegistraBilancio.h"
-#include "companies/RegistraAziende.h"
-#include "documents/RegistraDocumenti.h"
-#include "framework/RegistraFramework.h"
-#include "imports/RegistraImportazioni.h"
-#include "maintenance/RegistraManutenzione.h"
-#include "notes/RegistraNote.h"
-#include "notes/schedules/RegistraSchede.h"
-#include "shell/RegistraShell.h"
 #include "shell/frmMain.h"
 #include "shell/kxComandi.h"
 #include "shell/kxTabellaComandi.h"
 #include "shell/mMenuPrincipale.h"
-#include "xbrl/RegistraXbrl.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -55,20 +45,7 @@ struct FinestraVista {
 
 class FinestreComandi : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegistraShell();
-        RegistraFramework();
-        RegistraManutenzione();
-        RegistraXbrl();
-        RegistraAziende();
-        RegistraNote();
-        RegistraSchede();
-        RegistraBilancio();
-        RegistraImportazioni();
-        RegistraDocumenti();
-        RegistraAnalisi();
-    }
+    static void SetUpTestSuite() { qvtest::RegistraProgramma(); }
     void SetUp() override
     {
         ambiente.CreaDittaDimostrativa(QStringLiteral("DEMO"));

@@ -1,25 +1,15 @@
 // The program as its libraries register it: every command key reaches a form or an action
 // (or is listed as still to be built, as the README says), and the commands wired here work.
 #include "common/supporto.h"
+#include "RegistraProgramma.h"
 
-#include "analysis/RegistraAnalisi.h"
-#include "balance/RegistraBilancio.h"
-#include "companies/RegistraAziende.h"
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
-#include "documents/RegistraDocumenti.h"
-#include "framework/RegistraFramework.h"
-#include "imports/RegistraImportazioni.h"
 #include "framework/kxGuidaPagina.h"
-#include "maintenance/RegistraManutenzione.h"
-#include "notes/RegistraNote.h"
-#include "notes/schedules/RegistraSchede.h"
-#include "shell/RegistraShell.h"
 #include "shell/frmAvvertenzaAggiornamento.h"
 #include "shell/kxComandi.h"
 #include "shell/kxTabellaComandi.h"
 #include "shell/mMenuPrincipale.h"
-#include "xbrl/RegistraXbrl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,20 +32,7 @@ const QStringList DA_COSTRUIRE = {};
 
 class Programma : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegistraShell();
-        RegistraFramework();
-        RegistraManutenzione();
-        RegistraXbrl();
-        RegistraAziende();
-        RegistraNote();
-        RegistraSchede();
-        RegistraBilancio();
-        RegistraImportazioni();
-        RegistraDocumenti();
-        RegistraAnalisi();
-    }
+    static void SetUpTestSuite() { qvtest::RegistraProgramma(); }
     void SetUp() override
     {
         ripristini.Dopo([c = Percorso(pProgramma)] { Percorso(pProgramma, c); });
