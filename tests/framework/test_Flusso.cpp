@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QWindow>
 
 using namespace qv;
@@ -444,6 +445,32 @@ TEST_F(Flusso, EachFormIsOwnedByTheWindowItDisabled)
     ASSERT_NE(b->windowHandle(), nullptr);
     EXPECT_EQ(a->windowHandle()->transientParent(), principale->windowHandle());
     EXPECT_EQ(b->windowHandle()->transientParent(), a->windowHandle());
+}
+
+TEST_F(Flusso, TheDisabledWindowBelowGivesTheActivationBackToTheForm)
+{
+    // A click on the disabled window below makes the window manager activate it; the form on
+    // top takes the activation back, so the keys reach the form and not a window that ignores
+    // them. Once the form is gone the window below keeps it.
+    principale->show();
+    QPointer<OspiteFlusso> a = Apri();
+    QWidget altra;   // the activation starts somewhere else
+    altra.show();
+    altra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&altra));
+    const auto clic = [&] {
+        QEvent e(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(principale.get(), &e);
+    };
+    clic();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(a));
+    a->close();
+    ASSERT_TRUE(principale->isEnabled());
+    altra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&altra));
+    clic();
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &altra);
 }
 
 TEST_F(Flusso, AMenuCommandOfThePageClosesTheFormAndThenRuns)
