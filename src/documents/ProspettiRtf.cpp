@@ -7,6 +7,7 @@
 #include "core/kxRighe.h"
 #include "core/mDittaInLinea.h"
 #include "notes/FormatoTesti.h"
+#include "notes/schedules/SchedaMovimenti.h"
 
 #include <QStringList>
 
@@ -195,15 +196,26 @@ DateProspetto DateEsercizioProspetto()
     return date;
 }
 
-Importo ValoreInizioImmobilizzazioni(const RigaProspetto& r)
+namespace {
+
+// A fixed-asset row's columns are the fixed-asset schedule's fields in their order: columns nDa
+// to nA summed, each with the sign the schedule's check gives its field.
+Importo SommaImmobilizzazioni(const RigaProspetto& r, int nDa, int nA)
 {
-    return r.Colonna(1) + r.Colonna(2) - r.Colonna(3) - r.Colonna(4);
+    const QList<int>& segni = DefinizioneMovimentiDi(TipoMovimenti::Immobilizzazioni).aSegni;
+    Importo t;
+    for (int n = nDa; n <= nA; ++n)
+        t += segni.value(n - 1) < 0 ? -r.Colonna(n) : r.Colonna(n);
+    return t;
 }
+
+} // namespace
+
+Importo ValoreInizioImmobilizzazioni(const RigaProspetto& r) { return SommaImmobilizzazioni(r, 1, 4); }
 
 Importo ValoreFineImmobilizzazioni(const RigaProspetto& r)
 {
-    return ValoreInizioImmobilizzazioni(r) + r.Colonna(5) + r.Colonna(6) - r.Colonna(7) + r.Colonna(8) - r.Colonna(9)
-           - r.Colonna(10) + r.Colonna(11);
+    return ValoreInizioImmobilizzazioni(r) + SommaImmobilizzazioni(r, 5, int(r.aColonne.size()));
 }
 
 QString RtfProspetto(int nColonne, int nFunzione, const QString& cTitolo, const QList<RigaProspetto>& righe,
