@@ -17,6 +17,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <utility>
+
 using namespace qv;
 using qvtest::CartellaProva;
 using qvtest::ServerFtpProva;
@@ -172,10 +174,15 @@ TEST_F(SessioneFtp, LeOperazioniCheFallisconoFinisconoConUnoStatoDiErrore)
     if (r.completamenti.size() < qsizetype(casi.size()) + 4)
         r.Attendi();
     ASSERT_EQ(r.completamenti.size(), casi.size() + 4);
-    EXPECT_EQ(r.completamenti[casi.size() + 2].nOperazione, FtpSession::opElimina);
-    EXPECT_EQ(r.completamenti[casi.size() + 2].nStato, FtpSession::ERRORE_OCCUPATO);
-    EXPECT_EQ(r.completamenti[casi.size() + 3].nOperazione, FtpSession::opElenca);
-    EXPECT_EQ(r.completamenti[casi.size() + 3].nStato, 0);
+    // The listing may finish on its thread before the refusal is queued: either order is fine.
+    auto a = r.completamenti[casi.size() + 2];
+    auto b = r.completamenti[casi.size() + 3];
+    if (a.nOperazione == FtpSession::opElenca)
+        std::swap(a, b);
+    EXPECT_EQ(a.nOperazione, FtpSession::opElimina);
+    EXPECT_EQ(a.nStato, FtpSession::ERRORE_OCCUPATO);
+    EXPECT_EQ(b.nOperazione, FtpSession::opElenca);
+    EXPECT_EQ(b.nStato, 0);
 }
 
 TEST_F(SessioneFtp, PasswordErrataPortaChiusaEServerMutoNonConnettono)
