@@ -1,17 +1,8 @@
 // Quadrelvisto: preparation of the annual accounts of Italian companies.
-#include "analysis/RegistraAnalisi.h"
+#include "app/RegistraProgramma.h"
 #include "app/TempoLancio.h"
-#include "balance/RegistraBilancio.h"
-#include "companies/RegistraAziende.h"
 #include "core/kxAggiornamento.h"
-#include "documents/RegistraDocumenti.h"
 #include "core/kxGestioneStringhe.h"
-#include "framework/RegistraFramework.h"
-#include "imports/RegistraImportazioni.h"
-#include "maintenance/RegistraManutenzione.h"
-#include "notes/RegistraNote.h"
-#include "notes/schedules/RegistraSchede.h"
-#include "shell/RegistraShell.h"
 #include "shell/frmAttesa.h"
 #include "shell/frmFinestraMessaggio.h"
 #include "shell/frmMain.h"
@@ -19,7 +10,6 @@
 #include "shell/kxAvvioProgramma.h"
 #include "shell/kxComandi.h"
 #include "shell/kxIstanzaUnica.h"
-#include "xbrl/RegistraXbrl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,17 +116,7 @@ int main(int argc, char** argv)
     // The command line as start-up and the update check read it.
     qv::AmbienteAggiornamentoCorrente().cRigaComando = QApplication::arguments().mid(1).join(u' ');
 
-    qv::RegistraShell();
-    qv::RegistraFramework();
-    qv::RegistraManutenzione();
-    qv::RegistraXbrl();
-    qv::RegistraAziende();
-    qv::RegistraNote();
-    qv::RegistraSchede();
-    qv::RegistraBilancio();
-    qv::RegistraImportazioni();
-    qv::RegistraDocumenti();
-    qv::RegistraAnalisi();
+    qv::RegistraProgramma();
 
     // The program folder (entries 0, 1 and 5), needed by the main window's menus.
     const QString cProgramma = qv::CartellaProgramma();

@@ -50,17 +50,17 @@ RigaProspetto RigaMemorizzata(RigaProspetto r)
     return r;
 }
 
-// The rows of a table, written with one statement.
+// The rows of a table, each already as the table holds it (RigaMemorizzata), written with one
+// statement.
 void ScriviRighe(long nIDMacro, const QList<RigaProspetto>& righe)
 {
     if (righe.isEmpty())
         return;
     QVariantList v;
     v.reserve(righe.size() * 16);
-    for (const RigaProspetto& riga : righe) {
-        if (riga.nSequenza > MAX_RIGHE_PROSPETTO)
+    for (const RigaProspetto& r : righe) {
+        if (r.nSequenza > MAX_RIGHE_PROSPETTO)
             throw ErroreDatabase(edOverflow, QStringLiteral("Il prospetto avrebbe più di %1 righe.").arg(MAX_RIGHE_PROSPETTO));
-        const RigaProspetto r = RigaMemorizzata(riga);
         v << qlonglong(nIDMacro) << r.nSequenza << r.cDescrizione;
         for (const Importo& c : r.aColonne)
             v << V(c);
@@ -428,7 +428,7 @@ void RigheTriplo(const QString& cCodice, long nIDMacro)
         r.cDescrizione = QString::fromUtf8(aDescrizioni[i]);
         r.cTipo = cTipo;
         r.nLivello = nLivello;
-        righe.append(r);
+        righe.append(RigaMemorizzata(r));
     }
     ScriviRighe(nIDMacro, righe);
     StoreRigaMacro(nIDMacro, false, QString());

@@ -202,11 +202,7 @@ namespace {
 // to nA summed, each with the sign the schedule's check gives its field.
 Importo SommaImmobilizzazioni(const RigaProspetto& r, int nDa, int nA)
 {
-    const QList<int>& segni = DefinizioneMovimentiDi(TipoMovimenti::Immobilizzazioni).aSegni;
-    Importo t;
-    for (int n = nDa; n <= nA; ++n)
-        t += segni.value(n - 1) < 0 ? -r.Colonna(n) : r.Colonna(n);
-    return t;
+    return DefinizioneMovimentiDi(TipoMovimenti::Immobilizzazioni).Somma(nDa - 1, nA, [&r](int i) { return r.Colonna(i + 1); });
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // modal form is looked at and closed from inside its own loop.
 #include "common/AmbienteDati.h"
 #include "common/supporto.h"
-#include "RegistraProgramma.h"
+#include "app/RegistraProgramma.h"
 
 #include "shell/frmMain.h"
 #include "shell/kxComandi.h"
@@ -45,7 +45,7 @@ struct FinestraVista {
 
 class FinestreComandi : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { qvtest::RegistraProgramma(); }
+    static void SetUpTestSuite() { qv::RegistraProgramma(); }
     void SetUp() override
     {
         ambiente.CreaDittaDimostrativa(QStringLiteral("DEMO"));

@@ -1,7 +1,7 @@
 // The program as its libraries register it: every command key reaches a form or an action
 // (or is listed as still to be built, as the README says), and the commands wired here work.
 #include "common/supporto.h"
-#include "RegistraProgramma.h"
+#include "app/RegistraProgramma.h"
 
 #include "core/kxAggiornamento.h"
 #include "core/kxGestioneStringhe.h"
@@ -32,7 +32,7 @@ const QStringList DA_COSTRUIRE = {};
 
 class Programma : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { qvtest::RegistraProgramma(); }
+    static void SetUpTestSuite() { qv::RegistraProgramma(); }
     void SetUp() override
     {
         ripristini.Dopo([c = Percorso(pProgramma)] { Percorso(pProgramma, c); });

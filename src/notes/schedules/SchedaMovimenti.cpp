@@ -208,13 +208,7 @@ void MotoreMovimenti::ImpostaBilancio(Importo precedente, Importo attuale)
 VerificaMovimenti MotoreMovimenti::Verifica()
 {
     const auto a = [this](int i) { return Valore(i); };
-    // The fields nDa to nA - 1, each with the sign it moves the line by.
-    const auto somma = [this](int nDa, int nA) {
-        Importo t;
-        for (int i = nDa; i < nA; ++i)
-            t += m_def.aSegni.value(i) < 0 ? -Valore(i) : Valore(i);
-        return t;
-    };
+    const auto somma = [&](int nDa, int nA) { return m_def.Somma(nDa, nA, a); };
     VerificaMovimenti v;
     switch (m_def.tipo) {
     case TipoMovimenti::Immobilizzazioni:

@@ -45,6 +45,17 @@ struct DefinizioneMovimenti {
     // at the start of the year, the others are the year's changes; equity and provisions: every
     // field is a change of the year.
     QList<int> aSegni;
+
+    // The fields nDa to nA - 1 summed, valore(i) being field i's amount, each with the sign it
+    // moves the line by.
+    template <typename F>
+    Importo Somma(int nDa, int nA, F valore) const
+    {
+        Importo t;
+        for (int i = nDa; i < nA; ++i)
+            t += aSegni.value(i) < 0 ? -valore(i) : valore(i);
+        return t;
+    }
 };
 
 const DefinizioneMovimenti& DefinizioneMovimentiDi(TipoMovimenti t);

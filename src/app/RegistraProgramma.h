@@ -1,5 +1,6 @@
 #pragma once
-// Every subsystem's forms, commands and pages registered, as the program does at start-up.
+// Every subsystem's forms, commands and pages registered: the program at start-up, and the
+// tests that drive the whole program.
 
 #include "analysis/RegistraAnalisi.h"
 #include "balance/RegistraBilancio.h"
@@ -13,21 +14,21 @@
 #include "shell/RegistraShell.h"
 #include "xbrl/RegistraXbrl.h"
 
-namespace qvtest {
+namespace qv {
 
 inline void RegistraProgramma()
 {
-    qv::RegistraShell();
-    qv::RegistraFramework();
-    qv::RegistraManutenzione();
-    qv::RegistraXbrl();
-    qv::RegistraAziende();
-    qv::RegistraNote();
-    qv::RegistraSchede();
-    qv::RegistraBilancio();
-    qv::RegistraImportazioni();
-    qv::RegistraDocumenti();
-    qv::RegistraAnalisi();
+    RegistraShell();
+    RegistraFramework();
+    RegistraManutenzione();
+    RegistraXbrl();
+    RegistraAziende();
+    RegistraNote();
+    RegistraSchede();
+    RegistraBilancio();
+    RegistraImportazioni();
+    RegistraDocumenti();
+    RegistraAnalisi();
 }
 
-} // namespace qvtest
+} // namespace qv
