@@ -409,10 +409,18 @@ sqlite3_stmt* Connessione::Prepara(const QString& cSql, int* pRc)
     auto it = m_istruzioni.constFind(cSql);
     if (it != m_istruzioni.constEnd())
         return *it;
-    if (m_istruzioni.size() >= 256) {
-        for (sqlite3_stmt* st : std::as_const(m_istruzioni))
-            sqlite3_finalize(st);
-        m_istruzioni.clear();
+    if (m_istruzioni.size() >= nIstruzioniConservate) {
+        // A statement a reader is still stepping through (a row-by-row read whose callback
+        // runs other statements) stays: it is finalised with the others when its turn comes
+        // again or when the connection closes.
+        for (auto i = m_istruzioni.begin(); i != m_istruzioni.end();) {
+            if (sqlite3_stmt_busy(*i)) {
+                ++i;
+                continue;
+            }
+            sqlite3_finalize(*i);
+            i = m_istruzioni.erase(i);
+        }
     }
     sqlite3_stmt* st = nullptr;
     const QByteArray u = cSql.toUtf8();

@@ -127,7 +127,9 @@ private:
     void Chiudi();
     // A prepared statement kept for reuse (reset, without bindings). The connection owns it.
     // nullptr when it cannot be prepared: the engine's code in *pRc, its message in
-    // sqlite3_errmsg.
+    // sqlite3_errmsg. When nIstruzioniConservate are kept, those no reader is stepping through
+    // are finalised before a new one is added.
+    static constexpr qsizetype nIstruzioniConservate = 256;
     sqlite3_stmt* Prepara(const QString& cSql, int* pRc = nullptr);
     void VerificaAperta() const;
 

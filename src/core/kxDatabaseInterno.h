@@ -25,6 +25,9 @@ struct ConnessioneAccesso {
     static void Chiudi(Connessione& c) { c.Chiudi(); }
     static sqlite3* Sqlite(const Connessione& c) { return c.m_db; }
     static sqlite3_stmt* Prepara(Connessione& c, const QString& cSql, int* pRc) { return c.Prepara(cSql, pRc); }
+    // How many statements the connection keeps now, and how many it keeps at most.
+    static qsizetype IstruzioniConservate(const Connessione& c) { return c.m_istruzioni.size(); }
+    static constexpr qsizetype nMassimoIstruzioni = Connessione::nIstruzioniConservate;
 };
 
 } // namespace qv

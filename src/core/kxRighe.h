@@ -49,7 +49,8 @@ private:
 };
 
 // Calls f on each row of cSql in turn; errors as LeggiRighe. For long reads whose rows are used
-// once: no row is kept. The statement is the connection's kept one, so f must not run cSql again.
+// once: no row is kept. The statement is the connection's kept one, so f must not run cSql again;
+// it may run any other statements on the connection, however many.
 void LeggiRigaPerRiga(const QString& cConnessione, const QString& cSql, const QVariantList& parametri,
                       const std::function<void(const RigaInLettura&)>& f);
 

@@ -17,6 +17,7 @@
 #include "notes/schedules/RegistriElenchi.h"
 
 #include <QDir>
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -96,6 +97,18 @@ QString MessaggioErroreVerifica(const QString& cMotivo)
            + QStringLiteral("\r\nLa nota integrativa non è stata creata.");
 }
 
+// The year file held by another workstation beyond the wait: nothing was read to the end, and
+// nothing generated or written.
+bool ArchivioInUso(const std::exception& e)
+{
+    const auto* d = dynamic_cast<const ErroreDatabase*>(&e);
+    return d && (d->Numero() & 0xff) == SQLITE_BUSY;
+}
+
+const QString cNotaArchivioInUso = QStringLiteral("L'archivio dell'esercizio è in uso da un altro utente: la nota integrativa "
+                                                  "non è stata creata e i prospetti non sono stati modificati.\r\n"
+                                                  "Riprovare quando l'archivio sarà libero.");
+
 bool RigheUguali(const QList<RigaProspetto>& a, const QList<RigaProspetto>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RigaProspetto& x, const RigaProspetto& y) {
@@ -163,7 +176,8 @@ bool PreparaProspettiNota(const QStringList& cCodici)
                     l = ProspettiDaAggiornare(cCodici);
                 } catch (const std::exception& e) {
                     // A table that could not be checked is not quoted as it stands.
-                    MostraMessaggio(MessaggioErroreVerifica(TestoEccezione(e)), msOK | msErrore, TITOLO_PROSPETTI);
+                    MostraMessaggio(ArchivioInUso(e) ? cNotaArchivioInUso : MessaggioErroreVerifica(TestoEccezione(e)),
+                                    msOK | msErrore, TITOLO_PROSPETTI);
                     return false;
                 }
             }
@@ -186,7 +200,8 @@ bool PreparaProspettiNota(const QStringList& cCodici)
             }
         }
     } catch (const std::exception& e) {
-        MostraMessaggio(MessaggioErroreGenerazione(TestoEccezione(e)), msOK | msErrore, TITOLO_PROSPETTI);
+        MostraMessaggio(ArchivioInUso(e) ? cNotaArchivioInUso : MessaggioErroreGenerazione(TestoEccezione(e)), msOK | msErrore,
+                        TITOLO_PROSPETTI);
         return false;
     }
     return CreaProspettiTripli();

@@ -358,9 +358,10 @@ QString LettoreXbrl::Scorri()
     if (m_x.hasError()) {
         if (m_x.error() == QXmlStreamReader::PrematureEndOfDocumentError && !m_lRadice)
             return QStringLiteral("Il file selezionato è vuoto o non è un file XML.");
-        return QStringLiteral("Il file selezionato non è un file XML valido (riga %1, colonna %2).")
+        return QStringLiteral("Il file selezionato non è un file XML valido (riga %1, colonna %2): %3.")
             .arg(m_x.lineNumber())
-            .arg(m_x.columnNumber());
+            .arg(m_x.columnNumber())
+            .arg(DescrizioneErroreXml(m_x));
     }
     if (!m_lRadice)
         return QStringLiteral("Il file selezionato non è un'istanza Xbrl.");

@@ -3,6 +3,7 @@
 
 #include "core/Importo.h"
 #include "core/kxRighe.h"
+#include "common/IstruzioniConservate.h"
 
 using namespace qv;
 using namespace qvtest;
@@ -341,6 +342,47 @@ TEST_F(Recordset_, RigheLetteUnaAllaVolta)
     EXPECT_THROW(LeggiRigaPerRiga(DB_ESERCIZIO, "SELECT * FROM Manca", {}, [](const RigaInLettura&) {}), ErroreDatabase);
     // The statement is left ready for the next reader.
     EXPECT_EQ(LeggiRighe(DB_ESERCIZIO, cSql, {3}).size(), 4);
+}
+
+// The connection's store of prepared statements turns over while readings nest: a row-by-row
+// read whose rows run another row-by-row read, whose rows run a plain read and a write, each a
+// statement new to the store. Whichever of them turns the store over, the readings still being
+// stepped through go on to their last row with the right values.
+TEST_F(Recordset_, LeIstruzioniInLetturaSopravvivonoAlRinnovoDellaCache)
+{
+    const QString cEsterna = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4) "
+                                            "SELECT i, 'riga ' || i FROM n");
+    QStringList attese;
+    for (int i = 1; i <= 4; ++i)
+        for (const char* c : {"ABC", "DEF"})
+            attese << QStringLiteral("riga %1/%2/%3").arg(i).arg(QString::fromLatin1(c), Importo::DaUnita(i * 10).Testo());
+    // 1 outer statement, then per outer row 1 inner and, per inner row, 2 more: 21 new ones,
+    // and the deletion again once the store has turned over.
+    for (qsizetype j = 0; j <= 23; ++j) {
+        SCOPED_TRACE(j);
+        EseguiSQL(DB_ESERCIZIO, "DELETE FROM Righe");
+        RiempiIstruzioni(DB_ESERCIZIO, ConnessioneAccesso::nMassimoIstruzioni - j);
+        QStringList lette;
+        LeggiRigaPerRiga(DB_ESERCIZIO, cEsterna, {}, [&](const RigaInLettura& r) {
+            const qint64 i = r.Intero(0);
+            const QString cRiga = r.Testo(1);
+            LeggiRigaPerRiga(DB_ESERCIZIO, QStringLiteral("SELECT Codice FROM Voci WHERE ID <= ? ORDER BY ID -- %1").arg(i), {2},
+                             [&](const RigaInLettura& v) {
+                                 const QString cCodice = v.Testo(0);
+                                 EseguiSQL(DB_ESERCIZIO, QStringLiteral("INSERT INTO Righe (Codice, Valore) VALUES (?, ?) -- %1 %2")
+                                                             .arg(i).arg(cCodice),
+                                           {cCodice, QVariant::fromValue(Importo::DaUnita(i * 10))});
+                                 const auto n = LeggiRighe(DB_ESERCIZIO, QStringLiteral("SELECT Valore FROM Righe WHERE "
+                                                                                      "Codice = ? -- %1 %2").arg(i).arg(cCodice),
+                                                           {cCodice});
+                                 lette << QStringLiteral("%1/%2/%3").arg(cRiga, cCodice, Importo::DaVariant(n.value(0).value(0)).Testo());
+                                 EseguiSQL(DB_ESERCIZIO, "DELETE FROM Righe");
+                             });
+        });
+        EXPECT_EQ(lette, attese);
+    }
+    // The outer statement, kept through the turns, reads again from its first row.
+    EXPECT_EQ(LeggiRighe(DB_ESERCIZIO, cEsterna).size(), 4);
 }
 
 // The recordset keeps the engine's values and converts them when a field is read: each field

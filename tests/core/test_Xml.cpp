@@ -1,9 +1,6 @@
 #include "core/kxGestioneStringheXML.h"
+#include "common/TraduzioneQt.h"
 
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -162,28 +159,6 @@ std::string ErroreDi(const char* cDocumento)
         x.readNext();
     return x.hasError() ? DescrizioneErroreXml(x).toStdString() : std::string("(nessun errore)");
 }
-
-// Qt's Italian translation, loaded the way the program loads it at start-up.
-class TraduzioneQt
-{
-public:
-    TraduzioneQt()
-    {
-        m_lCaricata = m_t.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qt"), QStringLiteral("_"),
-                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-                      QCoreApplication::installTranslator(&m_t);
-    }
-    ~TraduzioneQt()
-    {
-        if (m_lCaricata)
-            QCoreApplication::removeTranslator(&m_t);
-    }
-    bool Caricata() const { return m_lCaricata; }
-
-private:
-    QTranslator m_t;
-    bool m_lCaricata = false;
-};
 } // namespace
 
 // The program runs with Qt's Italian translation: the reader's texts come translated (most of
@@ -208,7 +183,7 @@ TEST(ErroreXml, ConLaTraduzioneDiQtLaRagioneResta)
     for (const CasoTradotto& c : casi)
         EXPECT_EQ(ErroreDi(c.cIngresso), c.cSenzaTraduzione) << c.cIngresso;
     {
-        TraduzioneQt traduzione;
+        qvtest::TraduzioneQt traduzione;
         ASSERT_TRUE(traduzione.Caricata()) << "Qt's Italian translation is not installed";
         for (const CasoTradotto& c : casi)
             EXPECT_EQ(ErroreDi(c.cIngresso), c.cConTraduzione) << c.cIngresso;

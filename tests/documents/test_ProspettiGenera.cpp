@@ -3,6 +3,8 @@
 // The notes document's check of the generated tables against the balance, and its failures.
 #include "supporto_prospetti.h"
 
+#include "common/IstruzioniConservate.h"
+
 #include "core/kxDatabase.h"
 #include "core/kxDatabaseInterno.h"
 #include "core/kxMessaggio.h"
@@ -10,7 +12,9 @@
 #include "documents/ProspettiGenera.h"
 #include "documents/frmNotaIntegrativaCreazione.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -373,6 +377,32 @@ TEST_F(ProspettiGenera, IlControlloDellaNotaTrovaIProspettiVecchiSenzaScrivere)
     EXPECT_EQ(Righe(nB).size(), 2);
 }
 
+// The year file's store of prepared statements turns over inside the check, at each of the
+// check's own statements in turn, while the list of tables is still being read: the check goes
+// on to the last table and names the same one.
+TEST_F(ProspettiGenera, IlControlloResisteAlRinnovoDelleIstruzioniConservate)
+{
+    const long nA = Tabella("AT.B.I", 21, 2, true, "Immateriali");
+    Tabella("PA.D", 41, 4, true, "Debiti");
+    ASSERT_TRUE(VerificaGeneraProspetti(true));
+    Esegui("UPDATE BilancioUfficiale SET ImportoAnnoAttuale = 150 WHERE codPianoContiCee = 'AT.B.I.1'");
+    const QString cDb = QStringLiteral("dbEsercizio");
+    // How many statements the check prepares when none of them is kept.
+    RiempiIstruzioni(cDb, 0);
+    const qsizetype nPrima = IstruzioniConservate(cDb);
+    ASSERT_EQ(ProspettiDaAggiornare().size(), 1);
+    const qsizetype nNuove = IstruzioniConservate(cDb) - nPrima;
+    ASSERT_GT(nNuove, 2);
+    for (qsizetype j = 0; j <= nNuove; ++j) {
+        SCOPED_TRACE(j);
+        RiempiIstruzioni(cDb, ConnessioneAccesso::nMassimoIstruzioni - j);
+        const QList<ProspettoDaAggiornare> l = ProspettiDaAggiornare();
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_EQ(l[0].nID, nA);
+    }
+    EXPECT_EQ(Transazioni(), 0);
+}
+
 TEST_F(ProspettiGenera, UnProspettoCheNonSiPuoControllareFermaLaNota)
 {
     OrologioProva orologio;
@@ -399,7 +429,9 @@ TEST_F(ProspettiGenera, UnProspettoCheNonSiPuoControllareFermaLaNota)
         {"a table of the balance gone", false, "DROP TABLE BilancioUfficiale",
          QStringLiteral("Impossibile verificare se i prospetti generati dal bilancio sono aggiornati:\r\nImmateriali: "
                         "tabella mancante nell'archivio (BilancioUfficiale)\r\nLa nota integrativa non è stata creata.")},
-        {"the file held by another user", true, "", QStringLiteral("archivio in uso da un altro utente")},
+        {"the file held by another user", true, "",
+         QStringLiteral("L'archivio dell'esercizio è in uso da un altro utente: la nota integrativa non è stata creata e i "
+                        "prospetti non sono stati modificati.\r\nRiprovare quando l'archivio sarà libero.")},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.cCaso);
@@ -412,7 +444,15 @@ TEST_F(ProspettiGenera, UnProspettoCheNonSiPuoControllareFermaLaNota)
         const QStringList prima = Righe(nA);
         frmNotaIntegrativaCreazione f;
         f.Seleziona(true);
-        const int nMessaggi = messaggi.Quanti();
+        // A document made before: the user agrees to overwrite it, and it stays as it was.
+        {
+            QDir().mkpath(QFileInfo(FileNotaIntegrativa()).path());
+            QFile vecchia(FileNotaIntegrativa());
+            ASSERT_TRUE(vecchia.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            vecchia.write("{\\rtf1 vecchia nota}");
+        }
+        messaggi.Aggiungi(mrSI);
+        const int nMessaggi = messaggi.Quanti() + 1;
         {
             // The damage is undone afterwards with the transaction it is made in.
             std::optional<Transazione> t;
@@ -427,7 +467,9 @@ TEST_F(ProspettiGenera, UnProspettoCheNonSiPuoControllareFermaLaNota)
             ASSERT_EQ(messaggi.Quanti(), nMessaggi + 1);
             EXPECT_TRUE(messaggi.Testi().last().contains(c.cMotivo)) << messaggi.Testi().last().toStdString();
             EXPECT_EQ(messaggi.Mostrati().last().nStile, msOK | msErrore);
-            EXPECT_FALSE(QFile::exists(FileNotaIntegrativa()));
+            QFile vecchia(FileNotaIntegrativa());
+            ASSERT_TRUE(vecchia.open(QIODevice::ReadOnly));
+            EXPECT_EQ(vecchia.readAll(), QByteArray("{\\rtf1 vecchia nota}"));
             if (t)
                 t->Annulla();
         }

@@ -1,6 +1,7 @@
 // The import of an instance lodged elsewhere, driven through its form: the summary, the choice
 // of the target (overwritten year, new year, new company), the one-step import, and files and
 // failures that must leave the data folder as it was.
+#include "common/TraduzioneQt.h"
 #include "companies/OperazioniAziende.h"
 #include "core/kxMessaggio.h"
 #include "imports/frmCaricaBilancioXbrlEsterno.h"
@@ -312,6 +313,39 @@ TEST_F(ImportaXbrl, FileOstiliRifiutati)
     }
     EXPECT_EQ(Istantanea(), prima);
     EXPECT_EQ(Stato(), QStringLiteral("ALFA/2015"));
+}
+
+// A file that is not well-formed XML: the message says where and why, in Italian, with the
+// program's translation of Qt loaded as at start-up.
+TEST_F(ImportaXbrl, IlFileMalformatoDiceIlMotivo)
+{
+    const QByteArray aBuona = Istanza({});
+    const auto cambia = [&](const char* da, const char* a) { return QByteArray(aBuona).replace(da, a); };
+    TraduzioneQt traduzione;
+    ASSERT_TRUE(traduzione.Caricata()) << "Qt's Italian translation is not installed";
+    const struct {
+        const char* cCaso;
+        QByteArray aTesto;
+        const char* cMotivo;
+    } aCasi[] = {
+        {"tag non corrispondente", cambia("</identifier>", "</identificativo>"),
+         "apertura e chiusura del tag non corrispondenti"},
+        {"entità non dichiarata", cambia("Beta d&apos;Italia", "Beta d&egrave;Italia"),
+         "l'entità 'egrave' non è stata dichiarata"},
+        {"contenuto dopo la fine", aBuona + "<altro/>", "contenuti aggiuntivi alla fine del documento"},
+    };
+    for (const auto& c : aCasi) {
+        ASSERT_NE(c.aTesto, aBuona) << c.cCaso;
+        auto* f = Apri<frmCaricaBilancioXbrlEsterno>();
+        cScelto = Scrivi(c.aTesto, QStringLiteral("malformato.xbrl"));
+        const int n = messaggi.Quanti();
+        f->cmdSfoglia_Click();
+        ASSERT_EQ(messaggi.Quanti(), n + 1) << c.cCaso;
+        const QString cTesto = messaggi.Testi().last();
+        EXPECT_TRUE(cTesto.startsWith(QStringLiteral("Il file selezionato non è un file XML valido (riga "))) << cTesto.toStdString();
+        EXPECT_TRUE(cTesto.endsWith(QStringLiteral("): ") + QString::fromUtf8(c.cMotivo) + u'.')) << cTesto.toStdString();
+        f->close();
+    }
 }
 
 // A file that changes between the choice and OK: what is checked at OK is what is imported.
