@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QWindow>
 
 namespace qv {
 
@@ -43,6 +44,9 @@ kxExplorerBar::ContaForm& ContaFormCorrente()
     static kxExplorerBar::ContaForm f;
     return f;
 }
+
+// Set on a window the program minimised itself, cleared when it comes back.
+const char* const cRidottaDalProgramma = "qvRidottaDalProgramma";
 
 EventiExplorerBar& EventiVuoti()
 {
@@ -621,9 +625,23 @@ bool kxExplorerBar::eventFilter(QObject* o, QEvent* e)
             ImpostaProprietario();
         } else if (e->type() == QEvent::Hide) {
             EseguiComandoSospeso();
+        } else if (e->type() == QEvent::WindowStateChange && e->spontaneous()) {
+            RidottaDalGestoreFinestre();
         }
         return QWidget::eventFilter(o, e);
     }
+    // A window the program minimises itself (the main window making room for the word
+    // processor) takes its forms along on purpose: they are left minimised with it.
+    if (e->type() == QEvent::WindowStateChange && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+        o->setProperty(cRidottaDalProgramma, static_cast<QWidget*>(o)->isMinimized() && !e->spontaneous());
+    // A click on a window this form disabled makes the window manager activate it: the field
+    // with the focus would lose it and run its exit check, though for the user nothing left
+    // the form. It keeps the focus, and gets it back with the activation just below.
+    if (e->type() == QEvent::FocusOut && m_lCaricato && m_host && o->isWidgetType()
+        && static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason && QApplication::activeWindow()
+        && !QApplication::activeWindow()->isEnabled() && QApplication::activeWindow() != m_host->window()
+        && m_host->isAncestorOf(static_cast<QWidget*>(o)))
+        return true;
     // A click on the window this form disabled makes that window active, though nothing in it
     // answers: the form takes the activation back, so that the keys go where the user works.
     if (e->type() == QEvent::WindowActivate && m_lCaricato && m_host && m_formPrecedente
@@ -685,6 +703,40 @@ bool kxExplorerBar::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+// The window manager minimised the form: its title-bar button or window menu, and on a desktop
+// that minimises a window with its owner (openbox among them) the main window went along. The
+// form does what its own minimise does, and the windows below it come back: the program never
+// leaves the screen through a form. Without its own minimise on offer (a form above it, a
+// modal window, the button disabled), the form comes back as it was.
+void kxExplorerBar::RidottaDalGestoreFinestre()
+{
+    if (!m_lCaricato || !m_host || !m_host->isMinimized() || m_lRiduzioneInCorso)
+        return;
+    QWindow* finestra = m_host->windowHandle();
+    for (QWindow* w = finestra ? finestra->transientParent() : nullptr; w; w = w->transientParent())
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->windowHandle() == w && t->property(cRidottaDalProgramma).toBool())
+                return;
+    m_lRiduzioneInCorso = true;
+    QTimer::singleShot(0, this, [this] {
+        m_lRiduzioneInCorso = false;
+        if (!m_lCaricato || !m_host || !m_host->isMinimized())
+            return;
+        // The form's own window and every window it stands on, the nearest first.
+        QList<QPointer<QWidget>> finestre;
+        for (QWindow* w = m_host->windowHandle(); w; w = w->transientParent())
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->windowHandle() == w)
+                    finestre << t;
+        for (auto it = finestre.crbegin(); it != finestre.crend(); ++it)
+            if (*it && (*it)->isMinimized())
+                (*it)->setWindowState((*it)->windowState() & ~Qt::WindowMinimized);
+        QWidget* modale = QApplication::activeModalWidget();
+        if (!m_imgMinimizza->isHidden() && m_imgMinimizza->isEnabled() && (!modale || modale == m_host))
+            RiduciFormAIcona();
+    });
 }
 
 void kxExplorerBar::DisponiControlli()

@@ -258,6 +258,7 @@ private:
     void RilasciaForm();
     void EseguiComandoSospeso();
     void ImpostaProprietario();
+    void RidottaDalGestoreFinestre();
 
     // Views.
     void MostraSchedaInputN(uint8_t nScheda, QString& cTitolo);
@@ -339,6 +340,7 @@ private:
     QPointer<QWidget> m_formPrecedente;
     bool m_lCaricato = false;         // Load done, Unload not yet
     bool m_lScaricoDaCodice = false;  // the host is being unloaded by the program
+    bool m_lRiduzioneInCorso = false; // a minimise by the window manager is being answered
     QString m_cComandoSospeso;        // menu command to run once the host has gone
 
     // Page commands and minimising.

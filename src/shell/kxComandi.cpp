@@ -58,8 +58,8 @@ void EseguiModaleReale(QWidget* form)
         vivo->removeEventFilter(&fine);
 }
 
-// Notes the forms that were closed to be deleted: until the deletion comes they still exist,
-// hidden, and must not be shown again.
+// Notes the forms that were closed: they are done with and must not be shown again. One closed to
+// be deleted still exists, hidden, until the deletion comes; another stays until it is replaced.
 class OsservatoreChiusura : public QObject {
 public:
     void Osserva(QWidget* w)
@@ -78,7 +78,8 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Close && static_cast<QWidget*>(o)->testAttribute(Qt::WA_DeleteOnClose))
+        // A close the form refuses leaves it on screen, which Scaricato looks at.
+        if (e->type() == QEvent::Close)
             m_chiusi.insert(o);
         else if (e->type() == QEvent::Show)
             m_chiusi.remove(o);
@@ -128,6 +129,10 @@ public:
     {
         QWidget* w = Caricato(cForm);
         if (!w) {
+            // A form that was closed is loaded anew, as at its first opening: it starts from its
+            // page again and disables the window below it until it closes.
+            if (QWidget* chiuso = caricati.value(cForm); chiuso && !chiuso->testAttribute(Qt::WA_DeleteOnClose))
+                chiuso->deleteLater();
             w = Crea(cForm, FinestraPrincipale());
             if (!w)
                 return;

@@ -130,25 +130,41 @@ TEST_F(FinestreComandi, OgniFormSopraLaFinestraPrincipaleNeHaLaProprieta)
     // The keys that show forms.
     const QList<AzioneComando> conForm = {AzioneComando::Form, AzioneComando::FormModale, AzioneComando::Prospetti,
                                           AzioneComando::Aggiornamento, AzioneComando::ConfigurazioneRete};
+    // Each form and whether it came over the disabled main window, as "name+" or "name-".
+    const auto sopra = [this] {
+        QStringList l;
+        for (const FinestraVista& f : std::as_const(viste))
+            l << f.cNome + (f.lSopraPrincipale ? u'+' : u'-');
+        return l.join(u' ').toStdString();
+    };
     for (const VoceComando& v : TabellaComandi()) {
         if (!conForm.contains(v.azione))
             continue;
         SCOPED_TRACE(v.cKey.toStdString());
-        Esegui(v.cKey);
-        EXPECT_FALSE(viste.isEmpty()) << "no form on screen";
-        for (const FinestraVista& f : viste) {
-            if (!f.lSopraPrincipale)
-                continue;
-            SCOPED_TRACE(f.cNome.toStdString());
-            EXPECT_TRUE(TipoConProprietario(f.tipo)) << "window type " << int(f.tipo);
-            // A modal window shown with no owner (the update warning) is given the whole
-            // program as its owner.
-            EXPECT_TRUE(f.sotto.contains(f.proprietario) || (f.lModale && !f.proprietario))
-                << "owner not a window below it";
+        // Opened a second time after the first has closed, the form comes as the first did.
+        std::string cPrima;
+        for (int nVolta = 1; nVolta <= 2; ++nVolta) {
+            SCOPED_TRACE(nVolta);
+            Esegui(v.cKey);
+            EXPECT_FALSE(viste.isEmpty()) << "no form on screen";
+            for (const FinestraVista& f : viste) {
+                if (!f.lSopraPrincipale)
+                    continue;
+                SCOPED_TRACE(f.cNome.toStdString());
+                EXPECT_TRUE(TipoConProprietario(f.tipo)) << "window type " << int(f.tipo);
+                // A modal window shown with no owner (the update warning) is given the whole
+                // program as its owner.
+                EXPECT_TRUE(f.sotto.contains(f.proprietario) || (f.lModale && !f.proprietario))
+                    << "owner not a window below it";
+            }
+            if (nVolta == 1)
+                cPrima = sopra();
+            else
+                EXPECT_EQ(sopra(), cPrima);
+            // The main window is given back once the forms have gone.
+            EXPECT_TRUE(principale->isEnabled());
+            principale->setEnabled(true);
         }
-        // The main window is given back once the forms have gone.
-        EXPECT_TRUE(principale->isEnabled());
-        principale->setEnabled(true);
     }
 }
 

@@ -473,6 +473,40 @@ TEST_F(Flusso, TheDisabledWindowBelowGivesTheActivationBackToTheForm)
     EXPECT_EQ(QApplication::activeWindow(), &altra);
 }
 
+TEST_F(Flusso, AClickOnTheDisabledWindowBelowLeavesTheFieldAsItWas)
+{
+    // The user is in a field of the card with an exit check; a stray click on the disabled window
+    // below makes the window manager activate that window. Nothing leaves the field: no check
+    // runs, and the keys typed next reach the field. Another window of the program taking the
+    // activation is a real exit, and the check runs.
+    principale->show();
+    QPointer<OspiteFlusso> a = Apri();
+    ApriScheda(a, 10);
+    ASSERT_FALSE(principale->isEnabled());
+    a->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    QLineEdit* e = a->txtDescrizione();
+    e->setFocus(Qt::MouseFocusReason);
+    e->setText(QString());
+    int nControlli = 0;
+    QObject::connect(e, &QLineEdit::editingFinished, e, [&] { ++nControlli; });
+    for (int i = 0; i < 4; ++i) {
+        principale->activateWindow();
+        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(a)) << i;
+        EXPECT_EQ(nControlli, 0) << i;
+        EXPECT_EQ(QApplication::focusWidget(), e) << i;
+    }
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("COPIA"));
+    EXPECT_EQ(e->text(), QStringLiteral("COPIA"));
+
+    QWidget altra;
+    altra.show();
+    altra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&altra));
+    EXPECT_EQ(nControlli, 1);
+}
+
 TEST_F(Flusso, AMenuCommandOfThePageClosesTheFormAndThenRuns)
 {
     QStringList eseguiti;

@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 using namespace qv;
 
@@ -390,6 +391,55 @@ TEST_F(Minimizza, ACardIsSavedMinimisedAndReopenedOnItsRecordAndCard)
     EXPECT_EQ(LeggiParametro("Tipo").toString(), "2");
     EXPECT_TRUE(Minimize().colFormMinimizzati.isEmpty());
     EXPECT_EQ(principale->findChild<ctlMinimize*>(f.NomePulsante()), nullptr);
+}
+
+// The window manager minimises a card from its title bar and, as openbox and others do, the main
+// window that owns it along with it: the card does what its own minimise does and the main window
+// comes back. Without a minimise of its own, the card comes back too. When the program minimises
+// its main window itself, the card goes with it and stays.
+TEST_F(Minimizza, TheWindowManagersMinimiseOfACardLeavesTheMainWindowOnScreen)
+{
+    const auto riduci = [](const QList<QWidget*>& finestre) {
+        for (QWidget* w : finestre)
+            w->windowHandle()->setWindowStates(Qt::WindowMinimized);   // as the window manager does
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    OspiteInterna* h = Apri(10, 1);
+    ASSERT_EQ(h->windowHandle()->transientParent(), principale->windowHandle());
+    h->txtDescrizione()->setText("Ridotta dal titolo");
+    emit h->txtDescrizione()->textEdited("Ridotta dal titolo");
+    riduci({principale.get(), h});
+    EXPECT_FALSE(principale->isMinimized());
+    EXPECT_TRUE(principale->isEnabled());
+    EXPECT_FALSE(h->isVisible());
+    ASSERT_EQ(Minimize().colFormMinimizzati.size(), 1);
+    EXPECT_EQ(Minimize().colFormMinimizzati.first().Record, 10);
+    EXPECT_EQ(Descrizione(10), "Ridotta dal titolo");
+
+    // A card under another, and the one on top, which has no minimise of its own.
+    OspiteInterna* a = Apri(20, 0);
+    OspiteInterna* b = Apri();
+    ASSERT_FALSE(a->isEnabled());
+    riduci({principale.get(), a, b});
+    for (QWidget* w : {static_cast<QWidget*>(principale.get()), static_cast<QWidget*>(a), static_cast<QWidget*>(b)}) {
+        EXPECT_FALSE(w->isMinimized()) << w->objectName().toStdString();
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(Minimize().colFormMinimizzati.size(), 1);
+    b->close();
+    a->close();
+    ASSERT_TRUE(principale->isEnabled());
+
+    // The main window minimised by the program, making room for the word processor.
+    OspiteInterna* k = Apri(30, 0);
+    principale->showMinimized();
+    riduci({k});
+    EXPECT_TRUE(principale->isMinimized());
+    EXPECT_TRUE(k->isMinimized());
+    EXPECT_TRUE(k->isVisible());
+    EXPECT_EQ(Minimize().colFormMinimizzati.size(), 1);
+    principale->showNormal();
 }
 
 TEST_F(Minimizza, TheListKeepsItsOrderAndRow)
