@@ -28,6 +28,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 
@@ -721,7 +722,13 @@ void kxExplorerBar::RidottaDalGestoreFinestre()
                 return;
     m_lRiduzioneInCorso = true;
     QTimer::singleShot(0, this, [this] {
-        m_lRiduzioneInCorso = false;
+        // While the answer runs (a save, its messages), the window system may still report the
+        // minimise it made: that is the same one, already being answered.
+        const QPointer<kxExplorerBar> vivo(this);
+        const auto fine = qScopeGuard([vivo] {
+            if (vivo)
+                vivo->m_lRiduzioneInCorso = false;
+        });
         if (!m_lCaricato || !m_host || !m_host->isMinimized())
             return;
         // The form's own window and every window it stands on, the nearest first.
