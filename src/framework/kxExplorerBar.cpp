@@ -49,6 +49,18 @@ kxExplorerBar::ContaForm& ContaFormCorrente()
 // Set on a window the program minimised itself, cleared when it comes back.
 const char* const cRidottaDalProgramma = "qvRidottaDalProgramma";
 
+// The program's windows a form stands on: its own, then its owner, and so on down.
+QList<QPointer<QWidget>> FinestreDellaForm(QWidget* host)
+{
+    QList<QPointer<QWidget>> l;
+    const QWidgetList finestre = QApplication::topLevelWidgets();
+    for (QWindow* w = host->windowHandle(); w; w = w->transientParent())
+        for (QWidget* t : finestre)
+            if (t->windowHandle() == w)
+                l << t;
+    return l;
+}
+
 EventiExplorerBar& EventiVuoti()
 {
     static EventiExplorerBar e;
@@ -715,11 +727,9 @@ void kxExplorerBar::RidottaDalGestoreFinestre()
 {
     if (!m_lCaricato || !m_host || !m_host->isMinimized() || m_lRiduzioneInCorso)
         return;
-    QWindow* finestra = m_host->windowHandle();
-    for (QWindow* w = finestra ? finestra->transientParent() : nullptr; w; w = w->transientParent())
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->windowHandle() == w && t->property(cRidottaDalProgramma).toBool())
-                return;
+    for (const QPointer<QWidget>& w : FinestreDellaForm(m_host))
+        if (w->property(cRidottaDalProgramma).toBool())
+            return;
     m_lRiduzioneInCorso = true;
     QTimer::singleShot(0, this, [this] {
         // While the answer runs (a save, its messages), the window system may still report the
@@ -731,12 +741,8 @@ void kxExplorerBar::RidottaDalGestoreFinestre()
         });
         if (!m_lCaricato || !m_host || !m_host->isMinimized())
             return;
-        // The form's own window and every window it stands on, the nearest first.
-        QList<QPointer<QWidget>> finestre;
-        for (QWindow* w = m_host->windowHandle(); w; w = w->transientParent())
-            for (QWidget* t : QApplication::topLevelWidgets())
-                if (t->windowHandle() == w)
-                    finestre << t;
+        // The lowest window first, as the window manager brings them back.
+        const QList<QPointer<QWidget>> finestre = FinestreDellaForm(m_host);
         for (auto it = finestre.crbegin(); it != finestre.crend(); ++it)
             if (*it && (*it)->isMinimized())
                 (*it)->setWindowState((*it)->windowState() & ~Qt::WindowMinimized);

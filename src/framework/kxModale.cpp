@@ -14,7 +14,8 @@ public:
     explicit FineAlNascondere(QEventLoop& c) : ciclo(c) {}
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Hide)
+        // Only the program hides it: the window manager minimising it sends a hide of its own.
+        if (e->type() == QEvent::Hide && !e->spontaneous())
             ciclo.quit();
         return false;
     }

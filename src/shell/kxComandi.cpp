@@ -31,7 +31,8 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Hide)
+        // Only the program hides it: the window manager minimising it sends a hide of its own.
+        if (e->type() == QEvent::Hide && !e->spontaneous())
             m_ciclo.quit();
         return false;
     }

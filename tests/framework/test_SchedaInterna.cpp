@@ -11,6 +11,7 @@
 #include "framework/frmProvaControllo.h"
 #include "framework/kxElenco.h"
 #include "framework/kxExplorerBar.h"
+#include "framework/kxModale.h"
 #include "framework/kxGriglia.h"
 #include "framework/kxPannelloMenu.h"
 #include "shell/ctlMinimize.h"
@@ -32,6 +33,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QWindow>
 
 using namespace qv;
@@ -429,6 +431,29 @@ TEST_F(Minimizza, TheWindowManagersMinimiseOfACardLeavesTheMainWindowOnScreen)
     EXPECT_EQ(Minimize().colFormMinimizzati.size(), 1);
     b->close();
     a->close();
+    ASSERT_TRUE(principale->isEnabled());
+
+    // A modal form over the card stays open: its loop goes on until the program closes it.
+    OspiteInterna* m = Apri(20, 0);
+    auto* modale = new OspiteInterna;
+    ospiti << modale;
+    bool lChiusaDalProgramma = false;
+    QTimer::singleShot(0, modale, [&] {
+        modale->c()->DocumentoCompletato();
+        riduci({principale.get(), m, modale});
+        QTimer::singleShot(50, modale, [&] {
+            lChiusaDalProgramma = true;
+            EXPECT_FALSE(modale->isMinimized());
+            EXPECT_FALSE(m->isMinimized());
+            EXPECT_FALSE(principale->isMinimized());
+            modale->close();
+        });
+    });
+    MostraModaleFinoAChiusura(modale);
+    EXPECT_TRUE(lChiusaDalProgramma);
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(Minimize().colFormMinimizzati.size(), 1);
+    m->close();
     ASSERT_TRUE(principale->isEnabled());
 
     // The main window minimised by the program, making room for the word processor.
