@@ -6,7 +6,7 @@
 #include "core/kxRecordset.h"
 #include "core/mDittaInLinea.h"
 #include "framework/kxExplorerBar.h"
-#include "framework/kxModale.h"
+#include "shell/kxModale.h"
 
 #include <QKeyEvent>
 #include <QPointer>

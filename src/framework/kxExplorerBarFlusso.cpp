@@ -12,7 +12,7 @@
 #include "framework/KXInternalButtonQt.h"
 #include "framework/kxDisposizione.h"
 #include "framework/kxElenco.h"
-#include "framework/kxModale.h"
+#include "shell/kxModale.h"
 #include "framework/kxPannelloMenu.h"
 #include "platform/kxFile.h"
 #include "shell/kxComandi.h"

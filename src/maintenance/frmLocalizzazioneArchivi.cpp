@@ -1,6 +1,6 @@
 #include "maintenance/frmLocalizzazioneArchivi.h"
 
-#include "framework/kxModale.h"
+#include "shell/kxModale.h"
 
 #include "core/kxMessaggio.h"
 #include "framework/DatoSchedaQt.h"

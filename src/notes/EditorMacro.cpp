@@ -1,7 +1,7 @@
 #include "notes/EditorMacro.h"
 
 #include "framework/kxExplorerBar.h"
-#include "framework/kxModale.h"
+#include "shell/kxModale.h"
 #include "notes/SceltaMacro.h"
 #include "notes/SostituzioneMacro.h"
 #include "notes/frmSceltaMacro.h"

@@ -2,13 +2,13 @@
 
 #include "shell/frmMain.h"
 #include "shell/kxMinimize.h"
+#include "shell/kxModale.h"
 #include "shell/kxTabellaComandi.h"
 #include "shell/mMenuPrincipale.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QEventLoop>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -23,40 +23,13 @@ struct FormRegistrato {
     bool lSoloProgettazione = false;
 };
 
-// Ends a modal loop when its window hides or goes away.
-class FineModale : public QObject {
-public:
-    explicit FineModale(QEventLoop& ciclo) : m_ciclo(ciclo) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        // Only the program hides it: the window manager minimising it sends a hide of its own.
-        if (e->type() == QEvent::Hide && !e->spontaneous())
-            m_ciclo.quit();
-        return false;
-    }
-
-private:
-    QEventLoop& m_ciclo;
-};
-
 void EseguiModaleReale(QWidget* form)
 {
     if (auto* d = qobject_cast<QDialog*>(form)) {
         d->exec();
         return;
     }
-    QEventLoop ciclo;
-    FineModale fine(ciclo);
-    const QPointer<QWidget> vivo(form);
-    form->installEventFilter(&fine);
-    QObject::connect(form, &QObject::destroyed, &ciclo, &QEventLoop::quit);
-    form->setWindowModality(Qt::ApplicationModal);
-    form->show();
-    ciclo.exec();
-    if (vivo)
-        vivo->removeEventFilter(&fine);
+    MostraModaleFinoAChiusura(form);
 }
 
 // Notes the forms that were closed: they are done with and must not be shown again. One closed to

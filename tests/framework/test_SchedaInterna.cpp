@@ -12,7 +12,7 @@
 #include "framework/kxElenco.h"
 #include "framework/kxExplorerBar.h"
 #include "framework/kxGriglia.h"
-#include "framework/kxModale.h"
+#include "shell/kxModale.h"
 #include "framework/kxPannelloMenu.h"
 #include "shell/ctlMinimize.h"
 #include "shell/frmMain.h"

@@ -10,7 +10,7 @@
 #include "framework/kxDisposizione.h"
 #include "framework/kxElenco.h"
 #include "framework/kxExplorerBar.h"
-#include "framework/kxModale.h"
+#include "shell/kxModale.h"
 #include "notes/TestiParagrafo.h"
 #include "notes/ValutaMacro.h"
 #include "notes/schedules/RegistriElenchi.h"

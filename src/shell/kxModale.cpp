@@ -1,4 +1,4 @@
-#include "framework/kxModale.h"
+#include "shell/kxModale.h"
 
 #include <QEvent>
 #include <QEventLoop>
